@@ -1,0 +1,26 @@
+#pragma once
+// Built-in settings. Each has a default and can be overridden by the environment variable
+// KELVARO_ + its name in upper snake case, so tests and local runs point the app at a
+// service on loopback without editing files.
+
+#include <QString>
+
+namespace kelvaro {
+
+// "serviceBaseUrl" → "KELVARO_SERVICE_BASE_URL".
+QString settingVariableName(const QString &name);
+
+// The setting's value: the environment's when set and not empty, else the default.
+QString settingValue(const QString &name, const QString &defaultValue);
+
+namespace config {
+
+inline constexpr const char *kVersionText = "7.2.7";
+inline constexpr int kBuildNumber = 230;
+inline constexpr int kPlatformCode = 64;
+
+// The service's base address, ending in "/" (REST, socket and version ping share it).
+QString serviceBaseUrl();
+
+}  // namespace config
+}  // namespace kelvaro

@@ -1,0 +1,40 @@
+'use strict';
+// Version check, token refresh and the signed-in account: the paths every start touches.
+
+module.exports = function (api) {
+  api.seed((state, { demo }) => {
+    state.data.version = {
+      structure_version: { update: false, data: null },
+      assets_version: { update: false, data: null },
+      wallpapers_version: { update: false, data: null },
+      app_version: { update: false, data: null },
+    };
+    if (demo) {
+      state.tokens.access.add('demo-access');
+      state.tokens.refresh.set('demo-refresh', 'demo-access');
+    }
+  });
+
+  api.route('POST', '/v1/version/check', (ctx) => api.ok(ctx.state.data.version));
+
+  // Rotating refresh: a refresh token is good once; the old access token dies with it.
+  api.route('POST', '/v1/auth/refresh', (ctx) => refresh(ctx));
+  api.route('POST', '/v2/auth/refresh', (ctx) => refresh(ctx));
+
+  function refresh(ctx) {
+    const b = ctx.body || {};
+    const access = ctx.state.tokens.refresh.get(b.refresh_token);
+    if (access === undefined) {
+      return { status: 802, body: { statusCode: 802, message: 'refresh refused', timestamp: Date.now() } };
+    }
+    ctx.state.tokens.refresh.delete(b.refresh_token);
+    ctx.state.tokens.access.delete(access);
+    return api.ok(api.issueTokens(ctx.state));
+  }
+
+  api.route('POST', '/v1/account/mine', (ctx) => {
+    const denied = api.requireAuth(ctx);
+    if (denied) return denied;
+    return api.ok(ctx.state.data.accounts || []);
+  });
+};
