@@ -135,3 +135,20 @@ TEST(StandInService, GivesStatusBrokenBodyAndDelayOnDemand) {
     // Overrides are used up: the next answer is the ordinary one.
     EXPECT_EQ(runTask(post(url, "{}")).status, 200);
 }
+
+#include "common/preferences.h"
+
+TEST(Preferences, AbsentKeysAndPersistence) {
+    const QString file = sandboxRoot() + QStringLiteral("/prefs-test.ini");
+    {
+        kelvaro::Preferences prefs(file);
+        EXPECT_EQ(prefs.readInt(QStringLiteral("form_version")), -1);
+        EXPECT_FALSE(prefs.readBool(QStringLiteral("multiWindowMode")).has_value());
+        prefs.writeInt(QStringLiteral("db_version"), 4);
+        prefs.writeBool(QStringLiteral("night_mode"), false);
+        prefs.sync();
+    }
+    kelvaro::Preferences again(file);
+    EXPECT_EQ(again.readInt(QStringLiteral("db_version")), 4);
+    EXPECT_EQ(again.readBool(QStringLiteral("night_mode")), std::optional<bool>(false));
+}
