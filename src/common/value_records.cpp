@@ -1,0 +1,57 @@
+#include "common/value_records.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "common/text_format.h"
+
+namespace kelvaro {
+
+QString valueText(const std::optional<QString> &text) {
+    return text ? *text : QStringLiteral("null");
+}
+
+QString valueText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString valueText(double value) {
+    if (std::isnan(value)) {
+        return QStringLiteral("NaN");
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    }
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'))) {
+        text += QStringLiteral(".0");
+    }
+    return text;
+}
+
+QString toText(const MediaItem &item) {
+    return mapText({{QStringLiteral("placeHolder"), valueText(item.placeHolder)},
+                    {QStringLiteral("localUrl"), valueText(item.localUrl)},
+                    {QStringLiteral("url"), valueText(item.url)},
+                    {QStringLiteral("isImage"), valueText(item.isImage)}});
+}
+
+QString toText(const MapPoint &point) {
+    return mapText({{QStringLiteral("lat"), valueText(point.lat)},
+                    {QStringLiteral("lng"), valueText(point.lng)},
+                    {QStringLiteral("id"), valueText(point.id)}});
+}
+
+QString toText(const GridLayoutInfo &grid) {
+    return mapText({{QStringLiteral("spanCount"), QString::number(grid.spanCount)},
+                    {QStringLiteral("width"), valueText(grid.width)},
+                    {QStringLiteral("height"), valueText(grid.height)},
+                    {QStringLiteral("aspectRatio"), valueText(grid.aspectRatio)}});
+}
+
+QString districtText(const std::optional<QString> &title, const std::optional<QString> &serverId) {
+    return QStringLiteral("district ==> ") + valueText(title) + QLatin1Char('(') + valueText(serverId) +
+           QLatin1Char(')');
+}
+
+}  // namespace kelvaro

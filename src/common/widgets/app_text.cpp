@@ -1,0 +1,222 @@
+#include "common/widgets/app_text.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+
+#include "common/widgets/palette.h"
+
+namespace kelvaro {
+
+void installAppFont() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    const QString family = QString::fromLatin1(kAppFontFamily);
+    if (!QFontDatabase::families().contains(family)) {
+        QFont::insertSubstitutions(family,
+                                   {QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Naskh Arabic"),
+                                    QStringLiteral("DejaVu Sans")});
+    }
+}
+
+QFont appFont(double size, bool bold, const QString &family) {
+    installAppFont();
+    QFont font(family.isEmpty() ? QString::fromLatin1(kAppFontFamily) : family);
+    font.setPixelSize(std::max(1, int(std::lround(size))));
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines) {
+    QStringList lines;
+    if (width <= 0) {
+        return {text};
+    }
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLineWidth(width);
+        if (maxLines > 0 && lines.size() == maxLines - 1) {
+            const QString rest = text.mid(line.textStart());
+            lines.append(metrics.elidedText(rest.simplified(), Qt::ElideRight, width));
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    if (lines.isEmpty()) {
+        lines.append(QString());
+    }
+    return lines;
+}
+
+AppText::AppText(const QString &text, TextOptions options, QWidget *parent)
+    : QLabel(parent), full_(text), options_(std::move(options)) {
+    if (!options_.key.isEmpty()) {
+        setObjectName(options_.key);
+    }
+    setTextFormat(Qt::PlainText);
+    setWordWrap(options_.maxLines.value_or(0) != 1);
+    setAlignment(options_.alignment.value_or(Qt::AlignRight | Qt::AlignVCenter));
+    followTheme(this, [this] { applyStyle(); });
+    QLabel::setText(full_);
+}
+
+void AppText::setFullText(const QString &text) {
+    full_ = text;
+    QLabel::setText(text);
+    updateGeometry();
+    update();
+}
+
+QColor AppText::colour() const {
+    return options_.colour.value_or(AppColors::text);
+}
+
+void AppText::applyStyle() {
+    setFont(appFont(options_.size.value_or(defaultTextSize), options_.bold,
+                    options_.fontFamily.value_or(QString())));
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, colour());
+    setPalette(pal);
+    update();
+}
+
+namespace {
+int lineSpacing(const QFont &font, const std::optional<double> &lineHeight) {
+    const QFontMetrics m(font);
+    if (lineHeight) {
+        return int(std::ceil(font.pixelSize() * *lineHeight));
+    }
+    return m.lineSpacing();
+}
+}  // namespace
+
+QSize AppText::sizeHint() const {
+    const QFontMetrics m(font());
+    const int maxLines = options_.maxLines.value_or(0);
+    if (maxLines == 1) {
+        return QSize(m.horizontalAdvance(full_) + 2, lineSpacing(font(), options_.lineHeight));
+    }
+    const int natural = m.horizontalAdvance(full_) + 2;
+    const int width = std::min(natural, 400);
+    return QSize(width, heightForWidth(width));
+}
+
+QSize AppText::minimumSizeHint() const {
+    const QFontMetrics m(font());
+    return QSize(std::min(m.horizontalAdvance(full_) + 2, m.averageCharWidth() * 4),
+                 lineSpacing(font(), options_.lineHeight));
+}
+
+bool AppText::hasHeightForWidth() const {
+    return options_.maxLines.value_or(0) != 1;
+}
+
+int AppText::heightForWidth(int width) const {
+    const int maxLines = options_.maxLines.value_or(0);
+    const QStringList lines = elidedLines(full_, font(), width, maxLines);
+    return int(lines.size()) * lineSpacing(font(), options_.lineHeight);
+}
+
+void AppText::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(colour());
+    const QRect area = contentsRect();
+    const int maxLines = options_.maxLines.value_or(0);
+    QStringList lines;
+    if (maxLines == 1) {
+        lines = {QFontMetrics(font()).elidedText(full_, Qt::ElideRight, area.width())};
+    } else {
+        lines = elidedLines(full_, font(), area.width(), maxLines);
+    }
+    const int spacing = lineSpacing(font(), options_.lineHeight);
+    const int total = int(lines.size()) * spacing;
+    const Qt::Alignment align = alignment();
+    int y = area.top();
+    if (align & Qt::AlignVCenter) {
+        y = area.top() + (area.height() - total) / 2;
+    } else if (align & Qt::AlignBottom) {
+        y = area.bottom() - total;
+    }
+    Qt::Alignment horizontal = align & Qt::AlignHorizontal_Mask;
+    if (horizontal == 0) {
+        horizontal = Qt::AlignRight;
+    }
+    for (const QString &line : lines) {
+        QTextOption option(horizontal | Qt::AlignVCenter);
+        option.setTextDirection(Qt::RightToLeft);
+        option.setWrapMode(QTextOption::NoWrap);
+        p.drawText(QRectF(area.left(), y, area.width(), spacing), line, option);
+        y += spacing;
+    }
+}
+
+QWidget *appText(const QString &text, const TextOptions &options) {
+    auto *label = new AppText(text, options);
+    return wrapWithInsets(label, options.padding);
+}
+
+AppText *appTextVariant(const QColor &colour, const QString &text, TextOptions options) {
+    options.colour = colour;
+    options.alignment = Qt::AlignCenter;
+    options.key.clear();
+    options.padding.reset();
+    return new AppText(text, options);
+}
+
+AppText *singleLineText(const QColor &colour, const QString &text, double size) {
+    TextOptions options;
+    options.colour = colour;
+    options.size = size;
+    options.fontFamily = QString::fromLatin1(kAppFontFamily);
+    options.maxLines = 1;
+    options.ellipsis = true;
+    return new AppText(text, options);
+}
+
+QWidget *wrapWithInsets(QWidget *view, const std::optional<QMargins> &insets) {
+    if (!insets) {
+        return view;
+    }
+    auto *box = new QWidget;
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(*insets);
+    layout->setSpacing(0);
+    layout->addWidget(view);
+    return box;
+}
+
+namespace {
+QColor gBarColour;
+bool gBarLight = true;
+}  // namespace
+
+void setSystemBarsStyle(const QColor &colour, bool light) {
+    gBarColour = colour;
+    gBarLight = light;
+}
+
+QColor systemBarsColour() {
+    return gBarColour;
+}
+bool systemBarsLight() {
+    return gBarLight;
+}
+
+}  // namespace kelvaro

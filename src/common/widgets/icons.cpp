@@ -1,0 +1,281 @@
+#include "common/widgets/icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <functional>
+
+namespace kelvaro {
+
+AppIcon iconFromMaterialCodePoint(uint codePoint) {
+    switch (codePoint) {
+        case 0xE043:
+            return AppIcon::accountCircle;
+        case 0xE156:
+            return AppIcon::check;
+        case 0xE16A:
+            return AppIcon::close;
+        default:
+            return AppIcon::none;
+    }
+}
+
+namespace {
+
+// Glyphs are drawn on a 24 × 24 grid scaled into the rect.
+void strokeCheck(QPainter &p, const QColor &c, qreal width) {
+    p.setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath path;
+    path.moveTo(6, 12.5);
+    path.lineTo(10, 16.5);
+    path.lineTo(18, 8);
+    p.drawPath(path);
+}
+
+void strokeCross(QPainter &p, const QColor &c, qreal width, qreal inset) {
+    p.setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(inset, inset), QPointF(24 - inset, 24 - inset));
+    p.drawLine(QPointF(24 - inset, inset), QPointF(inset, 24 - inset));
+}
+
+void knockOut(QPainter &p, const std::function<void()> &draw) {
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    draw();
+    p.restore();
+}
+
+}  // namespace
+
+void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor &colour) {
+    if (icon == AppIcon::none) {
+        return;
+    }
+    // Draw into a layer so knock-outs only clear the glyph itself.
+    const qreal side = std::min(rect.width(), rect.height());
+    if (side <= 0) {
+        return;
+    }
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage layer(QSize(int(std::ceil(side * dpr)), int(std::ceil(side * dpr))),
+                 QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(dpr);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(side / 24.0, side / 24.0);
+        const QColor c = colour;
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        switch (icon) {
+            case AppIcon::none:
+                break;
+            case AppIcon::checkCircle:
+                p.drawEllipse(QRectF(2, 2, 20, 20));
+                knockOut(p, [&] { strokeCheck(p, Qt::black, 2.4); });
+                break;
+            case AppIcon::closeCircle:
+                p.drawEllipse(QRectF(2, 2, 20, 20));
+                knockOut(p, [&] {
+                    p.setPen(QPen(Qt::black, 2.4, Qt::SolidLine, Qt::RoundCap));
+                    p.drawLine(QPointF(8.5, 8.5), QPointF(15.5, 15.5));
+                    p.drawLine(QPointF(15.5, 8.5), QPointF(8.5, 15.5));
+                });
+                break;
+            case AppIcon::exclamationThick:
+                p.drawRoundedRect(QRectF(9.5, 2.5, 5, 13), 1.5, 1.5);
+                p.drawEllipse(QRectF(9.5, 17.5, 5, 5));
+                break;
+            case AppIcon::messageBulleted: {
+                QPainterPath path;
+                path.addRoundedRect(QRectF(2, 2, 20, 16), 2, 2);
+                path.moveTo(5, 17);
+                path.lineTo(5, 22);
+                path.lineTo(10, 17);
+                p.drawPath(path.simplified());
+                knockOut(p, [&] {
+                    p.setBrush(Qt::black);
+                    for (int row = 0; row < 3; ++row) {
+                        const qreal y = 5.5 + row * 3.8;
+                        p.drawEllipse(QRectF(5, y, 2.2, 2.2));
+                        p.drawRect(QRectF(9, y + 0.4, 10, 1.4));
+                    }
+                });
+                break;
+            }
+            case AppIcon::deleteEmpty: {
+                p.drawRect(QRectF(5, 4, 14, 2));
+                p.drawRect(QRectF(9.5, 2, 5, 2));
+                QPainterPath body;
+                body.addRoundedRect(QRectF(6, 7, 12, 15), 1.5, 1.5);
+                p.drawPath(body);
+                break;
+            }
+            case AppIcon::pencil: {
+                QPainterPath path;
+                path.moveTo(3, 17.25);
+                path.lineTo(3, 21);
+                path.lineTo(6.75, 21);
+                path.lineTo(17.8, 9.94);
+                path.lineTo(14.06, 6.19);
+                path.closeSubpath();
+                path.moveTo(15.5, 4.75);
+                path.lineTo(19.25, 8.5);
+                path.lineTo(21, 6.75);
+                path.lineTo(17.25, 3);
+                path.closeSubpath();
+                p.drawPath(path);
+                break;
+            }
+            case AppIcon::wifiOff: {
+                p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap));
+                p.setBrush(Qt::NoBrush);
+                p.drawArc(QRectF(2, 5, 20, 20), 35 * 16, 110 * 16);
+                p.drawArc(QRectF(6, 9, 12, 12), 35 * 16, 110 * 16);
+                p.setPen(Qt::NoPen);
+                p.setBrush(c);
+                p.drawEllipse(QRectF(10.3, 16.5, 3.4, 3.4));
+                p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
+                break;
+            }
+            case AppIcon::contentCopy: {
+                p.setPen(QPen(c, 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawRoundedRect(QRectF(8, 7, 12, 14), 1.5, 1.5);
+                p.drawPolyline(QPolygonF({QPointF(4, 16), QPointF(4, 3), QPointF(15, 3)}));
+                break;
+            }
+            case AppIcon::close:
+                strokeCross(p, c, 2.4, 5.5);
+                break;
+            case AppIcon::chevronLeft: {
+                p.setPen(QPen(c, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setBrush(Qt::NoBrush);
+                p.drawPolyline(QPolygonF({QPointF(15, 5), QPointF(8, 12), QPointF(15, 19)}));
+                break;
+            }
+            case AppIcon::closeBox:
+                p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
+                knockOut(p, [&] { strokeCross(p, Qt::black, 2.2, 8); });
+                break;
+            case AppIcon::windowMinimize:
+                p.drawRect(QRectF(4, 18, 16, 2.4));
+                break;
+            case AppIcon::plus:
+                p.setPen(QPen(c, 2.4, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(12, 4), QPointF(12, 20));
+                p.drawLine(QPointF(4, 12), QPointF(20, 12));
+                break;
+            case AppIcon::check:
+                strokeCheck(p, c, 2.6);
+                break;
+            case AppIcon::accountCircle:
+                p.drawEllipse(QRectF(2, 2, 20, 20));
+                knockOut(p, [&] {
+                    p.setBrush(Qt::black);
+                    p.drawEllipse(QRectF(8.5, 5.5, 7, 7));
+                    QPainterPath body;
+                    body.moveTo(5.5, 18.5);
+                    body.cubicTo(7, 14.5, 17, 14.5, 18.5, 18.5);
+                    body.cubicTo(17, 20.5, 7, 20.5, 5.5, 18.5);
+                    p.drawPath(body);
+                });
+                break;
+            case AppIcon::magnify:
+                p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap));
+                p.setBrush(Qt::NoBrush);
+                p.drawEllipse(QRectF(3, 3, 12.5, 12.5));
+                p.drawLine(QPointF(14, 14), QPointF(21, 21));
+                break;
+            case AppIcon::home: {
+                QPainterPath path;
+                path.moveTo(12, 3);
+                path.lineTo(22, 12);
+                path.lineTo(19, 12);
+                path.lineTo(19, 20);
+                path.lineTo(14, 20);
+                path.lineTo(14, 14);
+                path.lineTo(10, 14);
+                path.lineTo(10, 20);
+                path.lineTo(5, 20);
+                path.lineTo(5, 12);
+                path.lineTo(2, 12);
+                path.closeSubpath();
+                p.drawPath(path);
+                break;
+            }
+            case AppIcon::account:
+                p.drawEllipse(QRectF(8, 3, 8, 8));
+                p.drawRoundedRect(QRectF(4, 13, 16, 8), 4, 4);
+                break;
+            case AppIcon::map: {
+                QPainterPath path;
+                path.moveTo(12, 2);
+                path.cubicTo(6, 2, 4.5, 7, 5.5, 10);
+                path.lineTo(12, 22);
+                path.lineTo(18.5, 10);
+                path.cubicTo(19.5, 7, 18, 2, 12, 2);
+                p.drawPath(path);
+                knockOut(p, [&] {
+                    p.setBrush(Qt::black);
+                    p.drawEllipse(QRectF(9.5, 6, 5, 5));
+                });
+                break;
+            }
+            case AppIcon::play:
+                p.drawPolygon(QPolygonF({QPointF(7, 4), QPointF(20, 12), QPointF(7, 20)}));
+                break;
+            case AppIcon::pause:
+                p.drawRect(QRectF(6, 4, 4, 16));
+                p.drawRect(QRectF(14, 4, 4, 16));
+                break;
+            case AppIcon::microphone:
+                p.drawRoundedRect(QRectF(9, 2, 6, 12), 3, 3);
+                p.setPen(QPen(c, 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawArc(QRectF(5, 5, 14, 12), 180 * 16, 180 * 16);
+                p.drawLine(QPointF(12, 17), QPointF(12, 21));
+                break;
+            case AppIcon::stop:
+                p.drawRoundedRect(QRectF(5, 5, 14, 14), 2, 2);
+                break;
+        }
+    }
+    const QPointF topLeft(rect.center().x() - side / 2, rect.center().y() - side / 2);
+    painter.drawImage(QRectF(topLeft, QSizeF(side, side)), layer);
+}
+
+QPixmap iconPixmap(AppIcon icon, int size, const QColor &colour, qreal devicePixelRatio) {
+    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    paintIcon(p, QRectF(0, 0, size, size), icon, colour);
+    return pixmap;
+}
+
+IconView::IconView(AppIcon icon, int size, QColor colour, QWidget *parent)
+    : QWidget(parent), icon_(icon), colour_(std::move(colour)) {
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void IconView::setIcon(AppIcon icon) {
+    icon_ = icon;
+    update();
+}
+
+void IconView::setColour(const QColor &colour) {
+    colour_ = colour;
+    update();
+}
+
+void IconView::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    paintIcon(p, rect(), icon_, colour_);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,64 @@
+#pragma once
+// The kit's icon glyphs, drawn as vectors so they scale and take any colour.
+
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+
+class QPainter;
+
+namespace kelvaro {
+
+enum class AppIcon {
+    none,
+    checkCircle,
+    closeCircle,
+    exclamationThick,
+    messageBulleted,
+    deleteEmpty,
+    pencil,
+    wifiOff,
+    contentCopy,
+    close,
+    chevronLeft,
+    closeBox,
+    windowMinimize,
+    plus,
+    check,
+    accountCircle,
+    magnify,
+    home,
+    account,
+    map,
+    play,
+    pause,
+    microphone,
+    stop,
+};
+
+// Material icon code points the kit's records carry (0xE043, 0xE156, 0xE16A).
+AppIcon iconFromMaterialCodePoint(uint codePoint);
+
+// Draws the glyph inside rect (a square works best) in the colour.
+void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor &colour);
+QPixmap iconPixmap(AppIcon icon, int size, const QColor &colour, qreal devicePixelRatio = 1.0);
+
+// A fixed-size view of one glyph.
+class IconView : public QWidget {
+    Q_OBJECT
+public:
+    IconView(AppIcon icon, int size, QColor colour, QWidget *parent = nullptr);
+    AppIcon icon() const { return icon_; }
+    QColor colour() const { return colour_; }
+    void setIcon(AppIcon icon);
+    void setColour(const QColor &colour);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    AppIcon icon_;
+    QColor colour_;
+};
+
+}  // namespace kelvaro

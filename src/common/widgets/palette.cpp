@@ -1,0 +1,100 @@
+#include "common/widgets/palette.h"
+
+#include <QCoreApplication>
+
+namespace kelvaro {
+
+QColor AppColors::text;
+QColor AppColors::secondaryText;
+QColor AppColors::accentText;
+QColor AppColors::fieldFill;
+QColor AppColors::fieldFillMuted;
+QColor AppColors::fieldLabel;
+QColor AppColors::dialogBackground;
+QColor AppColors::surface;
+QColor AppColors::sheetBackground;
+QColor AppColors::iconColor;
+QColor AppColors::switchThumbOff;
+QColor AppColors::switchTrackOff;
+QColor AppColors::systemBar;
+QColor AppColors::divider;
+QColor AppColors::searchBorder;
+QColor AppColors::shortcutIcon;
+QColor AppColors::shortcutLabel;
+QColor AppColors::brandGreen;
+
+namespace {
+
+bool gNight = false;
+KitStyle gStyle;
+
+struct PaletteInit {
+    PaletteInit() { applyThemeColors(); }
+};
+
+}  // namespace
+
+bool nightMode() {
+    return gNight;
+}
+
+void setNightMode(bool night) {
+    gNight = night;
+    applyThemeColors();
+}
+
+void applyThemeColors() {
+    const bool n = gNight;
+    auto pick = [n](const char *day, const char *night) {
+        return QColor(QString::fromLatin1(n ? night : day));
+    };
+    AppColors::text = pick("#000000", "#FEFEFE");
+    AppColors::secondaryText = pick("#37474F", "#B0BEC5");
+    AppColors::accentText = pick("#0D47A1", "#6ABFFF");
+    AppColors::fieldFill = pick("#E3F2FD", "#1A222D");
+    AppColors::fieldFillMuted = pick("#F5F5F5", "#3F5263");
+    AppColors::fieldLabel = pick("#0D47A1", "#B0BEC5");
+    AppColors::dialogBackground = pick("#FFFFFF", "#111924");
+    AppColors::surface = pick("#FFFFFF", "#1A222D");
+    AppColors::sheetBackground = pick("#E3F2FD", "#111924");
+    AppColors::iconColor = pick("#1565C0", "#E1E1E1");
+    AppColors::switchThumbOff = pick("#2196F3", "#607D8B");
+    AppColors::switchTrackOff = pick("#FFFFFF", "#1D2733");
+    AppColors::systemBar = pick("#0D47A1", "#1A222D");
+    AppColors::divider = pick("#EFEFEF", "#1D2733");
+    AppColors::searchBorder = pick("#E3F2FD", "#1D2733");
+    AppColors::shortcutIcon = pick("#FFFFFF", "#6ABFFF");
+    AppColors::shortcutLabel = pick("#FFFFFF", "#B0BEC5");
+    AppColors::brandGreen = QColor(0x17, 0xA8, 0x1A);
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        Q_UNUSED(app);
+        emit ThemeNotifier::instance()->themeChanged();
+    }
+}
+
+// The palette holds the day values before any code reads it.
+static PaletteInit gPaletteInit;
+
+const KitStyle &kitStyle() {
+    return gStyle;
+}
+
+void setKitStyle(const KitStyle &style) {
+    gStyle = style;
+    emit ThemeNotifier::instance()->themeChanged();
+}
+
+double squareRadius(double ownRadius) {
+    return gStyle.largeFileItems.value_or(false) ? 1.0 : ownRadius;
+}
+
+ThemeNotifier *ThemeNotifier::instance() {
+    static ThemeNotifier *notifier = new ThemeNotifier;
+    return notifier;
+}
+
+QString cssColor(const QColor &colour) {
+    return colour.alpha() == 255 ? colour.name(QColor::HexRgb) : colour.name(QColor::HexArgb);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,95 @@
+#pragma once
+// The one place the kit's colours come from: the day and night values of the app palette, the
+// fixed colours the kit's controls use, and the square style read from the current settings.
+
+#include <QColor>
+#include <QObject>
+#include <optional>
+
+namespace kelvaro {
+
+// Build flags the kit reads where desktop and phone layouts differ.
+inline constexpr bool isDesktop = true;
+inline constexpr bool isPhone = false;
+
+// Palette entries; applyThemeColors sets them for the current night mode.
+struct AppColors {
+    static QColor text;
+    static QColor secondaryText;
+    static QColor accentText;
+    static QColor fieldFill;
+    static QColor fieldFillMuted;
+    static QColor fieldLabel;
+    static QColor dialogBackground;
+    static QColor surface;
+    static QColor sheetBackground;
+    static QColor iconColor;
+    static QColor switchThumbOff;
+    static QColor switchTrackOff;
+    static QColor systemBar;
+    static QColor divider;
+    static QColor searchBorder;
+    static QColor shortcutIcon;
+    static QColor shortcutLabel;
+    static QColor brandGreen;
+};
+
+// Fixed colours of the kit (the same by day and by night).
+namespace kit_colors {
+inline const QColor blue{0x21, 0x96, 0xF3};       // focus outlines, indicators, swatch
+inline const QColor darkBlue{0x0D, 0x47, 0xA1};   // default button and loading colour
+inline const QColor red{0xF4, 0x43, 0x36};        // errors, wait row, second sheet button
+inline const QColor green{0x4C, 0xAF, 0x50};      // first sheet button
+inline const QColor barrier{0, 0, 0, 0x61};       // modal barrier, upload shade (38 %)
+inline const QColor sheetBarrier{0, 0, 0, 0x8A};  // bottom-sheet barrier (54 %)
+inline const QColor toastSuccess{0x00, 0x89, 0x7B};
+inline const QColor toastError{0xF4, 0x51, 0x1E};
+inline const QColor toastMessage{0x5E, 0x35, 0xB1};
+inline const QColor copyFill{0xE8, 0xF5, 0xE9};
+inline const QColor copyIcon{0x2E, 0x7D, 0x32};
+inline const QColor ringStart{0x44, 0x8A, 0xFF};
+inline const QColor ringEnd{0x69, 0xF0, 0xAE};
+inline const QColor ringTrack{0x16, 0x26, 0x2D};
+inline const QColor dividerGradient[5] = {
+    {0xF5, 0xF5, 0xF5}, {0xE0, 0xE0, 0xE0}, {0xBD, 0xBD, 0xBD}, {0xE0, 0xE0, 0xE0}, {0xF5, 0xF5, 0xF5}};
+}  // namespace kit_colors
+
+bool nightMode();
+// Sets the flag and re-applies the palette.
+void setNightMode(bool night);
+// Sets every AppColors entry for the current night mode and tells the kit's views.
+void applyThemeColors();
+
+// The properties of the current settings row that the kit's views read; unset counts as off
+// for largeFileItems and as on for openStartingDoor.
+struct KitStyle {
+    std::optional<bool> largeFileItems;
+    std::optional<bool> openStartingDoor;
+};
+const KitStyle &kitStyle();
+void setKitStyle(const KitStyle &style);
+
+// Corner radius under the square style: 1 while largeFileItems is true, else the control's own.
+double squareRadius(double ownRadius);
+
+// Tells the kit's views to redraw after the palette or the style changed.
+class ThemeNotifier : public QObject {
+    Q_OBJECT
+public:
+    static ThemeNotifier *instance();
+
+signals:
+    void themeChanged();
+};
+
+// Runs fn on the receiver now and again whenever the theme changes.
+template <class Receiver, class Fn>
+void followTheme(Receiver *receiver, Fn fn) {
+    fn();
+    QObject::connect(ThemeNotifier::instance(), &ThemeNotifier::themeChanged, receiver, fn);
+}
+
+// "#RRGGBB" or "#AARRGGBB" for style sheets.
+QString cssColor(const QColor &colour);
+
+}  // namespace kelvaro
