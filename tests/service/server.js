@@ -110,6 +110,8 @@ function matchRoute(method, p) {
 }
 
 function send(res, status, payload) {
+  // A route that writes its own answer (file bodies, byte ranges, a cut connection).
+  if (typeof payload.respond === 'function') return payload.respond(res);
   if (payload.raw !== undefined) {
     res.writeHead(status, { 'Content-Type': 'application/json' });
     res.end(String(payload.raw));

@@ -1,0 +1,357 @@
+#include "network/downloads/file_download.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <memory>
+
+#include "common/preferences.h"
+
+namespace kelvaro::downloads {
+
+namespace {
+
+constexpr qint64 kPiece = 1024 * 1024;
+constexpr int kTransferTimeoutMs = 60 * 1000;
+
+// What the server told about the file at the time it was fetched.
+struct SourceNote {
+    QString url;
+    qint64 length = -1;
+    QString etag;
+    QString lastModified;
+
+    bool sameSource(const SourceNote &other) const {
+        if (url != other.url) return false;
+        if (length >= 0 && other.length >= 0 && length != other.length) return false;
+        if (!etag.isEmpty() && !other.etag.isEmpty()) return etag == other.etag;
+        if (!lastModified.isEmpty() && !other.lastModified.isEmpty())
+            return lastModified == other.lastModified;
+        return true;
+    }
+};
+
+QString notePath(const QString &path) {
+    return path + QStringLiteral(".source");
+}
+
+std::optional<SourceNote> readNote(const QString &path) {
+    QFile f(notePath(path));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    if (!o.contains(QStringLiteral("url"))) return std::nullopt;
+    SourceNote note;
+    note.url = o.value(QStringLiteral("url")).toString();
+    note.length = static_cast<qint64>(o.value(QStringLiteral("length")).toDouble(-1));
+    note.etag = o.value(QStringLiteral("etag")).toString();
+    note.lastModified = o.value(QStringLiteral("last_modified")).toString();
+    return note;
+}
+
+bool writeNote(const QString &path, const SourceNote &note) {
+    QJsonObject o;
+    o.insert(QStringLiteral("url"), note.url);
+    o.insert(QStringLiteral("length"), static_cast<double>(note.length));
+    o.insert(QStringLiteral("etag"), note.etag);
+    o.insert(QStringLiteral("last_modified"), note.lastModified);
+    QFile f(notePath(path));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return f.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) >= 0;
+}
+
+SourceNote noteOf(const QNetworkReply *reply, const QUrl &url, qint64 length) {
+    SourceNote note;
+    note.url = url.toString(QUrl::FullyEncoded);
+    note.length = length;
+    note.etag = QString::fromLatin1(reply->rawHeader("ETag"));
+    note.lastModified = QString::fromLatin1(reply->rawHeader("Last-Modified"));
+    return note;
+}
+
+qint64 contentLength(const QNetworkReply *reply) {
+    const QVariant v = reply->header(QNetworkRequest::ContentLengthHeader);
+    return v.isValid() ? v.toLongLong() : -1;
+}
+
+struct ContentRange {
+    qint64 start = -1;
+    qint64 end = -1;
+    qint64 total = -1;
+};
+
+// "bytes 100-199/200", "bytes 100-199/*" or "bytes */200".
+std::optional<ContentRange> parseContentRange(const QByteArray &header) {
+    static const QRegularExpression re(QStringLiteral(R"(^\s*bytes\s+(?:(\d+)-(\d+)|\*)/(\d+|\*)\s*$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(QString::fromLatin1(header));
+    if (!m.hasMatch()) return std::nullopt;
+    ContentRange r;
+    if (m.capturedLength(1) > 0) {
+        r.start = m.captured(1).toLongLong();
+        r.end = m.captured(2).toLongLong();
+    }
+    if (m.captured(3) != QLatin1String("*")) r.total = m.captured(3).toLongLong();
+    return r;
+}
+
+QNetworkRequest requestFor(const CacheDownload &d) {
+    QNetworkRequest req(d.url);
+    // Byte offsets must be those of the file itself, never of a compressed transfer.
+    req.setRawHeader("Accept-Encoding", "identity");
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     d.sameOriginRedirectsOnly ? QNetworkRequest::SameOriginRedirectPolicy
+                                               : QNetworkRequest::NoLessSafeRedirectPolicy);
+    req.setTransferTimeout(kTransferTimeoutMs);
+    return req;
+}
+
+QString statusError(int status) {
+    return QStringLiteral("Unexpected status code ") + QString::number(status);
+}
+
+enum class Outcome { done, restart, failed };
+
+struct Attempt {
+    Outcome outcome = Outcome::failed;
+    QString error;
+};
+
+// One ranged GET from `offset`. The file is open for writing and holds `offset` bytes.
+QCoro::Task<Attempt> fetchFrom(QNetworkAccessManager &nam, const CacheDownload &d, QFile &file, qint64 offset,
+                               const std::optional<SourceNote> &known, qint64 headLength) {
+    QNetworkRequest req = requestFor(d);
+    req.setRawHeader("Range", "bytes=" + QByteArray::number(offset) + "-");
+    if (offset > 0 && known) {
+        // A changed source answers 200 with the whole new file instead of a range of it.
+        if (!known->etag.isEmpty()) {
+            req.setRawHeader("If-Range", known->etag.toLatin1());
+        } else if (!known->lastModified.isEmpty()) {
+            req.setRawHeader("If-Range", known->lastModified.toLatin1());
+        }
+    }
+    QNetworkReply *reply = nam.get(req);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(
+        reply, [](QNetworkReply *r) { r->deleteLater(); });
+
+    bool decided = false;
+    bool accepted = false;
+    bool restart = false;
+    bool complete416 = false;
+    QString error;
+    qint64 expected = -1;
+    qint64 written = offset;
+    QElapsedTimer clock;
+    clock.start();
+
+    // Resuming the coroutine from inside one of the reply's own signals would end this frame
+    // under the running handler, so aborts wait for the event loop.
+    auto abortLater = [reply] {
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+
+    auto decide = [&] {
+        if (decided) return;
+        decided = true;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status == 0) return;  // no answer at all; the reply's error tells why
+        if (status == 206) {
+            const auto range = parseContentRange(reply->rawHeader("Content-Range"));
+            if (!range || range->start != offset) {
+                restart = true;
+                abortLater();
+                return;
+            }
+            expected = range->total >= 0 ? range->total
+                                         : (contentLength(reply) >= 0 ? offset + contentLength(reply) : -1);
+        } else if (status == 200) {
+            // The whole file: what was there before is not part of it.
+            if (offset > 0) {
+                file.resize(0);
+                file.seek(0);
+                written = 0;
+            }
+            expected = contentLength(reply);
+        } else if (status == 416 && offset > 0) {
+            const auto range = parseContentRange(reply->rawHeader("Content-Range"));
+            if (range && range->total == offset) {
+                complete416 = true;
+            } else {
+                restart = true;
+            }
+            abortLater();
+            return;
+        } else {
+            error = statusError(status);
+            abortLater();
+            return;
+        }
+        accepted = true;
+        writeNote(file.fileName(), noteOf(reply, d.url, expected >= 0 ? expected : headLength));
+    };
+
+    QObject guard;
+    QObject::connect(reply, &QNetworkReply::readyRead, &guard, [&] {
+        decide();
+        if (!accepted) return;
+        while (reply->bytesAvailable() > 0) {
+            const QByteArray piece = reply->read(kPiece);
+            if (piece.isEmpty()) break;
+            if (file.write(piece) != piece.size()) {
+                error = QStringLiteral("cannot write ") + file.fileName() + QStringLiteral(": ") +
+                        file.errorString();
+                accepted = false;
+                abortLater();
+                return;
+            }
+            written += piece.size();
+            if (d.progress) {
+                const double seconds = std::max<double>(clock.elapsed(), 1.0) / 1000.0;
+                d.progress(written, expected, static_cast<double>(written - offset) / seconds);
+            }
+        }
+    });
+
+    co_await reply;
+    decide();
+    QObject::disconnect(reply, nullptr, &guard, nullptr);
+    if (accepted && reply->bytesAvailable() > 0) {
+        const QByteArray rest = reply->readAll();
+        if (file.write(rest) != rest.size()) {
+            error = QStringLiteral("cannot write ") + file.fileName();
+            accepted = false;
+        } else {
+            written += rest.size();
+            if (d.progress) d.progress(written, expected, 0.0);
+        }
+    }
+    file.flush();
+
+    if (complete416) co_return Attempt{Outcome::done, {}};
+    if (restart) co_return Attempt{Outcome::restart, {}};
+    if (!error.isEmpty()) co_return Attempt{Outcome::failed, error};
+    if (reply->error() != QNetworkReply::NoError) co_return Attempt{Outcome::failed, reply->errorString()};
+    if (!accepted) co_return Attempt{Outcome::failed, QStringLiteral("no answer from the server")};
+    if (expected >= 0 && written != expected) {
+        co_return Attempt{Outcome::failed,
+                          QStringLiteral("incomplete download: %1 of %2 bytes").arg(written).arg(expected)};
+    }
+    co_return Attempt{Outcome::done, {}};
+}
+
+}  // namespace
+
+QString cacheFolder() {
+    const QString dir = Preferences::appSupportFolder() + QStringLiteral("/cache");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+std::optional<QString> cacheFileNameFromUrl(const QUrl &url) {
+    if (!url.isValid()) return std::nullopt;
+    QString path = url.path(QUrl::FullyDecoded);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString name = path.section(QLatin1Char('/'), -1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QChar(u'\0'))) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+void removeDownloadedFile(const QString &path) {
+    QFile::remove(path);
+    QFile::remove(notePath(path));
+}
+
+QCoro::Task<DownloadResult> downloadFileToCache(QNetworkAccessManager &nam, CacheDownload d) {
+    DownloadResult result;
+    const QString name = d.fileName;
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
+        result.error = QStringLiteral("bad file name for a download: ") + name;
+        co_return result;
+    }
+    QString folder = d.folder.isEmpty() ? cacheFolder() : d.folder;
+    if (!QDir().mkpath(folder)) {
+        result.error = QStringLiteral("cannot make ") + folder;
+        co_return result;
+    }
+    result.path = folder + QLatin1Char('/') + name;
+
+    if (QFileInfo::exists(result.path) && !d.forced) {
+        result.ok = true;
+        result.alreadyComplete = true;
+        co_return result;
+    }
+
+    // The remote length and validators decide whether the file on disk is part of it.
+    qint64 remoteLength = -1;
+    std::optional<SourceNote> remote;
+    {
+        QNetworkReply *head = nam.head(requestFor(d));
+        co_await head;
+        const int status = head->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status == 0) {
+            result.error = head->errorString();
+            head->deleteLater();
+            co_return result;
+        }
+        if (status >= 200 && status < 300) {
+            remoteLength = contentLength(head);
+            remote = noteOf(head, d.url, remoteLength);
+        }
+        head->deleteLater();
+    }
+
+    QFile file(result.path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        result.error =
+            QStringLiteral("cannot open ") + result.path + QStringLiteral(": ") + file.errorString();
+        co_return result;
+    }
+    std::optional<SourceNote> known = readNote(result.path);
+    qint64 offset = file.size();
+    const bool sameSource = known && (!remote || known->sameSource(*remote));
+    if (offset > 0 && (!sameSource || (remoteLength >= 0 && offset > remoteLength))) {
+        file.resize(0);
+        offset = 0;
+        known.reset();
+    }
+    if (remoteLength >= 0 && offset == remoteLength && (offset > 0 || sameSource)) {
+        result.ok = true;
+        result.alreadyComplete = true;
+        if (d.progress) d.progress(offset, remoteLength, 0.0);
+        co_return result;
+    }
+    if (!known && remote) writeNote(result.path, *remote);
+
+    for (int round = 0; round < 2; ++round) {
+        file.seek(offset);
+        const Attempt attempt = co_await fetchFrom(nam, d, file, offset, known, remoteLength);
+        if (attempt.outcome == Outcome::done) {
+            result.ok = true;
+            co_return result;
+        }
+        if (attempt.outcome == Outcome::failed) {
+            result.error = attempt.error;
+            co_return result;
+        }
+        if (offset == 0) break;
+        // The server's range did not continue this file: start it again.
+        file.resize(0);
+        offset = 0;
+        known.reset();
+    }
+    result.error = QStringLiteral("the server's range does not match the file");
+    co_return result;
+}
+
+}  // namespace kelvaro::downloads

@@ -1,0 +1,33 @@
+#pragma once
+// Builds real ZIP archives with libzip for the tests: plain, traditional PKWARE or AES-256
+// encrypted, with folders, hostile names and symbolic links.
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace kelvaro::test {
+
+enum class ZipCipher { none, pkware, aes256 };
+
+struct ZipEntry {
+    QString name;
+    QByteArray data;
+    bool folder = false;
+    bool symlink = false;  // data is the link target
+};
+
+// Writes the archive to `path` (replacing it); entries are encrypted with `password` by `cipher`.
+void writeZip(const QString &path, const std::vector<ZipEntry> &entries, ZipCipher cipher = ZipCipher::none,
+              const QString &password = {});
+
+// The archive's bytes, made in a temporary file.
+QByteArray zipBytes(const std::vector<ZipEntry> &entries, ZipCipher cipher = ZipCipher::none,
+                    const QString &password = {});
+
+// A fresh folder under the sandbox.
+QString freshFolder(const QString &name);
+
+QByteArray readAll(const QString &path);
+
+}  // namespace kelvaro::test
