@@ -119,10 +119,6 @@ TEST_F(Downloads, InterruptedDownloadResumesWithRangeAndEndsWhole) {
 }
 
 TEST_F(Downloads, ResumeAnsweredWholeOrFromAnotherOffsetStartsAgain) {
-    struct Case {
-        const char *control;
-        std::vector<std::string> secondRanges;  // "" stands for the partial length
-    };
     for (const char *control : {"ignoreRange", "wrongStart"}) {
         SCOPED_TRACE(control);
         const QString name = QStringLiteral("%1.bin").arg(QLatin1String(control));
