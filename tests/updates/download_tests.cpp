@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
+#include "common/app_folders.h"
 #include "common/archive.h"
 #include "network/downloads/app_update.h"
 #include "network/downloads/file_download.h"
@@ -349,4 +351,20 @@ TEST(UpdateLinks, AllowanceChecksSchemeHostAndPort) {
         EXPECT_EQ(downloads::isAllowedUpdateLink(QUrl(QString::fromLatin1(c.link)), service), c.allowed)
             << c.link;
     }
+}
+
+TEST_F(Downloads, DefaultFoldersAreTheCacheAndAssetsUnderApplicationSupport) {
+    const QString support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    ASSERT_TRUE(support.startsWith(sandboxRoot()));
+    EXPECT_EQ(kelvaro::cacheFolder(), support + QStringLiteral("/cache"));
+    EXPECT_EQ(kelvaro::assetsFolder(), support + QStringLiteral("/cache/assets"));
+
+    writeZip(served + QStringLiteral("/structure_default.zip"),
+             {{QStringLiteral("db_structure/database.json"), QByteArray("[1]")}}, ZipCipher::aes256,
+             archive::archivePassword());
+    EXPECT_TRUE(
+        runTask(downloads::downloadArchive(nam, link(QStringLiteral("structure_default.zip")), false, {})));
+    EXPECT_EQ(readAll(kelvaro::assetsFolder() + QStringLiteral("/db_structure/database.json")),
+              QByteArray("[1]"));
+    EXPECT_FALSE(QFileInfo::exists(kelvaro::cacheFolder() + QStringLiteral("/structure_default.zip")));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/reachability.h"
+#include "platform/shell_links.h"
 #include "run_task.h"
 
 using namespace kelvaro::platform;
@@ -25,4 +26,26 @@ TEST(Reachability, DomainNameSettingFollowsTheEnvironment) {
     qputenv("KELVARO_SERVICE_URL", "https://api.example.com:8443/");
     EXPECT_EQ(serviceDomainName(), QStringLiteral("api.example.com"));
     qunsetenv("KELVARO_SERVICE_URL");
+}
+
+TEST(ShellLinks, OnlyWebLinksAreOpened) {
+    struct Case {
+        const char *link;
+        bool web;
+    };
+    const Case cases[] = {
+        {"https://kelvaro.ir/download", true},
+        {"HTTP://kelvaro.ir/", true},
+        {"file:///usr/bin/xterm", false},
+        {"javascript:alert(1)", false},
+        {"smb://host/share", false},
+        {"/usr/bin/xterm", false},
+        {"https:///nohost", false},
+        {"", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(isWebLink(QUrl(QString::fromLatin1(c.link))), c.web) << c.link;
+    }
+    // Refused before anything is handed to the system.
+    EXPECT_FALSE(openUrlText(QStringLiteral("file:///etc/passwd")));
 }

@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 #include <memory>
 
-#include "common/preferences.h"
+#include "common/app_folders.h"
 
 namespace kelvaro::downloads {
 
@@ -248,12 +248,6 @@ QCoro::Task<Attempt> fetchFrom(QNetworkAccessManager &nam, const CacheDownload &
 
 }  // namespace
 
-QString cacheFolder() {
-    const QString dir = Preferences::appSupportFolder() + QStringLiteral("/cache");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 std::optional<QString> cacheFileNameFromUrl(const QUrl &url) {
     if (!url.isValid()) return std::nullopt;
     QString path = url.path(QUrl::FullyDecoded);
@@ -279,7 +273,7 @@ QCoro::Task<DownloadResult> downloadFileToCache(QNetworkAccessManager &nam, Cach
         result.error = QStringLiteral("bad file name for a download: ") + name;
         co_return result;
     }
-    QString folder = d.folder.isEmpty() ? cacheFolder() : d.folder;
+    QString folder = d.folder.isEmpty() ? kelvaro::cacheFolder() : d.folder;
     if (!QDir().mkpath(folder)) {
         result.error = QStringLiteral("cannot make ") + folder;
         co_return result;

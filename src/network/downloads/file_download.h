@@ -37,9 +37,6 @@ struct DownloadResult {
     bool alreadyComplete = false;
 };
 
-// The application-support folder followed by "/cache", made with its parents when missing.
-QString cacheFolder();
-
 // The cache name of a download: the last segment of the link's path (a "\" counts as
 // "/"), never taken from its query or fragment. None for an empty name, "." or "..".
 std::optional<QString> cacheFileNameFromUrl(const QUrl &url);

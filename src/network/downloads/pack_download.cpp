@@ -3,17 +3,11 @@
 #include <QDebug>
 #include <QDir>
 
+#include "common/app_folders.h"
 #include "common/archive.h"
-#include "common/preferences.h"
 #include "network/downloads/file_download.h"
 
 namespace kelvaro::downloads {
-
-QString assetsFolder() {
-    const QString dir = Preferences::appSupportFolder() + QStringLiteral("/cache/assets");
-    QDir().mkpath(dir);
-    return dir;
-}
 
 QCoro::Task<bool> downloadArchive(QNetworkAccessManager &nam, QString url, bool nested, PackProgress progress,
                                   PackFolders folders) {
@@ -41,7 +35,7 @@ QCoro::Task<bool> downloadArchive(QNetworkAccessManager &nam, QString url, bool 
     options.password = folders.password.isEmpty() ? archive::archivePassword() : folders.password;
     options.nested = nested;
     if (progress) options.progress = [progress](int total, int done) { progress(total, done); };
-    const QString target = folders.assetsRoot.isEmpty() ? assetsFolder() : folders.assetsRoot;
+    const QString target = folders.assetsRoot.isEmpty() ? kelvaro::assetsFolder() : folders.assetsRoot;
     const archive::UnpackResult unpacked = archive::unpackZip(downloaded.path, target, options);
     if (!unpacked.ok) {
         qWarning().noquote() << "pack unpacking failed:" << unpacked.error;

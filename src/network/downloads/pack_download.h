@@ -17,17 +17,13 @@ inline constexpr int kPackAttempts = 3;
 using PackProgress = std::function<void(qint64 total, qint64 received)>;
 
 struct PackFolders {
-    // Empty: `assetsFolder()`.
+    // Empty: `assetsFolder()` (common/app_folders.h).
     QString assetsRoot;
     // Empty: the cache folder.
     QString cache;
     // Empty: the setting `archivePassword`.
     QString password;
 };
-
-// `assetsRoot`: the application-support folder followed by "/cache/assets", made with its
-// missing parents.
-QString assetsFolder();
 
 // Downloads one pack (forced: a partial file of the same source is continued) and unpacks
 // it; a nested pack's first entry is a plain ZIP, which is what is unpacked. True unless
