@@ -299,6 +299,8 @@ TEST_F(Downloads, UpdateDownloadsTheArchiveAndStartsTheUpdaterWithP1) {
         downloads::downloadAppUpdate(nam, link(QStringLiteral("kelvaro_7.3.0.zip")), nowhere, loopback));
     EXPECT_FALSE(missing.started);
     EXPECT_FALSE(missing.error.isEmpty());
+    // The archive of the same source was whole already: not fetched a second time.
+    EXPECT_EQ(getRanges(QStringLiteral("kelvaro_7.3.0.zip")).size(), 1u);
 }
 
 TEST_F(Downloads, UpdateRefusesForeignLinksAndArchivesThatAreNotZip) {
