@@ -1,0 +1,482 @@
+// The store against SQLite on the same File workload: 100k files put in batches of 500,
+// get by id, and a count by trade type + property type + a price range. Each line prints
+// its time per operation; the summary at the end gives store / SQLite ratios.
+//
+// KELVARO_BENCH_SMOKE=1 shrinks the data to ~2k files for the CI smoke run.
+
+#include "data/db/store_model.h"
+#include "data/store/store.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace kelvaro::store;
+
+namespace {
+
+int fileCount() {
+    const char *smoke = std::getenv("KELVARO_BENCH_SMOKE");
+    return (smoke && *smoke && std::string(smoke) != "0") ? 2000 : 100000;
+}
+constexpr int kBatch = 500;
+
+struct FileRow {
+    std::string serverId;
+    int64_t tradeType, propertyType, date, label, autoCode, price1, price2, userId;
+    double area;
+    bool isPrivate;
+    std::string address, description, districtNames;
+    std::vector<std::string> districts;
+};
+
+const std::vector<FileRow> &rows() {
+    static const std::vector<FileRow> data = [] {
+        std::mt19937_64 rng(42);
+        std::vector<FileRow> out;
+        const int n = fileCount();
+        out.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            FileRow r;
+            r.serverId = "64f0c2a9e1b7" + std::to_string(1000000 + i);
+            r.tradeType = int64_t(rng() % 16 + 1);
+            r.propertyType = int64_t(rng() % 10 + 1);
+            r.date = 1700000000000 + int64_t(rng() % 100000000000);
+            r.label = int64_t(rng() % 4);
+            r.autoCode = i + 1;
+            r.price1 = int64_t(rng() % 50000) * 1000000;
+            r.price2 = int64_t(rng() % 1000) * 100000;
+            r.userId = 1;
+            r.area = double(rng() % 40000) / 100.0;
+            r.isPrivate = rng() % 5 == 0;
+            r.address = "تهران، خیابان ولیعصر، کوچه " + std::to_string(rng() % 300) + "، پلاک " + std::to_string(i % 97);
+            r.description = "آپارتمان " + std::to_string(rng() % 5 + 1) + " خوابه، نورگیر، با پارکینگ و انباری";
+            r.districtNames = "ونک#,#,#,#";
+            r.districts = {"d" + std::to_string(rng() % 50)};
+            out.push_back(std::move(r));
+        }
+        return out;
+    }();
+    return data;
+}
+
+std::string benchFolder(const char *name) {
+    const char *tmp = std::getenv("TMPDIR");
+    const std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kelvaro-bench-" + name + "-" +
+                            std::to_string(getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// ---- our store
+
+struct OurStore {
+    std::unique_ptr<Store> store;
+    Box *files = nullptr;
+    std::map<std::string, obx_schema_id> prop;
+    std::string folder;
+
+    OurStore() {
+        folder = benchFolder("store");
+        StoreOptions options;
+        options.directory = folder;
+        options.model = buildObxModel(kelvaro::db::buildDbModel());
+        store = Store::open(std::move(options));
+        files = &store->box("File");
+        for (const auto &p : files->entity().properties) prop[p.name] = p.id.id;
+    }
+    ~OurStore() {
+        store.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    void put(Transaction &txn, const FileRow &r) {
+        RecordBuilder &b = store->builder();
+        const auto serverId = b.createString(r.serverId);
+        const auto districts = b.createStringVector(std::span<const std::string>(r.districts));
+        const auto districtNames = b.createString(r.districtNames);
+        const auto description = b.createString(r.description);
+        const auto address = b.createString(r.address);
+        b.startTable(files->entity().slotCount());
+        b.addLong(1, 0);
+        b.addRelation(2, uint64_t(r.userId));
+        b.addRelation(3, 0);
+        b.addRef(4, serverId);
+        b.addLong(5, r.tradeType);
+        b.addLong(6, r.propertyType);
+        b.addLong(7, r.date);
+        b.addLong(8, r.date);
+        b.addLong(10, 0);
+        b.addBool(11, r.isPrivate);
+        b.addBool(12, false);
+        b.addBool(13, false);
+        b.addLong(14, r.label);
+        for (uint32_t rel : {18u, 19u, 20u}) b.addRelation(rel, 0);
+        b.addRef(22, districts);
+        b.addRef(23, districtNames);
+        b.addLong(25, r.autoCode);
+        b.addRef(27, description);
+        b.addRef(28, address);
+        b.addDouble(30, r.area);
+        b.addLong(32, r.price1);
+        b.addLong(33, r.price2);
+        for (uint32_t rel : {40u, 41u, 42u, 43u, 44u}) b.addRelation(rel, 0);
+        files->put(txn, b.finish());
+    }
+
+    void putAll() {
+        const auto &data = rows();
+        for (size_t i = 0; i < data.size(); i += kBatch) {
+            store->write([&](Transaction &txn) {
+                for (size_t j = i; j < std::min(data.size(), i + kBatch); ++j) put(txn, data[j]);
+            });
+        }
+    }
+};
+
+// ---- SQLite, the same table with indexes on what the store indexes
+
+struct Lite {
+    sqlite3 *db = nullptr;
+    std::string folder;
+    sqlite3_stmt *insert = nullptr;
+
+    Lite() {
+        folder = benchFolder("sqlite");
+        sqlite3_open((folder + "/files.db").c_str(), &db);
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=FULL");
+        exec("CREATE TABLE file (id INTEGER PRIMARY KEY, user_id INTEGER, agent_id INTEGER, server_id TEXT UNIQUE,"
+             " trade_type INTEGER, property_type INTEGER, date INTEGER, edit_date INTEGER, view_count INTEGER,"
+             " is_private INTEGER, draft INTEGER, recycle_bin INTEGER, label INTEGER, districts TEXT,"
+             " district_names TEXT, auto_code INTEGER, description TEXT, address TEXT, area REAL,"
+             " price1 INTEGER, price2 INTEGER)");
+        exec("CREATE INDEX file_trade ON file(trade_type)");
+        exec("CREATE INDEX file_property ON file(property_type)");
+        exec("CREATE INDEX file_user ON file(user_id)");
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO file (user_id, agent_id, server_id, trade_type, property_type, date, edit_date,"
+                           " view_count, is_private, draft, recycle_bin, label, districts, district_names, auto_code,"
+                           " description, address, area, price1, price2)"
+                           " VALUES (?,0,?,?,?,?,?,0,?,0,0,?,?,?,?,?,?,?,?,?)",
+                           -1, &insert, nullptr);
+    }
+    ~Lite() {
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+        std::filesystem::remove_all(folder);
+    }
+    void exec(const char *sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+    void putAll() {
+        const auto &data = rows();
+        for (size_t i = 0; i < data.size(); i += kBatch) {
+            exec("BEGIN");
+            for (size_t j = i; j < std::min(data.size(), i + kBatch); ++j) {
+                const FileRow &r = data[j];
+                sqlite3_bind_int64(insert, 1, r.userId);
+                sqlite3_bind_text(insert, 2, r.serverId.c_str(), int(r.serverId.size()), SQLITE_STATIC);
+                sqlite3_bind_int64(insert, 3, r.tradeType);
+                sqlite3_bind_int64(insert, 4, r.propertyType);
+                sqlite3_bind_int64(insert, 5, r.date);
+                sqlite3_bind_int64(insert, 6, r.date);
+                sqlite3_bind_int(insert, 7, r.isPrivate);
+                sqlite3_bind_int64(insert, 8, r.label);
+                sqlite3_bind_text(insert, 9, r.districts[0].c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_text(insert, 10, r.districtNames.c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_int64(insert, 11, r.autoCode);
+                sqlite3_bind_text(insert, 12, r.description.c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_text(insert, 13, r.address.c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_double(insert, 14, r.area);
+                sqlite3_bind_int64(insert, 15, r.price1);
+                sqlite3_bind_int64(insert, 16, r.price2);
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+            }
+            exec("COMMIT");
+        }
+    }
+};
+
+std::map<std::string, double> &results() {
+    static std::map<std::string, double> r;
+    return r;
+}
+
+void record(benchmark::State &state, const std::string &line, double seconds) {
+    results()[line] = seconds;
+    state.counters["ms"] = seconds * 1000.0;
+}
+
+template <class Fn>
+double timeOnce(Fn &&fn) {
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// ---- put
+
+void BM_Store_PutBatches(benchmark::State &state) {
+    double best = 1e9;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<OurStore>();
+        state.ResumeTiming();
+        best = std::min(best, timeOnce([&] { s->putAll(); }));
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    record(state, "put all in batches of 500", best);
+}
+
+void BM_Sqlite_PutBatches(benchmark::State &state) {
+    double best = 1e9;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Lite>();
+        state.ResumeTiming();
+        best = std::min(best, timeOnce([&] { s->putAll(); }));
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    record(state, "sqlite: put all in batches of 500", best);
+}
+
+// ---- filled stores shared by the read lines
+
+OurStore &filledStore() {
+    static OurStore *s = [] {
+        auto *o = new OurStore();
+        o->putAll();
+        return o;
+    }();
+    return *s;
+}
+
+Lite &filledLite() {
+    static Lite *s = [] {
+        auto *l = new Lite();
+        l->putAll();
+        return l;
+    }();
+    return *s;
+}
+
+void BM_Store_GetById(benchmark::State &state) {
+    OurStore &s = filledStore();
+    const uint64_t n = rows().size();
+    uint64_t id = 1, sum = 0;
+    for (auto _ : state) {
+        Transaction txn = s.store->beginRead();
+        auto rec = s.files->get(txn, id);
+        sum += uint64_t(*rec->getLong(5)) + rec->getStringView(28)->size() + uint64_t(*rec->getLong(32));
+        id = id % n + 1;
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+void BM_Sqlite_GetById(benchmark::State &state) {
+    Lite &s = filledLite();
+    sqlite3_stmt *stmt;
+    sqlite3_prepare_v2(s.db, "SELECT trade_type, address, price1 FROM file WHERE id = ?", -1, &stmt, nullptr);
+    const int64_t n = int64_t(rows().size());
+    int64_t id = 1;
+    uint64_t sum = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int64(stmt, 1, id);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            sum += uint64_t(sqlite3_column_int64(stmt, 0)) + uint64_t(sqlite3_column_bytes(stmt, 1)) +
+                   uint64_t(sqlite3_column_int64(stmt, 2));
+        }
+        sqlite3_reset(stmt);
+        id = id % n + 1;
+    }
+    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(sum);
+}
+
+struct CountQuery {
+    int64_t trade, property, low, high;
+};
+constexpr CountQuery kCount{2, 1, 5000000000, 30000000000};
+
+Query countQuery(OurStore &s) {
+    const EntityModel &e = s.files->entity();
+    return s.files->query(IntegerProperty(e, "tradeType").equals(kCount.trade) &&
+                          IntegerProperty(e, "propertyType").equals(kCount.property) &&
+                          IntegerProperty(e, "price1").between(kCount.low, kCount.high) &&
+                          BoolProperty(e, "isPrivate").equals(false));
+}
+
+void BM_Store_Count4Conditions(benchmark::State &state) {
+    OurStore &s = filledStore();
+    const Query q = countQuery(s);
+    // The first count also fills the column cache; it is timed on its own.
+    static bool first = true;
+    if (first) {
+        first = false;
+        results()["count, first (fills the cache)"] = timeOnce([&] { benchmark::DoNotOptimize(q.count()); });
+    }
+    uint64_t n = 0;
+    for (auto _ : state) {
+        Transaction txn = s.store->beginRead();
+        n = q.count(txn);
+    }
+    state.counters["matches"] = double(n);
+}
+
+void BM_Sqlite_Count4Conditions(benchmark::State &state) {
+    Lite &s = filledLite();
+    sqlite3_stmt *stmt;
+    sqlite3_prepare_v2(s.db,
+                       "SELECT count(*) FROM file WHERE trade_type = ? AND property_type = ? AND price1 BETWEEN ? AND ?"
+                       " AND is_private = 0",
+                       -1, &stmt, nullptr);
+    int64_t n = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int64(stmt, 1, kCount.trade);
+        sqlite3_bind_int64(stmt, 2, kCount.property);
+        sqlite3_bind_int64(stmt, 3, kCount.low);
+        sqlite3_bind_int64(stmt, 4, kCount.high);
+        sqlite3_step(stmt);
+        n = sqlite3_column_int64(stmt, 0);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    state.counters["matches"] = double(n);
+}
+
+// The later file lists: a contains-search over six text fields, and the first page of 20 by date.
+void BM_Store_ContainsSixTextFields(benchmark::State &state) {
+    OurStore &s = filledStore();
+    const EntityModel &e = s.files->entity();
+    const std::string word = "کوچه 17";
+    std::vector<Condition> any6;
+    for (const char *name : {"address", "description", "customerName", "customerMobile", "districtNames", "hashtagNames"}) {
+        any6.push_back(TextProperty(e, name).contains(word));
+    }
+    const Query q = s.files->query(any(any6) && BoolProperty(e, "recycleBin").equals(false));
+    q.count();
+    uint64_t n = 0;
+    for (auto _ : state) {
+        Transaction txn = s.store->beginRead();
+        n = q.count(txn);
+    }
+    state.counters["matches"] = double(n);
+}
+
+void BM_Sqlite_ContainsSixTextFields(benchmark::State &state) {
+    Lite &s = filledLite();
+    sqlite3_stmt *stmt;
+    // instr() is case-sensitive like the store's contains.
+    sqlite3_prepare_v2(s.db,
+                       "SELECT count(*) FROM file WHERE (instr(address, ?1) > 0 OR instr(description, ?1) > 0 OR"
+                       " instr(district_names, ?1) > 0 OR instr(districts, ?1) > 0) AND recycle_bin = 0",
+                       -1, &stmt, nullptr);
+    const std::string word = "کوچه 17";
+    int64_t n = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(stmt, 1, word.c_str(), int(word.size()), SQLITE_STATIC);
+        sqlite3_step(stmt);
+        n = sqlite3_column_int64(stmt, 0);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    state.counters["matches"] = double(n);
+}
+
+void BM_Store_FirstPageByDate(benchmark::State &state) {
+    OurStore &s = filledStore();
+    const EntityModel &e = s.files->entity();
+    Query q = s.files->query(IntegerProperty(e, "tradeType").between(1, 4) && BoolProperty(e, "draft").equals(false) &&
+                             RelationProperty(e, "userId").equals(1));
+    q.orderBy(IntegerProperty(e, "date"), true).limit(20);
+    q.findIds();
+    for (auto _ : state) {
+        Transaction txn = s.store->beginRead();
+        benchmark::DoNotOptimize(q.findIds(txn));
+    }
+}
+
+void BM_Sqlite_FirstPageByDate(benchmark::State &state) {
+    Lite &s = filledLite();
+    sqlite3_stmt *stmt;
+    sqlite3_prepare_v2(s.db,
+                       "SELECT id FROM file WHERE trade_type BETWEEN 1 AND 4 AND draft = 0 AND user_id = 1"
+                       " ORDER BY date DESC LIMIT 20",
+                       -1, &stmt, nullptr);
+    for (auto _ : state) {
+        int64_t sum = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) sum += sqlite3_column_int64(stmt, 0);
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(stmt);
+}
+
+BENCHMARK(BM_Store_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Store_GetById)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sqlite_GetById)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Store_Count4Conditions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_Count4Conditions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Store_ContainsSixTextFields)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_ContainsSixTextFields)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Store_FirstPageByDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite_FirstPageByDate)->Unit(benchmark::kMillisecond);
+
+// Prints store / SQLite per line after the run (below 1: the store is faster).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const auto &run : runs) {
+            const std::string name = run.benchmark_name();
+            per[name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nfiles: %d\n", fileCount());
+        for (const auto &[line, seconds] : results()) std::printf("%-40s %10.2f ms\n", line.c_str(), seconds * 1000);
+        std::printf("\n%-28s %14s %14s %8s\n", "line", "store", "sqlite", "ratio");
+        for (const char *line : {"PutBatches", "GetById", "Count4Conditions", "ContainsSixTextFields", "FirstPageByDate"}) {
+            const std::string ours = std::string("BM_Store_") + line, theirs = std::string("BM_Sqlite_") + line;
+            double a = 0, b = 0;
+            for (const auto &[name, t] : per) {
+                if (name.rfind(ours, 0) == 0) a = t;
+                if (name.rfind(theirs, 0) == 0) b = t;
+            }
+            if (std::string(line) == "PutBatches") {
+                a = results()["put all in batches of 500"] * 1000;
+                b = results()["sqlite: put all in batches of 500"] * 1000;
+            }
+            std::printf("%-28s %14.4f %14.4f %8.3f\n", line, a, b, b > 0 ? a / b : 0.0);
+        }
+    }
+
+private:
+    std::map<std::string, double> per;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

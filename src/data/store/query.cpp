@@ -1,0 +1,773 @@
+#include "data/store/query.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <unordered_map>
+
+#include "data/store/store_internal.h"
+
+namespace kelvaro::store {
+
+// ---- conditions -------------------------------------------------------------------------------
+
+Condition::Condition() : node_(std::make_shared<ConditionNode>()) {}
+
+namespace {
+
+Condition combine(ConditionNode::Kind kind, std::vector<Condition> conditions) {
+    if (conditions.size() == 1) return conditions.front();
+    auto node = std::make_shared<ConditionNode>();
+    node->kind = kind;
+    for (auto &c : conditions) {
+        // Flatten nested groups of the same kind.
+        if (c.node().kind == kind && !c.node().children.empty()) {
+            node->children.insert(node->children.end(), c.node().children.begin(), c.node().children.end());
+        } else {
+            node->children.push_back(std::move(c));
+        }
+    }
+    return Condition(std::move(node));
+}
+
+}  // namespace
+
+Condition all(std::vector<Condition> conditions) {
+    return combine(ConditionNode::Kind::All, std::move(conditions));
+}
+Condition any(std::vector<Condition> conditions) {
+    return combine(ConditionNode::Kind::Any, std::move(conditions));
+}
+Condition operator&&(const Condition &a, const Condition &b) {
+    return all({a, b});
+}
+Condition operator||(const Condition &a, const Condition &b) {
+    return any({a, b});
+}
+
+PropertyHandle::PropertyHandle(const EntityModel &entity, std::string_view name,
+                               std::initializer_list<PropertyType> kinds)
+    : entityId_(entity.id.id) {
+    const PropertyModel *p = entity.property(name);
+    if (!p) {
+        throw StoreError(OBX_ERROR_ILLEGAL_ARGUMENT,
+                         "entity " + entity.name + " has no property " + std::string(name));
+    }
+    if (std::find(kinds.begin(), kinds.end(), p->type) == kinds.end()) {
+        throw StoreError(
+            OBX_ERROR_PROPERTY_TYPE_MISMATCH,
+            "property " + entity.name + "." + p->name + " is of type " + std::to_string(uint32_t(p->type)));
+    }
+    propertyId_ = p->id.id;
+    type_ = p->type;
+    targetEntity_ = p->targetEntity;
+}
+
+Condition PropertyHandle::leaf(ConditionOp op, int64_t a, int64_t b) const {
+    auto node = std::make_shared<ConditionNode>();
+    node->kind = ConditionNode::Kind::Leaf;
+    node->entityId = entityId_;
+    node->propertyId = propertyId_;
+    node->type = type_;
+    node->op = op;
+    node->int1 = a;
+    node->int2 = b;
+    return Condition(std::move(node));
+}
+
+Condition PropertyHandle::realLeaf(ConditionOp op, double a, double b) const {
+    auto node = std::make_shared<ConditionNode>();
+    node->kind = ConditionNode::Kind::Leaf;
+    node->entityId = entityId_;
+    node->propertyId = propertyId_;
+    node->type = type_;
+    node->op = op;
+    node->real1 = a;
+    node->real2 = b;
+    return Condition(std::move(node));
+}
+
+Condition PropertyHandle::textLeaf(ConditionOp op, std::string text) const {
+    auto node = std::make_shared<ConditionNode>();
+    node->kind = ConditionNode::Kind::Leaf;
+    node->entityId = entityId_;
+    node->propertyId = propertyId_;
+    node->type = type_;
+    node->op = op;
+    node->text = std::move(text);
+    return Condition(std::move(node));
+}
+
+Condition PropertyHandle::isNull() const {
+    return leaf(ConditionOp::IsNull);
+}
+Condition PropertyHandle::notNull() const {
+    return leaf(ConditionOp::NotNull);
+}
+
+IntegerProperty::IntegerProperty(const EntityModel &entity, std::string_view name)
+    : PropertyHandle(entity, name, {PropertyType::Long}) {}
+RelationProperty::RelationProperty(const EntityModel &entity, std::string_view name)
+    : IntegerProperty(entity, name, {PropertyType::Relation}) {}
+RealProperty::RealProperty(const EntityModel &entity, std::string_view name)
+    : PropertyHandle(entity, name, {PropertyType::Double}) {}
+BoolProperty::BoolProperty(const EntityModel &entity, std::string_view name)
+    : PropertyHandle(entity, name, {PropertyType::Bool}) {}
+TextProperty::TextProperty(const EntityModel &entity, std::string_view name)
+    : PropertyHandle(entity, name, {PropertyType::String}) {}
+TextListProperty::TextListProperty(const EntityModel &entity, std::string_view name)
+    : PropertyHandle(entity, name, {PropertyType::StringVector}) {}
+
+Condition RelationProperty::link(const Condition &targetCondition) const {
+    auto node = std::make_shared<ConditionNode>();
+    node->kind = ConditionNode::Kind::Link;
+    node->entityId = entityId_;
+    node->propertyId = propertyId_;
+    node->type = type_;
+    node->targetEntity = targetEntity_;
+    node->children.push_back(targetCondition);
+    return Condition(std::move(node));
+}
+
+// ---- running ----------------------------------------------------------------------------------
+
+struct QueryRunner {
+    StoreImpl &s;
+    TxnImpl &t;
+    std::unordered_map<const ConditionNode *, std::vector<uint64_t>> linkSets;
+
+    struct Match {
+        std::vector<uint64_t> ids;   // ascending
+        std::vector<uint32_t> rows;  // cache rows of those ids, when the cache answered
+        bool fromCache = false;
+    };
+
+    static void validate(const StoreImpl &s, uint32_t e, const ConditionNode &node) {
+        const EntityModel &em = *s.entities[e].model;
+        switch (node.kind) {
+            case ConditionNode::Kind::All:
+            case ConditionNode::Kind::Any:
+                for (const auto &c : node.children) validate(s, e, c.node());
+                return;
+            case ConditionNode::Kind::Leaf:
+            case ConditionNode::Kind::Link: {
+                const PropertyModel *p = em.property(node.propertyId);
+                if (node.entityId != em.id.id || !p || p->type != node.type) {
+                    throw StoreError(OBX_ERROR_ILLEGAL_ARGUMENT,
+                                     "a condition names a property that is not of entity " + em.name);
+                }
+                if (node.kind == ConditionNode::Kind::Link) {
+                    const int target =
+                        p->type == PropertyType::Relation
+                            ? s.entityIndex(s.model->entity(std::string_view(p->targetEntity))->id.id)
+                            : -1;
+                    if (target < 0 || node.children.size() != 1) {
+                        throw StoreError(OBX_ERROR_ILLEGAL_ARGUMENT, "a link needs a relation property");
+                    }
+                    validate(s, uint32_t(target), node.children.front().node());
+                }
+                return;
+            }
+        }
+    }
+
+    static bool cmpInt(ConditionOp op, int64_t v, int64_t a, int64_t b) {
+        switch (op) {
+            case ConditionOp::Equal:
+                return v == a;
+            case ConditionOp::Greater:
+                return v > a;
+            case ConditionOp::GreaterOrEqual:
+                return v >= a;
+            case ConditionOp::Less:
+                return v < a;
+            case ConditionOp::LessOrEqual:
+                return v <= a;
+            case ConditionOp::Between:
+                return v >= a && v <= b;
+            default:
+                return false;
+        }
+    }
+
+    static bool cmpReal(ConditionOp op, double v, double a, double b) {
+        switch (op) {
+            case ConditionOp::Equal:
+                return v == a;
+            case ConditionOp::Greater:
+                return v > a;
+            case ConditionOp::GreaterOrEqual:
+                return v >= a;
+            case ConditionOp::Less:
+                return v < a;
+            case ConditionOp::LessOrEqual:
+                return v <= a;
+            case ConditionOp::Between:
+                return v >= a && v <= b;
+            default:
+                return false;
+        }
+    }
+
+    static bool cmpText(ConditionOp op, std::string_view v, const std::string &operand) {
+        switch (op) {
+            case ConditionOp::Equal:
+                return v == operand;
+            case ConditionOp::Contains:
+                return v.find(operand) != std::string_view::npos;
+            default:
+                return false;
+        }
+    }
+
+    uint32_t targetOf(const ConditionNode &link) const {
+        return uint32_t(s.entityIndex(s.model->entity(std::string_view(link.targetEntity))->id.id));
+    }
+
+    void computeLinks(const ConditionNode &node) {
+        if (node.kind == ConditionNode::Kind::Link) {
+            if (!linkSets.count(&node))
+                linkSets[&node] = match(targetOf(node), node.children.front().node()).ids;
+            return;
+        }
+        for (const auto &c : node.children) computeLinks(c.node());
+    }
+
+    // ---- one row from its record
+
+    bool evalRecord(const EntityInfo &info, const ConditionNode &node, uint64_t id,
+                    const RecordView &rec) const {
+        switch (node.kind) {
+            case ConditionNode::Kind::All:
+                for (const auto &c : node.children) {
+                    if (!evalRecord(info, c.node(), id, rec)) return false;
+                }
+                return true;
+            case ConditionNode::Kind::Any:
+                for (const auto &c : node.children) {
+                    if (evalRecord(info, c.node(), id, rec)) return true;
+                }
+                return false;
+            case ConditionNode::Kind::Link: {
+                const auto v = rec.getLong(node.propertyId);
+                const auto &set = linkSets.at(&node);
+                return v && *v != 0 && std::binary_search(set.begin(), set.end(), uint64_t(*v));
+            }
+            case ConditionNode::Kind::Leaf:
+                break;
+        }
+        const ConditionOp op = node.op;
+        if (node.propertyId == info.idProperty) {
+            if (op == ConditionOp::IsNull) return false;
+            if (op == ConditionOp::NotNull) return true;
+            return cmpInt(op, int64_t(id), node.int1, node.int2);
+        }
+        if (op == ConditionOp::IsNull || op == ConditionOp::NotNull) {
+            return rec.has(node.propertyId) == (op == ConditionOp::NotNull);
+        }
+        switch (node.type) {
+            case PropertyType::Bool: {
+                auto v = rec.getBool(node.propertyId);
+                return v && cmpInt(op, *v ? 1 : 0, node.int1, node.int2);
+            }
+            case PropertyType::Long:
+            case PropertyType::Relation: {
+                auto v = rec.getLong(node.propertyId);
+                return v && cmpInt(op, *v, node.int1, node.int2);
+            }
+            case PropertyType::Double: {
+                auto v = rec.getDouble(node.propertyId);
+                return v && cmpReal(op, *v, node.real1, node.real2);
+            }
+            case PropertyType::String: {
+                auto v = rec.getStringView(node.propertyId);
+                return v && cmpText(op, *v, node.text);
+            }
+            case PropertyType::StringVector: {
+                bool found = false;
+                rec.forEachString(node.propertyId,
+                                  [&](std::string_view s) { found = found || s == node.text; });
+                return found;
+            }
+        }
+        return false;
+    }
+
+    // ---- many rows from the column cache
+
+    template <class Pred>
+    static void keepIf(std::vector<uint32_t> &rows, Pred pred) {
+        size_t w = 0;
+        for (uint32_t r : rows) {
+            if (pred(r)) rows[w++] = r;
+        }
+        rows.resize(w);
+    }
+
+    void filterInts(std::vector<uint32_t> &rows, const int64_t *v, const uint8_t *present, ConditionOp op,
+                    int64_t a, int64_t b) const {
+        auto has = [present](uint32_t r) { return !present || present[r]; };
+        switch (op) {
+            case ConditionOp::Equal:
+                keepIf(rows, [&](uint32_t r) { return has(r) && v[r] == a; });
+                break;
+            case ConditionOp::Greater:
+                keepIf(rows, [&](uint32_t r) { return has(r) && v[r] > a; });
+                break;
+            case ConditionOp::GreaterOrEqual:
+                keepIf(rows, [&](uint32_t r) { return has(r) && v[r] >= a; });
+                break;
+            case ConditionOp::Less:
+                keepIf(rows, [&](uint32_t r) { return has(r) && v[r] < a; });
+                break;
+            case ConditionOp::LessOrEqual:
+                keepIf(rows, [&](uint32_t r) { return has(r) && v[r] <= a; });
+                break;
+            case ConditionOp::Between:
+                keepIf(rows, [&](uint32_t r) { return has(r) && v[r] >= a && v[r] <= b; });
+                break;
+            default:
+                rows.clear();
+        }
+    }
+
+    void filterCache(const EntityInfo &info, const ConditionNode &node, std::vector<uint32_t> &rows) const {
+        const ColumnCache &c = info.cache;
+        switch (node.kind) {
+            case ConditionNode::Kind::All:
+                for (const auto &child : node.children) {
+                    if (rows.empty()) return;
+                    filterCache(info, child.node(), rows);
+                }
+                return;
+            case ConditionNode::Kind::Any: {
+                std::vector<uint8_t> keep(rows.size(), 0);
+                std::vector<uint32_t> pending;
+                for (const auto &child : node.children) {
+                    pending.clear();
+                    for (size_t i = 0; i < rows.size(); ++i) {
+                        if (!keep[i]) pending.push_back(rows[i]);
+                    }
+                    if (pending.empty()) break;
+                    filterCache(info, child.node(), pending);
+                    // Both lists ascend: mark the kept rows in one walk.
+                    size_t j = 0;
+                    for (size_t i = 0; i < rows.size() && j < pending.size(); ++i) {
+                        if (rows[i] == pending[j]) keep[i] = 1, ++j;
+                    }
+                }
+                size_t w = 0;
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    if (keep[i]) rows[w++] = rows[i];
+                }
+                rows.resize(w);
+                return;
+            }
+            case ConditionNode::Kind::Link: {
+                const Column &col = c.columns.at(node.propertyId);
+                const auto &set = linkSets.at(&node);
+                const int64_t *v = col.ints.data();
+                const uint8_t *present = col.present.data();
+                keepIf(rows, [&](uint32_t r) {
+                    return present[r] && v[r] != 0 &&
+                           std::binary_search(set.begin(), set.end(), uint64_t(v[r]));
+                });
+                return;
+            }
+            case ConditionNode::Kind::Leaf:
+                break;
+        }
+        const ConditionOp op = node.op;
+        if (node.propertyId == info.idProperty) {
+            if (op == ConditionOp::IsNull) rows.clear();
+            if (op == ConditionOp::IsNull || op == ConditionOp::NotNull) return;
+            filterInts(rows, reinterpret_cast<const int64_t *>(c.ids.data()), nullptr, op, node.int1,
+                       node.int2);
+            return;
+        }
+        const Column &col = c.columns.at(node.propertyId);
+        const uint8_t *present = col.present.data();
+        if (op == ConditionOp::IsNull) {
+            keepIf(rows, [&](uint32_t r) { return !present[r]; });
+            return;
+        }
+        if (op == ConditionOp::NotNull) {
+            keepIf(rows, [&](uint32_t r) { return present[r] != 0; });
+            return;
+        }
+        switch (node.type) {
+            case PropertyType::Bool:
+            case PropertyType::Long:
+            case PropertyType::Relation:
+                filterInts(rows, col.ints.data(), present, op, node.int1, node.int2);
+                return;
+            case PropertyType::Double: {
+                const double *v = col.reals.data();
+                const double a = node.real1, b = node.real2;
+                keepIf(rows, [&](uint32_t r) { return present[r] && cmpReal(op, v[r], a, b); });
+                return;
+            }
+            case PropertyType::String: {
+                const std::string *v = col.texts.data();
+                const std::string &operand = node.text;
+                if (op == ConditionOp::Equal) {
+                    keepIf(rows, [&](uint32_t r) { return present[r] && v[r] == operand; });
+                } else if (op == ConditionOp::Contains) {
+                    keepIf(rows, [&](uint32_t r) {
+                        return present[r] && v[r].size() >= operand.size() &&
+                               std::string_view(v[r]).find(operand) != std::string_view::npos;
+                    });
+                } else {
+                    rows.clear();
+                }
+                return;
+            }
+            case PropertyType::StringVector: {
+                const auto *v = col.lists.data();
+                const std::string &operand = node.text;
+                keepIf(rows, [&](uint32_t r) {
+                    if (!present[r]) return false;
+                    for (const auto &s : v[r]) {
+                        if (s == operand) return true;
+                    }
+                    return false;
+                });
+                return;
+            }
+        }
+    }
+
+    static void collectProperties(const ConditionNode &node, std::vector<obx_schema_id> &out) {
+        switch (node.kind) {
+            case ConditionNode::Kind::All:
+            case ConditionNode::Kind::Any:
+                for (const auto &c : node.children) collectProperties(c.node(), out);
+                return;
+            case ConditionNode::Kind::Leaf:
+            case ConditionNode::Kind::Link:
+                out.push_back(node.propertyId);
+                return;
+        }
+    }
+
+    // ---- index candidates
+
+    // The ids an index gives for one leaf (a superset of its matches for hash indexes), or
+    // nothing when the leaf cannot use an index or would give more than `limit` ids.
+    std::optional<std::vector<uint64_t>> leafCandidates(const EntityInfo &info, const ConditionNode &node,
+                                                        size_t limit) const {
+        if (node.kind != ConditionNode::Kind::Leaf) return std::nullopt;
+        if (node.propertyId == info.idProperty) {
+            if (node.op != ConditionOp::Equal) return std::nullopt;
+            std::vector<uint64_t> ids;
+            if (node.int1 > 0) {
+                uint8_t key[8];
+                putBigEndian64(key, uint64_t(node.int1));
+                MDB_val k{8, key}, v;
+                if (mdb_get(t.txn, info.dbi, &k, &v) == MDB_SUCCESS) ids.push_back(uint64_t(node.int1));
+            }
+            return ids;
+        }
+        const IndexInfo *ix = info.indexFor(node.propertyId);
+        if (!ix) return std::nullopt;
+        uint8_t low[16], high[16];
+        size_t lowLen = 0, highLen = 0;
+        bool exact = false;  // prefix scan of one value
+        if (ix->kind != IndexKind::Value) {
+            if (node.op != ConditionOp::Equal) return std::nullopt;
+            lowLen = indexPrefixForText(*ix, node.text, low);
+            exact = true;
+        } else if (node.type == PropertyType::Double) {
+            return std::nullopt;
+        } else {
+            int64_t a = node.int1, b = node.int2;
+            switch (node.op) {
+                case ConditionOp::Equal:
+                    b = a;
+                    break;
+                case ConditionOp::Between:
+                    break;
+                case ConditionOp::Greater:
+                    if (a == INT64_MAX) return std::vector<uint64_t>{};
+                    a = a + 1, b = INT64_MAX;
+                    break;
+                case ConditionOp::GreaterOrEqual:
+                    b = INT64_MAX;
+                    break;
+                case ConditionOp::Less:
+                    if (a == INT64_MIN) return std::vector<uint64_t>{};
+                    b = a - 1, a = INT64_MIN;
+                    break;
+                case ConditionOp::LessOrEqual:
+                    b = a, a = INT64_MIN;
+                    break;
+                default:
+                    return std::nullopt;
+            }
+            if (a > b) return std::vector<uint64_t>{};
+            if (node.type == PropertyType::Bool) {
+                a = std::max<int64_t>(a, 0), b = std::min<int64_t>(b, 1);
+                if (a > b) return std::vector<uint64_t>{};
+            }
+            if (ix->skipZero && a <= 0 && b >= 0) return std::nullopt;  // zero rows are not in the index
+            lowLen = indexPrefixForInt(*ix, a, low);
+            highLen = indexPrefixForInt(*ix, b, high);
+            exact = a == b;
+        }
+        std::vector<uint64_t> ids;
+        MDB_cursor *cur;
+        checkMdb(mdb_cursor_open(t.txn, ix->dbi, &cur), "open index cursor");
+        MDB_val k{lowLen, low}, v;
+        bool overflow = false;
+        for (int rc = mdb_cursor_get(cur, &k, &v, MDB_SET_RANGE); rc == MDB_SUCCESS;
+             rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
+            const auto *kb = static_cast<const uint8_t *>(k.mv_data);
+            if (k.mv_size != lowLen + 8) break;
+            if (exact ? std::memcmp(kb, low, lowLen) != 0 : std::memcmp(kb, high, highLen) > 0) break;
+            if (ids.size() >= limit) {
+                overflow = true;
+                break;
+            }
+            ids.push_back(getBigEndian64(kb + lowLen));
+        }
+        mdb_cursor_close(cur);
+        if (overflow) return std::nullopt;
+        if (!exact) std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    std::optional<std::vector<uint64_t>> candidates(const EntityInfo &info, const ConditionNode &node,
+                                                    size_t limit) const {
+        if (node.kind == ConditionNode::Kind::Leaf) return leafCandidates(info, node, limit);
+        if (node.kind != ConditionNode::Kind::All) return std::nullopt;
+        std::optional<std::vector<uint64_t>> best;
+        for (const auto &c : node.children) {
+            auto ids = leafCandidates(info, c.node(), best ? best->size() : limit);
+            if (ids && (!best || ids->size() < best->size())) best = std::move(ids);
+            if (best && best->size() <= 8) break;
+        }
+        return best;
+    }
+
+    // ---- one entity, one condition
+
+    Match match(uint32_t e, const ConditionNode &node) {
+        EntityInfo &info = s.entities[e];
+        computeLinks(node);
+        Match m;
+        const bool cacheCurrent =
+            info.cache.valid && !t.touched.count(e) && info.cache.txnId == (t.write ? t.txnId - 1 : t.txnId);
+        if (auto ids = candidates(info, node, cacheCurrent ? 64 : 4096)) {
+            for (uint64_t id : *ids) {
+                auto rec = getRecord(t, info, id);
+                if (rec && evalRecord(info, node, id, *rec)) m.ids.push_back(id);
+            }
+            return m;
+        }
+        std::vector<obx_schema_id> props;
+        collectProperties(node, props);
+        if (s.prepareCache(t, e, props)) {
+            m.rows.resize(info.cache.ids.size());
+            std::iota(m.rows.begin(), m.rows.end(), 0u);
+            filterCache(info, node, m.rows);
+            m.ids.reserve(m.rows.size());
+            for (uint32_t r : m.rows) m.ids.push_back(info.cache.ids[r]);
+            m.fromCache = true;
+            return m;
+        }
+        MDB_cursor *cur;
+        checkMdb(mdb_cursor_open(t.txn, info.dbi, &cur), "open cursor");
+        MDB_val k, v;
+        try {
+            for (int rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS;
+                 rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
+                if (k.mv_size != 8) throwCorrupt("bad row key");
+                const uint64_t id = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+                const RecordView rec(
+                    std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
+                if (evalRecord(info, node, id, rec)) m.ids.push_back(id);
+            }
+        } catch (...) {
+            mdb_cursor_close(cur);
+            throw;
+        }
+        mdb_cursor_close(cur);
+        return m;
+    }
+
+    // ---- order, offset, limit
+
+    std::vector<uint64_t> run(const Query &q) {
+        const uint32_t e = q.box_->entityIndex_;
+        EntityInfo &info = s.entities[e];
+        Match m = match(e, q.condition_.node());
+        std::vector<uint64_t> &ids = m.ids;
+        const size_t n = ids.size();
+        const size_t from = size_t(std::min<uint64_t>(q.offset_, n));
+        const size_t to = q.limit_ ? size_t(std::min<uint64_t>(from + q.limit_, n)) : n;
+        if (!q.orderProperty_ || n == 0) {
+            return std::vector<uint64_t>(ids.begin() + from, ids.begin() + to);
+        }
+        const obx_schema_id op = q.orderProperty_;
+        const PropertyModel *p = info.model->property(op);
+        std::vector<uint8_t> present(n, 1);
+        std::vector<int64_t> ints;
+        std::vector<double> reals;
+        std::vector<std::string_view> texts;
+        std::vector<std::string> ownTexts;
+        const bool isId = op == info.idProperty;
+        const bool isReal = p->type == PropertyType::Double;
+        const bool isText = p->type == PropertyType::String;
+        if (isReal)
+            reals.resize(n);
+        else if (isText)
+            texts.resize(n);
+        else
+            ints.resize(n);
+        if (isId) {
+            for (size_t i = 0; i < n; ++i) ints[i] = int64_t(ids[i]);
+        } else if (m.fromCache && s.prepareCache(t, e, {op})) {
+            const Column &col = info.cache.columns.at(op);
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t r = m.rows[i];
+                present[i] = col.present[r];
+                if (isReal)
+                    reals[i] = col.reals[r];
+                else if (isText)
+                    texts[i] = col.texts[r];
+                else
+                    ints[i] = col.ints[r];
+            }
+        } else {
+            if (isText) ownTexts.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                auto rec = getRecord(t, info, ids[i]);
+                if (!rec) {
+                    present[i] = 0;
+                    continue;
+                }
+                if (isReal) {
+                    auto v = rec->getDouble(op);
+                    present[i] = v.has_value();
+                    reals[i] = v.value_or(0);
+                } else if (isText) {
+                    auto v = rec->getStringView(op);
+                    present[i] = v.has_value();
+                    if (v) ownTexts[i].assign(v->data(), v->size());
+                    texts[i] = ownTexts[i];
+                } else if (p->type == PropertyType::Bool) {
+                    auto v = rec->getBool(op);
+                    present[i] = v.has_value();
+                    ints[i] = v.value_or(false) ? 1 : 0;
+                } else {
+                    auto v = rec->getLong(op);
+                    present[i] = v.has_value();
+                    ints[i] = v.value_or(0);
+                }
+            }
+        }
+        std::vector<uint32_t> order(n);
+        std::iota(order.begin(), order.end(), 0u);
+        const bool desc = q.descending_;
+        // Missing values sort first ascending and last descending; ties keep id order.
+        auto less = [&](uint32_t a, uint32_t b) {
+            if (present[a] != present[b]) return desc ? present[a] > present[b] : present[a] < present[b];
+            if (present[a]) {
+                int c = 0;
+                if (isReal)
+                    c = reals[a] < reals[b] ? -1 : (reals[b] < reals[a] ? 1 : 0);
+                else if (isText)
+                    c = texts[a].compare(texts[b]);
+                else
+                    c = ints[a] < ints[b] ? -1 : (ints[b] < ints[a] ? 1 : 0);
+                if (c != 0) return desc ? c > 0 : c < 0;
+            }
+            return a < b;
+        };
+        if (to < n) {
+            std::partial_sort(order.begin(), order.begin() + to, order.end(), less);
+        } else {
+            std::sort(order.begin(), order.end(), less);
+        }
+        std::vector<uint64_t> out;
+        out.reserve(to - from);
+        for (size_t i = from; i < to; ++i) out.push_back(ids[order[i]]);
+        return out;
+    }
+};
+
+Query::Query(const Box &box, Condition condition)
+    : box_(&box), entityId_(box.entity().id.id), condition_(std::move(condition)) {
+    QueryRunner::validate(*box.store_, box.entityIndex_, condition_.node());
+}
+
+Query &Query::orderBy(const PropertyHandle &property, bool descending) {
+    const EntityModel &em = box_->entity();
+    const PropertyModel *p = em.property(property.propertyId());
+    if (property.entityId() != entityId_ || !p || p->type == PropertyType::StringVector) {
+        throw StoreError(OBX_ERROR_ILLEGAL_ARGUMENT,
+                         "entity " + em.name + " cannot be ordered by that property");
+    }
+    orderProperty_ = property.propertyId();
+    descending_ = descending;
+    return *this;
+}
+
+Query &Query::offset(uint64_t n) {
+    offset_ = n;
+    return *this;
+}
+
+Query &Query::limit(uint64_t n) {
+    limit_ = n;
+    return *this;
+}
+
+std::vector<uint64_t> Query::findIds(Transaction &txn) const {
+    QueryRunner runner{*box_->store_, txnImpl(txn), {}};
+    return runner.run(*this);
+}
+
+uint64_t Query::count(Transaction &txn) const {
+    QueryRunner runner{*box_->store_, txnImpl(txn), {}};
+    if (!orderProperty_) {
+        const size_t n = runner.match(box_->entityIndex_, condition_.node()).ids.size();
+        const uint64_t from = std::min<uint64_t>(offset_, n);
+        const uint64_t rest = n - from;
+        return limit_ ? std::min<uint64_t>(rest, limit_) : rest;
+    }
+    return runner.run(*this).size();
+}
+
+std::optional<uint64_t> Query::findFirstId(Transaction &txn) const {
+    Query q = *this;
+    q.limit_ = 1;
+    auto ids = q.findIds(txn);
+    if (ids.empty()) return std::nullopt;
+    return ids.front();
+}
+
+void Query::visit(Transaction &txn, const std::function<bool(uint64_t, const RecordView &)> &fn) const {
+    const auto ids = findIds(txn);
+    TxnImpl &t = txnImpl(txn);
+    const EntityInfo &info = box_->store_->entities[box_->entityIndex_];
+    for (uint64_t id : ids) {
+        auto rec = getRecord(t, info, id);
+        if (rec && !fn(id, *rec)) break;
+    }
+}
+
+uint64_t Query::remove(Transaction &txn) const {
+    const auto ids = findIds(txn);
+    return const_cast<Box *>(box_)->removeMany(txn, ids);
+}
+
+uint64_t Query::count() const {
+    return box_->store().read([&](Transaction &txn) { return count(txn); });
+}
+
+std::vector<uint64_t> Query::findIds() const {
+    return box_->store().read([&](Transaction &txn) { return findIds(txn); });
+}
+
+}  // namespace kelvaro::store

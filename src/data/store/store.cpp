@@ -1,0 +1,1195 @@
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "data/store/store_internal.h"
+
+namespace kelvaro::store {
+
+// ---- errors, hashes, keys ---------------------------------------------------------------------
+
+void throwMdb(int rc, const std::string &what) {
+    obx_err code = OBX_ERROR_STORAGE_GENERAL;
+    switch (rc) {
+        case MDB_MAP_FULL:
+            code = OBX_ERROR_DB_FULL;
+            break;
+        case MDB_READERS_FULL:
+            code = OBX_ERROR_MAX_READERS_EXCEEDED;
+            break;
+        case MDB_CORRUPTED:
+        case MDB_PAGE_NOTFOUND:
+        case MDB_INVALID:
+            code = OBX_ERROR_FILE_CORRUPT;
+            break;
+        default:
+            break;
+    }
+    throw StoreError(code, what + ": " + mdb_strerror(rc));
+}
+
+uint64_t indexHash64(std::string_view text) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    // Final mix so both halves depend on every byte.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+uint32_t indexHash32(std::string_view text) {
+    return uint32_t(indexHash64(text) >> 32);
+}
+
+namespace {
+
+void putBigEndian32(uint8_t *p, uint32_t v) {
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+
+uint64_t orderedInt(int64_t v) {
+    return uint64_t(v) ^ (uint64_t(1) << 63);
+}
+
+uint64_t orderedReal(double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    return (bits & (uint64_t(1) << 63)) ? ~bits : bits ^ (uint64_t(1) << 63);
+}
+
+MDB_val val(const void *data, size_t size) {
+    return MDB_val{size, const_cast<void *>(data)};
+}
+
+std::span<const uint8_t> bytesOf(const MDB_val &v) {
+    return {static_cast<const uint8_t *>(v.mv_data), v.mv_size};
+}
+
+struct Cursor {
+    MDB_cursor *c = nullptr;
+    Cursor(MDB_txn *txn, MDB_dbi dbi) { checkMdb(mdb_cursor_open(txn, dbi, &c), "open cursor"); }
+    ~Cursor() { mdb_cursor_close(c); }
+    int get(MDB_val &k, MDB_val &v, MDB_cursor_op op) { return mdb_cursor_get(c, &k, &v, op); }
+};
+
+bool hasPrefix(const MDB_val &k, const uint8_t *prefix, size_t n) {
+    return k.mv_size >= n && std::memcmp(k.mv_data, prefix, n) == 0;
+}
+
+}  // namespace
+
+size_t indexPrefixForInt(const IndexInfo &index, int64_t value, uint8_t *key) {
+    switch (index.property->type) {
+        case PropertyType::Bool:
+            key[0] = value ? 1 : 0;
+            return 1;
+        case PropertyType::Double:
+            putBigEndian64(key, orderedReal(double(value)));
+            return 8;
+        default:
+            putBigEndian64(key, orderedInt(value));
+            return 8;
+    }
+}
+
+size_t indexPrefixForText(const IndexInfo &index, std::string_view text, uint8_t *key) {
+    if (index.kind == IndexKind::Hash64) {
+        putBigEndian64(key, indexHash64(text));
+        return 8;
+    }
+    putBigEndian32(key, indexHash32(text));
+    return 4;
+}
+
+bool indexKey(const IndexInfo &index, const RecordView &rec, uint64_t id, uint8_t *key, size_t &length) {
+    const obx_schema_id pid = index.property->id.id;
+    size_t n = 0;
+    switch (index.property->type) {
+        case PropertyType::Bool: {
+            auto v = rec.getBool(pid);
+            if (!v || (index.skipZero && !*v)) return false;
+            key[0] = *v ? 1 : 0;
+            n = 1;
+            break;
+        }
+        case PropertyType::Double: {
+            auto v = rec.getDouble(pid);
+            if (!v || (index.skipZero && *v == 0.0)) return false;
+            putBigEndian64(key, orderedReal(*v));
+            n = 8;
+            break;
+        }
+        case PropertyType::String: {
+            auto v = rec.getStringView(pid);
+            if (!v) return false;
+            n = indexPrefixForText(index, *v, key);
+            break;
+        }
+        case PropertyType::Long:
+        case PropertyType::Relation: {
+            auto v = rec.getLong(pid);
+            if (!v || (index.skipZero && *v == 0)) return false;
+            putBigEndian64(key, orderedInt(*v));
+            n = 8;
+            break;
+        }
+        case PropertyType::StringVector:
+            return false;
+    }
+    putBigEndian64(key + n, id);
+    length = n + 8;
+    return true;
+}
+
+// ---- columns ----------------------------------------------------------------------------------
+
+void Column::clear() {
+    present.clear();
+    ints.clear();
+    reals.clear();
+    texts.clear();
+    lists.clear();
+}
+
+void Column::resizeFor(size_t n) {
+    present.resize(n);
+    switch (type) {
+        case PropertyType::Double:
+            reals.resize(n);
+            break;
+        case PropertyType::String:
+            texts.resize(n);
+            break;
+        case PropertyType::StringVector:
+            lists.resize(n);
+            break;
+        default:
+            ints.resize(n);
+            break;
+    }
+}
+
+void Column::set(size_t row, const RecordView &rec, obx_schema_id pid) {
+    bool has = false;
+    switch (type) {
+        case PropertyType::Bool:
+            if (auto v = rec.getBool(pid)) has = true, ints[row] = *v ? 1 : 0;
+            break;
+        case PropertyType::Double:
+            if (auto v = rec.getDouble(pid)) has = true, reals[row] = *v;
+            break;
+        case PropertyType::String:
+            if (auto v = rec.getStringView(pid)) {
+                has = true;
+                texts[row].assign(v->data(), v->size());
+            } else {
+                texts[row].clear();
+            }
+            break;
+        case PropertyType::StringVector: {
+            auto &list = lists[row];
+            list.clear();
+            has = rec.forEachString(pid, [&](std::string_view s) { list.emplace_back(s); });
+            break;
+        }
+        default:
+            if (auto v = rec.getLong(pid)) has = true, ints[row] = *v;
+            break;
+    }
+    present[row] = has ? 1 : 0;
+}
+
+void Column::insertRow(size_t row, const RecordView *rec, obx_schema_id pid) {
+    present.insert(present.begin() + row, 0);
+    switch (type) {
+        case PropertyType::Double:
+            reals.insert(reals.begin() + row, 0.0);
+            break;
+        case PropertyType::String:
+            texts.insert(texts.begin() + row, std::string());
+            break;
+        case PropertyType::StringVector:
+            lists.insert(lists.begin() + row, std::vector<std::string>());
+            break;
+        default:
+            ints.insert(ints.begin() + row, 0);
+            break;
+    }
+    if (rec) set(row, *rec, pid);
+}
+
+void Column::eraseRow(size_t row) {
+    present.erase(present.begin() + row);
+    switch (type) {
+        case PropertyType::Double:
+            reals.erase(reals.begin() + row);
+            break;
+        case PropertyType::String:
+            texts.erase(texts.begin() + row);
+            break;
+        case PropertyType::StringVector:
+            lists.erase(lists.begin() + row);
+            break;
+        default:
+            ints.erase(ints.begin() + row);
+            break;
+    }
+}
+
+bool StoreImpl::prepareCache(TxnImpl &txn, uint32_t e, const std::vector<obx_schema_id> &properties) {
+    EntityInfo &info = entities[e];
+    ColumnCache &c = info.cache;
+    uint64_t snapshot;
+    if (txn.write) {
+        // A write transaction sees its own changes, which the cache does not hold.
+        if (txn.touched.count(e) || !c.valid || c.txnId != txn.txnId - 1) return false;
+        snapshot = c.txnId;
+    } else {
+        snapshot = txn.txnId;
+        if (!c.valid || c.txnId != snapshot) c.drop();
+    }
+    std::vector<obx_schema_id> missing;
+    for (obx_schema_id pid : properties) {
+        if (pid == info.idProperty || c.columns.count(pid)) continue;
+        if (std::find(missing.begin(), missing.end(), pid) == missing.end()) missing.push_back(pid);
+    }
+    if (c.valid && missing.empty()) return true;
+
+    MDB_stat st;
+    checkMdb(mdb_stat(txn.txn, info.dbi, &st), "count rows");
+    const size_t n = st.ms_entries;
+    const bool fresh = !c.valid;
+    if (fresh) {
+        c.ids.clear();
+        c.ids.reserve(n);
+        for (auto &[pid, col] : c.columns) col.clear();
+        c.columns.clear();
+    } else if (c.ids.size() != n) {
+        c.drop();
+        return prepareCache(txn, e, properties);
+    }
+    std::vector<Column *> targets;
+    for (obx_schema_id pid : missing) {
+        const PropertyModel *p = info.model->property(pid);
+        Column &col = c.columns[pid];
+        col.type = p->type;
+        col.resizeFor(n);
+        targets.push_back(&col);
+    }
+    try {
+        Cursor cur(txn.txn, info.dbi);
+        MDB_val k, v;
+        size_t row = 0;
+        for (int rc = cur.get(k, v, MDB_FIRST); rc == MDB_SUCCESS; rc = cur.get(k, v, MDB_NEXT), ++row) {
+            if (k.mv_size != 8 || row >= n) throwCorrupt("bad row key");
+            const uint64_t id = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+            if (fresh) {
+                c.ids.push_back(id);
+            } else if (c.ids[row] != id) {
+                c.drop();
+                return prepareCache(txn, e, properties);
+            }
+            const RecordView rec(bytesOf(v));
+            for (size_t i = 0; i < targets.size(); ++i) targets[i]->set(row, rec, missing[i]);
+        }
+    } catch (...) {
+        c.drop();
+        throw;
+    }
+    c.valid = true;
+    c.txnId = snapshot;
+    return true;
+}
+
+// ---- store ------------------------------------------------------------------------------------
+
+obx_err obx_opt_model(StoreOptions &options, OBX_model *model) {
+    options.model.reset(model);
+    return model ? obx_model_error_code(model) : OBX_ERROR_ILLEGAL_ARGUMENT;
+}
+
+obx_err obx_opt_directory(StoreOptions &options, const char *directory) {
+    if (!directory || !*directory) return OBX_ERROR_ILLEGAL_ARGUMENT;
+    options.directory = directory;
+    return OBX_SUCCESS;
+}
+
+StoreImpl::~StoreImpl() {
+    if (env) mdb_env_close(env);
+}
+
+int StoreImpl::entityIndex(obx_schema_id id) const {
+    for (size_t i = 0; i < entities.size(); ++i) {
+        if (entities[i].model->id.id == id) return int(i);
+    }
+    return -1;
+}
+
+EntityInfo &StoreImpl::entityById(obx_schema_id id) {
+    const int i = entityIndex(id);
+    if (i < 0) throw StoreError(OBX_ERROR_ILLEGAL_ARGUMENT, "no entity with id " + std::to_string(id));
+    return entities[i];
+}
+
+const RelationInfo &StoreImpl::relation(uint32_t entity, obx_schema_id relationId) const {
+    for (uint32_t r : entities[entity].outgoing) {
+        if (relations[r].model->id.id == relationId) return relations[r];
+    }
+    throw StoreError(
+        OBX_ERROR_ILLEGAL_ARGUMENT,
+        "entity " + entities[entity].model->name + " has no to-many relation " + std::to_string(relationId));
+}
+
+namespace {
+
+std::string modelText(const StoreModel &m) {
+    std::ostringstream out;
+    for (const auto &e : m.entities) {
+        out << "E " << e.id.id << ' ' << e.id.uid << '\n';
+        for (const auto &p : e.properties) {
+            out << "P " << e.id.id << '.' << p.id.id << ' ' << p.id.uid << '\n';
+            if (p.indexId.isSet()) out << "I " << p.indexId.id << ' ' << p.indexId.uid << '\n';
+        }
+        for (const auto &r : e.relations) out << "R " << r.id.id << ' ' << r.id.uid << '\n';
+    }
+    return out.str();
+}
+
+std::map<std::string, uint64_t> parseModelText(const std::string &text) {
+    std::map<std::string, uint64_t> items;
+    std::istringstream in(text);
+    std::string kind, key;
+    uint64_t uid;
+    while (in >> kind >> key >> uid) items[kind + " " + key] = uid;
+    return items;
+}
+
+// A store made from one model is not opened with another that gives an item a new uid.
+void checkSameModel(const std::string &stored, const StoreModel &model) {
+    const auto old = parseModelText(stored);
+    const auto now = parseModelText(modelText(model));
+    std::map<uint64_t, std::string> oldByUid;
+    for (const auto &[key, uid] : old) oldByUid[uid] = key;
+    for (const auto &[key, uid] : now) {
+        auto it = old.find(key);
+        if (it != old.end() && it->second != uid) {
+            throw StoreError(OBX_ERROR_SCHEMA, "the store was made from another model: " + key + " has uid " +
+                                                   std::to_string(it->second) + ", the model gives " +
+                                                   std::to_string(uid));
+        }
+        auto byUid = oldByUid.find(uid);
+        if (byUid != oldByUid.end() && byUid->second != key) {
+            throw StoreError(OBX_ERROR_SCHEMA, "the store was made from another model: uid " +
+                                                   std::to_string(uid) + " names " + byUid->second +
+                                                   " there and " + key + " here");
+        }
+    }
+}
+
+std::string seqKey(obx_schema_id entityId) {
+    std::string k = "s....";
+    putBigEndian32(reinterpret_cast<uint8_t *>(k.data() + 1), entityId);
+    return k;
+}
+
+std::string builtKey(obx_schema_id indexId) {
+    std::string k = "i....";
+    putBigEndian32(reinterpret_cast<uint8_t *>(k.data() + 1), indexId);
+    return k;
+}
+
+MDB_dbi openDbi(MDB_txn *txn, const std::string &name) {
+    MDB_dbi dbi;
+    checkMdb(mdb_dbi_open(txn, name.c_str(), MDB_CREATE, &dbi), ("open " + name).c_str());
+    return dbi;
+}
+
+}  // namespace
+
+Store::Store(std::unique_ptr<StoreImpl> impl) : impl_(std::move(impl)) {
+    impl_->owner = this;
+}
+
+Store::~Store() = default;
+
+std::unique_ptr<Store> Store::open(StoreOptions options) {
+    if (!options.model) throw StoreError(OBX_ERROR_ILLEGAL_ARGUMENT, "no model was given to the store");
+    if (obx_err err = obx_model_finish(options.model.get())) {
+        throw ModelError(err, obx_model_error_message(options.model.get()));
+    }
+    if (options.directory.empty()) throw StoreError(OBX_ERROR_ILLEGAL_ARGUMENT, "no store folder was given");
+    std::error_code ec;
+    std::filesystem::create_directories(options.directory, ec);
+    if (ec)
+        throw StoreError(OBX_ERROR_IO,
+                         "cannot make the store folder " + options.directory + ": " + ec.message());
+
+    auto impl = std::make_unique<StoreImpl>();
+    impl->directory = options.directory;
+    impl->modelHolder = std::move(options.model);
+    impl->model = &obx_model_view(impl->modelHolder.get());
+    const StoreModel &model = *impl->model;
+
+    size_t dbCount = 1 + model.entities.size();
+    for (const auto &e : model.entities) {
+        dbCount += e.relations.size();
+        for (const auto &p : e.properties) dbCount += p.indexId.isSet() ? 1 : 0;
+    }
+    checkMdb(mdb_env_create(&impl->env), "create environment");
+    checkMdb(mdb_env_set_maxdbs(impl->env, MDB_dbi(dbCount + 2)), "set sub-database count");
+    checkMdb(mdb_env_set_mapsize(impl->env, options.maxDbSizeBytes), "set size");
+    checkMdb(mdb_env_set_maxreaders(impl->env, 126), "set readers");
+    const unsigned flags = MDB_NOTLS | (options.syncOnCommit ? 0u : unsigned(MDB_NOSYNC));
+    if (int rc = mdb_env_open(impl->env, options.directory.c_str(), flags, 0644)) {
+        throwMdb(rc, "open store in " + options.directory);
+    }
+
+    auto store = std::unique_ptr<Store>(new Store(std::move(impl)));
+    StoreImpl &s = *store->impl_;
+
+    MDB_txn *txn;
+    checkMdb(mdb_txn_begin(s.env, nullptr, 0, &txn), "begin");
+    try {
+        s.meta = openDbi(txn, "meta");
+        MDB_val k = val("model", 5), v;
+        const std::string text = modelText(model);
+        if (mdb_get(txn, s.meta, &k, &v) == MDB_SUCCESS) {
+            checkSameModel(std::string(static_cast<const char *>(v.mv_data), v.mv_size), model);
+        }
+        MDB_val nv = val(text.data(), text.size());
+        checkMdb(mdb_put(txn, s.meta, &k, &nv, 0), "write model");
+
+        s.entities.resize(model.entities.size());
+        for (size_t i = 0; i < model.entities.size(); ++i) {
+            const EntityModel &em = model.entities[i];
+            EntityInfo &info = s.entities[i];
+            info.model = &em;
+            info.dbi = openDbi(txn, "e" + std::to_string(em.id.id));
+            const PropertyModel *idp = em.idProperty();
+            info.idProperty = idp->id.id;
+            info.selfAssignable = idp->flags & PropertyFlags::ID_SELF_ASSIGNABLE;
+            info.indexOfProperty.assign(em.lastPropertyId.id + 1, -1);
+            for (const auto &p : em.properties) {
+                if (!p.indexId.isSet()) continue;
+                IndexInfo ix;
+                ix.property = &p;
+                ix.dbi = openDbi(txn, "i" + std::to_string(p.indexId.id));
+                ix.unique = p.flags & PropertyFlags::UNIQUE;
+                ix.skipZero = p.flags & PropertyFlags::INDEX_PARTIAL_SKIP_ZERO;
+                ix.kind =
+                    p.type == PropertyType::String
+                        ? ((p.flags & PropertyFlags::INDEX_HASH64) ? IndexKind::Hash64 : IndexKind::Hash32)
+                        : IndexKind::Value;
+                info.indexOfProperty[p.id.id] = int(info.indexes.size());
+                info.indexes.push_back(ix);
+            }
+            // The sequence never falls below the highest stored id.
+            std::string sk = seqKey(em.id.id);
+            MDB_val skv = val(sk.data(), sk.size()), seqv;
+            if (mdb_get(txn, s.meta, &skv, &seqv) == MDB_SUCCESS && seqv.mv_size == 8) {
+                info.sequence = getBigEndian64(static_cast<const uint8_t *>(seqv.mv_data));
+            }
+            Cursor cur(txn, info.dbi);
+            MDB_val lk, lv;
+            if (cur.get(lk, lv, MDB_LAST) == MDB_SUCCESS && lk.mv_size == 8) {
+                info.sequence =
+                    std::max(info.sequence, getBigEndian64(static_cast<const uint8_t *>(lk.mv_data)));
+            }
+        }
+        for (size_t i = 0; i < model.entities.size(); ++i) {
+            const EntityModel &em = model.entities[i];
+            for (const auto &r : em.relations) {
+                RelationInfo ri;
+                ri.model = &r;
+                ri.sourceEntity = uint32_t(i);
+                ri.targetEntity = uint32_t(s.entityIndex(r.targetId.id));
+                ri.dbi = openDbi(txn, "r" + std::to_string(r.id.id));
+                s.entities[i].outgoing.push_back(uint32_t(s.relations.size()));
+                s.entities[ri.targetEntity].incoming.push_back(uint32_t(s.relations.size()));
+                s.relations.push_back(ri);
+            }
+        }
+        // An index new to this store is filled from the rows already there.
+        for (auto &info : s.entities) {
+            for (const auto &ix : info.indexes) {
+                std::string bk = builtKey(ix.property->indexId.id);
+                MDB_val bkv = val(bk.data(), bk.size()), bv;
+                if (mdb_get(txn, s.meta, &bkv, &bv) == MDB_SUCCESS) continue;
+                Cursor cur(txn, info.dbi);
+                MDB_val rk, rv;
+                for (int rc = cur.get(rk, rv, MDB_FIRST); rc == MDB_SUCCESS; rc = cur.get(rk, rv, MDB_NEXT)) {
+                    uint8_t key[24];
+                    size_t len;
+                    const RecordView rec(bytesOf(rv));
+                    if (indexKey(ix, rec, getBigEndian64(static_cast<const uint8_t *>(rk.mv_data)), key,
+                                 len)) {
+                        MDB_val ik = val(key, len), iv = val("", 0);
+                        checkMdb(mdb_put(txn, ix.dbi, &ik, &iv, 0), "fill index");
+                    }
+                }
+                MDB_val one = val("1", 1);
+                checkMdb(mdb_put(txn, s.meta, &bkv, &one, 0), "mark index");
+            }
+        }
+        checkMdb(mdb_txn_commit(txn), "commit store set-up");
+    } catch (...) {
+        mdb_txn_abort(txn);
+        throw;
+    }
+    s.boxes.reserve(s.entities.size());
+    for (size_t i = 0; i < s.entities.size(); ++i) s.boxes.emplace_back(&s, uint32_t(i));
+    return store;
+}
+
+const StoreModel &Store::model() const {
+    return *impl_->model;
+}
+const std::string &Store::directory() const {
+    return impl_->directory;
+}
+
+Box &Store::box(obx_schema_id entityId) {
+    const int i = impl_->entityIndex(entityId);
+    if (i < 0) throw StoreError(OBX_ERROR_ILLEGAL_ARGUMENT, "no entity with id " + std::to_string(entityId));
+    return impl_->boxes[i];
+}
+
+Box &Store::box(std::string_view entityName) {
+    const EntityModel *e = impl_->model->entity(entityName);
+    if (!e) throw StoreError(OBX_ERROR_ILLEGAL_ARGUMENT, "no entity named " + std::string(entityName));
+    return box(e->id.id);
+}
+
+RecordBuilder &Store::builder() {
+    impl_->builder.reset();
+    return impl_->builder;
+}
+
+uint64_t Store::observe(obx_schema_id entityId, std::function<void()> callback) {
+    impl_->entityById(entityId);
+    const uint64_t token = impl_->nextObserver++;
+    impl_->observers[token] = {entityId, std::move(callback)};
+    return token;
+}
+
+void Store::unobserve(uint64_t token) {
+    impl_->observers.erase(token);
+}
+
+// ---- transactions -----------------------------------------------------------------------------
+
+TxnImpl::~TxnImpl() {
+    end();
+}
+
+void TxnImpl::end() {
+    if (txn) {
+        mdb_txn_abort(txn);
+        txn = nullptr;
+    }
+    if (write && store && store->activeWrite == this) store->activeWrite = nullptr;
+}
+
+TxnImpl &txnImpl(Transaction &txn) {
+    if (!txn.impl_ || !txn.impl_->txn)
+        throw StoreError(OBX_ERROR_ILLEGAL_STATE, "the transaction is not active");
+    return *txn.impl_;
+}
+
+Transaction::Transaction(std::unique_ptr<TxnImpl> impl) : impl_(std::move(impl)) {}
+Transaction::Transaction(Transaction &&other) noexcept = default;
+Transaction &Transaction::operator=(Transaction &&other) noexcept = default;
+Transaction::~Transaction() = default;
+
+bool Transaction::isWrite() const {
+    return impl_ && impl_->write;
+}
+bool Transaction::isActive() const {
+    return impl_ && impl_->txn;
+}
+
+void Transaction::abort() {
+    if (impl_) impl_->end();
+}
+
+void Transaction::commit() {
+    TxnImpl &t = txnImpl(*this);
+    if (!t.write) {
+        t.end();
+        return;
+    }
+    StoreImpl &s = *t.store;
+    try {
+        for (const auto &[e, seq] : t.sequences) {
+            if (seq <= s.entities[e].sequence) continue;
+            std::string sk = seqKey(s.entities[e].model->id.id);
+            uint8_t buf[8];
+            putBigEndian64(buf, seq);
+            MDB_val k = val(sk.data(), sk.size()), v = val(buf, 8);
+            checkMdb(mdb_put(t.txn, s.meta, &k, &v, 0), "write id sequence");
+        }
+    } catch (...) {
+        t.end();
+        throw;
+    }
+    const int rc = mdb_txn_commit(t.txn);
+    t.txn = nullptr;
+    s.activeWrite = nullptr;
+    if (rc != MDB_SUCCESS) throwMdb(rc, "commit");
+
+    for (const auto &[e, seq] : t.sequences) s.entities[e].sequence = std::max(s.entities[e].sequence, seq);
+
+    // Bring the column caches to the committed state, or drop those that cannot follow.
+    std::set<uint32_t> follow;
+    for (const auto &[e, recording] : t.touched) {
+        ColumnCache &c = s.entities[e].cache;
+        if (recording && c.valid && c.txnId == t.txnId - 1) {
+            follow.insert(e);
+        } else {
+            c.drop();
+        }
+    }
+    for (const Change &ch : t.changes) {
+        if (!follow.count(ch.entity)) continue;
+        EntityInfo &info = s.entities[ch.entity];
+        ColumnCache &c = info.cache;
+        if (ch.kind == Change::Kind::Reset) {
+            c.ids.clear();
+            for (auto &[pid, col] : c.columns) col.clear();
+            continue;
+        }
+        auto it = std::lower_bound(c.ids.begin(), c.ids.end(), ch.id);
+        const size_t row = size_t(it - c.ids.begin());
+        const bool found = it != c.ids.end() && *it == ch.id;
+        if (ch.kind == Change::Kind::Remove) {
+            if (!found) continue;
+            c.ids.erase(it);
+            for (auto &[pid, col] : c.columns) col.eraseRow(row);
+            continue;
+        }
+        const RecordView rec(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(ch.bytes.data()), ch.bytes.size()));
+        if (found) {
+            for (auto &[pid, col] : c.columns) col.set(row, rec, pid);
+        } else {
+            c.ids.insert(it, ch.id);
+            for (auto &[pid, col] : c.columns) col.insertRow(row, &rec, pid);
+        }
+    }
+    for (uint32_t e : follow) s.entities[e].cache.txnId = t.txnId;
+
+    std::set<obx_schema_id> changed;
+    for (const auto &[e, recording] : t.touched) changed.insert(s.entities[e].model->id.id);
+    std::vector<std::function<void()>> calls;
+    for (const auto &[token, entry] : s.observers) {
+        if (changed.count(entry.first)) calls.push_back(entry.second);
+    }
+    for (auto &call : calls) call();
+}
+
+Transaction Store::beginRead() {
+    auto t = std::make_unique<TxnImpl>();
+    t->store = impl_.get();
+    checkMdb(mdb_txn_begin(impl_->env, nullptr, MDB_RDONLY, &t->txn), "begin read");
+    t->txnId = mdb_txn_id(t->txn);
+    return Transaction(std::move(t));
+}
+
+Transaction Store::beginWrite() {
+    if (impl_->activeWrite) throw StoreError(OBX_ERROR_ILLEGAL_STATE, "a write transaction is already open");
+    auto t = std::make_unique<TxnImpl>();
+    t->store = impl_.get();
+    t->write = true;
+    checkMdb(mdb_txn_begin(impl_->env, nullptr, 0, &t->txn), "begin write");
+    t->txnId = mdb_txn_id(t->txn);
+    impl_->activeWrite = t.get();
+    return Transaction(std::move(t));
+}
+
+// ---- box --------------------------------------------------------------------------------------
+
+namespace {
+
+TxnImpl &writeTxn(Transaction &txn) {
+    TxnImpl &t = txnImpl(txn);
+    if (!t.write) throw StoreError(OBX_ERROR_ILLEGAL_STATE, "a change needs a write transaction");
+    return t;
+}
+
+bool touch(TxnImpl &t, uint32_t e) {
+    auto it = t.touched.find(e);
+    if (it != t.touched.end()) return it->second;
+    const ColumnCache &c = t.store->entities[e].cache;
+    const bool recording = c.valid && c.txnId == t.txnId - 1;
+    t.touched.emplace(e, recording);
+    return recording;
+}
+
+void noteChange(TxnImpl &t, uint32_t e, Change::Kind kind, uint64_t id, std::span<const uint8_t> bytes = {}) {
+    if (!touch(t, e)) return;
+    t.changes.push_back(
+        Change{kind, e, id, std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size())});
+}
+
+uint64_t &sequenceOf(TxnImpl &t, uint32_t e) {
+    auto it = t.sequences.find(e);
+    if (it == t.sequences.end()) it = t.sequences.emplace(e, t.store->entities[e].sequence).first;
+    return it->second;
+}
+
+struct IndexWrite {
+    uint8_t oldKey[24];
+    uint8_t newKey[24];
+    size_t oldLen = 0;
+    size_t newLen = 0;
+    bool hasOld = false;
+    bool hasNew = false;
+};
+
+std::string entityProperty(const EntityInfo &info, const PropertyModel &p) {
+    return info.model->name + "." + p.name;
+}
+
+void checkUnique(TxnImpl &t, const EntityInfo &info, const IndexInfo &ix, const RecordView &rec, uint64_t id,
+                 const uint8_t *key, size_t len) {
+    const size_t prefix = len - 8;
+    Cursor cur(t.txn, ix.dbi);
+    MDB_val k = val(key, prefix), v;
+    std::optional<std::string_view> mine;
+    for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, key, prefix);
+         rc = cur.get(k, v, MDB_NEXT)) {
+        if (k.mv_size != prefix + 8) continue;
+        const uint64_t other = getBigEndian64(static_cast<const uint8_t *>(k.mv_data) + prefix);
+        if (other == id) continue;
+        bool same = true;
+        if (ix.kind != IndexKind::Value) {
+            // A hash hit is only a candidate: compare the stored text itself.
+            if (!mine) mine = rec.getStringView(ix.property->id.id);
+            auto otherRec = getRecord(t, info, other);
+            same = otherRec && otherRec->getStringView(ix.property->id.id) == mine;
+        }
+        if (same) {
+            throw StoreError(OBX_ERROR_UNIQUE_VIOLATED,
+                             "unique index violated: " + entityProperty(info, *ix.property) +
+                                 " already holds this value in object " + std::to_string(other));
+        }
+    }
+}
+
+bool rowExists(TxnImpl &t, const EntityInfo &info, uint64_t id) {
+    uint8_t key[8];
+    putBigEndian64(key, id);
+    MDB_val k = val(key, 8), v;
+    const int rc = mdb_get(t.txn, info.dbi, &k, &v);
+    if (rc == MDB_NOTFOUND) return false;
+    checkMdb(rc, "read row");
+    return true;
+}
+
+void relKey(uint8_t *key, char tag, uint64_t a, uint64_t b) {
+    key[0] = uint8_t(tag);
+    putBigEndian64(key + 1, a);
+    putBigEndian64(key + 9, b);
+}
+
+void delKey(MDB_txn *txn, MDB_dbi dbi, const uint8_t *key, size_t len) {
+    MDB_val k = val(key, len);
+    const int rc = mdb_del(txn, dbi, &k, nullptr);
+    if (rc != MDB_SUCCESS && rc != MDB_NOTFOUND) throwMdb(rc, "delete key");
+}
+
+void putKey(MDB_txn *txn, MDB_dbi dbi, const uint8_t *key, size_t len, const void *data = "",
+            size_t dataLen = 0) {
+    MDB_val k = val(key, len), v = val(data, dataLen);
+    checkMdb(mdb_put(txn, dbi, &k, &v, 0), "write key");
+}
+
+// Removes every link of the relation whose source is sourceId.
+void removeLinksOfSource(TxnImpl &t, const RelationInfo &r, uint64_t sourceId) {
+    uint8_t from[17];
+    relKey(from, 'o', sourceId, 0);
+    std::vector<std::pair<uint64_t, uint64_t>> links;  // (seq, target)
+    {
+        Cursor cur(t.txn, r.dbi);
+        MDB_val k = val(from, 17), v;
+        for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, from, 9);
+             rc = cur.get(k, v, MDB_NEXT)) {
+            if (k.mv_size != 17 || v.mv_size != 8) throwCorrupt("bad relation link");
+            links.emplace_back(getBigEndian64(static_cast<const uint8_t *>(k.mv_data) + 9),
+                               getBigEndian64(static_cast<const uint8_t *>(v.mv_data)));
+        }
+    }
+    uint8_t key[17];
+    for (const auto &[seq, target] : links) {
+        relKey(key, 'o', sourceId, seq);
+        delKey(t.txn, r.dbi, key, 17);
+        relKey(key, 'm', sourceId, target);
+        delKey(t.txn, r.dbi, key, 17);
+        relKey(key, 'r', target, sourceId);
+        delKey(t.txn, r.dbi, key, 17);
+    }
+}
+
+void removeLinksToTarget(TxnImpl &t, const RelationInfo &r, uint64_t targetId) {
+    uint8_t from[17];
+    relKey(from, 'r', targetId, 0);
+    std::vector<std::pair<uint64_t, uint64_t>> links;  // (source, seq)
+    {
+        Cursor cur(t.txn, r.dbi);
+        MDB_val k = val(from, 17), v;
+        for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, from, 9);
+             rc = cur.get(k, v, MDB_NEXT)) {
+            if (k.mv_size != 17 || v.mv_size != 8) throwCorrupt("bad relation link");
+            links.emplace_back(getBigEndian64(static_cast<const uint8_t *>(k.mv_data) + 9),
+                               getBigEndian64(static_cast<const uint8_t *>(v.mv_data)));
+        }
+    }
+    uint8_t key[17];
+    for (const auto &[source, seq] : links) {
+        relKey(key, 'o', source, seq);
+        delKey(t.txn, r.dbi, key, 17);
+        relKey(key, 'm', source, targetId);
+        delKey(t.txn, r.dbi, key, 17);
+        relKey(key, 'r', targetId, source);
+        delKey(t.txn, r.dbi, key, 17);
+    }
+}
+
+}  // namespace
+
+std::optional<RecordView> getRecord(TxnImpl &t, const EntityInfo &info, uint64_t id) {
+    uint8_t key[8];
+    putBigEndian64(key, id);
+    MDB_val k = val(key, 8), v;
+    const int rc = mdb_get(t.txn, info.dbi, &k, &v);
+    if (rc == MDB_NOTFOUND) return std::nullopt;
+    checkMdb(rc, "read row");
+    return RecordView(bytesOf(v));
+}
+
+const EntityModel &Box::entity() const {
+    return *store_->entities[entityIndex_].model;
+}
+Store &Box::store() const {
+    return *store_->owner;
+}
+
+uint64_t Box::put(Transaction &txn, std::span<uint8_t> record) {
+    TxnImpl &t = writeTxn(txn);
+    StoreImpl &s = *store_;
+    EntityInfo &info = s.entities[entityIndex_];
+    RecordView rec(record);
+    if (rec.slotCount() != info.model->slotCount()) {
+        throw StoreError(OBX_ERROR_ILLEGAL_ARGUMENT, "a record of " + info.model->name + " needs " +
+                                                         std::to_string(info.model->slotCount()) +
+                                                         " slots, not " + std::to_string(rec.slotCount()));
+    }
+    // Every field must lie inside the record before it is stored.
+    for (const PropertyModel &p : info.model->properties) {
+        switch (p.type) {
+            case PropertyType::String:
+                rec.getStringView(p.id.id);
+                break;
+            case PropertyType::StringVector:
+                rec.forEachString(p.id.id, [](std::string_view) {});
+                break;
+            case PropertyType::Bool:
+                rec.getBool(p.id.id);
+                break;
+            default:
+                rec.getLong(p.id.id);
+                break;
+        }
+    }
+    const auto givenId = rec.getLong(info.idProperty);
+    const size_t idPos = rec.idFieldPosition();
+    if (!givenId || !idPos)
+        throw StoreError(OBX_ERROR_ILLEGAL_ARGUMENT, "a record of " + info.model->name + " has no id");
+    if (*givenId < 0) throw StoreError(OBX_ERROR_ILLEGAL_ARGUMENT, "object ids are positive");
+    uint64_t id = uint64_t(*givenId);
+    uint64_t &seq = sequenceOf(t, entityIndex_);
+    bool fresh = false;
+    if (id == 0) {
+        id = ++seq;
+        fresh = true;
+    } else if (id > seq) {
+        if (!info.selfAssignable) {
+            throw StoreError(OBX_ERROR_ILLEGAL_ARGUMENT, "object id " + std::to_string(id) + " of " +
+                                                             info.model->name +
+                                                             " was never given by the store");
+        }
+        seq = id;
+        fresh = true;
+    }
+    std::memcpy(record.data() + idPos, &id, 8);
+
+    std::optional<RecordView> old;
+    if (!fresh) old = getRecord(t, info, id);
+
+    // Every check first, so a refused put leaves nothing of itself behind.
+    static thread_local std::vector<IndexWrite> writes;
+    writes.resize(info.indexes.size());
+    for (size_t i = 0; i < info.indexes.size(); ++i) {
+        const IndexInfo &ix = info.indexes[i];
+        IndexWrite &w = writes[i];
+        w.hasNew = indexKey(ix, rec, id, w.newKey, w.newLen);
+        w.hasOld = old && indexKey(ix, *old, id, w.oldKey, w.oldLen);
+        if (w.hasNew && w.hasOld && w.newLen == w.oldLen && std::memcmp(w.newKey, w.oldKey, w.newLen) == 0) {
+            w.hasNew = w.hasOld = false;  // unchanged
+            continue;
+        }
+        if (w.hasNew && ix.unique) checkUnique(t, info, ix, rec, id, w.newKey, w.newLen);
+    }
+    for (size_t i = 0; i < info.indexes.size(); ++i) {
+        const IndexWrite &w = writes[i];
+        if (w.hasOld) delKey(t.txn, info.indexes[i].dbi, w.oldKey, w.oldLen);
+        if (w.hasNew) putKey(t.txn, info.indexes[i].dbi, w.newKey, w.newLen);
+    }
+    uint8_t key[8];
+    putBigEndian64(key, id);
+    MDB_val k = val(key, 8), v = val(record.data(), record.size());
+    checkMdb(mdb_put(t.txn, info.dbi, &k, &v, fresh ? MDB_APPEND : 0), "write row");
+    noteChange(t, entityIndex_, Change::Kind::Put, id, record);
+    return id;
+}
+
+std::optional<RecordView> Box::get(Transaction &txn, uint64_t id) const {
+    return getRecord(txnImpl(txn), store_->entities[entityIndex_], id);
+}
+
+bool Box::contains(Transaction &txn, uint64_t id) const {
+    return rowExists(txnImpl(txn), store_->entities[entityIndex_], id);
+}
+
+void Box::visitAll(Transaction &txn, const std::function<bool(uint64_t, const RecordView &)> &fn) const {
+    TxnImpl &t = txnImpl(txn);
+    Cursor cur(t.txn, store_->entities[entityIndex_].dbi);
+    MDB_val k, v;
+    for (int rc = cur.get(k, v, MDB_FIRST); rc == MDB_SUCCESS; rc = cur.get(k, v, MDB_NEXT)) {
+        if (k.mv_size != 8) throwCorrupt("bad row key");
+        if (!fn(getBigEndian64(static_cast<const uint8_t *>(k.mv_data)), RecordView(bytesOf(v)))) break;
+    }
+}
+
+std::vector<uint64_t> Box::allIds(Transaction &txn) const {
+    TxnImpl &t = txnImpl(txn);
+    std::vector<uint64_t> ids;
+    Cursor cur(t.txn, store_->entities[entityIndex_].dbi);
+    MDB_val k, v;
+    for (int rc = cur.get(k, v, MDB_FIRST); rc == MDB_SUCCESS; rc = cur.get(k, v, MDB_NEXT)) {
+        ids.push_back(getBigEndian64(static_cast<const uint8_t *>(k.mv_data)));
+    }
+    return ids;
+}
+
+uint64_t Box::count(Transaction &txn) const {
+    MDB_stat st;
+    checkMdb(mdb_stat(txnImpl(txn).txn, store_->entities[entityIndex_].dbi, &st), "count rows");
+    return st.ms_entries;
+}
+
+bool Box::remove(Transaction &txn, uint64_t id) {
+    TxnImpl &t = writeTxn(txn);
+    StoreImpl &s = *store_;
+    EntityInfo &info = s.entities[entityIndex_];
+    auto old = getRecord(t, info, id);
+    if (!old) return false;
+    // Keys first: the row's bytes are not valid after the first delete.
+    static thread_local std::vector<IndexWrite> keys;
+    keys.resize(info.indexes.size());
+    for (size_t i = 0; i < info.indexes.size(); ++i) {
+        keys[i].hasOld = indexKey(info.indexes[i], *old, id, keys[i].oldKey, keys[i].oldLen);
+    }
+    old.reset();
+    for (size_t i = 0; i < info.indexes.size(); ++i) {
+        if (keys[i].hasOld) delKey(t.txn, info.indexes[i].dbi, keys[i].oldKey, keys[i].oldLen);
+    }
+    uint8_t key[8];
+    putBigEndian64(key, id);
+    delKey(t.txn, info.dbi, key, 8);
+    for (uint32_t r : info.outgoing) removeLinksOfSource(t, s.relations[r], id);
+    for (uint32_t r : info.incoming) {
+        removeLinksToTarget(t, s.relations[r], id);
+        touch(t, s.relations[r].sourceEntity);
+    }
+    noteChange(t, entityIndex_, Change::Kind::Remove, id);
+    return true;
+}
+
+uint64_t Box::removeMany(Transaction &txn, std::span<const uint64_t> ids) {
+    uint64_t n = 0;
+    for (uint64_t id : ids) n += remove(txn, id) ? 1 : 0;
+    return n;
+}
+
+uint64_t Box::removeAll(Transaction &txn) {
+    TxnImpl &t = writeTxn(txn);
+    StoreImpl &s = *store_;
+    EntityInfo &info = s.entities[entityIndex_];
+    const uint64_t n = count(txn);
+    checkMdb(mdb_drop(t.txn, info.dbi, 0), "clear rows");
+    for (const IndexInfo &ix : info.indexes) checkMdb(mdb_drop(t.txn, ix.dbi, 0), "clear index");
+    // Every link of these relations has a row of this entity at one end.
+    for (uint32_t r : info.outgoing) checkMdb(mdb_drop(t.txn, s.relations[r].dbi, 0), "clear relation");
+    for (uint32_t r : info.incoming) {
+        checkMdb(mdb_drop(t.txn, s.relations[r].dbi, 0), "clear relation");
+        touch(t, s.relations[r].sourceEntity);
+    }
+    noteChange(t, entityIndex_, Change::Kind::Reset, 0);
+    return n;
+}
+
+std::vector<uint64_t> Box::getBacklinkIds(Transaction &txn, obx_schema_id propertyId,
+                                          uint64_t targetId) const {
+    TxnImpl &t = txnImpl(txn);
+    const EntityInfo &info = store_->entities[entityIndex_];
+    const PropertyModel *p = info.model->property(propertyId);
+    if (!p || p->type != PropertyType::Relation) {
+        throw StoreError(
+            OBX_ERROR_ILLEGAL_ARGUMENT,
+            "entity " + info.model->name + " has no relation property " + std::to_string(propertyId));
+    }
+    std::vector<uint64_t> ids;
+    const IndexInfo *ix = info.indexFor(propertyId);
+    if (ix && !(ix->skipZero && targetId == 0)) {
+        uint8_t prefix[8];
+        indexPrefixForInt(*ix, int64_t(targetId), prefix);
+        Cursor cur(t.txn, ix->dbi);
+        MDB_val k = val(prefix, 8), v;
+        for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, prefix, 8);
+             rc = cur.get(k, v, MDB_NEXT)) {
+            if (k.mv_size == 16) ids.push_back(getBigEndian64(static_cast<const uint8_t *>(k.mv_data) + 8));
+        }
+        return ids;
+    }
+    visitAll(txn, [&](uint64_t id, const RecordView &rec) {
+        if (rec.getLong(propertyId).value_or(0) == int64_t(targetId)) ids.push_back(id);
+        return true;
+    });
+    return ids;
+}
+
+void Box::relationPut(Transaction &txn, obx_schema_id relationId, uint64_t sourceId, uint64_t targetId) {
+    TxnImpl &t = writeTxn(txn);
+    StoreImpl &s = *store_;
+    const RelationInfo &r = s.relation(entityIndex_, relationId);
+    if (!rowExists(t, s.entities[r.sourceEntity], sourceId)) {
+        throw StoreError(OBX_ERROR_ID_NOT_FOUND, "relation " + r.model->name + ": source object " +
+                                                     std::to_string(sourceId) + " is not stored");
+    }
+    if (!rowExists(t, s.entities[r.targetEntity], targetId)) {
+        throw StoreError(OBX_ERROR_ID_NOT_FOUND, "relation " + r.model->name + ": target object " +
+                                                     std::to_string(targetId) + " is not stored");
+    }
+    uint8_t key[17];
+    relKey(key, 'm', sourceId, targetId);
+    MDB_val k = val(key, 17), v;
+    if (mdb_get(t.txn, r.dbi, &k, &v) == MDB_SUCCESS) return;
+    // Next position after the source's last link keeps the list in insertion order.
+    uint64_t seq = 1;
+    {
+        uint8_t probe[17];
+        relKey(probe, 'o', sourceId, ~uint64_t(0));
+        Cursor cur(t.txn, r.dbi);
+        MDB_val pk = val(probe, 17), pv;
+        int rc = cur.get(pk, pv, MDB_SET_RANGE);
+        rc = rc == MDB_SUCCESS ? cur.get(pk, pv, MDB_PREV) : cur.get(pk, pv, MDB_LAST);
+        if (rc == MDB_SUCCESS && hasPrefix(pk, probe, 9) && pk.mv_size == 17) {
+            seq = getBigEndian64(static_cast<const uint8_t *>(pk.mv_data) + 9) + 1;
+        }
+    }
+    uint8_t seqBytes[8], targetBytes[8];
+    putBigEndian64(seqBytes, seq);
+    putBigEndian64(targetBytes, targetId);
+    relKey(key, 'o', sourceId, seq);
+    putKey(t.txn, r.dbi, key, 17, targetBytes, 8);
+    relKey(key, 'm', sourceId, targetId);
+    putKey(t.txn, r.dbi, key, 17, seqBytes, 8);
+    relKey(key, 'r', targetId, sourceId);
+    putKey(t.txn, r.dbi, key, 17, seqBytes, 8);
+    touch(t, entityIndex_);
+}
+
+void Box::relationRemove(Transaction &txn, obx_schema_id relationId, uint64_t sourceId, uint64_t targetId) {
+    TxnImpl &t = writeTxn(txn);
+    const RelationInfo &r = store_->relation(entityIndex_, relationId);
+    uint8_t key[17];
+    relKey(key, 'm', sourceId, targetId);
+    MDB_val k = val(key, 17), v;
+    const int rc = mdb_get(t.txn, r.dbi, &k, &v);
+    if (rc == MDB_NOTFOUND) return;
+    checkMdb(rc, "read relation");
+    if (v.mv_size != 8) throwCorrupt("bad relation link");
+    const uint64_t seq = getBigEndian64(static_cast<const uint8_t *>(v.mv_data));
+    delKey(t.txn, r.dbi, key, 17);
+    relKey(key, 'o', sourceId, seq);
+    delKey(t.txn, r.dbi, key, 17);
+    relKey(key, 'r', targetId, sourceId);
+    delKey(t.txn, r.dbi, key, 17);
+    touch(t, entityIndex_);
+}
+
+void Box::relationRemoveAll(Transaction &txn, obx_schema_id relationId, uint64_t sourceId) {
+    TxnImpl &t = writeTxn(txn);
+    removeLinksOfSource(t, store_->relation(entityIndex_, relationId), sourceId);
+    touch(t, entityIndex_);
+}
+
+std::vector<uint64_t> Box::relationTargetIds(Transaction &txn, obx_schema_id relationId,
+                                             uint64_t sourceId) const {
+    TxnImpl &t = txnImpl(txn);
+    const RelationInfo &r = store_->relation(entityIndex_, relationId);
+    uint8_t from[17];
+    relKey(from, 'o', sourceId, 0);
+    std::vector<uint64_t> ids;
+    Cursor cur(t.txn, r.dbi);
+    MDB_val k = val(from, 17), v;
+    for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, from, 9);
+         rc = cur.get(k, v, MDB_NEXT)) {
+        if (v.mv_size != 8) throwCorrupt("bad relation link");
+        ids.push_back(getBigEndian64(static_cast<const uint8_t *>(v.mv_data)));
+    }
+    return ids;
+}
+
+std::vector<uint64_t> Box::relationSourceIds(Transaction &txn, obx_schema_id relationId,
+                                             uint64_t targetId) const {
+    TxnImpl &t = txnImpl(txn);
+    const RelationInfo &r = store_->relation(entityIndex_, relationId);
+    uint8_t from[17];
+    relKey(from, 'r', targetId, 0);
+    std::vector<uint64_t> ids;
+    Cursor cur(t.txn, r.dbi);
+    MDB_val k = val(from, 17), v;
+    for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, from, 9);
+         rc = cur.get(k, v, MDB_NEXT)) {
+        if (k.mv_size != 17) throwCorrupt("bad relation link");
+        ids.push_back(getBigEndian64(static_cast<const uint8_t *>(k.mv_data) + 9));
+    }
+    return ids;
+}
+
+uint64_t Box::put(std::span<uint8_t> record) {
+    return store_->owner->write([&](Transaction &txn) { return put(txn, record); });
+}
+
+uint64_t Box::count() const {
+    return store_->owner->read([&](Transaction &txn) { return count(txn); });
+}
+
+bool Box::remove(uint64_t id) {
+    return store_->owner->write([&](Transaction &txn) { return remove(txn, id); });
+}
+
+}  // namespace kelvaro::store

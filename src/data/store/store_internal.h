@@ -1,0 +1,152 @@
+#pragma once
+// Inner state shared by the store and its query runner.
+
+#include <lmdb.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "data/store/store.h"
+
+namespace kelvaro::store {
+
+enum class IndexKind { Value, Hash32, Hash64 };
+
+struct IndexInfo {
+    const PropertyModel *property = nullptr;
+    MDB_dbi dbi = 0;
+    IndexKind kind = IndexKind::Value;
+    bool unique = false;
+    bool skipZero = false;
+};
+
+struct RelationInfo {
+    const RelationModel *model = nullptr;
+    uint32_t sourceEntity = 0;  // index into StoreImpl::entities
+    uint32_t targetEntity = 0;
+    MDB_dbi dbi = 0;
+};
+
+// One property's values for every row of an entity, aligned with ColumnCache::ids.
+struct Column {
+    PropertyType type = PropertyType::Long;
+    std::vector<uint8_t> present;
+    std::vector<int64_t> ints;  // Long, Relation, Bool (0 / 1)
+    std::vector<double> reals;
+    std::vector<std::string> texts;
+    std::vector<std::vector<std::string>> lists;
+
+    void clear();
+    void resizeFor(size_t n);
+    void set(size_t row, const RecordView &rec, obx_schema_id propertyId);
+    void insertRow(size_t row, const RecordView *rec, obx_schema_id propertyId);
+    void eraseRow(size_t row);
+};
+
+// The rows of one entity as of one committed LMDB transaction, kept in memory for scans.
+struct ColumnCache {
+    bool valid = false;
+    uint64_t txnId = 0;
+    std::vector<uint64_t> ids;  // ascending
+    std::unordered_map<obx_schema_id, Column> columns;
+
+    void drop() {
+        valid = false;
+        ids.clear();
+        ids.shrink_to_fit();
+        columns.clear();
+    }
+};
+
+struct EntityInfo {
+    const EntityModel *model = nullptr;
+    MDB_dbi dbi = 0;
+    obx_schema_id idProperty = 0;
+    bool selfAssignable = false;
+    uint64_t sequence = 0;  // last id given, as committed
+    std::vector<IndexInfo> indexes;
+    std::vector<int> indexOfProperty;  // by property id, -1 when none
+    std::vector<uint32_t> outgoing;    // relations (indexes into StoreImpl::relations) with this source
+    std::vector<uint32_t> incoming;    // relations with this target
+    ColumnCache cache;
+
+    const IndexInfo *indexFor(obx_schema_id propertyId) const {
+        if (propertyId >= indexOfProperty.size() || indexOfProperty[propertyId] < 0) return nullptr;
+        return &indexes[indexOfProperty[propertyId]];
+    }
+};
+
+struct Change {
+    enum class Kind { Put, Remove, Reset } kind;
+    uint32_t entity;
+    uint64_t id;
+    std::string bytes;
+};
+
+struct TxnImpl {
+    StoreImpl *store = nullptr;
+    MDB_txn *txn = nullptr;
+    bool write = false;
+    uint64_t txnId = 0;
+    std::map<uint32_t, uint64_t> sequences;  // entity → last id given in this txn
+    std::map<uint32_t, bool> touched;        // entity → whether its changes are being recorded
+    std::vector<Change> changes;
+    ~TxnImpl();
+    void end();
+};
+
+struct StoreImpl {
+    Store *owner = nullptr;
+    std::string directory;
+    ModelPtr modelHolder;
+    const StoreModel *model = nullptr;
+    MDB_env *env = nullptr;
+    MDB_dbi meta = 0;
+    std::vector<EntityInfo> entities;
+    std::vector<RelationInfo> relations;
+    std::vector<Box> boxes;
+    TxnImpl *activeWrite = nullptr;
+    RecordBuilder builder;
+    uint64_t nextObserver = 1;
+    std::map<uint64_t, std::pair<obx_schema_id, std::function<void()>>> observers;
+
+    ~StoreImpl();
+    EntityInfo &entityById(obx_schema_id id);
+    int entityIndex(obx_schema_id id) const;
+    const RelationInfo &relation(uint32_t entityIndex, obx_schema_id relationId) const;
+
+    // Makes the cache of an entity current for a read transaction's snapshot and makes sure
+    // the listed columns are in it. False when the cache cannot serve this transaction.
+    bool prepareCache(TxnImpl &txn, uint32_t entity, const std::vector<obx_schema_id> &properties);
+};
+
+[[noreturn]] void throwMdb(int rc, const std::string &what);
+inline void checkMdb(int rc, const char *what) {
+    if (rc != MDB_SUCCESS) throwMdb(rc, what);
+}
+
+inline void putBigEndian64(uint8_t *p, uint64_t v) {
+    for (int i = 7; i >= 0; --i) {
+        p[i] = uint8_t(v);
+        v >>= 8;
+    }
+}
+inline uint64_t getBigEndian64(const uint8_t *p) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// The index key of a row's value: encoded value followed by the big-endian id. False when the
+// row has no entry in this index (value missing, or zero in a zero-skipping index).
+bool indexKey(const IndexInfo &index, const RecordView &rec, uint64_t id, uint8_t *key, size_t &length);
+// The key prefix of one value, as the query runner looks it up.
+size_t indexPrefixForInt(const IndexInfo &index, int64_t value, uint8_t *key);
+size_t indexPrefixForText(const IndexInfo &index, std::string_view text, uint8_t *key);
+
+std::optional<RecordView> getRecord(TxnImpl &txn, const EntityInfo &entity, uint64_t id);
+TxnImpl &txnImpl(Transaction &txn);
+
+}  // namespace kelvaro::store
