@@ -173,6 +173,29 @@ TEST_F(Downloads, StaleFileOfTheSameNameIsFetchedAgain) {
     EXPECT_TRUE(r.alreadyComplete);
 }
 
+TEST_F(Downloads, SecondDownloadIntoTheSameFileWhileTheFirstRunsIsRefused) {
+    const QByteArray source = noise(2 * 1024 * 1024, 9);
+    writeFile(served + QStringLiteral("/twice.bin"), source);
+    auto both = [this]() -> QCoro::Task<std::pair<DownloadResult, DownloadResult>> {
+        CacheDownload d;
+        d.fileName = QStringLiteral("twice.bin");
+        d.forced = true;
+        d.url = QUrl(link(QStringLiteral("twice.bin")));
+        d.folder = local;
+        auto first = downloads::downloadFileToCache(nam, d);
+        auto second = downloads::downloadFileToCache(nam, d);
+        DownloadResult a = co_await std::move(first);
+        DownloadResult b = co_await std::move(second);
+        co_return std::make_pair(a, b);
+    };
+    const auto [first, second] = runTask(both());
+    EXPECT_TRUE(first.ok) << first.error.toStdString();
+    EXPECT_FALSE(second.ok);
+    EXPECT_TRUE(readAll(local + QStringLiteral("/twice.bin")) == source);
+    // Once the first is done the file is free again.
+    EXPECT_TRUE(fetch(QStringLiteral("twice.bin")).ok);
+}
+
 TEST_F(Downloads, OtherStatusesFailWithTheirCode) {
     const DownloadResult missing = fetch(QStringLiteral("nothing.zip"));
     EXPECT_FALSE(missing.ok);

@@ -11,6 +11,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <memory>
 
 #include "common/app_folders.h"
@@ -246,6 +247,20 @@ QCoro::Task<Attempt> fetchFrom(QNetworkAccessManager &nam, const CacheDownload &
     co_return Attempt{Outcome::done, {}};
 }
 
+// Files being written right now; a second download into the same file would interleave
+// its bytes with the first one's.
+QSet<QString> &filesInFlight() {
+    static QSet<QString> files;
+    return files;
+}
+
+struct InFlight {
+    QString path;
+    ~InFlight() {
+        if (!path.isEmpty()) filesInFlight().remove(path);
+    }
+};
+
 }  // namespace
 
 std::optional<QString> cacheFileNameFromUrl(const QUrl &url) {
@@ -279,6 +294,15 @@ QCoro::Task<DownloadResult> downloadFileToCache(QNetworkAccessManager &nam, Cach
         co_return result;
     }
     result.path = folder + QLatin1Char('/') + name;
+
+    InFlight claim;
+    const QString key = QFileInfo(result.path).absoluteFilePath();
+    if (filesInFlight().contains(key)) {
+        result.error = QStringLiteral("already downloading ") + result.path;
+        co_return result;
+    }
+    filesInFlight().insert(key);
+    claim.path = key;
 
     if (QFileInfo::exists(result.path) && !d.forced) {
         result.ok = true;

@@ -45,7 +45,8 @@ std::optional<QString> cacheFileNameFromUrl(const QUrl &url);
 // Answers: 206 from the file's length appends; a 200 (the server ignored the range or the
 // source changed) or a 206 from another offset starts the file again; any other status
 // fails with "Unexpected status code " and the status. A body shorter than the announced
-// length fails; the partial file stays for the next attempt.
+// length fails; the partial file stays for the next attempt. A download into a file that
+// another download is writing fails at once.
 QCoro::Task<DownloadResult> downloadFileToCache(QNetworkAccessManager &nam, CacheDownload request);
 
 // Removes a downloaded file and its source note.
