@@ -118,7 +118,8 @@ function send(res, status, payload) {
     return;
   }
   const text = JSON.stringify(payload.body === undefined ? {} : payload.body);
-  res.writeHead(status, { 'Content-Type': 'application/json; charset=utf-8' });
+  // A route may add response headers of its own (the ETag of an upload part).
+  res.writeHead(status, Object.assign({ 'Content-Type': 'application/json; charset=utf-8' }, payload.headers || {}));
   res.end(text);
 }
 
@@ -132,7 +133,7 @@ function takeOverride(state, method, p) {
   return o;
 }
 
-async function handle(req, res, rawBody) {
+async function handle(req, res, rawBody, rawBytes) {
   const url = new URL(req.url, 'http://127.0.0.1');
   let p = url.pathname.replace(/\/{2,}/g, '/');
   let scopeName = 'default';
@@ -185,7 +186,7 @@ async function handle(req, res, rawBody) {
   state.requests.push(record);
   if (!quiet) console.log(`${scopeName} ${req.method} ${p}`);
 
-  const ctx = { state, method: req.method, path: p, query, headers: req.headers, body, rawBody, api };
+  const ctx = { state, method: req.method, path: p, query, headers: req.headers, body, rawBody, rawBytes, api };
   const o = takeOverride(state, req.method, p);
   if (o) {
     if (o.delayMs) await new Promise((r) => setTimeout(r, o.delayMs));
@@ -213,7 +214,8 @@ const server = http.createServer((req, res) => {
   const chunks = [];
   req.on('data', (c) => chunks.push(c));
   req.on('end', () => {
-    handle(req, res, Buffer.concat(chunks).toString('utf8')).catch((e) => {
+    const bytes = Buffer.concat(chunks);
+    handle(req, res, bytes.toString('utf8'), bytes).catch((e) => {
       console.error(e);
       try { send(res, 500, { body: { statusCode: 500, message: String(e) } }); } catch { /* gone */ }
     });
