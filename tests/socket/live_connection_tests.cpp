@@ -128,6 +128,16 @@ const LiveAccount kLive{QStringLiteral("live-access"), true};
 
 }  // namespace
 
+TEST(LiveClientDescription, NamesTheDesktopBuildWithNumbersAsNumbers) {
+    const Json d = buildClientDescription(QStringLiteral("ThinkCentre"), QStringLiteral("ویندوز ۱۱"),
+                                          QStringLiteral("dev-9"));
+    EXPECT_EQ(d.dump(),
+              R"({"app":"Kelvaro Windows 7.2.7","model":"ThinkCentre","os":"ویندوز ۱۱","version":230,)"
+              R"("platform":64,"deviceId":"dev-9"})");
+    EXPECT_EQ(platformCode(), 64);
+    EXPECT_EQ(platformName(), QStringLiteral("Windows"));
+}
+
 TEST_F(LiveConnectionTest, JoinsWithTheTokenAndTheWholeClientDescription) {
     session.account = kLive;
     LiveConnection &live = make();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "common/config.h"
 #include "network/socketio/payload_inflate.h"
 
 namespace kelvaro {
@@ -20,6 +21,27 @@ const QString kConnectEvent = QStringLiteral("connect");
 const QString kDisconnectEvent = QStringLiteral("disconnect");
 
 }  // namespace
+
+int platformCode() {
+    return config::kPlatformCode;
+}
+
+QString platformName() {
+    return QStringLiteral("Windows");
+}
+
+Json buildClientDescription(const QString &model, const QString &os, const QString &deviceId) {
+    Json description = Json::object();
+    description["app"] = (QStringLiteral("Kelvaro ") + platformName() + QLatin1Char(' ') +
+                          QString::fromLatin1(config::kVersionText))
+                             .toStdString();
+    description["model"] = model.toStdString();
+    description["os"] = os.toStdString();
+    description["version"] = config::kBuildNumber;
+    description["platform"] = platformCode();
+    description["deviceId"] = deviceId.toStdString();
+    return description;
+}
 
 socketio::SocketIoOptions liveSocketOptions(const QUrl &baseAddress) {
     socketio::SocketIoOptions options;

@@ -57,6 +57,15 @@ struct LiveConnectionOptions {
     std::chrono::milliseconds refusalBackoff{2000};
 };
 
+// Fixed for the desktop build.
+int platformCode();
+QString platformName();
+
+// How this installation introduces itself to the live-update service (and to the login):
+// "app", "model", "os", "version", "platform", "deviceId", in that order, the device's parts
+// from its description.
+Json buildClientDescription(const QString &model, const QString &os, const QString &deviceId);
+
 // The socket options of the live-update service at the base address: WebSocket only, the
 // header "Version: 1", a 30 s connection time-out, reconnection on.
 socketio::SocketIoOptions liveSocketOptions(const QUrl &baseAddress);
