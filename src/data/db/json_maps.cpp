@@ -1,0 +1,117 @@
+#include "data/db/json_maps.h"
+
+namespace kelvaro::db {
+namespace {
+
+template <class T>
+void putIf(Json &map, const char *key, const std::optional<T> &value) {
+    if (value) map[key] = *value;
+}
+void putIf(Json &map, const char *key, const OptText &value) {
+    if (value) map[key] = utf8(*value);
+}
+void putIf(Json &map, const char *key, const OptTexts &value) {
+    if (value) map[key] = textList(*value);
+}
+template <class T>
+void putTargetId(Json &map, const char *key, const ToOneRelation<T> &relation) {
+    if (auto target = relation.target()) map[key] = target->id;
+}
+
+}  // namespace
+
+Json textList(const QStringList &list) {
+    Json out = Json::array();
+    for (const QString &text : list) out.push_back(utf8(text));
+    return out;
+}
+
+Json filterValuesToJson(const FilterValues &values) {
+    Json out = Json::object();
+    putIf(out, "value_1", values.value1);
+    putIf(out, "value_2", values.value2);
+    return out;
+}
+
+Json toggleOptionToJson(const FilterItem &item) {
+    Json out = Json::object();
+    out["key"] = utf8(item.key);
+    out["value"] = filterValuesToJson(item.value);
+    out["enabled"] = item.enabled;
+    putIf(out, "title", item.title);
+    putIf(out, "is_default", item.isDefault);
+    return out;
+}
+
+Json fileNoteToMap(const FileNote &note) {
+    Json out = Json::object();
+    out["id"] = note.id;
+    out["created_date"] = note.createdDate;
+    out["message_type"] = note.messageType ? dbCode(*note.messageType) : 1;
+    putIf(out, "server_id", note.serverId);
+    putIf(out, "message", note.message);
+    putIf(out, "file_id", note.fileServerId);
+    putTargetId(out, "user_id", note.userId);
+    putIf(out, "documents", note.documents);
+    putIf(out, "replied_to", note.repliedTo);
+    return out;
+}
+
+Json fileToLocalMap(const FileItem &item) {
+    const File &f = item.file;
+    Json out = Json::object();
+    out["id"] = f.id;
+    out["trade_type"] = f.tradeType;
+    out["property_type"] = f.propertyType;
+    out["date"] = f.date;
+    out["edit_date"] = f.editDate;
+    out["view_count"] = f.viewCount;
+    out["is_private"] = f.isPrivate;
+    out["draft"] = f.draft;
+    out["recycle_bin"] = f.recycleBin;
+    out["label"] = f.label;
+    out["auto_code"] = f.autoCode;
+    putTargetId(out, "user_id", f.userId);
+    putTargetId(out, "agent_id", f.agentId);
+    putIf(out, "server_id", f.serverId);
+    putIf(out, "pin", f.pin);
+    putIf(out, "not_seen", f.notSeen);
+    putIf(out, "documents", f.documents);
+    putTargetId(out, "customer_id", f.customerId);
+    putTargetId(out, "guard_id", f.guardId);
+    const auto notes = f.notes.items();
+    if (!notes.empty()) {
+        Json list = Json::array();
+        for (const auto &note : notes) list.push_back(fileNoteToMap(*note));
+        out["notes"] = std::move(list);
+    }
+    putIf(out, "hashtags", f.hashtags);
+    putIf(out, "districts", f.districts);
+    putIf(out, "district_names", f.districtNames);
+    putIf(out, "hashtag_names", f.hashtagNames);
+    putIf(out, "manual_code", f.manualCode);
+    putIf(out, "description", f.description);
+    putIf(out, "address", f.address);
+    putIf(out, "cover", f.cover);
+    putIf(out, "area", f.area);
+    putIf(out, "home", f.home);
+    putIf(out, "price_1", f.price1);
+    putIf(out, "price_2", f.price2);
+    putIf(out, "price_3", f.price3);
+    putIf(out, "price_4", f.price4);
+    putIf(out, "loan", f.loan);
+    putIf(out, "room", f.room);
+    putIf(out, "customer_name", f.customerName);
+    putIf(out, "customer_mobile", f.customerMobile);
+    putTargetId(out, "info_id", f.infoId);
+    putTargetId(out, "meter_id", f.meterId);
+    putTargetId(out, "tenant_id", f.tenantId);
+    putTargetId(out, "visit_id", f.visitId);
+    putTargetId(out, "city_id", f.cityId);
+    out["ad_status"] = f.adStatus ? dbCode(*f.adStatus) : 0;
+    putIf(out, "toggles", f.toggles);
+    putIf(out, "match_count", f.matchCount);
+    return out;
+}
+
+}  // namespace kelvaro::db

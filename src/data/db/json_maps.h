@@ -1,0 +1,24 @@
+#pragma once
+// Flat JSON maps of stored records. Keys keep the order in which they are added; an optional
+// key is added only when its value is set.
+
+#include "data/db/entities.h"
+#include "data/db/filter_item.h"
+
+namespace kelvaro::db {
+
+// A File with the data that lists, cards and details display.
+struct FileItem {
+    File file;
+};
+
+Json fileToLocalMap(const FileItem &item);
+Json fileNoteToMap(const FileNote &note);
+
+// Text helpers shared by the JSON writers.
+inline std::string utf8(const QString &text) {
+    return text.toStdString();
+}
+Json textList(const QStringList &list);
+
+}  // namespace kelvaro::db

@@ -1,0 +1,245 @@
+#include "data/sync/server_json.h"
+
+#include "data/sync/store_access.h"
+
+namespace kelvaro::sync {
+namespace {
+
+std::string utf8(const QString &text) {
+    return text.toStdString();
+}
+
+Json orNull(const db::OptText &v) {
+    return v ? Json(utf8(*v)) : Json(nullptr);
+}
+template <class T>
+Json orNull(const std::optional<T> &v) {
+    return v ? Json(*v) : Json(nullptr);
+}
+
+template <class T>
+void putIf(Json &map, const char *key, const std::optional<T> &v) {
+    if (v) map[key] = *v;
+}
+void putIf(Json &map, const char *key, const db::OptText &v) {
+    if (v) map[key] = utf8(*v);
+}
+
+bool isOffer(std::int64_t tradeType) {
+    return (tradeType >= 1 && tradeType <= 4) || (tradeType >= 9 && tradeType <= 12);
+}
+
+bool hasText(const db::OptText &v) {
+    return v && !v->isEmpty();
+}
+
+// The stored contact with the same mobile, as the server knows it. A contact without a mobile
+// is not looked up: there is no number to match, and it must not take another contact's id.
+void refreshServerId(const FileRepository &files, db::Contact &contact) {
+    if (!hasText(contact.mobile)) return;
+    const auto found = findContactByMobile(files.localStore().entityBox<ContactRepository>(), contact.mobile);
+    contact.serverId = found ? found->serverId : std::nullopt;
+}
+
+Json vocabularyList(const FileRepository &files, const QStringList &ids, bool districts) {
+    Json list = Json::array();
+    for (const QString &id : ids) {
+        db::OptText title, serverId;
+        if (districts) {
+            auto d = findByServerIdInOtherBox(files, id);
+            if (!d) continue;
+            title = d->title;
+            serverId = d->serverId;
+        } else {
+            auto h = findByServerIdInBox(files, id);
+            if (!h) continue;
+            title = h->title;
+            serverId = h->serverId;
+        }
+        Json entry = Json::object();
+        entry["title"] = orNull(title);
+        if (hasText(serverId)) entry["id"] = utf8(*serverId);
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+bool isImage(const QString &path) {
+    return path.endsWith(QStringLiteral(".jpg")) || path.endsWith(QStringLiteral(".png")) ||
+           path.endsWith(QStringLiteral(".jpeg"));
+}
+
+}  // namespace
+
+Json fileSectionsToServerJson(const db::File &file) {
+    Json out = Json::object();
+
+    Json info = Json::object();
+    if (file.room && *file.room > 0) info["room"] = *file.room;
+    if (auto fi = file.infoId.target()) {
+        putIf(info, "sahm", fi->percentageFromArea);
+        putIf(info, "floor_one", fi->floor);
+        putIf(info, "floor_all", fi->totalFloors);
+        putIf(info, "unit_one", fi->unit);
+        putIf(info, "unit_all", fi->totalUnits);
+        putIf(info, "build_year", fi->buildYear);
+        putIf(info, "floor_space", fi->floorSpace);
+        putIf(info, "dahane", fi->frontOfStore);
+        putIf(info, "balcony", fi->balcony);
+        putIf(info, "warehouse", fi->warehouse);
+        putIf(info, "number_of_owners", fi->numberOfOwners);
+        putIf(info, "manufacturer_share", fi->manufacturerShare);
+        putIf(info, "grant_amount", fi->grantAmount);
+        putIf(info, "amount_of_interest", fi->amountOfInterest);
+        putIf(info, "delivery", fi->deliveryPeriod);
+        putIf(info, "num_person", fi->numberOfPersons);
+        putIf(info, "num_parking", fi->numberOfParking);
+    }
+    putIf(info, "address", file.address);
+    putIf(info, "desc", file.description);
+    if (!info.empty()) out["info"] = std::move(info);
+
+    const auto meterRow = file.meterId.target();
+    if (meterRow || file.area || file.home) {
+        Json meter = Json::object();
+        putIf(meter, "area", file.area);
+        putIf(meter, "home", file.home);
+        if (meterRow) {
+            putIf(meter, "crossing", meterRow->crossing);
+            putIf(meter, "building", meterRow->building);
+            putIf(meter, "corrective", meterRow->corrective);
+            putIf(meter, "after_corrective", meterRow->afterCorrective);
+        }
+        if (!meter.empty()) out["meter"] = std::move(meter);
+    }
+
+    const bool rented = file.toggles && file.toggles->contains(QStringLiteral("condition.701"));
+    if (rented) {
+        if (auto t = file.tenantId.target()) {
+            Json tenant = Json::object();
+            putIf(tenant, "name", t->name);
+            putIf(tenant, "phone", t->phone);
+            putIf(tenant, "rent", t->rent);
+            putIf(tenant, "mortgage", t->mortgage);
+            putIf(tenant, "due_date", t->dueDate);
+            if (!tenant.empty()) out["tenant"] = std::move(tenant);
+        }
+    }
+
+    Json price = Json::object();
+    putIf(price, "price_1", file.price1);
+    putIf(price, "price_2", file.price2);
+    putIf(price, "price_3", file.price3);
+    putIf(price, "price_4", file.price4);
+    putIf(price, "loan", file.loan);
+    if (!price.empty()) out["price"] = std::move(price);
+
+    Json code = Json::object();
+    putIf(code, "manual", file.manualCode);
+    if (!code.empty()) out["code"] = std::move(code);
+    return out;
+}
+
+Json fileToServerJson(const FileRepository &files, db::File &file) {
+    const auto customer = file.customerId.target();
+    const auto guard = file.guardId.target();
+    if (customer && hasText(customer->serverId)) refreshServerId(files, *customer);
+    if (guard) refreshServerId(files, *guard);
+
+    Json out = Json::object();
+    out["trade_ref"] = file.tradeType;
+    out["type"] = file.propertyType;
+    out["dates"] = Json{{"register", file.date}};
+    out["status"] = Json{{"is_private", file.isPrivate}};
+
+    if (file.toggles) {
+        std::vector<std::string> groups;
+        for (const QString &toggle : *file.toggles) {
+            const QStringList parts = toggle.split(u'.');
+            // A text without a full stop names no option code.
+            if (parts.size() < 2) continue;
+            const std::string group = utf8(parts[0]);
+            bool ok = false;
+            const qlonglong code = parts[1].toLongLong(&ok);
+            if (std::find(groups.begin(), groups.end(), group) == groups.end()) {
+                // Never let a malformed option overwrite one of the record's own keys.
+                if (out.contains(group)) continue;
+                groups.push_back(group);
+                out[group] = Json::array();
+            }
+            out[group].push_back(ok ? code : 0);
+        }
+    }
+
+    Json sections = fileSectionsToServerJson(file);
+    for (auto &[key, value] : sections.items()) out[key] = std::move(value);
+
+    if (customer) {
+        Json c = Json::object();
+        c["name_family"] = orNull(customer->fullName);
+        c["mobile_1"] = orNull(customer->mobile);
+        c["mobile_2"] = orNull(customer->mobile2);
+        c["phone_1"] = orNull(customer->phone);
+        c["phone_2"] = orNull(customer->phone2);
+        c["type"] = file.tradeType;
+        c["gender"] = customer->gender.value_or(1);
+        if (customer->serverId) c["id"] = utf8(*customer->serverId);
+        out["customer_ref"] = std::move(c);
+    }
+    if (guard) {
+        Json g = Json::object();
+        g["type"] = 17;
+        g["name_family"] = orNull(guard->fullName);
+        g["mobile_1"] = orNull(guard->mobile);
+        g["mobile_2"] = orNull(guard->mobile2);
+        g["phone_1"] = orNull(guard->phone);
+        g["phone_2"] = orNull(guard->phone2);
+        g["address"] = orNull(guard->address);
+        if (guard->serverId) g["id"] = utf8(*guard->serverId);
+        out["guard"] = std::move(g);
+    }
+    if (isOffer(file.tradeType)) {
+        if (auto loc = file.locationId.target())
+            out["map"] = Json{{"lat", orNull(loc->lat)}, {"lng", orNull(loc->lng)}};
+    }
+    if (file.districts && !file.districts->isEmpty())
+        out["district"] = vocabularyList(files, *file.districts, true);
+    if (file.hashtags && !file.hashtags->isEmpty())
+        out["hashtag"] = vocabularyList(files, *file.hashtags, false);
+    const bool hasDocuments = file.documents && !file.documents->isEmpty();
+    if (hasDocuments) {
+        Json links = Json::array();
+        for (const QString &d : *file.documents) links.push_back(utf8(d));
+        out["media_links"] = std::move(links);
+    }
+    if (auto v = file.visitId.target()) {
+        Json visit = Json::object();
+        visit["free"] = orNull(v->free);
+        visit["morning_from"] = orNull(v->morningFrom);
+        visit["morning_to"] = orNull(v->morningTo);
+        visit["evening_from"] = orNull(v->eveningFrom);
+        visit["evening_to"] = orNull(v->eveningTo);
+        visit["days"] = orNull(v->days);
+        out["visit_hour"] = std::move(visit);
+    }
+    if (auto agent = file.agentId.target()) out["agent_ref"] = orNull(agent->serverId);
+    if (auto city = file.cityId.target()) out["city_ref"] = orNull(city->serverId);
+    out["label"] = file.label;
+    if (hasDocuments) {
+        QString cover;
+        if (file.cover) {
+            cover = *file.cover;
+        } else {
+            for (const QString &d : *file.documents) {
+                if (isImage(d)) {
+                    cover = d;
+                    break;
+                }
+            }
+        }
+        out["cover"] = utf8(cover);
+    }
+    return out;
+}
+
+}  // namespace kelvaro::sync

@@ -1,0 +1,415 @@
+#include "data/sync/store_access.h"
+
+#include <QDateTime>
+#include <map>
+
+#include "data/db/query_properties.h"
+
+namespace kelvaro::sync {
+
+using store::Condition;
+
+namespace {
+
+std::string utf8(const QString &text) {
+    return text.toStdString();
+}
+
+// Persian (U+06F0…) and Arabic-Indic (U+0660…) digits as ASCII digits.
+QString asciiDigits(const QString &text) {
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(u'0' + (u - 0x06F0));
+        else if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(u'0' + (u - 0x0660));
+    }
+    return out;
+}
+
+std::int64_t intOf(const QString &text) {
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok, 10);
+    return ok && isIntegerText(text) ? v : 0;
+}
+
+double realOf(const QString &text) {
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+Id ownerIdOf(const StoreRepository &repo) {
+    auto owner = repo.ownerAccountOf();
+    return owner ? owner->id : 0;
+}
+
+}  // namespace
+
+// ---- Current user ------------------------------------------------------------------------
+
+std::optional<db::User> queryCurrentUser(UserRepository &users) {
+    return users.box<db::User>().findFirst(db::userProps().current.equals(true));
+}
+
+void loadCurrentUser(LocalStore &local) {
+    local.currentUser = queryCurrentUser(local.entityBox<UserRepository>());
+}
+
+std::optional<db::User> currentUser(LocalStore &local, bool allowCached) {
+    if (allowCached && local.currentUser) return local.currentUser;
+    return queryCurrentUser(local.entityBox<UserRepository>());
+}
+
+std::optional<db::User> currentOwnerUser(LocalStore &local) {
+    auto &users = local.entityBox<UserRepository>();
+    auto current = users.cachedCurrentUser();
+    if (!current) return std::nullopt;
+    return users.ownerAccountOf(current);
+}
+
+// ---- Lookups -----------------------------------------------------------------------------
+
+std::optional<db::Hashtag> findByServerIdInBox(const StoreRepository &repo,
+                                               const std::optional<QString> &serverId) {
+    if (!serverId) return std::nullopt;
+    return repo.box<db::Hashtag>().findFirst(db::hashtagProps().serverId.equals(utf8(*serverId)));
+}
+
+std::optional<db::District> findByServerIdInOtherBox(const StoreRepository &repo,
+                                                     const std::optional<QString> &serverId) {
+    if (!serverId) return std::nullopt;
+    return repo.box<db::District>().findFirst(db::districtProps().serverId.equals(utf8(*serverId)));
+}
+
+std::optional<db::Contact> queryBoxWhere(const StoreRepository &repo, const QString &serverId) {
+    return repo.box<db::Contact>().findFirst(db::contactProps().serverId.equals(utf8(serverId)));
+}
+
+std::optional<db::Contact> findContactByMobile(const ContactRepository &contacts,
+                                               const std::optional<QString> &mobile) {
+    const auto &p = db::contactProps();
+    const Condition mine = p.userId.equals(ownerIdOf(contacts));
+    if (!mobile) return contacts.box<db::Contact>().findFirst(mine && p.mobile.isNull());
+    return contacts.box<db::Contact>().findFirst(
+        mine && (p.mobile.equals(utf8(*mobile)) || p.mobile2.equals(utf8(*mobile))));
+}
+
+// ---- Files -------------------------------------------------------------------------------
+
+namespace {
+
+// Whether the file lies in a binder, in a cabinet open to the user, that the user may open.
+bool inOpenBinder(const FileRepository &files, const db::File &file, const std::optional<db::User> &user) {
+    if (!user) return false;
+    const Id ownerId = ownerIdOf(files);
+    const std::string me = utf8(user->serverId.value_or(QString()));
+    const auto &sp = db::shelvesProps();
+    const auto shelves =
+        files.box<db::Shelves>().find(sp.userId.equals(ownerId) && sp.access.containsElement(me));
+    for (const db::Shelves &shelf : shelves) {
+        for (const auto &binder : shelf.kelvaros.items()) {
+            if (!binder->access || !binder->access->contains(QString::fromStdString(me))) continue;
+            std::vector<db::FilterItem> items;
+            for (const auto &filter : binder->filters.items()) {
+                db::FilterItem item;
+                item.key = filter->key.value_or(QString());
+                item.value.value1 = filter->value1;
+                item.value.value2 = filter->value2;
+                item.enabled = true;
+                items.push_back(std::move(item));
+            }
+            const FileFilterQuery q =
+                buildFileFilterQuery(files, binder->tradeType, binder->propertyType, items);
+            if (files.box<db::File>().count(q.combined() && db::fileProps().id.equals(file.id)) > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<db::File> findAccessibleFileByCode(const FileRepository &files, std::int64_t code) {
+    const auto current = files.cachedCurrentUser();
+    const auto owner = files.ownerAccountOf(current);
+    // Without an owner account there is no account whose files could be meant.
+    if (!owner) return std::nullopt;
+    const auto &fp = db::fileProps();
+    auto file = files.box<db::File>().findFirst(fp.userId.equals(owner->id) && fp.autoCode.equals(code));
+    if (files.isManagerRole(current)) return file;
+    if (!file) return std::nullopt;
+    if (file->isPrivate && (!current || file->agentId.targetId() != current->id)) return std::nullopt;
+    if (!current) return file;
+    if (current->accountKind != db::AccountKind::agent && !files.isSecretaryRole(current)) return file;
+    if (inOpenBinder(files, *file, current)) return file;
+    return std::nullopt;
+}
+
+std::optional<db::File> findRecordByIdText(const FileRepository &files, const QString &text) {
+    const std::int64_t code = isIntegerText(text) ? text.toLongLong() : -1;
+    return findAccessibleFileByCode(files, code);
+}
+
+void filesOfRecord(const FileRepository &files, const QString &contactServerId) {
+    auto contact = queryBoxWhere(files, contactServerId);
+    if (!contact) return;
+    auto list = files.box<db::File>().find(db::fileProps().customerId.equals(contact->id));
+    for (db::File &f : list) {
+        f.customerName = contact->fullName;
+        f.customerMobile = contact->mobile;
+    }
+    saveAllEntities(list, files);
+}
+
+// ---- Settings ----------------------------------------------------------------------------
+
+db::Settings getSettings(SettingsRepository &settings) {
+    if (settings.cachedSettings) return *settings.cachedSettings;
+    auto all = settings.box<db::Settings>().find(settings.box<db::Settings>().query().limit(1));
+    if (!all.empty()) return all.front();
+    return db::Settings{};
+}
+
+Id storeEntity(SettingsRepository &settings, db::Settings &row) {
+    auto txn = settings.localStore().store()->raw().beginWrite();
+    if (auto tmpl = row.fileItemTemplateId.target()) settings.box<db::FileItemTemplate>().put(txn, *tmpl);
+    const Id id = settings.box<db::Settings>().put(txn, row);
+    txn.commit();
+    return id;
+}
+
+void defaultSettings(SettingsRepository &settings) {
+    auto box = settings.box<db::Settings>();
+    std::optional<db::Settings> inUse = settings.cachedSettings;
+    if (!inUse) {
+        auto first = box.find(box.query().limit(1));
+        if (!first.empty()) inUse = first.front();
+    }
+    if (inUse && inUse->id != 0) box.remove(inUse->id);
+
+    db::Settings row;
+    row.binderListType = db::BinderListType::normal;
+    auto tmpl = std::make_shared<db::FileItemTemplate>();
+    settings.box<db::FileItemTemplate>().put(*tmpl);
+    row.fileItemTemplateId.setTarget(tmpl);
+    storeEntity(settings, row);
+    settings.cachedSettings = row;
+}
+
+// ---- Quick search ------------------------------------------------------------------------
+
+bool isIntegerText(const QString &text) {
+    if (text.isEmpty()) return false;
+    qsizetype i = (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < u'0' || text[i] > u'9') return false;
+    bool ok = false;
+    text.toLongLong(&ok, 10);
+    return ok;
+}
+
+Condition quickSearchCondition(const FileRepository &, const QString &text) {
+    const QString ascii = asciiDigits(text);
+    const std::string t = utf8(ascii);
+    const auto &p = db::fileProps();
+    std::vector<Condition> any{p.hashtagNames.contains(t), p.districtNames.contains(t),
+                               p.address.contains(t),      p.description.contains(t),
+                               p.customerName.contains(t), p.customerMobile.contains(t)};
+    if (isIntegerText(ascii)) any.push_back(p.autoCode.equals(ascii.toLongLong()));
+    return store::any(std::move(any));
+}
+
+// ---- File filter -------------------------------------------------------------------------
+
+Condition FileFilterQuery::combined() const {
+    if (infoConditions.empty()) return fileCondition;
+    return fileCondition && db::fileProps().infoId.link(store::all(infoConditions));
+}
+
+FileFilterQuery buildFileFilterQuery(const FileRepository &files, std::int64_t tradeType,
+                                     std::int64_t propertyType, const std::vector<db::FilterItem> &filters) {
+    const auto &p = db::fileProps();
+    const auto &ip = db::fileInfoProps();
+    const db::User current = files.userOrCurrent();
+    const std::string myServerId = utf8(current.serverId.value_or(QString()));
+    const auto ownerAccount = files.ownerAccountOf();
+    const Id ownerId = ownerAccount ? ownerAccount->id : 0;
+
+    FileFilterQuery out;
+    std::vector<Condition> all{p.id.greaterThan(0)};
+    if (!files.isManagerRole()) all.push_back(p.isPrivate.equals(false) || p.agentId.equals(current.id));
+    if (tradeType > 0) all.push_back(p.tradeType.equals(tradeType));
+    if (propertyType > 0) all.push_back(p.propertyType.equals(propertyType));
+
+    bool keepBinned = false, userChosen = false, withDrafts = false;
+    std::map<QString, Condition> prices;
+
+    for (const db::FilterItem &item : filters) {
+        const QString &key = item.key;
+        const bool dotted = key.contains(u'.');
+        const bool dateKey = key == u"date" || key == u"date.register";
+        QString v1 = item.value.value1.value_or(QString());
+        QString v2 = item.value.value2.value_or(QString());
+        if (dotted && v1.isEmpty() && !v2.isEmpty()) v1 = QStringLiteral("0");
+        // A date range open at the top runs to now; the fixed nines would lie below every date.
+        if (dotted && !dateKey && v2.isEmpty() && !v1.isEmpty())
+            v2 = key.contains(u"price") ? QStringLiteral("999999999999") : QStringLiteral("99999999");
+        if (dateKey) {
+            if (v1.isEmpty()) v1 = QStringLiteral("0");
+            if (v2.isEmpty()) v2 = QString::number(QDateTime::currentMSecsSinceEpoch() * 1000);
+        }
+        if (v1.isEmpty()) continue;
+
+        if (!dotted) {
+            if (key == u"user_ref" || key == u"user_id") {
+                std::optional<db::User> u = key == u"user_ref"
+                                                ? files.findUserByServerId(v1, db::AccountKind::user)
+                                                : files.box<db::User>().get(intOf(v1));
+                // Only the owner account and its own member rows widen the owner scope.
+                if (u && (u->id == ownerId || u->parentId.targetId() == ownerId)) {
+                    all.push_back(p.userId.equals(u->id));
+                    userChosen = true;
+                }
+            } else if (key == u"customer_ref") {
+                if (auto c = queryBoxWhere(files, v1)) all.push_back(p.customerId.equals(c->id));
+            } else if (key == u"customer_id") {
+                if (auto c = files.box<db::Contact>().get(intOf(v1)))
+                    all.push_back(p.customerId.equals(c->id));
+            } else if (key == u"guard_id") {
+                if (auto c = files.box<db::Contact>().get(intOf(v1))) all.push_back(p.guardId.equals(c->id));
+            } else if (key == u"district_ref") {
+                all.push_back(p.districts.containsElement(utf8(v1)));
+            } else if (key == u"city_ref") {
+                if (auto c = files.box<db::City>().findFirst(db::cityProps().serverId.equals(utf8(v1))))
+                    all.push_back(p.cityId.equals(c->id));
+            } else if (key == u"district_id") {
+                if (auto d = files.box<db::District>().get(intOf(v1)))
+                    all.push_back(p.districts.containsElement(utf8(d->serverId.value_or(QString()))));
+            } else if (key == u"district_array" || key == u"district_match") {
+                std::vector<Condition> any;
+                for (const QString &part : v1.split(QStringLiteral("#,#,#,#")))
+                    if (!part.isEmpty()) any.push_back(p.districts.containsElement(utf8(part)));
+                if (!any.empty()) {
+                    if (key == u"district_match") any.push_back(p.districts.isNull());
+                    all.push_back(store::any(std::move(any)));
+                }
+            } else if (key == u"hashtag_ref") {
+                all.push_back(p.hashtags.containsElement(utf8(v1)));
+            } else if (key == u"hashtag_id") {
+                if (auto h = files.box<db::Hashtag>().get(intOf(v1)))
+                    all.push_back(p.hashtags.containsElement(utf8(h->serverId.value_or(QString()))));
+            } else if (key == u"agent_ref") {
+                Id agent = 0;
+                if (v1 != u"-1")
+                    if (auto u = files.findUserByServerId(v1, db::AccountKind::agent)) agent = u->id;
+                all.push_back(p.agentId.equals(agent));
+            } else if (key == u"agent_id") {
+                all.push_back(p.agentId.equals(intOf(v1)));
+            } else if (key == u"date") {
+                all.push_back(p.date.between(intOf(v1), intOf(v2)));
+            } else if (key == u"trade_ref") {
+                all.push_back(p.tradeType.between(intOf(v1), intOf(v2)));
+            } else if (key == u"unseen") {
+                all.push_back(p.notSeen.containsElement(myServerId));
+            } else if (key == u"label") {
+                const std::int64_t label = intOf(v1);
+                if (label == 3)
+                    all.push_back(store::any({p.label.equals(3), p.label.isNull(), p.label.equals(0)}));
+                else
+                    all.push_back(p.label.equals(label));
+            } else if (key == u"ignore_delete") {
+                keepBinned = true;
+            } else if (key == u"quick_search") {
+                all.push_back(quickSearchCondition(files, v1));
+            } else if (key == u"channel") {
+                all.push_back(p.dbAdStatus.equals(1));
+            } else if (key == u"draft") {
+                all.push_back(p.draft.equals(true));
+                withDrafts = true;
+            } else if (key == u"np") {
+                out.infoConditions.push_back(ip.numberOfParking.equals(intOf(v1)));
+            } else {
+                // Any other plain key is a form option: group, full stop, code.
+                all.push_back(p.toggles.containsElement(utf8(key + u'.' + v1)));
+            }
+            continue;
+        }
+
+        const QStringList parts = key.split(u'.');
+        const QString &group = parts[0];
+        const QString field = parts.size() > 1 ? parts[1] : QString();
+        if (group == u"date" && field == u"register") {
+            all.push_back(p.date.between(intOf(v1), intOf(v2)));
+        } else if (group == u"status") {
+            if (field == u"pin")
+                all.push_back(p.pin.containsElement(myServerId));
+            else if (field == u"delete") {
+                all.push_back(p.recycleBin.equals(true));
+                keepBinned = true;
+            } else if (field == u"is_private")
+                all.push_back(p.isPrivate.equals(true));
+        } else if (group == u"code") {
+            if (field == u"auto")
+                all.push_back(p.autoCode.equals(intOf(v1)));
+            else if (field == u"manual")
+                all.push_back(p.manualCode.contains(utf8(v1.trimmed())));
+        } else if (group == u"info") {
+            if (field == u"room")
+                all.push_back(p.room.between(intOf(v1), intOf(v2)));
+            else if (field == u"floor_one")
+                out.infoConditions.push_back(ip.floor.between(intOf(v1), intOf(v2)));
+            else if (field == u"unit_one")
+                out.infoConditions.push_back(ip.unit.between(intOf(v1), intOf(v2)));
+            else if (field == u"build_year")
+                out.infoConditions.push_back(ip.buildYear.between(intOf(v1), intOf(v2)));
+            else if (field == u"floor_space")
+                out.infoConditions.push_back(ip.floorSpace.between(realOf(v1), realOf(v2)));
+            else if (field == u"num_parking")
+                out.infoConditions.push_back(ip.numberOfParking.equals(intOf(v1)));
+        } else if (group == u"meter") {
+            if (field == u"area")
+                all.push_back(p.area.between(realOf(v1), realOf(v2)));
+            else if (field == u"home")
+                all.push_back(p.home.between(realOf(v1), realOf(v2)));
+        } else if (group == u"price") {
+            const store::IntegerProperty *prop = field == u"price_1"       ? &p.price1
+                                                 : field == u"price_2"     ? &p.price2
+                                                 : field == u"total_price" ? &p.totalPrice
+                                                                           : nullptr;
+            if (prop) {
+                const std::int64_t low = intOf(v1);
+                Condition range = prop->between(low, intOf(v2));
+                if (low == 0) range = range || prop->isNull();
+                prices.insert_or_assign(field, range);
+            }
+        }
+        // Any other dotted key names nothing and adds nothing.
+    }
+
+    const auto price = [&](const char16_t *name) -> const Condition * {
+        auto it = prices.find(QString::fromUtf16(name));
+        return it == prices.end() ? nullptr : &it->second;
+    };
+    const Condition *p1 = price(u"price_1"), *p2 = price(u"price_2"), *pt = price(u"total_price");
+    if (p1 && p2 && pt)
+        all.push_back((*p1 && *p2) || *pt);
+    else if (p1 && p2)
+        all.push_back(*p1 && *p2);
+    else if (p1)
+        all.push_back(*p1);
+    else if (p2)
+        all.push_back(*p2);
+    else if (pt)
+        all.push_back(*pt);
+
+    if (!keepBinned) all.push_back(p.recycleBin.equals(false));
+    if (!userChosen) all.push_back(p.userId.equals(ownerId));
+    if (!withDrafts) all.push_back(p.draft.equals(false));
+    out.fileCondition = store::all(std::move(all));
+    return out;
+}
+
+}  // namespace kelvaro::sync
