@@ -215,6 +215,21 @@ TEST_F(UploadTest, CancelAbortsThePartsInsteadOfEndingThemShort) {
     for (const Json &p : parts) EXPECT_EQ(p["rawLength"], kUploadPartSize);
 }
 
+TEST_F(UploadTest, AFileThatCannotBeReadToTheEndAbortsItsParts) {
+    const QString path = writeFile(QStringLiteral("shrinking.bin"), contentOf(2 * kUploadPartSize, 9));
+    UploadCallbacks cb = recording();
+    // The file loses most of its bytes while the parts are being read.
+    cb.isCancelled = [path] {
+        QFile(path).resize(MiB);
+        return false;
+    };
+    MultipartUploader uploader = createMultipartUploader(hub.apiClient());
+    EXPECT_FALSE(runTask(uploadFileParts(uploader, path, 2, "a1", "r1", cb)));
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(requestsTo("/upload-part/").empty());
+    EXPECT_TRUE(requestsTo("/v1/upload/finish").empty());
+}
+
 TEST_F(UploadTest, FailuresBeforeThePartsCallTheErrorCallbackOnce) {
     EXPECT_FALSE(upload(folder.filePath(QStringLiteral("missing.jpg"))));
     EXPECT_EQ(errors, 1);
@@ -277,6 +292,17 @@ TEST_F(UploadTest, PhotoIsShrunkOnAWorkerThenUploadedAndTheCopyRemoved) {
     EXPECT_LT(start["body"]["size"].get<qint64>(), QFileInfo(path).size());
     EXPECT_EQ(start["body"]["mime"], "image/jpeg");
     EXPECT_TRUE(QDir(uploadTempFolder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(UploadTest, APhotoThatCannotBeDecodedEndsInTheErrorCallback) {
+    MediaService media(hub, [] { return SessionTokens{"a1", "r1"}; });
+    MediaService::MediaItem item;
+    item.path = writeFile(QStringLiteral("broken.jpg"), "not a jpeg");
+    item.shrink = true;
+    EXPECT_FALSE(runTask(media.uploadMedia(item, recording())));
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(done.empty());
+    EXPECT_TRUE(requestsTo("/v1/upload/start").empty());
 }
 
 }  // namespace
