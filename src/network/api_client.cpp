@@ -176,6 +176,9 @@ QCoro::Task<std::optional<Json>> ApiClient::apiRequest(QString path, ApiRequestO
     const bool exempt = isExemptPath(path);
     try {
         co_return co_await send(path, std::move(options), exempt, true);
+    } catch (const Json::parse_error &) {
+        // The parser's message quotes the answer, which may hold tokens: not for the log.
+        qWarning().noquote() << "request" << path << "failed: the answer is not valid JSON";
     } catch (const std::exception &error) {
         qWarning().noquote() << "request" << path << "failed:" << error.what();
     } catch (...) {
