@@ -158,6 +158,10 @@ void AppText::paintEvent(QPaintEvent *) {
     if (horizontal == 0) {
         horizontal = Qt::AlignRight;
     }
+    // Left and right mean the sides of the screen, not the ends of the right-to-left line.
+    if (horizontal & (Qt::AlignLeft | Qt::AlignRight)) {
+        horizontal |= Qt::AlignAbsolute;
+    }
     for (const QString &line : lines) {
         QTextOption option(horizontal | Qt::AlignVCenter);
         option.setTextDirection(Qt::RightToLeft);

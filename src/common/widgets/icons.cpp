@@ -260,7 +260,6 @@ QPixmap iconPixmap(AppIcon icon, int size, const QColor &colour, qreal devicePix
 IconView::IconView(AppIcon icon, int size, QColor colour, QWidget *parent)
     : QWidget(parent), icon_(icon), colour_(std::move(colour)) {
     setFixedSize(size, size);
-    setAttribute(Qt::WA_TranslucentBackground);
 }
 
 void IconView::setIcon(AppIcon icon) {

@@ -1,0 +1,107 @@
+#include "common/widgets/page_shell_view.h"
+
+#include <QPainter>
+#include <QTimer>
+
+#include "common/widgets/app_text.h"
+#include "common/widgets/icons.h"
+#include "common/widgets/palette.h"
+#include "common/widgets/small_views.h"
+
+namespace kelvaro {
+
+namespace {
+// A circle 38 across in the surface colour holding the wifi-off icon.
+class OfflineBadge : public QWidget {
+public:
+    OfflineBadge() {
+        setObjectName(QStringLiteral("offline"));
+        setFixedSize(38, 38);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppColors::surface);
+        p.drawEllipse(QRectF(0, 0, 38, 38));
+        paintIcon(p, QRectF(8, 8, 22, 22), AppIcon::wifiOff, AppColors::iconColor);
+    }
+};
+
+QWidget *emptyBadge() {
+    auto *w = new QWidget;
+    w->setObjectName(QStringLiteral("offline_empty"));
+    w->setFixedSize(0, 0);
+    return w;
+}
+}  // namespace
+
+PageShellView::PageShellView(Options options, QWidget *parent)
+    : QWidget(parent), options_(std::move(options)) {
+    setLayoutDirection(Qt::RightToLeft);
+    barColour_ = options_.barColour.value_or(AppColors::systemBar);
+    setSystemBarsStyle(barColour_, options_.lightStyle.value_or(true));
+    if (options_.body) {
+        options_.body->setParent(this);
+    }
+    for (QWidget *extra : {options_.extraA, options_.extraB}) {
+        if (extra) {
+            extra->setParent(this);
+        }
+    }
+    badge_ = new KeyedSwitcher(this);
+    badge_->setChild(QStringLiteral("offline_empty"), emptyBadge());
+    badge_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layoutChildren();
+}
+
+void PageShellView::onlineChanged(bool online) {
+    QPointer<PageShellView> self(this);
+    if (online) {
+        online_ = true;
+        setOfflineShown(false);
+        QTimer::singleShot(350, this, [this] { update(); });
+        return;
+    }
+    online_ = false;
+    QTimer::singleShot(350, this, [this] {
+        // Still down after the delay: show the badge.
+        if (!online_) {
+            setOfflineShown(true);
+        }
+    });
+}
+
+void PageShellView::setOfflineShown(bool shown) {
+    offlineShown_ = shown;
+    if (shown) {
+        badge_->setChild(QStringLiteral("offline"), new OfflineBadge);
+    } else {
+        badge_->setChild(QStringLiteral("offline_empty"), emptyBadge());
+    }
+    layoutChildren();
+}
+
+void PageShellView::resizeEvent(QResizeEvent *) {
+    layoutChildren();
+}
+
+void PageShellView::layoutChildren() {
+    const int bottomInset = options_.desktop ? 45 : 0;
+    if (options_.body) {
+        options_.body->setGeometry(0, 0, width(), std::max(0, height() - bottomInset));
+    }
+    // At the left edge, 12 in from it, 60 above the bottom (10 on the phone).
+    const int above = options_.desktop ? 60 : 10;
+    badge_->setGeometry(12, height() - above - 38, 38, 38);
+    badge_->raise();
+}
+
+void PageShellView::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.fillRect(rect(), options_.background);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,51 @@
+#pragma once
+// The frame every screen wraps itself in: the page body over its background, and the wifi-off
+// badge while the live-update connection is down.
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+namespace kelvaro {
+
+class KeyedSwitcher;
+
+class PageShellView : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        std::optional<QColor> barColour;
+        std::optional<bool> lightStyle;
+        QColor background = Qt::white;
+        QWidget *body = nullptr;
+        QWidget *extraA = nullptr;
+        QWidget *extraB = nullptr;
+        bool desktop = true;
+    };
+    explicit PageShellView(Options options, QWidget *parent = nullptr);
+
+    bool online() const { return online_; }
+    bool offlineShown() const { return offlineShown_; }
+    QColor barColour() const { return barColour_; }
+    QWidget *body() const { return options_.body; }
+    KeyedSwitcher *badge() const { return badge_; }
+    // The connection's state changed: online at once; the badge 350 ms after a disconnect.
+    void onlineChanged(bool online);
+    void setOfflineShown(bool shown);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void layoutChildren();
+
+    Options options_;
+    QColor barColour_;
+    bool online_ = true;
+    bool offlineShown_ = false;
+    KeyedSwitcher *badge_;
+};
+
+}  // namespace kelvaro

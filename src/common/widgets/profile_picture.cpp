@@ -1,0 +1,146 @@
+#include "common/widgets/profile_picture.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+#include "common/config.h"
+#include "common/widgets/palette.h"
+#include "common/widgets/small_controls.h"
+
+namespace kelvaro {
+
+QString defaultProfilePictureUrl() {
+    return settingValue(QStringLiteral("defaultProfilePictureUrl"),
+                        config::serviceBaseUrl() + QStringLiteral("files/profile.webp"));
+}
+
+namespace {
+QNetworkAccessManager *pictureNetwork() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    }
+    return manager;
+}
+}  // namespace
+
+ProfilePicture::ProfilePicture(ProfilePictureOptions options, QWidget *parent)
+    : QWidget(parent), options_(std::move(options)) {
+    setFixedSize(int(std::ceil(options_.width)), int(std::ceil(options_.height)));
+    if (!options_.pictureUrl.trimmed().isEmpty()) {
+        // The address is used as given, spaces included.
+        loadNetwork(options_.pictureUrl, false);
+    } else {
+        showFallback();
+    }
+}
+
+ProfilePicture::~ProfilePicture() {
+    if (reply_) {
+        reply_->abort();
+    }
+}
+
+void ProfilePicture::setShown(Shown shown) {
+    shown_ = shown;
+    if (spinner_) {
+        spinner_->setVisible(shown == Shown::loading);
+    }
+    update();
+    emit shownChanged();
+}
+
+void ProfilePicture::showFallback() {
+    address_.clear();
+    if (!options_.localPicturePath.isEmpty()) {
+        picture_ = QPixmap(options_.localPicturePath);
+        setShown(Shown::localPicture);
+        return;
+    }
+    if (options_.placeholderIcon == AppIcon::none) {
+        setShown(Shown::nothing);
+        return;
+    }
+    // The account-circle icon asks for the default picture; when that fails too the icon shows.
+    if (options_.placeholderIcon == AppIcon::accountCircle && !triedDefault_) {
+        triedDefault_ = true;
+        loadNetwork(defaultProfilePictureUrl(), true);
+        return;
+    }
+    setShown(Shown::icon);
+}
+
+void ProfilePicture::loadNetwork(const QString &address, bool isDefault) {
+    Q_UNUSED(isDefault);
+    address_ = address;
+    if (!spinner_) {
+        spinner_ = new LoadingIndicator(IndicatorSize::normal, kit_colors::blue, 2, this);
+        spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
+    }
+    setShown(Shown::loading);
+    const QUrl url(address);
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [this] { showFallback(); }, Qt::QueuedConnection);
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    reply_ = pictureNetwork()->get(request);
+    connect(reply_, &QNetworkReply::finished, this, [this, reply = reply_.data()] {
+        reply->deleteLater();
+        QPixmap pixmap;
+        if (reply->error() == QNetworkReply::NoError) {
+            pixmap.loadFromData(reply->readAll());
+        }
+        if (pixmap.isNull()) {
+            showFallback();
+            return;
+        }
+        picture_ = pixmap;
+        setShown(Shown::networkPicture);
+    });
+}
+
+void ProfilePicture::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, options_.filterQuality == Qt::SmoothTransformation);
+    const QRectF box(rect());
+    QPainterPath clip;
+    if (options_.shape == PictureShape::circle) {
+        clip.addEllipse(box);
+    } else {
+        clip.addRoundedRect(box, options_.borderRadius, options_.borderRadius);
+    }
+    if (shown_ == Shown::networkPicture || shown_ == Shown::localPicture) {
+        if (!picture_.isNull()) {
+            p.save();
+            p.setClipPath(clip);
+            QSizeF s = picture_.deviceIndependentSize();
+            QRectF target = box;
+            if (options_.fit != BoxFit::fill && s.width() > 0 && s.height() > 0) {
+                s.scale(box.size(),
+                        options_.fit == BoxFit::cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+                target = QRectF(box.center().x() - s.width() / 2, box.center().y() - s.height() / 2,
+                                s.width(), s.height());
+            }
+            p.drawPixmap(target, picture_, QRectF(picture_.rect()));
+            p.restore();
+        }
+    } else if (shown_ == Shown::icon) {
+        const double s = options_.iconSize;
+        paintIcon(p, QRectF(box.center().x() - s / 2, box.center().y() - s / 2, s, s),
+                  options_.placeholderIcon, options_.iconColour);
+    }
+    if (options_.borderColour && options_.borderWidth > 0 && shown_ != Shown::nothing) {
+        p.setPen(QPen(*options_.borderColour, options_.borderWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(clip);
+    }
+}
+
+}  // namespace kelvaro

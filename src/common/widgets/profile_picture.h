@@ -1,0 +1,72 @@
+#pragma once
+// A person's picture from the network, a file on disk, the default profile picture or an icon.
+
+#include <QColor>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+#include "common/widgets/icons.h"
+
+class QNetworkReply;
+
+namespace kelvaro {
+
+class LoadingIndicator;
+
+enum class BoxFit { fill, contain, cover };
+enum class PictureShape { rectangle, circle };
+
+// The address of the default profile picture (setting defaultProfilePictureUrl).
+QString defaultProfilePictureUrl();
+
+struct ProfilePictureOptions {
+    QString pictureUrl;
+    double width = 60;
+    double height = 60;
+    BoxFit fit = BoxFit::cover;
+    Qt::TransformationMode filterQuality = Qt::FastTransformation;
+    PictureShape shape = PictureShape::rectangle;
+    std::optional<QColor> borderColour;
+    double borderWidth = 0;
+    double borderRadius = 0;
+    QString localPicturePath;
+    AppIcon placeholderIcon = AppIcon::none;
+    double iconSize = 24;
+    QColor iconColour = Qt::gray;
+};
+
+class ProfilePicture : public QWidget {
+    Q_OBJECT
+public:
+    enum class Shown { nothing, loading, networkPicture, localPicture, icon };
+
+    explicit ProfilePicture(ProfilePictureOptions options, QWidget *parent = nullptr);
+    ~ProfilePicture() override;
+
+    Shown shown() const { return shown_; }
+    // The address being loaded or shown, empty when none.
+    QString networkAddress() const { return address_; }
+
+signals:
+    void shownChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void showFallback();
+    void loadNetwork(const QString &address, bool isDefault);
+    void setShown(Shown shown);
+
+    ProfilePictureOptions options_;
+    Shown shown_ = Shown::nothing;
+    QString address_;
+    bool triedDefault_ = false;
+    QPixmap picture_;
+    QPointer<QNetworkReply> reply_;
+    LoadingIndicator *spinner_ = nullptr;
+};
+
+}  // namespace kelvaro

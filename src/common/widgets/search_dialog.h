@@ -1,0 +1,131 @@
+#pragma once
+// The modal dialog pickers, small forms and menus open in, its search input, and the
+// searchable drop-down menu built on it.
+
+#include <QLineEdit>
+#include <functional>
+#include <optional>
+
+#include "common/widgets/input_kinds.h"
+#include "common/widgets/modal_route.h"
+#include "common/widgets/small_controls.h"
+
+class QVBoxLayout;
+
+namespace kelvaro {
+
+class SearchDialog;
+class RoundClearButton;
+
+inline const QString kSearchHint = QStringLiteral("جستجو ...");
+
+// The one-line input of the search dialog.
+class SearchInput : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        std::function<void(const QString &)> onChanged;
+        std::function<void(const QString &)> onCleared;
+        QString hint;
+        std::optional<QColor> fill;
+        std::optional<double> textSize;
+        std::optional<KeyboardKind> keyboard;
+    };
+    explicit SearchInput(Options options, QWidget *parent = nullptr);
+
+    QLineEdit *lineEdit() const { return edit_; }
+    QString text() const { return edit_->text(); }
+    bool clearButtonShown() const;
+    QWidget *clearButton() const;
+    void clear();
+
+private:
+    void applyStyle();
+
+    Options options_;
+    QLineEdit *edit_;
+    Tappable *clear_;
+};
+
+struct SearchDialogOptions {
+    double width = 550;
+    QString title;
+    std::function<void()> onClose;
+    bool searchable = false;
+    bool showDivider = false;
+    bool showHeader = false;
+    // Builds the leading view of the header.
+    std::function<QWidget *()> leading;
+    bool showBackButton = false;
+    std::optional<QColor> background;
+    bool barrierDismissible = true;
+    std::function<void(const QString &)> onSearch;
+    std::function<QWidget *(SearchDialog *dialog, std::function<void()> rebuild)> contentBuilder;
+    QString searchHint = kSearchHint;
+    // Search input settings every caller leaves at their defaults.
+    KeyboardKind keyboard = KeyboardKind::text;
+    bool inputFlagA = false;
+    bool inputFlagB = true;
+    bool inputFlagC = false;
+    std::optional<int> inputValue;
+
+    // Compared by value; callbacks and view builders by whether they are given.
+    friend bool operator==(const SearchDialogOptions &a, const SearchDialogOptions &b);
+};
+
+class SearchDialog : public ModalRoute {
+    Q_OBJECT
+public:
+    SearchDialog(SearchDialogOptions options, QWidget *host);
+
+    const SearchDialogOptions &options() const { return options_; }
+    SearchInput *searchInput() const { return search_; }
+    QWidget *content() const { return content_; }
+    QWidget *header() const { return header_; }
+    QWidget *divider() const { return divider_; }
+    QWidget *backButton() const { return back_; }
+    // Builds the content anew.
+    void rebuild();
+
+protected:
+    QRect panelRect() const override;
+    void paintTransition(QPainter &painter, const QPixmap &snapshot, double progress) override;
+    void paintBackdrop(QPainter &painter, double progress) override;
+
+private:
+    SearchDialogOptions options_;
+    QVBoxLayout *column_;
+    QWidget *header_ = nullptr;
+    QWidget *divider_ = nullptr;
+    QWidget *back_ = nullptr;
+    SearchInput *search_ = nullptr;
+    QWidget *content_ = nullptr;
+    QImage blurred_;
+};
+
+// Opens the dialog over the context's window; its finished signal carries the closing value.
+SearchDialog *showSearchDialog(SearchDialogOptions options, QWidget *context);
+// The same, awaited: completes with the value the dialog is closed with.
+QCoro::Task<QVariant> searchDialogResult(SearchDialog *dialog);
+
+struct SearchableDropdown {
+    QString title;
+    std::function<QWidget *()> leading;
+    std::vector<MenuEntry> entries;
+    std::function<void(int)> onSelected;
+    bool withHeader = true;
+};
+
+// More than 8 entries (9 or more) bring the search input.
+inline constexpr int kDropdownSearchThreshold = 8;
+inline constexpr double kDropdownWidth = 550;
+
+// The rows shown for a search text: labels containing it, digits made ASCII, case-folded.
+std::vector<int> filterMenuEntries(const std::vector<MenuEntry> &entries, const QString &search);
+// The list box height: the smaller of 55 × all entries and 0.6 × the screen height.
+double dropdownListHeight(int entryCount, double screenHeight);
+
+// Opens the dropdown as a search dialog and returns at once.
+SearchDialog *buildSearchableDropdown(SearchableDropdown dropdown, QWidget *context);
+
+}  // namespace kelvaro

@@ -1,0 +1,218 @@
+#include <QClipboard>
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QPointer>
+
+#include "common/widgets/app_text.h"
+#include "common/widgets/chrome.h"
+#include "common/widgets/contact_card.h"
+#include "common/widgets/page_shell_view.h"
+#include "common/widgets/small_views.h"
+#include "kit_fixture.h"
+
+using namespace kelvaro;
+using namespace kelvaro::test;
+
+using HeaderBarTest = KitTest;
+
+TEST_F(HeaderBarTest, PhoneBuildHasNoPaneButtons) {
+    HeaderBarOptions o;
+    o.desktop = false;
+    o.title = QString::fromUtf8("فایل‌ها");
+    HeaderBar noAction(o);
+    EXPECT_EQ(noAction.closeButton(), nullptr);
+    EXPECT_EQ(noAction.minimiseButton(), nullptr);
+    EXPECT_EQ(noAction.actionButton(), nullptr);
+    o.showAction = true;
+    HeaderBar withAction(o);
+    EXPECT_NE(withAction.actionButton(), nullptr);
+    EXPECT_EQ(withAction.height(), 50);
+}
+
+TEST_F(HeaderBarTest, DesktopActionNeedsACallback) {
+    HeaderBarOptions o;
+    o.showAction = true;
+    HeaderBar without(o);
+    EXPECT_NE(without.closeButton(), nullptr);
+    EXPECT_NE(without.minimiseButton(), nullptr);
+    EXPECT_EQ(without.actionButton(), nullptr);
+    o.onAction = [] {};
+    HeaderBar with(o);
+    EXPECT_NE(with.actionButton(), nullptr);
+}
+
+TEST_F(HeaderBarTest, BackChevronOnlyWhenTheRouteCanGoBack) {
+    HeaderBarOptions o;
+    EXPECT_EQ(HeaderBar(o).backButton(), nullptr);
+    o.canGoBack = true;
+    auto *bar = new HeaderBar(o, host.get());
+    bar->resize(800, 50);
+    bar->show();
+    ASSERT_NE(bar->backButton(), nullptr);
+    EXPECT_EQ(bar->backButton()->x(), 0);
+    int backs = 0;
+    QObject::connect(bar, &HeaderBar::backRequested, [&] { ++backs; });
+    clickAt(bar->backButton());
+    EXPECT_EQ(backs, 1);
+}
+
+TEST_F(HeaderBarTest, MinimiseAndCloseTheHostingPane) {
+    DesktopPages pages;
+    for (const char *n : {"desktop", "a", "b", "c"}) {
+        DesktopTab tab;
+        tab.name = QString::fromLatin1(n);
+        pages.tabs.push_back(tab);
+    }
+    auto *pane = new PagePanelScope(&pages, "c", host.get());
+    pane->resize(800, 600);
+    HeaderBarOptions o;
+    auto *bar = new HeaderBar(o);
+    pane->layout()->addWidget(bar);
+    pane->show();
+    clickAt(bar->minimiseButton());
+    EXPECT_TRUE(pages.tabs[3].minimised);
+    EXPECT_EQ(pages.tabs[3].minimisedAt, QPointF(328, 600 - 22.5));
+    clickAt(bar->closeButton());
+    EXPECT_EQ(pages.tabs.size(), 3u);
+    // Outside a pane the buttons do nothing.
+    auto *loose = new HeaderBar(o, host.get());
+    loose->show();
+    clickAt(loose->closeButton());
+    EXPECT_EQ(pages.tabs.size(), 3u);
+}
+
+TEST_F(HeaderBarTest, PressingTheTitleShowsItWhole) {
+    HeaderBarOptions o;
+    o.title = QString::fromUtf8(
+        "عنوانی بسیار طولانی که در سه خط جا می‌شود و در نوار فقط دو خط از آن دیده "
+        "می‌شود");
+    auto *bar = new HeaderBar(o, host.get());
+    bar->resize(300, 50);
+    bar->show();
+    QPointer<QWidget> overlay = bar->showWholeTitle();
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_GE(overlay->width(), bar->titleView()->width());
+}
+
+using ChromeTest = KitTest;
+
+TEST_F(ChromeTest, BackOrCloseButton) {
+    int taps = 0;
+    BackOrCloseButton labelled([&] { ++taps; }, std::nullopt, true);
+    EXPECT_EQ(labelled.colour(), AppColors::accentText);
+    BackOrCloseButton close({}, QColor(Qt::red), false);
+    EXPECT_EQ(close.size(), QSize(40, 40));
+    EXPECT_GT(labelled.width(), close.width());
+}
+
+TEST_F(ChromeTest, PaneButtonsEmptyOffDesktop) {
+    PaneButtons phone(Qt::white, false);
+    EXPECT_EQ(phone.closeButton(), nullptr);
+    PaneButtons desk(Qt::white, true);
+    EXPECT_NE(desk.minimiseButton(), nullptr);
+}
+
+TEST_F(ChromeTest, StartingDoorDuration) {
+    EXPECT_EQ(StartingDoorPanel::openingDurationMs(), 2000);
+    setKitStyle({std::nullopt, true});
+    EXPECT_EQ(StartingDoorPanel::openingDurationMs(), 2000);
+    setKitStyle({std::nullopt, false});
+    EXPECT_EQ(StartingDoorPanel::openingDurationMs(), 10);
+    auto *door = new StartingDoorPanel(true, QSize(800, 600), host.get());
+    door->show();
+    EXPECT_EQ(door->geometry(), QRect(0, 0, 800, 600));
+    door->setClosed(false);
+    EXPECT_TRUE(waitUntil([&] { return door->geometry() == QRect(0, -600, 800, 600); }));
+}
+
+TEST_F(ChromeTest, HomeSearchBoxSubmits) {
+    QStringList submitted;
+    int mapTaps = 0;
+    std::vector<HomeShortcut> shortcuts = {{QString::fromUtf8("ملک"), AppIcon::home, {}},
+                                           {QString::fromUtf8("نقشه"), AppIcon::map, [&] { ++mapTaps; }}};
+    auto *box = new HomeSearchBox(
+        shortcuts, [&](const QString &t) { submitted.append(t); }, host.get());
+    box->resize(400, 120);
+    box->show();
+    EXPECT_EQ(box->field()->placeholderText(), QString::fromUtf8("دنبال چه فایلی هستی؟"));
+    typeText(box->field(), QString::fromUtf8("ونک"));
+    QTest::keyClick(box->field(), Qt::Key_Return);
+    EXPECT_EQ(submitted, QStringList{QString::fromUtf8("ونک")});
+}
+
+using PageShellTest = KitTest;
+
+TEST_F(PageShellTest, BadgeShowsAfterTheDelayAndHidesAtOnce) {
+    PageShellView::Options o;
+    o.body = new QWidget;
+    auto *shell = new PageShellView(o, host.get());
+    shell->resize(800, 600);
+    shell->show();
+    EXPECT_EQ(shell->body()->height(), 600 - 45);
+    EXPECT_EQ(shell->barColour(), AppColors::systemBar);
+    shell->onlineChanged(false);
+    EXPECT_FALSE(shell->online());
+    EXPECT_FALSE(shell->offlineShown());
+    ASSERT_TRUE(waitUntil([&] { return shell->offlineShown(); }));
+    EXPECT_EQ(shell->badge()->key().toString(), "offline");
+    EXPECT_EQ(shell->badge()->geometry(), QRect(12, 600 - 60 - 38, 38, 38));
+    shell->onlineChanged(true);
+    EXPECT_TRUE(shell->online());
+    EXPECT_FALSE(shell->offlineShown());
+    EXPECT_EQ(shell->badge()->key().toString(), "offline_empty");
+}
+
+TEST_F(PageShellTest, ReconnectBeforeTheDelayShowsNoBadge) {
+    auto *shell = new PageShellView(PageShellView::Options{}, host.get());
+    shell->show();
+    shell->onlineChanged(false);
+    shell->onlineChanged(true);
+    QTest::qWait(400);
+    EXPECT_FALSE(shell->offlineShown());
+}
+
+using ContactCardTest = KitTest;
+
+TEST_F(ContactCardTest, CopyButtonOnlyWhileHovered) {
+    auto *card = new ContactCard({QString::fromUtf8("رضا احمدی"), "09121234567", QString::fromUtf8("مالک")},
+                                 1, host.get());
+    card->resize(400, 90);
+    card->show();
+    EXPECT_FALSE(card->showsDescription());
+    // The pointer may rest over the window from earlier tests: start from outside.
+    QEvent away(QEvent::Leave);
+    QCoreApplication::sendEvent(card, &away);
+    EXPECT_TRUE(card->copyButton()->isHidden());
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(card, &enter);
+    EXPECT_TRUE(card->hovered());
+    EXPECT_FALSE(card->copyButton()->isHidden());
+    clickAt(card->copyButton());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "09121234567");
+    EXPECT_EQ(live<ToastOverlay>().size(), 1);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(card, &leave);
+    EXPECT_TRUE(card->copyButton()->isHidden());
+}
+
+TEST_F(ContactCardTest, SpecialModesShowTheDescriptionAndRouteGestures) {
+    for (int mode : {17, 18}) {
+        ContactCard card({"a", "b", "c"}, mode);
+        EXPECT_TRUE(card.showsDescription());
+        EXPECT_NE(card.findChild<QWidget *>("contactDescription"), nullptr);
+    }
+    int opens = 0;
+    int menus = 0;
+    auto *card = new ContactCard({"a", "b", "c"}, 3, host.get());
+    card->openContact = [&](ContactCard *) { ++opens; };
+    card->openContactMenu = [&](ContactCard *) { ++menus; };
+    card->resize(300, 80);
+    card->show();
+    clickAt(card, QPoint(150, 40));
+    QTest::mouseClick(card, Qt::RightButton, Qt::NoModifier, QPoint(150, 40));
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(card->findChild<QWidget *>("contactDescription"), nullptr);
+}

@@ -1,0 +1,216 @@
+#include <QPointer>
+#include <QScrollArea>
+
+#include "common/widgets/app_sheet.h"
+#include "common/widgets/search_dialog.h"
+#include "kit_fixture.h"
+
+using namespace kelvaro;
+using namespace kelvaro::test;
+
+namespace {
+std::vector<MenuEntry> entries(int n) {
+    std::vector<MenuEntry> out;
+    for (int i = 0; i < n; ++i) {
+        MenuEntry e;
+        e.label = QString::fromUtf8("گزینه ") + QString::number(i + 1);
+        out.push_back(e);
+    }
+    return out;
+}
+
+QScrollArea *listOf(SearchDialog *d) {
+    return qobject_cast<QScrollArea *>(d->content());
+}
+
+QList<MenuRow *> rowsOf(SearchDialog *d) {
+    QList<MenuRow *> rows;
+    for (MenuRow *r : d->content()->findChildren<MenuRow *>()) {
+        if (!r->isHidden()) {
+            rows.append(r);
+        }
+    }
+    return rows;
+}
+}  // namespace
+
+using SearchableDropdownTest = KitTest;
+
+TEST_F(SearchableDropdownTest, SearchInputFromNineEntries) {
+    for (int n : {8, 9}) {
+        SearchableDropdown menu;
+        menu.title = QString::fromUtf8("انتخاب");
+        menu.entries = entries(n);
+        SearchDialog *d = buildSearchableDropdown(menu, host.get());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->searchInput() != nullptr, n == 9) << n;
+        EXPECT_EQ(d->options().width, 550);
+        EXPECT_EQ(d->panel()->width(), 570);  // 10 of space on each side
+        d->close();
+        QPointer<SearchDialog> gone(d);
+        EXPECT_TRUE(waitUntil([&] { return gone.isNull(); }));
+    }
+}
+
+TEST_F(SearchableDropdownTest, ListBoxHeightFollowsEntriesAndScreen) {
+    EXPECT_EQ(dropdownListHeight(30, 600), 360);
+    EXPECT_EQ(dropdownListHeight(4, 600), 220);
+    SearchableDropdown menu;
+    menu.entries = entries(30);
+    SearchDialog *d = buildSearchableDropdown(menu, host.get());
+    EXPECT_EQ(listOf(d)->height(), 360);
+    // A search that matches nothing leaves an empty list in a box of the same height.
+    typeText(d->searchInput()->lineEdit(), "zzz");
+    EXPECT_EQ(rowsOf(d).size(), 0);
+    EXPECT_EQ(listOf(d)->height(), 360);
+}
+
+TEST_F(SearchableDropdownTest, PersianDigitsFindAsciiDigits) {
+    std::vector<MenuEntry> list = entries(9);
+    list[4].label = QStringLiteral("Room 12");
+    EXPECT_EQ(filterMenuEntries(list, QString::fromUtf8("۱۲")), std::vector<int>{4});
+    EXPECT_EQ(filterMenuEntries(list, QStringLiteral("ROOM")), std::vector<int>{4});
+    SearchableDropdown menu;
+    menu.entries = list;
+    SearchDialog *d = buildSearchableDropdown(menu, host.get());
+    ASSERT_TRUE(waitOpen(d));
+    typeText(d->searchInput()->lineEdit(), QString::fromUtf8("۱۲"));
+    const QList<MenuRow *> rows = rowsOf(d);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->entry().label, "Room 12");
+}
+
+TEST_F(SearchableDropdownTest, TapClosesThenReportsIndexOrPosition) {
+    std::vector<MenuEntry> list = entries(3);
+    list[2].index = 42;
+    for (auto [row, expected] : {std::pair{1, 1}, std::pair{2, 42}}) {
+        int selected = -100;
+        bool openAtSelection = true;
+        SearchableDropdown menu;
+        menu.entries = list;
+        SearchDialog *d = nullptr;
+        menu.onSelected = [&](int i) {
+            selected = i;
+            openAtSelection = !d->isClosing();
+        };
+        d = buildSearchableDropdown(menu, host.get());
+        ASSERT_TRUE(waitOpen(d));
+        QPointer<SearchDialog> guard(d);
+        clickAt(rowsOf(d)[row]);
+        EXPECT_EQ(selected, expected);
+        EXPECT_FALSE(openAtSelection);
+        EXPECT_TRUE(waitUntil([&] { return guard.isNull(); }));
+    }
+}
+
+using SearchDialogTest = KitTest;
+
+TEST_F(SearchDialogTest, EveryKeystrokeReachesTheCallbackAndRebuilds) {
+    QStringList seen;
+    int builds = 0;
+    SearchDialogOptions options;
+    options.searchable = true;
+    options.onSearch = [&](const QString &t) { seen.append(t); };
+    options.contentBuilder = [&](SearchDialog *, std::function<void()>) -> QWidget * {
+        ++builds;
+        return new QWidget;
+    };
+    SearchDialog *d = showSearchDialog(options, host.get());
+    ASSERT_TRUE(waitOpen(d));
+    const int before = builds;
+    typeText(d->searchInput()->lineEdit(), QString::fromUtf8("تهران"));
+    EXPECT_EQ(seen, (QStringList{QString::fromUtf8("ت"), QString::fromUtf8("ته"), QString::fromUtf8("تهر"),
+                                 QString::fromUtf8("تهرا"), QString::fromUtf8("تهران")}));
+    EXPECT_EQ(builds - before, 5);
+    // The clear button empties the text and reports the empty text.
+    ASSERT_TRUE(d->searchInput()->clearButtonShown());
+    clickAt(d->searchInput()->clearButton());
+    EXPECT_EQ(seen.last(), QString());
+    EXPECT_FALSE(d->searchInput()->clearButtonShown());
+}
+
+TEST_F(SearchDialogTest, BarrierTapClosesOnlyWhenAllowed) {
+    for (bool dismissible : {false, true}) {
+        SearchDialogOptions options;
+        options.barrierDismissible = dismissible;
+        options.contentBuilder = [](SearchDialog *, std::function<void()>) -> QWidget * {
+            auto *w = new QWidget;
+            w->setFixedHeight(100);
+            return w;
+        };
+        SearchDialog *d = showSearchDialog(options, host.get());
+        ASSERT_TRUE(waitOpen(d));
+        clickAt(d, QPoint(5, 5));
+        EXPECT_EQ(d->isClosing(), dismissible);
+        if (!dismissible) {
+            d->close();
+        }
+    }
+}
+
+TEST_F(SearchDialogTest, BackButtonRunsOnCloseInsteadOfClosing) {
+    int closes = 0;
+    SearchDialogOptions options;
+    options.showHeader = true;
+    options.showBackButton = true;
+    options.title = QString::fromUtf8("عنوان");
+    options.onClose = [&] { ++closes; };
+    SearchDialog *d = showSearchDialog(options, host.get());
+    ASSERT_TRUE(waitOpen(d));
+    ASSERT_NE(d->backButton(), nullptr);
+    EXPECT_EQ(d->header()->height(), 55);
+    clickAt(d->backButton());
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(d->isClosing());
+}
+
+TEST_F(SearchDialogTest, OptionsCompareByValue) {
+    SearchDialogOptions a;
+    SearchDialogOptions b;
+    EXPECT_TRUE(a == b);
+    b.width = 400;
+    EXPECT_FALSE(a == b);
+    b = a;
+    b.onSearch = [](const QString &) {};
+    EXPECT_FALSE(a == b);
+}
+
+using EditDeleteMenuTest = KitTest;
+
+TEST_F(EditDeleteMenuTest, OnlyManagersGetTheMenu) {
+    EXPECT_FALSE(canManageChannel(std::nullopt, QString("u1")));
+    EXPECT_FALSE(canManageChannel(QStringList{"u2"}, QString("u1")));
+    EXPECT_TRUE(canManageChannel(QStringList{"u2", "u1"}, QString("u1")));
+    EXPECT_FALSE(canManageChannel(QStringList{"u1"}, std::nullopt));
+    EXPECT_EQ(showEditDeleteMenu(host.get(), false, {}, {}, "/nowhere"), nullptr);
+}
+
+TEST_F(EditDeleteMenuTest, DeleteOnlyAfterConfirmation) {
+    int deletes = 0;
+    int edits = 0;
+    SearchDialog *menu = showEditDeleteMenu(
+        host.get(), true, [&] { ++edits; }, [&] { ++deletes; }, "/nowhere");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitOpen(menu));
+    EXPECT_EQ(menu->searchInput(), nullptr);
+    EXPECT_EQ(menu->header(), nullptr);
+    const QList<MenuRow *> rows = rowsOf(menu);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->entry().index, 1);
+    EXPECT_EQ(rows[1]->entry().index, 2);
+    clickAt(rows[0]);
+    EXPECT_EQ(deletes, 0);
+    SheetRoute *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (SheetRoute *s : live<SheetRoute>()) {
+            if (!s->isClosing()) sheet = s;
+        }
+        return sheet != nullptr;
+    }));
+    ASSERT_TRUE(waitOpen(sheet));
+    const QList<QWidget *> buttons = appSheetButtons(sheet);
+    ASSERT_EQ(buttons.size(), 2);
+    clickAt(buttons[0]);
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(edits, 0);
+}

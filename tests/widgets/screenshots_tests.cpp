@@ -1,0 +1,126 @@
+// Renders the kit's widgets offscreen into PNGs under the build folder, to look at by eye:
+// Persian shaped, right to left, nothing clipped at 800 × 600.
+
+#include <QDir>
+#include <QVBoxLayout>
+
+#include "common/widgets/app_sheet.h"
+#include "common/widgets/app_text.h"
+#include "common/widgets/chrome.h"
+#include "common/widgets/contact_card.h"
+#include "common/widgets/filled_text_field.h"
+#include "common/widgets/page_shell_view.h"
+#include "common/widgets/search_dialog.h"
+#include "common/widgets/segmented_tabs.h"
+#include "common/widgets/small_controls.h"
+#include "common/widgets/text_fields.h"
+#include "common/widgets/toast.h"
+#include "kit_fixture.h"
+
+using namespace kelvaro;
+using namespace kelvaro::test;
+
+namespace {
+bool save(QWidget *w, const QString &name) {
+    QDir().mkpath(QStringLiteral(KELVARO_WIDGET_SHOTS));
+    return w->grab().save(QStringLiteral(KELVARO_WIDGET_SHOTS) + QLatin1Char('/') + name +
+                          QStringLiteral(".png"));
+}
+}  // namespace
+
+using Screenshots = KitTest;
+
+TEST_F(Screenshots, PageWithControls) {
+    for (bool night : {false, true}) {
+        setNightMode(night);
+        auto *page = new QWidget(host.get());
+        page->setAutoFillBackground(true);
+        QPalette pal = page->palette();
+        pal.setColor(QPalette::Window, AppColors::sheetBackground);
+        page->setPalette(pal);
+        page->setGeometry(0, 0, 800, 600);
+        auto *col = new QVBoxLayout(page);
+        col->setContentsMargins(0, 0, 0, 0);
+        PageScaffoldOptions s;
+        s.title = QString::fromUtf8("فایل‌های قفسه اول");
+        s.showAction = true;
+        s.actionIcon = AppIcon::magnify;
+        s.onAction = [] {};
+        s.canGoBack = true;
+        auto *body = new QWidget;
+        auto *b = new QVBoxLayout(body);
+        b->setContentsMargins(20, 12, 20, 12);
+        b->setSpacing(10);
+        SegmentedTabsOptions t;
+        t.width = 500;
+        t.labels = {QString::fromUtf8("فروش"), QString::fromUtf8("اجاره"), QString::fromUtf8("مشارکت")};
+        t.counts = std::vector<int>{12, 3, 0};
+        t.icons = std::vector<AppIcon>{AppIcon::home, AppIcon::account, AppIcon::map};
+        t.selected = 1;
+        b->addWidget(new SegmentedTabs(t), 0, Qt::AlignHCenter);
+        AppTextFieldOptions f;
+        f.label = QString::fromUtf8("نام قفسه");
+        auto *field = new AppTextField(f);
+        field->setText(QString::fromUtf8("قفسه شمال تهران"));
+        b->addWidget(field);
+        FilledTextFieldOptions amount;
+        amount.hint = QString::fromUtf8("از");
+        b->addWidget(new FilledTextField(amount));
+        auto *row = new QHBoxLayout;
+        row->addWidget(new AppSwitch(true, {}));
+        row->addWidget(new AppCheckBox(true, {}));
+        ColorDotOptions dot;
+        dot.selected = true;
+        dot.colour = QColor("#E91E63");
+        row->addWidget(new ColorDot(dot));
+        row->addWidget(new AddTile({}));
+        row->addWidget(new LoadingIndicator(IndicatorSize::big));
+        row->addStretch();
+        b->addLayout(row);
+        b->addWidget(new WaitRow);
+        AppButtonOptions ok;
+        ok.text = QString::fromUtf8("ثبت");
+        ok.height = 50;
+        ok.cornerRadius = 22.5;
+        b->addWidget(new AppButton(ok));
+        b->addWidget(new ContactCard({QString::fromUtf8("رضا احمدی"), QString::fromUtf8("۰۹۱۲۱۲۳۴۵۶۷"),
+                                      QString::fromUtf8("مالک واحد سوم")},
+                                     17));
+        MenuEntry e;
+        e.label = QString::fromUtf8("ویرایش");
+        e.icon = AppIcon::pencil;
+        b->addWidget(new MenuRow({}, e));
+        b->addStretch();
+        s.body = body;
+        col->addWidget(new PageScaffold(s));
+        page->show();
+        ToastOverlay *toast = showToast(QString::fromUtf8("فایل با موفقیت ذخیره شد"));
+        ASSERT_TRUE(waitUntil([&] { return toast->bottomOffset() == 50; }));
+        EXPECT_TRUE(save(host.get(), night ? "page_night" : "page_day"));
+        delete page;
+        delete toast;
+    }
+}
+
+TEST_F(Screenshots, DropdownAndSheet) {
+    SearchableDropdown menu;
+    menu.title = QString::fromUtf8("نوع ملک");
+    for (const char *l :
+         {"آپارتمان", "ویلا", "زمین", "مغازه", "دفتر کار", "انبار", "سوله", "باغ", "کلنگی ۱۲"}) {
+        MenuEntry e;
+        e.label = QString::fromUtf8(l);
+        menu.entries.push_back(e);
+    }
+    SearchDialog *d = buildSearchableDropdown(menu, host.get());
+    ASSERT_TRUE(waitOpen(d));
+    EXPECT_TRUE(save(host.get(), "dropdown"));
+    d->close();
+    AppSheet sheet;
+    sheet.title = kSureTitle;
+    sheet.message = kDeleteMessageText;
+    sheet.confirmLabel = kSureConfirm;
+    sheet.secondLabel = kSureCancel;
+    SheetRoute *route = showAppSheet(sheet, host.get());
+    ASSERT_TRUE(waitOpen(route));
+    EXPECT_TRUE(save(host.get(), "sheet"));
+}

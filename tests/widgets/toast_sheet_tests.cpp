@@ -1,0 +1,173 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include "common/widgets/app_sheet.h"
+#include "common/widgets/toast.h"
+#include "kit_fixture.h"
+
+using namespace kelvaro;
+using namespace kelvaro::test;
+
+using ToastTest = KitTest;
+
+TEST_F(ToastTest, KindsAndColours) {
+    ToastOverlay *plain = showToast(QString::fromUtf8("ذخیره شد"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->kind(), ToastStatus::message);
+    EXPECT_EQ(plain->cardColour(), QColor("#5E35B1"));
+    ToastOverlay *error = showToast(QString::fromUtf8("خطا"), true);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->kind(), ToastStatus::error);
+    EXPECT_EQ(error->cardColour(), QColor("#F4511E"));
+    EXPECT_EQ(toastColour(ToastStatus::success), QColor("#00897B"));
+    EXPECT_EQ(plain->parentWidget(), host.get());
+}
+
+TEST_F(ToastTest, SlidesInThenLeavesOnItsTiming) {
+    QPointer<ToastOverlay> toast = showToast(QString::fromUtf8("پیام"));
+    ASSERT_TRUE(toast);
+    EXPECT_FALSE(toast->started());
+    EXPECT_EQ(toast->countdown(), 2);
+    EXPECT_EQ(toast->bottomOffset(), -90);
+    // Starts, reaches 50 above the bottom edge, 20 from the right.
+    ASSERT_TRUE(waitUntil([&] { return toast && toast->bottomOffset() == 50; }));
+    EXPECT_TRUE(toast->started());
+    EXPECT_EQ(toast->geometry().right(), 800 - 20 - 1);
+    EXPECT_EQ(toast->geometry().bottom(), 600 - 50 - 1);
+    ASSERT_TRUE(waitUntil([&] { return toast && toast->closing(); }));
+    EXPECT_EQ(toast->countdown(), 0);
+    EXPECT_TRUE(waitUntil([&] { return toast.isNull(); }));
+}
+
+TEST_F(ToastTest, TwoToastsLeaveIndependentlyAndAPersistentOneStays) {
+    QPointer<ToastOverlay> persistent =
+        showToast(QString::fromUtf8("در حال دریافت نسخه جدید ..."), false, true);
+    QPointer<ToastOverlay> first = showToast("1");
+    QPointer<ToastOverlay> second = showToast("2");
+    ASSERT_TRUE(first && second && persistent);
+    EXPECT_NE(first.data(), second.data());
+    EXPECT_TRUE(waitUntil([&] { return first.isNull() && second.isNull(); }));
+    ASSERT_TRUE(persistent);
+    EXPECT_FALSE(persistent->closing());
+    EXPECT_TRUE(persistent->isVisible());
+}
+
+TEST_F(ToastTest, LongTextWrapsWithinHostWidthLess65) {
+    QString text;
+    for (int i = 0; i < 40; ++i) text += QString::fromUtf8("متن بلند ");
+    ToastOverlay *toast = showToast(text);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_LE(toast->width(), 800 - 65);
+    EXPECT_GT(toast->height(), 2 * 15 + 40);
+}
+
+TEST_F(ToastTest, NoHostShowsNothing) {
+    setToastHost(nullptr);
+    EXPECT_EQ(showToast("x"), nullptr);
+}
+
+TEST_F(ToastTest, CopyWithoutContextShowsNoToast) {
+    bool copied = false;
+    copyTextWithToast(QStringLiteral("09121234567"), kCopiedMessage, nullptr, [&] { copied = true; });
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "09121234567");
+    EXPECT_TRUE(live<ToastOverlay>().isEmpty());
+    copyTextWithToast(QStringLiteral("https://x/y"), kLinkCopiedMessage, host.get());
+    const auto toasts = live<ToastOverlay>();
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0]->text(), QString::fromUtf8("لینک با موفقیت کپی شد."));
+}
+
+using AppSheetTest = KitTest;
+
+namespace {
+AppSheet sureSheet() {
+    AppSheet s;
+    s.title = kSureTitle;
+    s.message = QString::fromUtf8("تنظیمات به حالت اولیه برمی‌گردد.");
+    s.confirmLabel = kSureConfirm;
+    s.secondLabel = kSureCancel;
+    return s;
+}
+}  // namespace
+
+TEST_F(AppSheetTest, AtMost500WideAndFullWidthOnNarrowWindows) {
+    SheetRoute *wide = showAppSheet(sureSheet(), host.get());
+    ASSERT_TRUE(waitOpen(wide));
+    EXPECT_EQ(wide->panel()->width(), 500);
+    EXPECT_EQ(wide->panel()->geometry().bottom(), 599);
+    EXPECT_EQ(wide->panel()->x(), 150);
+    wide->close();
+    host->resize(420, 600);
+    SheetRoute *narrow = showAppSheet(sureSheet(), host.get());
+    ASSERT_TRUE(waitOpen(narrow));
+    EXPECT_EQ(narrow->panel()->width(), 420);
+}
+
+TEST_F(AppSheetTest, FirstButtonTakesTheWholeRowAlone) {
+    AppSheet s = sureSheet();
+    s.showSecond = false;
+    SheetRoute *sheet = showAppSheet(s, host.get());
+    ASSERT_TRUE(waitOpen(sheet));
+    const auto buttons = appSheetButtons(sheet);
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->width(), 500);
+    EXPECT_EQ(buttons[0]->height(), 60);
+}
+
+TEST_F(AppSheetTest, ThreeButtonsShareTheRow) {
+    AppSheet s = sureSheet();
+    s.showThird = true;
+    s.thirdLabel = QString::fromUtf8("بعدا");
+    SheetRoute *sheet = showAppSheet(s, host.get());
+    ASSERT_TRUE(waitOpen(sheet));
+    const auto buttons = appSheetButtons(sheet);
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_NEAR(buttons[0]->width(), 500 / 3.0, 1);
+    // Right to left: the first button is at the right.
+    EXPECT_GT(buttons[0]->x(), buttons[2]->x());
+}
+
+TEST_F(AppSheetTest, NotDismissibleSheetStaysOnOutsideTap) {
+    AppSheet s = sureSheet();
+    s.dismissible = false;
+    SheetRoute *sheet = showAppSheet(s, host.get());
+    ASSERT_TRUE(waitOpen(sheet));
+    clickAt(sheet, QPoint(10, 10));
+    EXPECT_FALSE(sheet->isClosing());
+    AppSheet d = sureSheet();
+    SheetRoute *other = showAppSheet(d, host.get());
+    ASSERT_TRUE(waitOpen(other));
+    clickAt(other, QPoint(10, 10));
+    EXPECT_TRUE(other->isClosing());
+}
+
+TEST_F(AppSheetTest, ButtonClosesTheSheetBeforeItsAction) {
+    bool closedFirst = false;
+    SheetRoute *sheet = nullptr;
+    AppSheet s = sureSheet();
+    s.onSecond = [&] { closedFirst = sheet->isClosing(); };
+    sheet = showAppSheet(s, host.get());
+    ASSERT_TRUE(waitOpen(sheet));
+    QPointer<SheetRoute> guard(sheet);
+    clickAt(appSheetButtons(sheet)[1]);
+    EXPECT_TRUE(closedFirst);
+    EXPECT_TRUE(waitUntil([&] { return guard.isNull(); }));
+    // A button without an action only closes.
+    SheetRoute *plain = showAppSheet(sureSheet(), host.get());
+    ASSERT_TRUE(waitOpen(plain));
+    clickAt(appSheetButtons(plain)[0]);
+    EXPECT_TRUE(plain->isClosing());
+}
+
+TEST_F(AppSheetTest, MissingAnimationLeavesTheBoxAndTheSheetWorks) {
+    AppSheet s = sureSheet();
+    s.animationPath = QStringLiteral("/nowhere/lottie/anim_delete.json");
+    SheetRoute *sheet = showAppSheet(s, host.get());
+    ASSERT_TRUE(waitOpen(sheet));
+    QWidget *anim = sheet->content()->findChild<QWidget *>(QStringLiteral("sheetAnimation"));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->height(), 280);
+    EXPECT_EQ(appSheetButtons(sheet).size(), 2);
+}
