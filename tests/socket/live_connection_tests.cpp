@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoro/QCoroTimer>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -31,10 +32,14 @@ public:
     std::function<bool()> refresh = [] { return false; };
     int refreshes = 0;
     int accepted = 0;
+    // When set, a refresh waits until it turns true.
+    std::shared_ptr<bool> hold;
 
     std::optional<LiveAccount> currentAccount() override { return account; }
     QCoro::Task<bool> refreshTokens() override {
         ++refreshes;
+        const auto gate = hold;
+        while (gate && !*gate) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
         co_return refresh();
     }
     void joinAccepted() override { ++accepted; }
@@ -191,6 +196,30 @@ TEST_F(LiveConnectionTest, ARefusedJoinRefreshesTheTokensOnceAndJoinsAgain) {
     };
     LiveConnection &live = make();
     live.connectSession();
+    ASSERT_TRUE(waitUntil([&] { return live.joined(); }));
+    EXPECT_EQ(session.refreshes, 1);
+    EXPECT_EQ(logEvents(),
+              (std::vector<std::string>{"connect", "join:\"stale\"", "leave", "join:\"live-access\""}));
+}
+
+TEST_F(LiveConnectionTest, RefusalsArrivingDuringARefreshDoNotStartAnother) {
+    session.account = LiveAccount{QStringLiteral("stale"), true};
+    session.hold = std::make_shared<bool>(false);
+    session.refresh = [&] {
+        session.account->accessToken = QStringLiteral("live-access");
+        return true;
+    };
+    LiveConnection &live = make();
+    live.connectSession();
+    ASSERT_TRUE(waitUntil([&] { return session.refreshes == 1; }));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(
+            live.socket().emitEvent(QStringLiteral("push"), Json::array({"join_result", {{"code", 401}}})));
+    }
+    roundTrip();
+    // Longer than any back-off, so a second recovery would have reached its refresh by now.
+    settle(200);
+    *session.hold = true;
     ASSERT_TRUE(waitUntil([&] { return live.joined(); }));
     EXPECT_EQ(session.refreshes, 1);
     EXPECT_EQ(logEvents(),

@@ -210,6 +210,11 @@ void LiveConnection::onJoinReply(const Json &args) {
         m_session.joinAccepted();
         return;
     }
+    if (m_recovering && *m_recovering == m_epoch) {
+        // One refresh at a time for one link: a second refusal must not spend the refresh token again.
+        qWarning() << "live: join refused while the last refusal is being handled; ignored";
+        return;
+    }
     if (m_refusals >= m_options.maxRefusedJoins) {
         qWarning().noquote() << "live: join refused again with code" << QString::fromStdString(code->dump())
                              << "; not retrying until the next connect or rejoin";
@@ -221,6 +226,15 @@ void LiveConnection::onJoinReply(const Json &args) {
 
 QCoro::Task<> LiveConnection::recoverFromRefusal(quint64 epoch, int refusal) {
     QPointer<LiveConnection> self(this);
+    m_recovering = epoch;
+    // Cleared on every way out, while this object still exists.
+    struct Done {
+        QPointer<LiveConnection> owner;
+        quint64 epoch;
+        ~Done() {
+            if (owner && owner->m_recovering == epoch) owner->m_recovering.reset();
+        }
+    } done{self, epoch};
     if (refusal > 1) {
         const auto wait = m_options.refusalBackoff * (qint64{1} << std::min(refusal - 2, 16));
         co_await QCoro::sleepFor(wait);

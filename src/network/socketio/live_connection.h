@@ -142,6 +142,8 @@ private:
     // Moves on every connect, disconnect and rejoin, so a refusal being recovered from
     // belongs to the link it happened on.
     quint64 m_epoch = 0;
+    // The link whose refusal is being handled, if any.
+    std::optional<quint64> m_recovering;
 };
 
 }  // namespace kelvaro
