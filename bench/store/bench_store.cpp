@@ -4,9 +4,6 @@
 //
 // KELVARO_BENCH_SMOKE=1 shrinks the data to ~2k files for the CI smoke run.
 
-#include "data/db/store_model.h"
-#include "data/store/store.h"
-
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -18,6 +15,9 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "data/db/store_model.h"
+#include "data/store/store.h"
 
 using namespace kelvaro::store;
 
@@ -57,8 +57,10 @@ const std::vector<FileRow> &rows() {
             r.userId = 1;
             r.area = double(rng() % 40000) / 100.0;
             r.isPrivate = rng() % 5 == 0;
-            r.address = "تهران، خیابان ولیعصر، کوچه " + std::to_string(rng() % 300) + "، پلاک " + std::to_string(i % 97);
-            r.description = "آپارتمان " + std::to_string(rng() % 5 + 1) + " خوابه، نورگیر، با پارکینگ و انباری";
+            r.address = "تهران، خیابان ولیعصر، کوچه " + std::to_string(rng() % 300) + "، پلاک " +
+                        std::to_string(i % 97);
+            r.description =
+                "آپارتمان " + std::to_string(rng() % 5 + 1) + " خوابه، نورگیر، با پارکینگ و انباری";
             r.districtNames = "ونک#,#,#,#";
             r.districts = {"d" + std::to_string(rng() % 50)};
             out.push_back(std::move(r));
@@ -70,8 +72,8 @@ const std::vector<FileRow> &rows() {
 
 std::string benchFolder(const char *name) {
     const char *tmp = std::getenv("TMPDIR");
-    const std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kelvaro-bench-" + name + "-" +
-                            std::to_string(getpid());
+    const std::string dir =
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/kelvaro-bench-" + name + "-" + std::to_string(getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -155,20 +157,23 @@ struct Lite {
         sqlite3_open((folder + "/files.db").c_str(), &db);
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=FULL");
-        exec("CREATE TABLE file (id INTEGER PRIMARY KEY, user_id INTEGER, agent_id INTEGER, server_id TEXT UNIQUE,"
-             " trade_type INTEGER, property_type INTEGER, date INTEGER, edit_date INTEGER, view_count INTEGER,"
-             " is_private INTEGER, draft INTEGER, recycle_bin INTEGER, label INTEGER, districts TEXT,"
-             " district_names TEXT, auto_code INTEGER, description TEXT, address TEXT, area REAL,"
-             " price1 INTEGER, price2 INTEGER)");
+        exec(
+            "CREATE TABLE file (id INTEGER PRIMARY KEY, user_id INTEGER, agent_id INTEGER, server_id TEXT "
+            "UNIQUE,"
+            " trade_type INTEGER, property_type INTEGER, date INTEGER, edit_date INTEGER, view_count INTEGER,"
+            " is_private INTEGER, draft INTEGER, recycle_bin INTEGER, label INTEGER, districts TEXT,"
+            " district_names TEXT, auto_code INTEGER, description TEXT, address TEXT, area REAL,"
+            " price1 INTEGER, price2 INTEGER)");
         exec("CREATE INDEX file_trade ON file(trade_type)");
         exec("CREATE INDEX file_property ON file(property_type)");
         exec("CREATE INDEX file_user ON file(user_id)");
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO file (user_id, agent_id, server_id, trade_type, property_type, date, edit_date,"
-                           " view_count, is_private, draft, recycle_bin, label, districts, district_names, auto_code,"
-                           " description, address, area, price1, price2)"
-                           " VALUES (?,0,?,?,?,?,?,0,?,0,0,?,?,?,?,?,?,?,?,?)",
-                           -1, &insert, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "INSERT INTO file (user_id, agent_id, server_id, trade_type, property_type, date, edit_date,"
+            " view_count, is_private, draft, recycle_bin, label, districts, district_names, auto_code,"
+            " description, address, area, price1, price2)"
+            " VALUES (?,0,?,?,?,?,?,0,?,0,0,?,?,?,?,?,?,?,?,?)",
+            -1, &insert, nullptr);
     }
     ~Lite() {
         sqlite3_finalize(insert);
@@ -323,11 +328,11 @@ Query countQuery(OurStore &s) {
 void BM_Store_Count4Conditions(benchmark::State &state) {
     OurStore &s = filledStore();
     const Query q = countQuery(s);
-    // The first count also fills the column cache; it is timed on its own.
+    // The first count after filling the store is timed on its own.
     static bool first = true;
     if (first) {
         first = false;
-        results()["count, first (fills the cache)"] = timeOnce([&] { benchmark::DoNotOptimize(q.count()); });
+        results()["count, first after filling"] = timeOnce([&] { benchmark::DoNotOptimize(q.count()); });
     }
     uint64_t n = 0;
     for (auto _ : state) {
@@ -340,10 +345,11 @@ void BM_Store_Count4Conditions(benchmark::State &state) {
 void BM_Sqlite_Count4Conditions(benchmark::State &state) {
     Lite &s = filledLite();
     sqlite3_stmt *stmt;
-    sqlite3_prepare_v2(s.db,
-                       "SELECT count(*) FROM file WHERE trade_type = ? AND property_type = ? AND price1 BETWEEN ? AND ?"
-                       " AND is_private = 0",
-                       -1, &stmt, nullptr);
+    sqlite3_prepare_v2(
+        s.db,
+        "SELECT count(*) FROM file WHERE trade_type = ? AND property_type = ? AND price1 BETWEEN ? AND ?"
+        " AND is_private = 0",
+        -1, &stmt, nullptr);
     int64_t n = 0;
     for (auto _ : state) {
         sqlite3_bind_int64(stmt, 1, kCount.trade);
@@ -364,7 +370,8 @@ void BM_Store_ContainsSixTextFields(benchmark::State &state) {
     const EntityModel &e = s.files->entity();
     const std::string word = "کوچه 17";
     std::vector<Condition> any6;
-    for (const char *name : {"address", "description", "customerName", "customerMobile", "districtNames", "hashtagNames"}) {
+    for (const char *name :
+         {"address", "description", "customerName", "customerMobile", "districtNames", "hashtagNames"}) {
         any6.push_back(TextProperty(e, name).contains(word));
     }
     const Query q = s.files->query(any(any6) && BoolProperty(e, "recycleBin").equals(false));
@@ -381,10 +388,11 @@ void BM_Sqlite_ContainsSixTextFields(benchmark::State &state) {
     Lite &s = filledLite();
     sqlite3_stmt *stmt;
     // instr() is case-sensitive like the store's contains.
-    sqlite3_prepare_v2(s.db,
-                       "SELECT count(*) FROM file WHERE (instr(address, ?1) > 0 OR instr(description, ?1) > 0 OR"
-                       " instr(district_names, ?1) > 0 OR instr(districts, ?1) > 0) AND recycle_bin = 0",
-                       -1, &stmt, nullptr);
+    sqlite3_prepare_v2(
+        s.db,
+        "SELECT count(*) FROM file WHERE (instr(address, ?1) > 0 OR instr(description, ?1) > 0 OR"
+        " instr(district_names, ?1) > 0 OR instr(districts, ?1) > 0) AND recycle_bin = 0",
+        -1, &stmt, nullptr);
     const std::string word = "کوچه 17";
     int64_t n = 0;
     for (auto _ : state) {
@@ -400,8 +408,9 @@ void BM_Sqlite_ContainsSixTextFields(benchmark::State &state) {
 void BM_Store_FirstPageByDate(benchmark::State &state) {
     OurStore &s = filledStore();
     const EntityModel &e = s.files->entity();
-    Query q = s.files->query(IntegerProperty(e, "tradeType").between(1, 4) && BoolProperty(e, "draft").equals(false) &&
-                             RelationProperty(e, "userId").equals(1));
+    Query q =
+        s.files->query(IntegerProperty(e, "tradeType").between(1, 4) &&
+                       BoolProperty(e, "draft").equals(false) && RelationProperty(e, "userId").equals(1));
     q.orderBy(IntegerProperty(e, "date"), true).limit(20);
     q.findIds();
     for (auto _ : state) {
@@ -450,10 +459,13 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nfiles: %d\n", fileCount());
-        for (const auto &[line, seconds] : results()) std::printf("%-40s %10.2f ms\n", line.c_str(), seconds * 1000);
+        for (const auto &[line, seconds] : results())
+            std::printf("%-40s %10.2f ms\n", line.c_str(), seconds * 1000);
         std::printf("\n%-28s %14s %14s %8s\n", "line", "store", "sqlite", "ratio");
-        for (const char *line : {"PutBatches", "GetById", "Count4Conditions", "ContainsSixTextFields", "FirstPageByDate"}) {
-            const std::string ours = std::string("BM_Store_") + line, theirs = std::string("BM_Sqlite_") + line;
+        for (const char *line :
+             {"PutBatches", "GetById", "Count4Conditions", "ContainsSixTextFields", "FirstPageByDate"}) {
+            const std::string ours = std::string("BM_Store_") + line,
+                              theirs = std::string("BM_Sqlite_") + line;
             double a = 0, b = 0;
             for (const auto &[name, t] : per) {
                 if (name.rfind(ours, 0) == 0) a = t;

@@ -133,11 +133,11 @@ TEST_F(BoxTest, UniqueServerIdOfFileButNotOfUser) {
     }
 }
 
-// Two different texts under one 32-bit hash.
+// Two different texts with one index key: the same first 24 bytes and the same 32-bit hash.
 std::pair<std::string, std::string> collidingTexts() {
     std::unordered_map<uint32_t, std::string> seen;
     for (int i = 0;; ++i) {
-        std::string s = "srv-" + std::to_string(i);
+        std::string s = "64f0c2a9e1b7000000000000-" + std::to_string(i);
         auto [it, fresh] = seen.emplace(indexHash32(s), s);
         if (!fresh) return {it->second, s};
     }

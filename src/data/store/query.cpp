@@ -470,7 +470,7 @@ struct QueryRunner {
         }
         const IndexInfo *ix = info.indexFor(node.propertyId);
         if (!ix) return std::nullopt;
-        uint8_t low[16], high[16];
+        uint8_t low[kMaxIndexKey], high[kMaxIndexKey];
         size_t lowLen = 0, highLen = 0;
         bool exact = false;  // prefix scan of one value
         if (ix->kind != IndexKind::Value) {
@@ -519,16 +519,33 @@ struct QueryRunner {
         checkMdb(mdb_cursor_open(t.txn, ix->dbi, &cur), "open index cursor");
         MDB_val k{lowLen, low}, v;
         bool overflow = false;
-        for (int rc = mdb_cursor_get(cur, &k, &v, MDB_SET_RANGE); rc == MDB_SUCCESS;
-             rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
-            const auto *kb = static_cast<const uint8_t *>(k.mv_data);
-            if (k.mv_size != lowLen + 8) break;
-            if (exact ? std::memcmp(kb, low, lowLen) != 0 : std::memcmp(kb, high, highLen) > 0) break;
-            if (ids.size() >= limit) {
+        if (exact) {
+            // One key: its duplicates are the ids, counted before they are read.
+            int rc = mdb_cursor_get(cur, &k, &v, MDB_SET_KEY);
+            size_t count = 0;
+            if (rc == MDB_SUCCESS) mdb_cursor_count(cur, &count);
+            if (count > limit) {
                 overflow = true;
-                break;
+            } else {
+                ids.reserve(count);
+                // Fixed-size duplicates come a page at a time.
+                if (rc == MDB_SUCCESS) rc = mdb_cursor_get(cur, &k, &v, MDB_GET_MULTIPLE);
+                for (; rc == MDB_SUCCESS; rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT_MULTIPLE)) {
+                    const auto *p = static_cast<const uint8_t *>(v.mv_data);
+                    for (size_t off = 0; off + 8 <= v.mv_size; off += 8)
+                        ids.push_back(getBigEndian64(p + off));
+                }
             }
-            ids.push_back(getBigEndian64(kb + lowLen));
+        } else {
+            for (int rc = mdb_cursor_get(cur, &k, &v, MDB_SET_RANGE); rc == MDB_SUCCESS;
+                 rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
+                if (k.mv_size != lowLen || std::memcmp(k.mv_data, high, highLen) > 0) break;
+                if (ids.size() >= limit) {
+                    overflow = true;
+                    break;
+                }
+                ids.push_back(getBigEndian64(static_cast<const uint8_t *>(v.mv_data)));
+            }
         }
         mdb_cursor_close(cur);
         if (overflow) return std::nullopt;
@@ -536,17 +553,29 @@ struct QueryRunner {
         return ids;
     }
 
+    // The ids the indexes give for a leaf or an AND of leaves (intersected), when there are at
+    // most `limit` of them; each leaf may read up to `leafLimit` ids from its index.
     std::optional<std::vector<uint64_t>> candidates(const EntityInfo &info, const ConditionNode &node,
-                                                    size_t limit) const {
+                                                    size_t limit, size_t leafLimit) const {
         if (node.kind == ConditionNode::Kind::Leaf) return leafCandidates(info, node, limit);
         if (node.kind != ConditionNode::Kind::All) return std::nullopt;
         std::optional<std::vector<uint64_t>> best;
+        std::vector<uint64_t> both;
         for (const auto &c : node.children) {
-            auto ids = leafCandidates(info, c.node(), best ? best->size() : limit);
-            if (ids && (!best || ids->size() < best->size())) best = std::move(ids);
-            if (best && best->size() <= 8) break;
+            auto ids = leafCandidates(info, c.node(), leafLimit);
+            if (!ids) continue;
+            if (!best) {
+                best = std::move(ids);
+            } else {
+                both.clear();
+                std::set_intersection(best->begin(), best->end(), ids->begin(), ids->end(),
+                                      std::back_inserter(both));
+                best->swap(both);
+            }
+            if (best->size() <= 8) break;
         }
-        return best;
+        if (best && best->size() <= limit) return best;
+        return std::nullopt;
     }
 
     // ---- one entity, one condition
@@ -557,7 +586,7 @@ struct QueryRunner {
         Match m;
         const bool cacheCurrent =
             info.cache.valid && !t.touched.count(e) && info.cache.txnId == (t.write ? t.txnId - 1 : t.txnId);
-        if (auto ids = candidates(info, node, cacheCurrent ? 64 : 4096)) {
+        if (auto ids = candidates(info, node, cacheCurrent ? 64 : 4096, cacheCurrent ? 4096 : 65536)) {
             for (uint64_t id : *ids) {
                 auto rec = getRecord(t, info, id);
                 if (rec && evalRecord(info, node, id, *rec)) m.ids.push_back(id);

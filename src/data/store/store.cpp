@@ -104,15 +104,17 @@ size_t indexPrefixForInt(const IndexInfo &index, int64_t value, uint8_t *key) {
 }
 
 size_t indexPrefixForText(const IndexInfo &index, std::string_view text, uint8_t *key) {
+    const size_t n = std::min(text.size(), kTextKeyPrefix);
+    if (n) std::memcpy(key, text.data(), n);
     if (index.kind == IndexKind::Hash64) {
-        putBigEndian64(key, indexHash64(text));
-        return 8;
+        putBigEndian64(key + n, indexHash64(text));
+        return n + 8;
     }
-    putBigEndian32(key, indexHash32(text));
-    return 4;
+    putBigEndian32(key + n, indexHash32(text));
+    return n + 4;
 }
 
-bool indexKey(const IndexInfo &index, const RecordView &rec, uint64_t id, uint8_t *key, size_t &length) {
+bool indexKey(const IndexInfo &index, const RecordView &rec, uint8_t *key, size_t &length) {
     const obx_schema_id pid = index.property->id.id;
     size_t n = 0;
     switch (index.property->type) {
@@ -147,8 +149,7 @@ bool indexKey(const IndexInfo &index, const RecordView &rec, uint64_t id, uint8_
         case PropertyType::StringVector:
             return false;
     }
-    putBigEndian64(key + n, id);
-    length = n + 8;
+    length = n;
     return true;
 }
 
@@ -409,9 +410,9 @@ std::string builtKey(obx_schema_id indexId) {
     return k;
 }
 
-MDB_dbi openDbi(MDB_txn *txn, const std::string &name) {
+MDB_dbi openDbi(MDB_txn *txn, const std::string &name, unsigned flags = 0) {
     MDB_dbi dbi;
-    checkMdb(mdb_dbi_open(txn, name.c_str(), MDB_CREATE, &dbi), ("open " + name).c_str());
+    checkMdb(mdb_dbi_open(txn, name.c_str(), MDB_CREATE | flags, &dbi), ("open " + name).c_str());
     return dbi;
 }
 
@@ -450,7 +451,7 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
     checkMdb(mdb_env_set_maxdbs(impl->env, MDB_dbi(dbCount + 2)), "set sub-database count");
     checkMdb(mdb_env_set_mapsize(impl->env, options.maxDbSizeBytes), "set size");
     checkMdb(mdb_env_set_maxreaders(impl->env, 126), "set readers");
-    const unsigned flags = MDB_NOTLS | (options.syncOnCommit ? 0u : unsigned(MDB_NOSYNC));
+    const unsigned flags = MDB_NOTLS | MDB_NOMETASYNC | (options.syncOnCommit ? 0u : unsigned(MDB_NOSYNC));
     if (int rc = mdb_env_open(impl->env, options.directory.c_str(), flags, 0644)) {
         throwMdb(rc, "open store in " + options.directory);
     }
@@ -484,7 +485,7 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
                 if (!p.indexId.isSet()) continue;
                 IndexInfo ix;
                 ix.property = &p;
-                ix.dbi = openDbi(txn, "i" + std::to_string(p.indexId.id));
+                ix.dbi = openDbi(txn, "i" + std::to_string(p.indexId.id), MDB_DUPSORT | MDB_DUPFIXED);
                 ix.unique = p.flags & PropertyFlags::UNIQUE;
                 ix.skipZero = p.flags & PropertyFlags::INDEX_PARTIAL_SKIP_ZERO;
                 ix.kind =
@@ -529,12 +530,11 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
                 Cursor cur(txn, info.dbi);
                 MDB_val rk, rv;
                 for (int rc = cur.get(rk, rv, MDB_FIRST); rc == MDB_SUCCESS; rc = cur.get(rk, rv, MDB_NEXT)) {
-                    uint8_t key[24];
+                    uint8_t key[kMaxIndexKey];
                     size_t len;
                     const RecordView rec(bytesOf(rv));
-                    if (indexKey(ix, rec, getBigEndian64(static_cast<const uint8_t *>(rk.mv_data)), key,
-                                 len)) {
-                        MDB_val ik = val(key, len), iv = val("", 0);
+                    if (indexKey(ix, rec, key, len)) {
+                        MDB_val ik = val(key, len), iv = val(rk.mv_data, 8);
                         checkMdb(mdb_put(txn, ix.dbi, &ik, &iv, 0), "fill index");
                     }
                 }
@@ -749,8 +749,8 @@ uint64_t &sequenceOf(TxnImpl &t, uint32_t e) {
 }
 
 struct IndexWrite {
-    uint8_t oldKey[24];
-    uint8_t newKey[24];
+    uint8_t oldKey[kMaxIndexKey];
+    uint8_t newKey[kMaxIndexKey];
     size_t oldLen = 0;
     size_t newLen = 0;
     bool hasOld = false;
@@ -763,14 +763,12 @@ std::string entityProperty(const EntityInfo &info, const PropertyModel &p) {
 
 void checkUnique(TxnImpl &t, const EntityInfo &info, const IndexInfo &ix, const RecordView &rec, uint64_t id,
                  const uint8_t *key, size_t len) {
-    const size_t prefix = len - 8;
     Cursor cur(t.txn, ix.dbi);
-    MDB_val k = val(key, prefix), v;
+    MDB_val k = val(key, len), v;
     std::optional<std::string_view> mine;
-    for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, key, prefix);
-         rc = cur.get(k, v, MDB_NEXT)) {
-        if (k.mv_size != prefix + 8) continue;
-        const uint64_t other = getBigEndian64(static_cast<const uint8_t *>(k.mv_data) + prefix);
+    for (int rc = cur.get(k, v, MDB_SET_KEY); rc == MDB_SUCCESS; rc = cur.get(k, v, MDB_NEXT_DUP)) {
+        if (v.mv_size != 8) throwCorrupt("bad index entry");
+        const uint64_t other = getBigEndian64(static_cast<const uint8_t *>(v.mv_data));
         if (other == id) continue;
         bool same = true;
         if (ix.kind != IndexKind::Value) {
@@ -785,6 +783,21 @@ void checkUnique(TxnImpl &t, const EntityInfo &info, const IndexInfo &ix, const 
                                  " already holds this value in object " + std::to_string(other));
         }
     }
+}
+
+void delIndex(MDB_txn *txn, MDB_dbi dbi, const uint8_t *key, size_t len, uint64_t id) {
+    uint8_t idBytes[8];
+    putBigEndian64(idBytes, id);
+    MDB_val k = val(key, len), v = val(idBytes, 8);
+    const int rc = mdb_del(txn, dbi, &k, &v);
+    if (rc != MDB_SUCCESS && rc != MDB_NOTFOUND) throwMdb(rc, "delete index entry");
+}
+
+void putIndex(MDB_txn *txn, MDB_dbi dbi, const uint8_t *key, size_t len, uint64_t id) {
+    uint8_t idBytes[8];
+    putBigEndian64(idBytes, id);
+    MDB_val k = val(key, len), v = val(idBytes, 8);
+    checkMdb(mdb_put(txn, dbi, &k, &v, 0), "write index entry");
 }
 
 bool rowExists(TxnImpl &t, const EntityInfo &info, uint64_t id) {
@@ -943,8 +956,8 @@ uint64_t Box::put(Transaction &txn, std::span<uint8_t> record) {
     for (size_t i = 0; i < info.indexes.size(); ++i) {
         const IndexInfo &ix = info.indexes[i];
         IndexWrite &w = writes[i];
-        w.hasNew = indexKey(ix, rec, id, w.newKey, w.newLen);
-        w.hasOld = old && indexKey(ix, *old, id, w.oldKey, w.oldLen);
+        w.hasNew = indexKey(ix, rec, w.newKey, w.newLen);
+        w.hasOld = old && indexKey(ix, *old, w.oldKey, w.oldLen);
         if (w.hasNew && w.hasOld && w.newLen == w.oldLen && std::memcmp(w.newKey, w.oldKey, w.newLen) == 0) {
             w.hasNew = w.hasOld = false;  // unchanged
             continue;
@@ -953,8 +966,8 @@ uint64_t Box::put(Transaction &txn, std::span<uint8_t> record) {
     }
     for (size_t i = 0; i < info.indexes.size(); ++i) {
         const IndexWrite &w = writes[i];
-        if (w.hasOld) delKey(t.txn, info.indexes[i].dbi, w.oldKey, w.oldLen);
-        if (w.hasNew) putKey(t.txn, info.indexes[i].dbi, w.newKey, w.newLen);
+        if (w.hasOld) delIndex(t.txn, info.indexes[i].dbi, w.oldKey, w.oldLen, id);
+        if (w.hasNew) putIndex(t.txn, info.indexes[i].dbi, w.newKey, w.newLen, id);
     }
     uint8_t key[8];
     putBigEndian64(key, id);
@@ -1009,11 +1022,11 @@ bool Box::remove(Transaction &txn, uint64_t id) {
     static thread_local std::vector<IndexWrite> keys;
     keys.resize(info.indexes.size());
     for (size_t i = 0; i < info.indexes.size(); ++i) {
-        keys[i].hasOld = indexKey(info.indexes[i], *old, id, keys[i].oldKey, keys[i].oldLen);
+        keys[i].hasOld = indexKey(info.indexes[i], *old, keys[i].oldKey, keys[i].oldLen);
     }
     old.reset();
     for (size_t i = 0; i < info.indexes.size(); ++i) {
-        if (keys[i].hasOld) delKey(t.txn, info.indexes[i].dbi, keys[i].oldKey, keys[i].oldLen);
+        if (keys[i].hasOld) delIndex(t.txn, info.indexes[i].dbi, keys[i].oldKey, keys[i].oldLen, id);
     }
     uint8_t key[8];
     putBigEndian64(key, id);
@@ -1067,9 +1080,9 @@ std::vector<uint64_t> Box::getBacklinkIds(Transaction &txn, obx_schema_id proper
         indexPrefixForInt(*ix, int64_t(targetId), prefix);
         Cursor cur(t.txn, ix->dbi);
         MDB_val k = val(prefix, 8), v;
-        for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, prefix, 8);
-             rc = cur.get(k, v, MDB_NEXT)) {
-            if (k.mv_size == 16) ids.push_back(getBigEndian64(static_cast<const uint8_t *>(k.mv_data) + 8));
+        for (int rc = cur.get(k, v, MDB_SET_KEY); rc == MDB_SUCCESS; rc = cur.get(k, v, MDB_NEXT_DUP)) {
+            if (v.mv_size != 8) throwCorrupt("bad index entry");
+            ids.push_back(getBigEndian64(static_cast<const uint8_t *>(v.mv_data)));
         }
         return ids;
     }

@@ -37,10 +37,21 @@
 // as given and the sequence moves past it, so it is never handed out again; for other
 // entities an id the store never gave is refused.
 //
-// Indexes: value indexes on Long/Bool/Relation/Double (INDEXED), hash indexes on String
-// (INDEX_HASH; 32 bits, INDEX_HASH64: 64 bits), either UNIQUE or not, and
-// INDEX_PARTIAL_SKIP_ZERO leaving zero values out. A missing value is never indexed. A unique
-// hash index compares the stored text on a hash hit, so two texts that collide are both kept.
+// Indexes: value indexes on Long/Bool/Relation/Double (INDEXED) and hash indexes on String
+// (INDEX_HASH with a 32-bit hash, INDEX_HASH64 with a 64-bit one), either UNIQUE or not;
+// INDEX_PARTIAL_SKIP_ZERO leaves zero values out, and a missing value is never indexed. Each
+// index is an LMDB sub-database with sorted duplicates (key: the encoded value; duplicates: the
+// row ids). A String key is the text's first 24 bytes and the hash of the whole text, so a hit
+// is always compared with the stored text: two texts that collide are both kept.
+//
+// Queries use an index where a condition allows (an equality, or a range on a value index,
+// intersected over the parts of an AND) and otherwise the box's column cache: the values of
+// the queried properties for every row, built on first use and kept current by this store's
+// own commits (a write by anyone else makes it be built anew).
+//
+// Durability: a commit is on disk before it returns, except for LMDB's meta page, which is not
+// flushed separately; a killed process keeps every committed transaction, and a crash of the
+// whole machine may lose at most the last one, never the store's consistency.
 //
 // Errors: every failure is a StoreError with the store's code and message; a write
 // transaction that is not committed (also one left by an exception) is rolled back.
@@ -71,7 +82,7 @@ struct StoreOptions {
     ModelPtr model;
     uint64_t maxDbSizeBytes = uint64_t(2) << 30;
     // Flush to disk at every commit. Without it a killed process still keeps every committed
-    // transaction; only a crash of the whole machine may lose the last ones.
+    // transaction; only a crash of the whole machine may lose the last few.
     bool syncOnCommit = true;
 };
 

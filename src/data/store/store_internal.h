@@ -14,6 +14,9 @@ namespace kelvaro::store {
 
 enum class IndexKind { Value, Hash32, Hash64 };
 
+inline constexpr size_t kTextKeyPrefix = 24;
+inline constexpr size_t kMaxIndexKey = kTextKeyPrefix + 8;
+
 struct IndexInfo {
     const PropertyModel *property = nullptr;
     MDB_dbi dbi = 0;
@@ -139,10 +142,14 @@ inline uint64_t getBigEndian64(const uint8_t *p) {
     return v;
 }
 
-// The index key of a row's value: encoded value followed by the big-endian id. False when the
-// row has no entry in this index (value missing, or zero in a zero-skipping index).
-bool indexKey(const IndexInfo &index, const RecordView &rec, uint64_t id, uint8_t *key, size_t &length);
-// The key prefix of one value, as the query runner looks it up.
+// Indexes are LMDB sub-databases with sorted duplicates: the key is the encoded value (1 byte
+// for Bool, 8 for Long / Relation / Double), each duplicate one row's 8-byte big-endian id.
+// A String key is the text's first kTextKeyPrefix bytes followed by the 4- or 8-byte hash of
+// the whole text: lookups stay hash lookups (a hit is compared with the stored text), while
+// ids that grow with time (server ids) land next to each other instead of all over the index. False when the
+// row has no entry (value missing, or zero in a zero-skipping index).
+bool indexKey(const IndexInfo &index, const RecordView &rec, uint8_t *key, size_t &length);
+// The key of one value, as lookups give it.
 size_t indexPrefixForInt(const IndexInfo &index, int64_t value, uint8_t *key);
 size_t indexPrefixForText(const IndexInfo &index, std::string_view text, uint8_t *key);
 
