@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QUrl>
 
 #include "network/socketio/socketio_client.h"
@@ -219,22 +221,39 @@ TEST(SocketIoClient, ARefusedNamespaceIsAConnectErrorWithoutRetry) {
     EXPECT_EQ(client.state(), SocketIoClient::State::disconnected);
 }
 
-TEST(SocketIoClient, AnUnansweredConnectionTimesOutAndRetriesWithinItsLimit) {
-    auto options = mainServerOptions(uniqueScope());
-    options.url = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(silentPort()));
-    options.timeout = std::chrono::milliseconds(200);
-    options.reconnectionAttempts = 2;
-    SocketIoClient client(options);
-    Recorder heard;
-    heard.listen(client, kLinkEvents);
-    client.connect();
-    // The first attempt and two more, then the client gives up.
-    ASSERT_TRUE(waitUntil([&] { return heard.count(QStringLiteral("connect_error")) == 3; }));
-    for (const Heard &h : heard.of(QStringLiteral("connect_error")))
-        EXPECT_EQ(h.args.at(0)["message"], "timeout");
-    settle(600);
-    EXPECT_EQ(heard.count(QStringLiteral("connect_error")), 3);
-    EXPECT_EQ(client.state(), SocketIoClient::State::disconnected);
+TEST(SocketIoClient, FailedAttemptsAreRetriedWithinTheLimitThenGivenUp) {
+    int closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    const struct {
+        int port;
+        const char *message;
+    } cases[] = {
+        {silentPort(), "timeout"},  // accepts and never answers
+        {closedPort, "transport error"},
+    };
+    for (const auto &c : cases) {
+        auto options = mainServerOptions(uniqueScope());
+        options.url = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(c.port));
+        options.timeout = std::chrono::milliseconds(200);
+        options.reconnectionAttempts = 2;
+        SocketIoClient client(options);
+        Recorder heard;
+        heard.listen(client, kLinkEvents);
+        client.connect();
+        // The first attempt and two more, then the client gives up.
+        ASSERT_TRUE(waitUntil([&] { return heard.count(QStringLiteral("connect_error")) == 3; }))
+            << c.message;
+        for (const Heard &h : heard.of(QStringLiteral("connect_error"))) {
+            EXPECT_EQ(h.args.at(0)["message"], c.message);
+        }
+        settle(600);
+        EXPECT_EQ(heard.count(QStringLiteral("connect_error")), 3) << c.message;
+        EXPECT_EQ(client.state(), SocketIoClient::State::disconnected);
+    }
 }
 
 TEST(SocketIoClient, HandlersCanBeRemovedPerEventAndPerRegistration) {

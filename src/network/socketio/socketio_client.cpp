@@ -102,8 +102,11 @@ void SocketIoClient::openTransport() {
     QObject::connect(m_ws, &QWebSocket::connected, this, &SocketIoClient::onTransportConnected);
     QObject::connect(m_ws, &QWebSocket::textMessageReceived, this, &SocketIoClient::onTransportText);
     QObject::connect(m_ws, &QWebSocket::binaryMessageReceived, this, &SocketIoClient::onTransportBinary);
-    QObject::connect(m_ws, &QWebSocket::disconnected, this,
-                     [this] { onTransportLost(QStringLiteral("transport close")); });
+    QObject::connect(m_ws, &QWebSocket::disconnected, this, [this] {
+        // Before the WebSocket opened, a close is a failed connection, whatever signal came first.
+        onTransportLost(m_state == State::opening ? QStringLiteral("transport error")
+                                                  : QStringLiteral("transport close"));
+    });
     QObject::connect(
         m_ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
         [this](QAbstractSocket::SocketError) { onTransportLost(QStringLiteral("transport error")); });
