@@ -241,13 +241,15 @@ TEST_F(AccessTest, SettingsDefaultsAndTheStoredRow) {
 TEST_F(AccessTest, FilterItemsNamingUsersAndUnknownKeys) {
     const User owner = account("o", AccountKind::user);
     const User stranger = account("s", AccountKind::user);
+    const User member = account("m", AccountKind::agent, AgencyUserType::agent, owner.id);
     signIn(owner);
-    File mine, theirs, toggled;
+    File mine, theirs, toggled, members;
     mine.userId.setTargetId(owner.id);
     theirs.userId.setTargetId(stranger.id);
     toggled.userId.setTargetId(owner.id);
     toggled.toggles = QStringList{"parking.5"};
-    for (File *f : {&mine, &theirs, &toggled}) box<File>().put(*f);
+    members.userId.setTargetId(member.id);
+    for (File *f : {&mine, &theirs, &toggled, &members}) box<File>().put(*f);
 
     auto ids = [&](std::vector<FilterItem> items) {
         const auto q = buildFileFilterQuery(files(), 0, 0, items);
@@ -268,6 +270,8 @@ TEST_F(AccessTest, FilterItemsNamingUsersAndUnknownKeys) {
     EXPECT_EQ(ids({item("user_ref", "s")}), both);
     EXPECT_EQ(ids({item("user_id", QString::number(stranger.id))}), both);
     EXPECT_EQ(ids({item("user_ref", "o")}), both);
+    // A member row under the owner does widen it.
+    EXPECT_EQ(ids({item("user_id", QString::number(member.id))}), std::vector<Id>{members.id});
     EXPECT_EQ(ids({item("no.such_key", "1")}), both);
     EXPECT_EQ(ids({item("parking", "")}), both);
     EXPECT_EQ(ids({item("parking", "5")}), std::vector<Id>{toggled.id});

@@ -129,6 +129,30 @@ TEST_F(RelationTest, StandaloneRelationsOfFormsAndTasks) {
     EXPECT_EQ(tb->assignedTo.items()[0]->id, b.id);
 }
 
+TEST_F(RelationTest, UnstoredMembersStartOverAfterEveryRead) {
+    User u;
+    u.selected = true;
+    FormToggle t;
+    t.selected = true;
+    FormCard c;
+    c.sheetTexts = QStringList{"x"};
+    Kelvaro k;
+    k.unseenCount = 3;
+    k.selected = k.checked = k.disabled = true;
+    File f;
+    f.matchCount = 2;
+    f.switchedToggles[QStringLiteral("condition.701")] = true;
+    EXPECT_FALSE(box<User>().get(box<User>().put(u))->selected);
+    EXPECT_FALSE(box<FormToggle>().get(box<FormToggle>().put(t))->selected);
+    EXPECT_TRUE(box<FormCard>().get(box<FormCard>().put(c))->sheetTexts.isEmpty());
+    auto kb = box<Kelvaro>().get(box<Kelvaro>().put(k));
+    EXPECT_FALSE(kb->unseenCount.has_value());
+    EXPECT_FALSE(kb->selected || kb->checked || kb->disabled);
+    auto fb = box<File>().get(box<File>().put(f));
+    EXPECT_FALSE(fb->matchCount.has_value());
+    EXPECT_TRUE(fb->switchedToggles.empty());
+}
+
 TEST_F(RelationTest, ARefusedPutLeavesNoIdsBehind) {
     File first;
     first.serverId = "same";

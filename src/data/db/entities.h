@@ -460,6 +460,82 @@ struct Visit {
     OptInt days;
 };
 
+// The constructors by the names the rest of the system knows them: each sets a newly made
+// object to the defaults of a new row, its relations without target and bound to no store.
+inline void initUserEntity(User &o) {
+    o = User{};
+}
+inline void initCityRelations(City &o) {
+    o = City{};
+}
+inline void initFormCardRelations(FormCard &o) {
+    o = FormCard{};
+}
+inline void initFormToggle(FormToggle &o) {
+    o = FormToggle{};
+}
+inline void initNoteRelations(Note &o) {
+    o = Note{};
+}
+inline void initSettingsRelations(Settings &o) {
+    o = Settings{};
+}
+inline void initShelvesRelations(Shelves &o) {
+    o = Shelves{};
+}
+inline void initKelvaroRelations(Kelvaro &o) {
+    o = Kelvaro{};
+}
+inline void initKelvaroFilterRelations(KelvaroFilter &o) {
+    o = KelvaroFilter{};
+}
+inline void initKelvaroPositionRelations(KelvaroPosition &o) {
+    o = KelvaroPosition{};
+}
+inline void initStoreHolder(Contact &o) {
+    o = Contact{};
+}
+inline void initTaskRelations(Task &o) {
+    o = Task{};
+}
+inline void initRelationHolder(District &o) {
+    o = District{};
+}
+inline void initRelationHolder(Hashtag &o) {
+    o = Hashtag{};
+}
+inline void initFileEntity(File &o) {
+    o = File{};
+}
+inline void initFileNoteRelations(FileNote &o) {
+    o = FileNote{};
+}
+
+// Stored entities compare by their identifiers.
+inline bool operator==(const File &a, const File &b) {
+    return a.serverId && !a.serverId->isEmpty() && a.serverId == b.serverId;
+}
+inline bool operator==(const Kelvaro &a, const Kelvaro &b) {
+    return a.id == b.id && a.serverId == b.serverId;
+}
+inline bool operator==(const District &a, const District &b) {
+    return a.serverId == b.serverId;
+}
+inline bool operator==(const Hashtag &a, const Hashtag &b) {
+    return a.serverId == b.serverId;
+}
+inline bool operator==(const User &a, const User &b) {
+    return a.id == b.id;
+}
+inline bool operator==(const FormToggle &a, const FormToggle &b) {
+    return a.key == b.key && a.parentKey == b.parentKey;
+}
+// "district ==> " + title + "(" + serverId + ")".
+inline QString districtText(const District &d) {
+    return QStringLiteral("district ==> ") + d.title.value_or(QString()) + u'(' +
+           d.serverId.value_or(QString()) + u')';
+}
+
 // Conversion setters: none stores no member; listed codes their member; any other `unknown`.
 inline void setAdStatus(File &f, OptInt code) {
     f.adStatus = code ? std::optional(adStatusFromCode(*code)) : std::nullopt;

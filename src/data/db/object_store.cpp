@@ -197,7 +197,11 @@ void fillBindings(BindingTable<Ts...> &table, const store::StoreModel &model,
 // Ids handed out inside a put that is rolled back are taken back, so no object keeps the id
 // of a row that was never committed.
 struct PutJournal {
-    std::vector<std::function<void()>> undo;
+    struct Undo {
+        void *object;
+        void (*resetId)(void *);
+    };
+    std::vector<Undo> undo;
     std::set<const void *> inProgress;
 };
 thread_local PutJournal *activeJournal = nullptr;
@@ -213,7 +217,7 @@ public:
     ~JournalScope() {
         if (!owner_) return;
         if (!committed_)
-            for (auto it = journal_.undo.rbegin(); it != journal_.undo.rend(); ++it) (*it)();
+            for (auto it = journal_.undo.rbegin(); it != journal_.undo.rend(); ++it) it->resetId(it->object);
         activeJournal = nullptr;
     }
     void committed() { committed_ = true; }
@@ -304,8 +308,7 @@ Id putInTransaction(ObjectStore &store, store::Transaction &txn, T &object) {
     const auto newId = static_cast<Id>(store.rawBox<T>().put(txn, builder.bytes()));
     if (idOnEntry == 0) {
         binding.storeObjectId(object, newId);
-        T *target = &object;
-        journal.undo.push_back([target, &binding] { binding.storeObjectId(*target, 0); });
+        journal.undo.push_back({&object, [](void *o) { static_cast<T *>(o)->id = 0; }});
     }
     const auto self = store.shared_from_this();
     for (ToOneBase *rel : binding.listToOneRelations(object)) rel->bind(self);

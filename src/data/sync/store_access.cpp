@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <map>
 
+#include "common/digits.h"
 #include "data/db/query_properties.h"
 
 namespace kelvaro::sync {
@@ -13,19 +14,6 @@ namespace {
 
 std::string utf8(const QString &text) {
     return text.toStdString();
-}
-
-// Persian (U+06F0…) and Arabic-Indic (U+0660…) digits as ASCII digits.
-QString asciiDigits(const QString &text) {
-    QString out = text;
-    for (QChar &c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
-    }
-    return out;
 }
 
 std::int64_t intOf(const QString &text) {
@@ -173,8 +161,10 @@ db::Settings getSettings(SettingsRepository &settings) {
 }
 
 Id storeEntity(SettingsRepository &settings, db::Settings &row) {
+    // Read the template before the write transaction opens; reads inside it would not see its writes.
+    const auto tmpl = row.fileItemTemplateId.target();
     auto txn = settings.localStore().store()->raw().beginWrite();
-    if (auto tmpl = row.fileItemTemplateId.target()) settings.box<db::FileItemTemplate>().put(txn, *tmpl);
+    if (tmpl) settings.box<db::FileItemTemplate>().put(txn, *tmpl);
     const Id id = settings.box<db::Settings>().put(txn, row);
     txn.commit();
     return id;
@@ -212,7 +202,7 @@ bool isIntegerText(const QString &text) {
 }
 
 Condition quickSearchCondition(const FileRepository &, const QString &text) {
-    const QString ascii = asciiDigits(text);
+    const QString ascii = toAsciiDigits(text);
     const std::string t = utf8(ascii);
     const auto &p = db::fileProps();
     std::vector<Condition> any{p.hashtagNames.contains(t), p.districtNames.contains(t),
