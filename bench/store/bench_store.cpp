@@ -375,7 +375,12 @@ void BM_Store_ContainsSixTextFields(benchmark::State &state) {
         any6.push_back(TextProperty(e, name).contains(word));
     }
     const Query q = s.files->query(any(any6) && BoolProperty(e, "recycleBin").equals(false));
-    q.count();
+    static bool first = true;
+    if (first) {
+        first = false;
+        results()["contains, first (fills the column cache)"] =
+            timeOnce([&] { benchmark::DoNotOptimize(q.count()); });
+    }
     uint64_t n = 0;
     for (auto _ : state) {
         Transaction txn = s.store->beginRead();
@@ -412,7 +417,12 @@ void BM_Store_FirstPageByDate(benchmark::State &state) {
         s.files->query(IntegerProperty(e, "tradeType").between(1, 4) &&
                        BoolProperty(e, "draft").equals(false) && RelationProperty(e, "userId").equals(1));
     q.orderBy(IntegerProperty(e, "date"), true).limit(20);
-    q.findIds();
+    static bool first = true;
+    if (first) {
+        first = false;
+        results()["first page, first (fills the column cache)"] =
+            timeOnce([&] { benchmark::DoNotOptimize(q.findIds()); });
+    }
     for (auto _ : state) {
         Transaction txn = s.store->beginRead();
         benchmark::DoNotOptimize(q.findIds(txn));

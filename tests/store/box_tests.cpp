@@ -312,6 +312,27 @@ TEST_F(BoxTest, RemoveCountAndObservers) {
     EXPECT_THROW(store->box("File").remove(reader, 1), StoreError) << "a change needs a write transaction";
 }
 
+TEST_F(BoxTest, GetManyAndOneOpenStorePerFolder) {
+    const uint64_t a = put("Tenant", 0, {{"name", std::string("a")}});
+    const uint64_t b = put("Tenant", 0, {{"name", std::string("b")}});
+    store->read([&](Transaction &txn) {
+        const std::vector<uint64_t> ids = {b, 99, a};
+        auto got = store->box("Tenant").getMany(txn, ids);
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_EQ(got[0]->getString(2), "b");
+        EXPECT_FALSE(got[1].has_value());
+        EXPECT_EQ(got[2]->getString(2), "a");
+    });
+    try {
+        openModelStore(folder + "/.");
+        FAIL() << "a second store opened the same folder";
+    } catch (const StoreError &e) {
+        EXPECT_EQ(e.code(), OBX_ERROR_ILLEGAL_STATE);
+    }
+    reopen();
+    EXPECT_EQ(store->box("Tenant").count(), 2u);
+}
+
 TEST_F(BoxTest, DamagedStoredRecordGivesATypedError) {
     const uint64_t f = put("File", 0, {{"address", std::string("خیابان ولیعصر")}, {"tradeType", int64_t(1)}});
     put("File", 0, {{"tradeType", int64_t(1)}});

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -326,8 +327,21 @@ obx_err obx_opt_directory(StoreOptions &options, const char *directory) {
     return OBX_SUCCESS;
 }
 
+namespace {
+
+// LMDB must not have one environment open twice in a process: closing either would drop the
+// other's file locks. Folders of the open stores, by canonical path.
+std::mutex openFoldersMutex;
+std::set<std::string> openFolders;
+
+}  // namespace
+
 StoreImpl::~StoreImpl() {
     if (env) mdb_env_close(env);
+    if (!canonicalFolder.empty()) {
+        std::lock_guard<std::mutex> lock(openFoldersMutex);
+        openFolders.erase(canonicalFolder);
+    }
 }
 
 int StoreImpl::entityIndex(obx_schema_id id) const {
@@ -438,6 +452,15 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
 
     auto impl = std::make_unique<StoreImpl>();
     impl->directory = options.directory;
+    {
+        const std::string canonical = std::filesystem::weakly_canonical(options.directory, ec).string();
+        std::lock_guard<std::mutex> lock(openFoldersMutex);
+        if (!openFolders.insert(canonical).second) {
+            throw StoreError(OBX_ERROR_ILLEGAL_STATE,
+                             "the store in " + options.directory + " is already open");
+        }
+        impl->canonicalFolder = canonical;
+    }
     impl->modelHolder = std::move(options.model);
     impl->model = &obx_model_view(impl->modelHolder.get());
     const StoreModel &model = *impl->model;
@@ -455,6 +478,10 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
     if (int rc = mdb_env_open(impl->env, options.directory.c_str(), flags, 0644)) {
         throwMdb(rc, "open store in " + options.directory);
     }
+    // Reader slots left by a process that died inside a read transaction would keep old pages
+    // from being reused.
+    int dead = 0;
+    mdb_reader_check(impl->env, &dead);
 
     auto store = std::unique_ptr<Store>(new Store(std::move(impl)));
     StoreImpl &s = *store->impl_;
@@ -979,6 +1006,14 @@ uint64_t Box::put(Transaction &txn, std::span<uint8_t> record) {
 
 std::optional<RecordView> Box::get(Transaction &txn, uint64_t id) const {
     return getRecord(txnImpl(txn), store_->entities[entityIndex_], id);
+}
+
+std::vector<std::optional<RecordView>> Box::getMany(Transaction &txn, std::span<const uint64_t> ids) const {
+    TxnImpl &t = txnImpl(txn);
+    std::vector<std::optional<RecordView>> out;
+    out.reserve(ids.size());
+    for (uint64_t id : ids) out.push_back(getRecord(t, store_->entities[entityIndex_], id));
+    return out;
 }
 
 bool Box::contains(Transaction &txn, uint64_t id) const {

@@ -124,6 +124,8 @@ public:
     // and gives it.
     uint64_t put(Transaction &txn, std::span<uint8_t> record);
     std::optional<RecordView> get(Transaction &txn, uint64_t id) const;
+    // One entry per id, in the order given; nullopt where no row has that id.
+    std::vector<std::optional<RecordView>> getMany(Transaction &txn, std::span<const uint64_t> ids) const;
     bool contains(Transaction &txn, uint64_t id) const;
     // fn(id, record) in id order; return false to stop.
     void visitAll(Transaction &txn, const std::function<bool(uint64_t, const RecordView &)> &fn) const;

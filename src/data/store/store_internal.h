@@ -103,6 +103,7 @@ struct TxnImpl {
 struct StoreImpl {
     Store *owner = nullptr;
     std::string directory;
+    std::string canonicalFolder;
     ModelPtr modelHolder;
     const StoreModel *model = nullptr;
     MDB_env *env = nullptr;
