@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -290,4 +291,26 @@ TEST(SocketIoClient, AWebSocketOnlyClientDoesNotStartWithoutThatTransport) {
     client.connect();
     ASSERT_EQ(heard.count(QStringLiteral("connect_error")), 1);
     EXPECT_EQ(client.state(), SocketIoClient::State::disconnected);
+}
+
+TEST(SocketIoClient, AHandlerMayDeleteTheClient) {
+    for (const char *trigger : {"drop", "bye"}) {
+        auto *client = new SocketIoClient(mainServerOptions(uniqueScope()));
+        QPointer<SocketIoClient> watch(client);
+        client->on(QStringLiteral("disconnect"),
+                   [client](const Json &, const socketio::AckReply &) { delete client; });
+        client->on(QStringLiteral("disconnect"), [](const Json &, const socketio::AckReply &) {
+            ADD_FAILURE() << "a handler of a deleted client ran";
+        });
+        ASSERT_TRUE(connectAndWait(*client));
+        ASSERT_TRUE(client->emitEvent(QString::fromLatin1(trigger)));
+        ASSERT_TRUE(waitUntil([&] { return watch.isNull(); })) << trigger;
+        settle(100);
+    }
+    SocketIoClient survivor(mainServerOptions(uniqueScope()));
+    survivor.on(QStringLiteral("news"),
+                [&](const Json &, const socketio::AckReply &) { survivor.disconnect(); });
+    ASSERT_TRUE(connectAndWait(survivor));
+    survivor.emitEvent(QStringLiteral("push"), Json::array({"news"}));
+    ASSERT_TRUE(waitUntil([&] { return !survivor.connected(); }));
 }

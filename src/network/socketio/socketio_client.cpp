@@ -41,9 +41,11 @@ SocketIoClient::~SocketIoClient() {
     for (auto &[id, ack] : m_acks) delete ack.timer;
     m_acks.clear();
     if (m_ws != nullptr) {
+        // Later, not now: this client may be going away inside one of the socket's own signals.
         QObject::disconnect(m_ws, nullptr, this, nullptr);
+        m_ws->setParent(nullptr);
         m_ws->abort();
-        delete m_ws;
+        m_ws->deleteLater();
         m_ws = nullptr;
     }
 }
@@ -125,6 +127,7 @@ void SocketIoClient::dropTransport() {
         QWebSocket *ws = m_ws;
         m_ws = nullptr;
         QObject::disconnect(ws, nullptr, this, nullptr);
+        ws->setParent(nullptr);
         ws->close();
         ws->deleteLater();
     }
