@@ -64,6 +64,12 @@ private:
         repositories_;
 };
 
+// The LocalStore's repository of that type.
+template <class R>
+R &entityBox(const LocalStore &local) {
+    return local.entityBox<R>();
+}
+
 template <class T>
 db::ObjectBox<T> StoreRepository::box() const {
     return local_->store()->box<T>();
