@@ -85,7 +85,8 @@ TEST_F(HeaderBarTest, MinimiseAndCloseTheHostingPane) {
 TEST_F(HeaderBarTest, PressingTheTitleShowsItWhole) {
     HeaderBarOptions o;
     o.title = QString::fromUtf8(
-        "عنوانی بسیار طولانی که در سه خط جا می‌شود و در نوار فقط دو خط از آن دیده "
+        "عنوانی بسیار طولانی که در سه خط جا می‌شود و در نوار فقط دو خط از آن "
+        "دیده "
         "می‌شود");
     auto *bar = new HeaderBar(o, host.get());
     bar->resize(300, 50);

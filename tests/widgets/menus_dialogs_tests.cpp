@@ -1,5 +1,6 @@
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/search_dialog.h"
@@ -213,4 +214,20 @@ TEST_F(EditDeleteMenuTest, DeleteOnlyAfterConfirmation) {
     clickAt(buttons[0]);
     EXPECT_EQ(deletes, 1);
     EXPECT_EQ(edits, 0);
+}
+
+TEST_F(SearchDialogTest, AwaitedDialogCompletesWithItsClosingValue) {
+    SearchDialogOptions options;
+    options.contentBuilder = [](SearchDialog *dialog, std::function<void()>) -> QWidget * {
+        auto *pick = new Tappable;
+        pick->setObjectName("pick");
+        pick->setFixedHeight(40);
+        pick->onTap = [pick] { popNearestRoute(pick, QVariant(7)); };
+        Q_UNUSED(dialog);
+        return pick;
+    };
+    SearchDialog *d = showSearchDialog(options, host.get());
+    ASSERT_TRUE(waitOpen(d));
+    QTimer::singleShot(0, d, [d] { clickAt(d->content()); });
+    EXPECT_EQ(runTask(searchDialogResult(d)).toInt(), 7);
 }

@@ -2,6 +2,7 @@
 // Persian shaped, right to left, nothing clipped at 800 × 600.
 
 #include <QDir>
+#include <QEnterEvent>
 #include <QVBoxLayout>
 
 #include "common/widgets/app_sheet.h"
@@ -10,9 +11,11 @@
 #include "common/widgets/contact_card.h"
 #include "common/widgets/filled_text_field.h"
 #include "common/widgets/page_shell_view.h"
+#include "common/widgets/profile_picture.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/segmented_tabs.h"
 #include "common/widgets/small_controls.h"
+#include "common/widgets/small_views.h"
 #include "common/widgets/text_fields.h"
 #include "common/widgets/toast.h"
 #include "kit_fixture.h"
@@ -30,13 +33,75 @@ bool save(QWidget *w, const QString &name) {
 
 using Screenshots = KitTest;
 
-TEST_F(Screenshots, PageWithControls) {
+TEST_F(Screenshots, CardsRowsAndBadges) {
     for (bool night : {false, true}) {
         setNightMode(night);
         auto *page = new QWidget(host.get());
         page->setAutoFillBackground(true);
         QPalette pal = page->palette();
         pal.setColor(QPalette::Window, AppColors::sheetBackground);
+        page->setPalette(pal);
+        page->setGeometry(0, 0, 800, 600);
+        auto *b = new QVBoxLayout(page);
+        b->setContentsMargins(20, 20, 20, 20);
+        b->setSpacing(10);
+        auto *card = new ContactCard({QString::fromUtf8("رضا احمدی"), QString::fromUtf8("۰۹۱۲۱۲۳۴۵۶۷"),
+                                      QString::fromUtf8("مالک واحد سوم، خیابان ولیعصر، بالاتر از پارک ساعی")},
+                                     17);
+        b->addWidget(card);
+        MenuEntry e;
+        e.label = QString::fromUtf8("ویرایش");
+        e.icon = AppIcon::pencil;
+        b->addWidget(new MenuRow({}, e));
+        std::vector<HomeShortcut> shortcuts = {{QString::fromUtf8("ملک"), AppIcon::home, {}},
+                                               {QString::fromUtf8("متقاضی"), AppIcon::account, {}},
+                                               {QString::fromUtf8("جستجو"), AppIcon::magnify, {}},
+                                               {QString::fromUtf8("نقشه"), AppIcon::map, {}}};
+        auto *search = new QWidget;
+        search->setAutoFillBackground(true);
+        QPalette dark = search->palette();
+        dark.setColor(QPalette::Window, AppColors::systemBar);
+        search->setPalette(dark);
+        auto *sl = new QVBoxLayout(search);
+        sl->addWidget(new HomeSearchBox(shortcuts, {}));
+        auto *row = new QHBoxLayout;
+        ProfilePictureOptions po;
+        po.placeholderIcon = AppIcon::account;
+        po.iconSize = 60;
+        po.width = 120;
+        po.height = 120;
+        po.shape = PictureShape::circle;
+        auto *picture = new ProfilePicture(po);
+        new UploadProgressShade(1, 0, 60, picture);
+        row->addWidget(picture);
+        auto *ring = new ProgressRing(100);
+        row->addWidget(ring);
+        row->addWidget(new RevealBadge(true, QColor("#F44336"), {}, AppIcon::close));
+        row->addWidget(new MediaToggleGlyph(true, QColor("#2196F3")));
+        row->addStretch();
+        b->addLayout(row);
+        b->addWidget(search);
+        b->addStretch();
+        page->show();
+        ring->setProgress(65);
+        ASSERT_TRUE(waitUntil([&] { return ring->animatedValue() == 65; }));
+        ToastOverlay *toast = showToast(QString::fromUtf8("خطایی در ارتباط با سرور رخ داد (کد 101)"), true);
+        ASSERT_TRUE(waitUntil([&] { return toast->bottomOffset() == 50; }));
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QCoreApplication::sendEvent(card, &enter);
+        EXPECT_TRUE(save(host.get(), night ? "cards_night" : "cards_day"));
+        delete page;
+        delete toast;
+    }
+}
+
+TEST_F(Screenshots, PageWithControls) {
+    for (bool night : {false, true}) {
+        setNightMode(night);
+        auto *page = new QWidget(host.get());
+        page->setAutoFillBackground(true);
+        QPalette pal = page->palette();
+        pal.setColor(QPalette::Window, AppColors::dialogBackground);
         page->setPalette(pal);
         page->setGeometry(0, 0, 800, 600);
         auto *col = new QVBoxLayout(page);
@@ -83,13 +148,6 @@ TEST_F(Screenshots, PageWithControls) {
         ok.height = 50;
         ok.cornerRadius = 22.5;
         b->addWidget(new AppButton(ok));
-        b->addWidget(new ContactCard({QString::fromUtf8("رضا احمدی"), QString::fromUtf8("۰۹۱۲۱۲۳۴۵۶۷"),
-                                      QString::fromUtf8("مالک واحد سوم")},
-                                     17));
-        MenuEntry e;
-        e.label = QString::fromUtf8("ویرایش");
-        e.icon = AppIcon::pencil;
-        b->addWidget(new MenuRow({}, e));
         b->addStretch();
         s.body = body;
         col->addWidget(new PageScaffold(s));

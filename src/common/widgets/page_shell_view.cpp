@@ -93,6 +93,17 @@ void PageShellView::layoutChildren() {
     if (options_.body) {
         options_.body->setGeometry(0, 0, width(), std::max(0, height() - bottomInset));
     }
+    // The home dashboard's two extra views sit over the body's top corners.
+    if (options_.extraA) {
+        options_.extraA->adjustSize();
+        options_.extraA->move(width() - options_.extraA->width(), 0);
+        options_.extraA->raise();
+    }
+    if (options_.extraB) {
+        options_.extraB->adjustSize();
+        options_.extraB->move(0, 0);
+        options_.extraB->raise();
+    }
     // At the left edge, 12 in from it, 60 above the bottom (10 on the phone).
     const int above = options_.desktop ? 60 : 10;
     badge_->setGeometry(12, height() - above - 38, 38, 38);

@@ -135,9 +135,10 @@ void ProgressRing::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::Antialiasing);
     const double h = value_ / maximum_;
     const QPointF c(50, 50);
-    const double r = 50;
+    // Track and arc share one circle, inset so the 15-wide track stays inside the box.
+    const double r = 50 - 7.5;
     p.setPen(QPen(kit_colors::ringTrack, 15));
-    p.drawEllipse(c, r - 7.5, r - 7.5);
+    p.drawEllipse(c, r, r);
     p.translate(c);
     p.rotate(-90);
     QConicalGradient gradient(QPointF(0, 0), 0);
@@ -148,12 +149,12 @@ void ProgressRing::paintEvent(QPaintEvent *) {
         p.setPen(QPen(QBrush(gradient), 2, Qt::SolidLine, Qt::RoundCap));
         const double sweepDeg = sweep() * 180 / M_PI;
         // Qt's angles run counter-clockwise; the ring fills clockwise.
-        p.drawArc(QRectF(-r + 1, -r + 1, 2 * r - 2, 2 * r - 2), int(-startDeg * 16), int(-sweepDeg * 16));
+        p.drawArc(QRectF(-r, -r, 2 * r, 2 * r), int(-startDeg * 16), int(-sweepDeg * 16));
     } else if (h > 0) {
         const double capRadius = std::max(0.5, h * 100 * M_PI / 2);
         p.setPen(Qt::NoPen);
         p.setBrush(kit_colors::ringStart);
-        p.drawEllipse(QPointF(r - 1, 0), capRadius, capRadius);
+        p.drawEllipse(QPointF(r, 0), capRadius, capRadius);
     }
 }
 

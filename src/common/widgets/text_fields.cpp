@@ -123,7 +123,7 @@ bool FieldFrame::eventFilter(QObject *watched, QEvent *event) {
 void FieldFrame::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const QRectF r = QRectF(rect()).adjusted(1, 1 + topGap_, -1, -1);
     const double radius = std::min(cornerRadius(), std::min(r.width(), r.height()) / 2);
     QPainterPath path;
     path.addRoundedRect(r, radius, radius);
@@ -227,7 +227,8 @@ SuggestionField::SuggestionField(QString label, std::optional<int> maxLength,
     : FieldFrame(parent) {
     setLayoutDirection(Qt::RightToLeft);
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(16, 5 + 8, 16, 6);
+    setTopGap(8);
+    col->setContentsMargins(16, 8 + 5, 16, 6);
     col->setSpacing(0);
     TextOptions t;
     t.size = 16;

@@ -47,12 +47,15 @@ public:
     virtual QColor fillColour() const = 0;
     virtual QColor outlineColour() const = 0;
     virtual double cornerRadius() const = 0;
+    // Empty space above the drawn field.
+    void setTopGap(int gap) { topGap_ = gap; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QWidget *editor_ = nullptr;
+    int topGap_ = 0;
 };
 
 struct AppTextFieldOptions {
