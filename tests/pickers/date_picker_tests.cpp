@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <memory>
 
 #include "common/pickers/date_picker_sheet.h"
@@ -354,4 +355,28 @@ TEST_F(DatePickerSheetTest, YearModeAndClosingWithoutAnswer) {
     QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(answers, 0);
+}
+
+TEST_F(DatePickerTest, SidewaysScrollTurnsPagesAndFirstShowAnnouncesTheDate) {
+    auto picker = std::make_unique<JalaliDatePicker>(kToday, kMin, kMax, CalendarMode::day, nullptr, kToday);
+    QSignalSpy announced(picker.get(), &JalaliDatePicker::announced);
+    picker = shown(std::move(picker));
+    ASSERT_GE(announced.count(), 1);
+    EXPECT_EQ(announced.at(0).at(0).toString(), QString::fromUtf8("شنبه 6 مرداد 1403"));
+
+    MonthPager *pager = picker->monthPager();
+    const QPointF centre = QRectF(pager->rect()).center();
+    // Towards the left edge: later months, right to left.
+    QWheelEvent left(centre, pager->mapToGlobal(centre), QPoint(), QPoint(120, 0), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pager, &left);
+    finishSlide(pager);
+    EXPECT_EQ(picker->displayedMonth(), JalaliDate(1403, 6));
+    QWheelEvent right(centre, pager->mapToGlobal(centre), QPoint(), QPoint(-60, 0), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pager, &right);
+    EXPECT_FALSE(pager->animating());  // half a step moves nothing yet
+    QApplication::sendEvent(pager, &right);
+    finishSlide(pager);
+    EXPECT_EQ(picker->displayedMonth(), JalaliDate(1403, 5));
 }

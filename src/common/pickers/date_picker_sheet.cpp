@@ -1,5 +1,6 @@
 #include "common/pickers/date_picker_sheet.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -149,6 +150,10 @@ void DatePickerSheet::choose() {
 
 DatePickerSheet *showDatePickerSheet(QWidget *parent, const QString &title, DatePickerMode mode,
                                      std::optional<qint64> initial, std::function<void(qint64)> onPicked) {
+    // The screen below gives up the keyboard first, as every sheet of the kit does.
+    if (QWidget *focused = QApplication::focusWidget()) {
+        focused->clearFocus();
+    }
     auto *sheet = new DatePickerSheet(title, mode, initial, std::move(onPicked), parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();

@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWheelEvent>
+#include <cstdlib>
 
 #include "common/pickers/jalali_day_grid.h"
 #include "common/pickers/picker_style.h"
@@ -228,6 +230,23 @@ void MonthPager::placePages(qreal shift) {
 void MonthPager::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     placePages(animating() ? slide_->currentValue().toReal() : 1.0);
+}
+
+void MonthPager::wheelEvent(QWheelEvent *event) {
+    const QPoint delta = event->angleDelta();
+    if (std::abs(delta.x()) <= std::abs(delta.y())) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    wheelX_ += delta.x();
+    if (std::abs(wheelX_) < 120) {
+        return;
+    }
+    // A positive step scrolls towards the left edge, where the later months lie right to left.
+    const int towardsLeft = wheelX_ > 0 ? 1 : -1;
+    wheelX_ = 0;
+    animateToPage(page_ + (isRightToLeft() ? towardsLeft : -towardsLeft));
 }
 
 void MonthPager::animateToPage(int page) {
@@ -487,6 +506,14 @@ bool JalaliDatePicker::eventFilter(QObject *watched, QEvent *event) {
         placeToggle();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void JalaliDatePicker::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!announcedOnce_) {
+        announcedOnce_ = true;
+        emit announced(dateSemanticsLabel(selected_));
+    }
 }
 
 void JalaliDatePicker::resizeEvent(QResizeEvent *event) {

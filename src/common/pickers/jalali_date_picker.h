@@ -86,6 +86,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A sideways swipe on a touchpad arrives as horizontal wheel steps: one page per step.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void setCurrent(const JalaliDate &month);
@@ -109,6 +111,7 @@ private:
     QPointer<JalaliDayGrid> leaving_;
     int leavingDirection_ = 0;
     QVariantAnimation *slide_ = nullptr;
+    int wheelX_ = 0;
 };
 
 class JalaliDatePicker : public QWidget {
@@ -150,6 +153,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -173,6 +177,7 @@ private:
     MonthPager *pager_ = nullptr;
     YearGrid *yearGrid_ = nullptr;
     CalendarModeToggle *toggle_ = nullptr;
+    bool announcedOnce_ = false;
 };
 
 }  // namespace kelvaro::pickers
