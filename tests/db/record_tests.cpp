@@ -2,6 +2,7 @@
 // set, the File record's layout, absent fields, enumeration codes and strict UTF-8.
 
 #include <cstring>
+#include <set>
 #include <tuple>
 
 #include "data/db/record_codec.h"
@@ -414,6 +415,59 @@ VTable vtableOf(const std::vector<uint8_t> &rec) {
     out.bytes = u16(vt);
     for (size_t at = vt + 4; at < vt + out.bytes; at += 2) out.entries.push_back(u16(at));
     return out;
+}
+
+// The property ids a record of a newly constructed object carries a field for.
+template <class T>
+std::set<uint32_t> writtenFields() {
+    T o;
+    store::RecordBuilder b;
+    if constexpr (std::is_same_v<T, User>)
+        writeRecordFields(o, b, nullptr);
+    else
+        writeRecordFields(o, b);
+    const auto bytes = b.bytes();
+    store::RecordView view(std::span<const uint8_t>(bytes.data(), bytes.size()));
+    std::set<uint32_t> out;
+    for (uint32_t pid = 1; pid <= view.slotCount(); ++pid)
+        if (view.has(pid)) out.insert(pid);
+    return out;
+}
+
+// Non-nullable properties are always written, nullable ones only when set: a new object's
+// record holds exactly its non-nullable fields (and those its constructor sets).
+TEST(RecordLayoutTest, NewObjectsWriteExactlyTheirNonNullableFields) {
+    using S = std::set<uint32_t>;
+    EXPECT_EQ(writtenFields<User>(), (S{1, 3, 11, 12, 13, 15, 16, 17, 19, 20, 26, 27, 29}));
+    EXPECT_EQ(writtenFields<City>(), (S{1, 4}));
+    EXPECT_EQ(writtenFields<FileItemTemplate>(),
+              (S{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+    EXPECT_EQ(writtenFields<FormCard>(), (S{1, 3, 6}));
+    EXPECT_EQ(writtenFields<FormInput>(), (S{1, 9, 10, 11, 12}));
+    EXPECT_EQ(writtenFields<FormToggle>(), (S{1}));
+    EXPECT_EQ(writtenFields<Location>(), (S{1}));
+    EXPECT_EQ(writtenFields<Note>(), (S{1, 6}));
+    EXPECT_EQ(writtenFields<PersonalInfo>(), (S{1}));
+    EXPECT_EQ(writtenFields<Province>(), (S{1}));
+    EXPECT_EQ(writtenFields<ScrollPosition>(), (S{1, 3}));
+    EXPECT_EQ(writtenFields<Settings>(), (S{1, 2, 3, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18}));
+    EXPECT_EQ(writtenFields<Shelves>(), (S{1, 6, 8}));
+    EXPECT_EQ(writtenFields<Kelvaro>(), (S{1, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(writtenFields<KelvaroFilter>(), (S{1, 5}));
+    EXPECT_EQ(writtenFields<KelvaroPosition>(), (S{1, 2, 3, 4}));
+    EXPECT_EQ(writtenFields<Contact>(), (S{1, 3}));
+    EXPECT_EQ(writtenFields<Task>(), (S{1, 3, 8, 12, 13}));
+    EXPECT_EQ(writtenFields<District>(), (S{1, 2}));
+    EXPECT_EQ(writtenFields<Hashtag>(), (S{1, 2}));
+    EXPECT_EQ(writtenFields<Wallpapers>(), (S{1, 3, 4, 5, 6}));
+    EXPECT_EQ(writtenFields<File>(),
+              (S{1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 18, 19, 20, 25, 40, 41, 42, 43, 44}));
+    EXPECT_EQ(writtenFields<FileInfo>(), (S{1}));
+    EXPECT_EQ(writtenFields<FileMeter>(), (S{1}));
+    EXPECT_EQ(writtenFields<FileNote>(), (S{1, 5, 7}));
+    EXPECT_EQ(writtenFields<MatchTag>(), (S{1}));
+    EXPECT_EQ(writtenFields<Tenant>(), (S{1}));
+    EXPECT_EQ(writtenFields<Visit>(), (S{1}));
 }
 
 TEST_F(RecordTest, NewFileRecordHasFullVTableAndEveryRelationSlot) {
