@@ -5,6 +5,7 @@
 #include <QCalendar>
 #include <QDateTime>
 #include <QTime>
+#include <ctime>
 #include <stdexcept>
 
 #include "common/jalali.h"
@@ -131,6 +132,27 @@ TEST(JalaliConversion, MillisecondsGoThroughLocalTime) {
     EXPECT_EQ(JalaliDate::fromMillis(midnight - 1), JalaliDate(1403, 5, 5));
     EXPECT_EQ(JalaliDate::fromMillis(midnight + 86'400'000 - 1), d);
     EXPECT_THROW(JalaliDate::fromMillis(kelvaro::kMaxMomentMillis + 1), std::out_of_range);
+}
+
+TEST(JalaliConversion, MidnightThatTheClockSkips) {
+    // Tehran moved its clocks from 00:00 to 01:00 on 2 Farvardin 1401 (22 March 2022): that day
+    // starts at 01:00, and its moment must still read as that day.
+    const QByteArray oldTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Asia/Tehran");
+    tzset();
+    const JalaliDate day(1401, 1, 2);
+    const qint64 start = day.localMidnightMillis();
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(start).time(), QTime(1, 0));
+    EXPECT_EQ(JalaliDate::fromMillis(start), day);
+    EXPECT_EQ(JalaliDate::fromMillis(start - 1), JalaliDate(1401, 1, 1));
+    EXPECT_EQ(kelvaro::jalaliDateText(start, true), "1401/01/02  01:00");
+    if (hadTz) {
+        qputenv("TZ", oldTz);
+    } else {
+        qunsetenv("TZ");
+    }
+    tzset();
 }
 
 TEST(JalaliDates, MonthLengthsAndFirstWeekdays) {

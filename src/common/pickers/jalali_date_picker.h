@@ -180,4 +180,7 @@ private:
     bool announcedOnce_ = false;
 };
 
+// The date sheet's callers know this view as the Jalali calendar.
+using JalaliCalendar = JalaliDatePicker;
+
 }  // namespace kelvaro::pickers
