@@ -408,14 +408,20 @@ struct QueryRunner {
                 return;
             }
             case PropertyType::String: {
-                const std::string *v = col.texts.data();
-                const std::string &operand = node.text;
+                const char *arena = col.arena.data();
+                const uint32_t *start = col.textStart.data();
+                const uint32_t *length = col.textLength.data();
+                const std::string_view operand = node.text;
                 if (op == ConditionOp::Equal) {
-                    keepIf(rows, [&](uint32_t r) { return present[r] && v[r] == operand; });
+                    keepIf(rows, [&](uint32_t r) {
+                        return present[r] && length[r] == operand.size() &&
+                               std::memcmp(arena + start[r], operand.data(), operand.size()) == 0;
+                    });
                 } else if (op == ConditionOp::Contains) {
                     keepIf(rows, [&](uint32_t r) {
-                        return present[r] && v[r].size() >= operand.size() &&
-                               std::string_view(v[r]).find(operand) != std::string_view::npos;
+                        return present[r] && length[r] >= operand.size() &&
+                               std::string_view(arena + start[r], length[r]).find(operand) !=
+                                   std::string_view::npos;
                     });
                 } else {
                     rows.clear();
@@ -663,7 +669,7 @@ struct QueryRunner {
                 if (isReal)
                     reals[i] = col.reals[r];
                 else if (isText)
-                    texts[i] = col.texts[r];
+                    texts[i] = col.text(r);
                 else
                     ints[i] = col.ints[r];
             }

@@ -160,7 +160,10 @@ void Column::clear() {
     present.clear();
     ints.clear();
     reals.clear();
-    texts.clear();
+    arena.clear();
+    textStart.clear();
+    textLength.clear();
+    garbage = 0;
     lists.clear();
 }
 
@@ -171,7 +174,8 @@ void Column::resizeFor(size_t n) {
             reals.resize(n);
             break;
         case PropertyType::String:
-            texts.resize(n);
+            textStart.resize(n);
+            textLength.resize(n);
             break;
         case PropertyType::StringVector:
             lists.resize(n);
@@ -194,9 +198,9 @@ void Column::set(size_t row, const RecordView &rec, obx_schema_id pid) {
         case PropertyType::String:
             if (auto v = rec.getStringView(pid)) {
                 has = true;
-                texts[row].assign(v->data(), v->size());
+                setText(row, *v);
             } else {
-                texts[row].clear();
+                setText(row, {});
             }
             break;
         case PropertyType::StringVector: {
@@ -212,6 +216,35 @@ void Column::set(size_t row, const RecordView &rec, obx_schema_id pid) {
     present[row] = has ? 1 : 0;
 }
 
+void Column::setText(size_t row, std::string_view v) {
+    const uint32_t old = textLength[row];
+    garbage += old;
+    if (v.size() <= old) {
+        // Fits where the old text was.
+        if (!v.empty()) std::memcpy(arena.data() + textStart[row], v.data(), v.size());
+        garbage -= v.size();
+        textLength[row] = uint32_t(v.size());
+        return;
+    }
+    if (garbage > arena.size() / 2 && garbage > (1u << 20)) {
+        // Pack: copy the live texts into a fresh arena.
+        std::string packed;
+        packed.reserve(arena.size() - garbage + v.size());
+        for (size_t r = 0; r < textStart.size(); ++r) {
+            if (r == row) continue;
+            const uint32_t start = uint32_t(packed.size());
+            packed.append(arena, textStart[r], textLength[r]);
+            textStart[r] = start;
+        }
+        arena.swap(packed);
+        garbage = 0;
+    }
+    if (arena.size() + v.size() > UINT32_MAX) throw StoreError(OBX_ERROR_ALLOCATION, "text cache too large");
+    textStart[row] = uint32_t(arena.size());
+    textLength[row] = uint32_t(v.size());
+    arena.append(v.data(), v.size());
+}
+
 void Column::insertRow(size_t row, const RecordView *rec, obx_schema_id pid) {
     present.insert(present.begin() + row, 0);
     switch (type) {
@@ -219,7 +252,8 @@ void Column::insertRow(size_t row, const RecordView *rec, obx_schema_id pid) {
             reals.insert(reals.begin() + row, 0.0);
             break;
         case PropertyType::String:
-            texts.insert(texts.begin() + row, std::string());
+            textStart.insert(textStart.begin() + row, 0);
+            textLength.insert(textLength.begin() + row, 0);
             break;
         case PropertyType::StringVector:
             lists.insert(lists.begin() + row, std::vector<std::string>());
@@ -238,7 +272,9 @@ void Column::eraseRow(size_t row) {
             reals.erase(reals.begin() + row);
             break;
         case PropertyType::String:
-            texts.erase(texts.begin() + row);
+            garbage += textLength[row];
+            textStart.erase(textStart.begin() + row);
+            textLength.erase(textLength.begin() + row);
             break;
         case PropertyType::StringVector:
             lists.erase(lists.begin() + row);

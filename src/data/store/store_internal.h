@@ -38,7 +38,12 @@ struct Column {
     std::vector<uint8_t> present;
     std::vector<int64_t> ints;  // Long, Relation, Bool (0 / 1)
     std::vector<double> reals;
-    std::vector<std::string> texts;
+    // String: every row's bytes in one arena (no allocation per row); an update appends and
+    // leaves the old bytes as garbage until the arena is packed.
+    std::string arena;
+    std::vector<uint32_t> textStart;
+    std::vector<uint32_t> textLength;
+    size_t garbage = 0;
     std::vector<std::vector<std::string>> lists;
 
     void clear();
@@ -46,6 +51,10 @@ struct Column {
     void set(size_t row, const RecordView &rec, obx_schema_id propertyId);
     void insertRow(size_t row, const RecordView *rec, obx_schema_id propertyId);
     void eraseRow(size_t row);
+    std::string_view text(size_t row) const { return {arena.data() + textStart[row], textLength[row]}; }
+
+private:
+    void setText(size_t row, std::string_view v);
 };
 
 // The rows of one entity as of one committed LMDB transaction, kept in memory for scans.
