@@ -173,7 +173,8 @@ MonthPager::MonthPager(const JalaliDate &initialMonth, const JalaliDate &selecte
     connect(slide_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &v) { placePages(v.toReal()); });
     connect(slide_, &QVariantAnimation::finished, this, [this] {
-        delete leaving_.data();
+        retireWidget(leaving_.data(), this);
+        leaving_.clear();
         placePages(1.0);
         pageChanged(page_);
     });
@@ -254,7 +255,8 @@ void MonthPager::animateToPage(int page) {
     if (animating()) {
         slide_->setCurrentTime(slide_->duration());
         slide_->stop();
-        delete leaving_.data();
+        retireWidget(leaving_.data(), this);
+        leaving_.clear();
         placePages(1.0);
         pageChanged(page_);
     }
@@ -273,11 +275,12 @@ void MonthPager::jumpToPage(int page) {
     page = qBound(0, page, pageCount() - 1);
     if (animating()) {
         slide_->stop();
-        delete leaving_.data();
+        retireWidget(leaving_.data(), this);
+        leaving_.clear();
     }
     if (page != page_) {
         page_ = page;
-        delete grid_;
+        retireWidget(grid_, this);
         grid_ = makeGrid(page_, viewport_);
     }
     placePages(1.0);
@@ -303,11 +306,12 @@ void MonthPager::setSelectedDate(const JalaliDate &date) {
         // The page sliding in shows the new choice; the leaving one goes as it was.
         const QPointer<JalaliDayGrid> old = grid_;
         grid_ = makeGrid(page_, viewport_);
-        delete old.data();
+        retireWidget(old.data(), this);
         placePages(slide_->currentValue().toReal());
         return;
     }
-    delete grid_;
+    // The day just tapped belongs to this grid: it goes once its click has finished.
+    retireWidget(grid_, this);
     grid_ = makeGrid(page_, viewport_);
     placePages(1.0);
 }
@@ -463,7 +467,8 @@ void JalaliDatePicker::showPickerMonth(const JalaliDate &date) {
 }
 
 void JalaliDatePicker::rebuildBody() {
-    delete body_;
+    // The year just tapped may sit in this body: it goes once its click has finished.
+    retireWidget(body_, this);
     pager_ = nullptr;
     yearGrid_ = nullptr;
     if (mode_ == CalendarMode::day) {

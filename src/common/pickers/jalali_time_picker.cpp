@@ -549,7 +549,8 @@ QWidget *JalaliTimePicker::buildSwitchRow(QWidget *parent) {
 }
 
 void JalaliTimePicker::rebuild() {
-    delete content_;
+    // The entry-mode switch just pressed sits in this content: it goes once its click is over.
+    retireWidget(content_, this);
     dial_ = nullptr;
     hourControl_ = minuteControl_ = nullptr;
     dayPeriod_ = nullptr;

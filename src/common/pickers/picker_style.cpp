@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QRectF>
+#include <QWidget>
 
 namespace kelvaro::pickers {
 namespace {
@@ -45,6 +46,19 @@ QFont pickerFont(int pixelSize, int weight) {
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Weight(weight));
     return font;
+}
+
+void retireWidget(QWidget *widget, const QObject *receiver) {
+    if (!widget) {
+        return;
+    }
+    widget->hide();
+    QObject::disconnect(widget, nullptr, receiver, nullptr);
+    for (QObject *child : widget->findChildren<QObject *>()) {
+        QObject::disconnect(child, nullptr, receiver, nullptr);
+    }
+    widget->setParent(nullptr);
+    widget->deleteLater();
 }
 
 void drawChevron(QPainter &painter, const QRectF &square, ChevronDirection direction, const QColor &color) {

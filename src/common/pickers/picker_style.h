@@ -9,6 +9,8 @@
 #include <QString>
 
 class QPainter;
+class QObject;
+class QWidget;
 class QRectF;
 
 namespace kelvaro::pickers {
@@ -42,6 +44,10 @@ QEasingCurve cubicCurve(qreal x1, qreal y1, qreal x2, qreal y2);
 
 // A font of the given pixel size and weight (700 is bold).
 QFont pickerFont(int pixelSize, int weight = 400);
+
+// Takes a part off screen that may be the sender of the signal being handled right now: it is
+// hidden, cut off from the receiver, and deleted once control is back in the event loop.
+void retireWidget(QWidget *widget, const QObject *receiver);
 
 enum class ChevronDirection { up, down, left, right };
 // A chevron drawn as two strokes inside the square of the given size.
