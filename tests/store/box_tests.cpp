@@ -312,6 +312,21 @@ TEST_F(BoxTest, RemoveCountAndObservers) {
     EXPECT_THROW(store->box("File").remove(reader, 1), StoreError) << "a change needs a write transaction";
 }
 
+TEST_F(BoxTest, FailingObserverDoesNotUndoTheCommit) {
+    int calls = 0;
+    const uint64_t token = store->observe(53, [&] {
+        ++calls;
+        throw std::runtime_error("observer bug");
+    });
+    uint64_t id = 0;
+    EXPECT_NO_THROW(id = put("Tenant", 0, {{"rent", int64_t(5)}}));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(fetch("Tenant", id), (Fields{{"rent", int64_t(5)}}));
+    store->unobserve(token);
+    put("Tenant", 0, {});
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(BoxTest, GetManyAndOneOpenStorePerFolder) {
     const uint64_t a = put("Tenant", 0, {{"name", std::string("a")}});
     const uint64_t b = put("Tenant", 0, {{"name", std::string("b")}});

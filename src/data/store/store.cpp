@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -758,7 +759,16 @@ void Transaction::commit() {
     for (const auto &[token, entry] : s.observers) {
         if (changed.count(entry.first)) calls.push_back(entry.second);
     }
-    for (auto &call : calls) call();
+    // The commit has happened; a failing observer must not make it look as if it had not.
+    for (auto &call : calls) {
+        try {
+            call();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "store observer failed: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "store observer failed\n");
+        }
+    }
 }
 
 Transaction Store::beginRead() {

@@ -56,7 +56,9 @@
 // Errors: every failure is a StoreError with the store's code and message; a write
 // transaction that is not committed (also one left by an exception) is rolled back.
 //
-// Threads: one Store is used from one thread at a time; at most one write transaction is open.
+// Threads: one Store is used from one thread at a time; at most one write transaction is open,
+// and every transaction ends before its store is destroyed. One folder has at most one open
+// Store in a process.
 
 #include <cstdint>
 #include <functional>
@@ -202,7 +204,8 @@ public:
     // The store's builder, reset for the next record.
     RecordBuilder &builder();
 
-    // Called after every committed transaction that changed the entity's rows or links.
+    // Called after every committed transaction that changed the entity's rows or links. An
+    // exception from a callback is reported on stderr and does not undo the commit.
     uint64_t observe(obx_schema_id entityId, std::function<void()> callback);
     void unobserve(uint64_t token);
 
