@@ -4,6 +4,8 @@
 #include <QLayout>
 #include <QPointer>
 
+#include "common/connection_indicator.h"
+#include "common/event_emitter.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/contact_card.h"
@@ -85,7 +87,8 @@ TEST_F(HeaderBarTest, MinimiseAndCloseTheHostingPane) {
 TEST_F(HeaderBarTest, PressingTheTitleShowsItWhole) {
     HeaderBarOptions o;
     o.title = QString::fromUtf8(
-        "عنوانی بسیار طولانی که در سه خط جا می‌شود و در نوار فقط دو خط از آن "
+        "عنوانی بسیار طولانی که در سه خط جا می‌شود و در نوار فقط دو خط از "
+        "آن "
         "دیده "
         "می‌شود");
     auto *bar = new HeaderBar(o, host.get());
@@ -146,32 +149,38 @@ TEST_F(ChromeTest, HomeSearchBoxSubmits) {
 using PageShellTest = KitTest;
 
 TEST_F(PageShellTest, BadgeShowsAfterTheDelayAndHidesAtOnce) {
+    EventEmitter emitter;
+    ConnectionIndicator indicator(emitter, true);
     PageShellView::Options o;
     o.body = new QWidget;
     auto *shell = new PageShellView(o, host.get());
     shell->resize(800, 600);
     shell->show();
+    shell->attachIndicator(&indicator);
     EXPECT_EQ(shell->body()->height(), 600 - 45);
     EXPECT_EQ(shell->barColour(), AppColors::systemBar);
-    shell->onlineChanged(false);
+    EXPECT_FALSE(shell->offlineShown());
+    emitter.emitEvent("online_changed", Json(false));
     EXPECT_FALSE(shell->online());
     EXPECT_FALSE(shell->offlineShown());
     ASSERT_TRUE(waitUntil([&] { return shell->offlineShown(); }));
     EXPECT_EQ(shell->badge()->key().toString(), "offline");
     EXPECT_EQ(shell->badge()->geometry(), QRect(12, 600 - 60 - 38, 38, 38));
-    shell->onlineChanged(true);
+    emitter.emitEvent("online_changed", Json(true));
     EXPECT_TRUE(shell->online());
     EXPECT_FALSE(shell->offlineShown());
     EXPECT_EQ(shell->badge()->key().toString(), "offline_empty");
 }
 
-TEST_F(PageShellTest, ReconnectBeforeTheDelayShowsNoBadge) {
+TEST_F(PageShellTest, StartsOfflineWhenTheSocketIsDown) {
+    EventEmitter emitter;
+    ConnectionIndicator indicator(emitter, false);
     auto *shell = new PageShellView(PageShellView::Options{}, host.get());
-    shell->show();
-    shell->onlineChanged(false);
-    shell->onlineChanged(true);
-    QTest::qWait(400);
-    EXPECT_FALSE(shell->offlineShown());
+    shell->attachIndicator(&indicator);
+    EXPECT_TRUE(shell->offlineShown());
+    // A shell without an indicator shows no connection state.
+    PageShellView alone(PageShellView::Options{});
+    EXPECT_FALSE(alone.offlineShown());
 }
 
 using ContactCardTest = KitTest;

@@ -161,6 +161,21 @@ TEST_F(Screenshots, PageWithControls) {
 }
 
 TEST_F(Screenshots, DropdownAndSheet) {
+    // A page behind, so the blur and the barrier show.
+    PageScaffoldOptions s;
+    s.title = QString::fromUtf8("جستجوی فایل");
+    auto *body = new QWidget;
+    auto *b = new QVBoxLayout(body);
+    for (int i = 0; i < 6; ++i) {
+        AppButtonOptions o;
+        o.text = QString::fromUtf8("دکمه شماره ") + QString::number(i + 1);
+        o.colour = QColor(i % 2 ? "#E91E63" : "#0D47A1");
+        b->addWidget(new AppButton(o));
+    }
+    s.body = body;
+    auto *page = new PageScaffold(s, host.get());
+    page->setGeometry(0, 0, 800, 600);
+    page->show();
     SearchableDropdown menu;
     menu.title = QString::fromUtf8("نوع ملک");
     for (const char *l :

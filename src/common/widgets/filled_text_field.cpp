@@ -259,8 +259,7 @@ void SuggestionBox::refresh() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(scrollListStyle());
     auto *inner = new QWidget;
     auto *rows = new QVBoxLayout(inner);
     rows->setContentsMargins(12, 8, 12, 8);

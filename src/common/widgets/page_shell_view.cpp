@@ -1,8 +1,8 @@
 #include "common/widgets/page_shell_view.h"
 
 #include <QPainter>
-#include <QTimer>
 
+#include "common/connection_indicator.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/icons.h"
 #include "common/widgets/palette.h"
@@ -57,21 +57,26 @@ PageShellView::PageShellView(Options options, QWidget *parent)
     layoutChildren();
 }
 
-void PageShellView::onlineChanged(bool online) {
-    QPointer<PageShellView> self(this);
-    if (online) {
-        online_ = true;
-        setOfflineShown(false);
-        QTimer::singleShot(350, this, [this] { update(); });
+void PageShellView::attachIndicator(ConnectionIndicator *indicator) {
+    if (indicator_) {
+        disconnect(indicator_, nullptr, this, nullptr);
+    }
+    indicator_ = indicator;
+    if (!indicator) {
         return;
     }
-    online_ = false;
-    QTimer::singleShot(350, this, [this] {
-        // Still down after the delay: show the badge.
-        if (!online_) {
-            setOfflineShown(true);
+    auto follow = [this] {
+        if (!indicator_) {
+            return;
         }
-    });
+        online_ = indicator_->online();
+        if (indicator_->offlineShown() != offlineShown_) {
+            setOfflineShown(indicator_->offlineShown());
+        }
+        update();
+    };
+    connect(indicator, &ConnectionIndicator::changed, this, follow);
+    follow();
 }
 
 void PageShellView::setOfflineShown(bool shown) {

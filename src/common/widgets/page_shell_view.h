@@ -9,6 +9,7 @@
 
 namespace kelvaro {
 
+class ConnectionIndicator;
 class KeyedSwitcher;
 
 class PageShellView : public QWidget {
@@ -30,8 +31,8 @@ public:
     QColor barColour() const { return barColour_; }
     QWidget *body() const { return options_.body; }
     KeyedSwitcher *badge() const { return badge_; }
-    // The connection's state changed: online at once; the badge 350 ms after a disconnect.
-    void onlineChanged(bool online);
+    // Follows the shell's connection indicator (online_changed with its 350 ms delay).
+    void attachIndicator(ConnectionIndicator *indicator);
     void setOfflineShown(bool shown);
 
 protected:
@@ -46,6 +47,7 @@ private:
     bool online_ = true;
     bool offlineShown_ = false;
     KeyedSwitcher *badge_;
+    QPointer<ConnectionIndicator> indicator_;
 };
 
 }  // namespace kelvaro

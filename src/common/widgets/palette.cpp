@@ -93,6 +93,16 @@ ThemeNotifier *ThemeNotifier::instance() {
     return notifier;
 }
 
+QString scrollListStyle() {
+    return QStringLiteral(
+               "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+               "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+               "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+               "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+        .arg(cssColor(kit_colors::scrollHandle));
+}
+
 QString cssColor(const QColor &colour) {
     return colour.alpha() == 255 ? colour.name(QColor::HexRgb) : colour.name(QColor::HexArgb);
 }

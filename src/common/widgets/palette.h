@@ -50,6 +50,7 @@ inline const QColor copyIcon{0x2E, 0x7D, 0x32};
 inline const QColor ringStart{0x44, 0x8A, 0xFF};
 inline const QColor ringEnd{0x69, 0xF0, 0xAE};
 inline const QColor ringTrack{0x16, 0x26, 0x2D};
+inline const QColor scrollHandle{0xBD, 0xBD, 0xBD};
 inline const QColor dividerGradient[5] = {
     {0xF5, 0xF5, 0xF5}, {0xE0, 0xE0, 0xE0}, {0xBD, 0xBD, 0xBD}, {0xE0, 0xE0, 0xE0}, {0xF5, 0xF5, 0xF5}};
 }  // namespace kit_colors
@@ -88,6 +89,9 @@ void followTheme(Receiver *receiver, Fn fn) {
     fn();
     QObject::connect(ThemeNotifier::instance(), &ThemeNotifier::themeChanged, receiver, fn);
 }
+
+// A transparent scroll area with a thin rounded handle, for lists inside cards and dialogs.
+QString scrollListStyle();
 
 // "#RRGGBB" or "#AARRGGBB" for style sheets.
 QString cssColor(const QColor &colour);

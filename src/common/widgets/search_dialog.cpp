@@ -334,8 +334,7 @@ SearchDialog *buildSearchableDropdown(SearchableDropdown dropdown, QWidget *cont
         box->setWidgetResizable(true);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setFixedHeight(int(std::lround(dropdownListHeight(int(entries.size()), screenHeight))));
-        box->setStyleSheet(
-            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        box->setStyleSheet(scrollListStyle());
         auto *list = new QWidget;
         auto *col = new QVBoxLayout(list);
         col->setContentsMargins(0, 0, 0, 0);
