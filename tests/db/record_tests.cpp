@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "common/enums.h"
 #include "data/db/record_codec.h"
 #include "data/db/store_model.h"
 #include "db_fixture.h"
@@ -655,6 +656,14 @@ TEST_F(RecordTest, EnumerationCodesReadBackThroughTheirTables) {
     auto raw = rawRecord<Settings>(nid);
     store::RecordView view(std::span<const uint8_t>(raw.data(), raw.size()));
     EXPECT_FALSE(view.has(12));
+}
+
+TEST(EnumTextTest, StoredEnumerationsPrintAsNameAndMember) {
+    EXPECT_EQ(enumText(AdStatus::suspended), QString("AdStatus.suspended"));
+    EXPECT_EQ(enumText(AccountKind::user), QString("AccountKind.user"));
+    EXPECT_EQ(enumText(AgencyUserType::viceManager), QString("AgencyUserType.viceManager"));
+    EXPECT_EQ(enumText(BinderListType::xLarge), QString("BinderListType.xLarge"));
+    EXPECT_EQ(enumFromName<VisitResult>("partPaid"), VisitResult::partPaid);
 }
 
 TEST_F(RecordTest, MalformedUtf8FailsTheRead) {

@@ -3,6 +3,7 @@
 // name begins with "db". A code no member lists reads as `unknown`; no stored code reads as
 // no member at all (std::nullopt).
 
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -200,6 +201,25 @@ constexpr AccountKind accountKindFromCode(std::int64_t code) {
             return AccountKind::unknown;
     }
 }
+
+// Member names in declaration order and the enumeration's name, so that the shared text form
+// ("AdStatus.published", enumText in common/enums.h) covers these enumerations too.
+#define KELVARO_DB_ENUM_NAMES(Name, ...)              \
+    inline const QStringList &enumMemberNames(Name) { \
+        static const QStringList names{__VA_ARGS__};  \
+        return names;                                 \
+    }                                                 \
+    inline constexpr const char *enumTypeName(Name) { \
+        return #Name;                                 \
+    }
+KELVARO_DB_ENUM_NAMES(AdStatus, "unpublished", "published", "edited", "suspended", "unknown")
+KELVARO_DB_ENUM_NAMES(VisitResult, "notSuitable", "visited", "partPaid", "unknown")
+KELVARO_DB_ENUM_NAMES(NoteMessageType, "text", "voice", "image", "video", "unknown")
+KELVARO_DB_ENUM_NAMES(BinderListType, "normal", "large", "xLarge", "unknown")
+KELVARO_DB_ENUM_NAMES(ScrollListKind, "kelvaro", "chat", "unknown")
+KELVARO_DB_ENUM_NAMES(AgencyUserType, "agent", "secretary", "viceManager", "unknown")
+KELVARO_DB_ENUM_NAMES(AccountKind, "agent", "user", "unknown")
+#undef KELVARO_DB_ENUM_NAMES
 
 // The stored code of an optional member: none stays none.
 template <class E>
