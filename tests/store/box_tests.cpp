@@ -48,7 +48,7 @@ Fields everyField(const EntityModel &e, int salt) {
     return f;
 }
 
-class BoxTest : public ::testing::Test {
+class StoreBox : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = freshStoreFolder();
@@ -75,7 +75,7 @@ protected:
     std::unique_ptr<Store> store;
 };
 
-TEST_F(BoxTest, RoundTripsEveryEntityAndPropertyType) {
+TEST_F(StoreBox, RoundTripsEveryEntityAndPropertyType) {
     for (const auto &e : kelvaro::db::buildModelEntities()) {
         SCOPED_TRACE(e.name);
         for (int salt = 1; salt <= 3; ++salt) {
@@ -93,7 +93,7 @@ TEST_F(BoxTest, RoundTripsEveryEntityAndPropertyType) {
     EXPECT_EQ(fetch("File", 2), everyField(file, 2)) << "still there after reopening";
 }
 
-TEST_F(BoxTest, UniqueServerIdOfFileButNotOfUser) {
+TEST_F(StoreBox, UniqueServerIdOfFileButNotOfUser) {
     const uint64_t a = put("File", 0, {{"serverId", std::string("f-1")}, {"tradeType", int64_t(2)}});
     try {
         put("File", 0, {{"serverId", std::string("f-1")}});
@@ -143,7 +143,7 @@ std::pair<std::string, std::string> collidingTexts() {
     }
 }
 
-TEST_F(BoxTest, HashCollisionsCompareTheRealText) {
+TEST_F(StoreBox, HashCollisionsCompareTheRealText) {
     const auto [x, y] = collidingTexts();
     ASSERT_NE(x, y);
     ASSERT_EQ(indexHash32(x), indexHash32(y));
@@ -156,7 +156,7 @@ TEST_F(BoxTest, HashCollisionsCompareTheRealText) {
     EXPECT_EQ(files.query(serverId.equals(y)).findIds(), std::vector<uint64_t>{fy});
 }
 
-TEST_F(BoxTest, SelfAssignedIdsAreKeptAndNeverGivenAgain) {
+TEST_F(StoreBox, SelfAssignedIdsAreKeptAndNeverGivenAgain) {
     EXPECT_EQ(put("FormInput", 57, {{"key", std::string("rooms")}}), 57u);
     EXPECT_EQ(fetch("FormInput", 57), (Fields{{"key", std::string("rooms")}}));
     EXPECT_EQ(put("FormInput", 0, {}), 58u);
@@ -180,7 +180,7 @@ TEST_F(BoxTest, SelfAssignedIdsAreKeptAndNeverGivenAgain) {
     EXPECT_EQ(store->box("File").count(), 1u);
 }
 
-TEST_F(BoxTest, RecordMustHaveTheEntitysSlotCountAndAnId) {
+TEST_F(StoreBox, RecordMustHaveTheEntitysSlotCountAndAnId) {
     RecordBuilder &b = store->builder();
     b.startTable(10);
     b.addLong(1, 0);
@@ -191,7 +191,7 @@ TEST_F(BoxTest, RecordMustHaveTheEntitysSlotCountAndAnId) {
     EXPECT_THROW(store->box("File").put(c.finish()), StoreError) << "no id slot";
 }
 
-TEST_F(BoxTest, ToManyChangesGoInThePutsTransaction) {
+TEST_F(StoreBox, ToManyChangesGoInThePutsTransaction) {
     constexpr obx_schema_id notes = 13;
     Box &files = store->box("File");
     uint64_t f = 0, n1 = 0, n2 = 0, n3 = 0;
@@ -241,7 +241,7 @@ TEST_F(BoxTest, ToManyChangesGoInThePutsTransaction) {
     EXPECT_TRUE(store->read([&](Transaction &t) { return files.relationSourceIds(t, notes, n2); }).empty());
 }
 
-TEST_F(BoxTest, BacklinksFollowTheSourceRows) {
+TEST_F(StoreBox, BacklinksFollowTheSourceRows) {
     const auto &city = kelvaro::db::modelEntity("City");
     const obx_schema_id provinceId = city.property("provinceId")->id.id;
     const uint64_t p1 = put("Province", 0, {{"title", std::string("تهران")}});
@@ -277,7 +277,7 @@ TEST_F(BoxTest, BacklinksFollowTheSourceRows) {
         << "title is no relation";
 }
 
-TEST_F(BoxTest, RemoveCountAndObservers) {
+TEST_F(StoreBox, RemoveCountAndObservers) {
     int fileChanges = 0, userChanges = 0;
     store->observe(48, [&] { ++fileChanges; });
     store->observe(1, [&] { ++userChanges; });
@@ -312,7 +312,7 @@ TEST_F(BoxTest, RemoveCountAndObservers) {
     EXPECT_THROW(store->box("File").remove(reader, 1), StoreError) << "a change needs a write transaction";
 }
 
-TEST_F(BoxTest, FailingObserverDoesNotUndoTheCommit) {
+TEST_F(StoreBox, FailingObserverDoesNotUndoTheCommit) {
     int calls = 0;
     const uint64_t token = store->observe(53, [&] {
         ++calls;
@@ -327,7 +327,7 @@ TEST_F(BoxTest, FailingObserverDoesNotUndoTheCommit) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(BoxTest, GetManyAndOneOpenStorePerFolder) {
+TEST_F(StoreBox, GetManyAndOneOpenStorePerFolder) {
     const uint64_t a = put("Tenant", 0, {{"name", std::string("a")}});
     const uint64_t b = put("Tenant", 0, {{"name", std::string("b")}});
     store->read([&](Transaction &txn) {
@@ -348,7 +348,7 @@ TEST_F(BoxTest, GetManyAndOneOpenStorePerFolder) {
     EXPECT_EQ(store->box("Tenant").count(), 2u);
 }
 
-TEST_F(BoxTest, DamagedStoredRecordGivesATypedError) {
+TEST_F(StoreBox, DamagedStoredRecordGivesATypedError) {
     const uint64_t f = put("File", 0, {{"address", std::string("خیابان ولیعصر")}, {"tradeType", int64_t(1)}});
     put("File", 0, {{"tradeType", int64_t(1)}});
     // Cut the stored record short behind the store's back.

@@ -34,7 +34,7 @@ struct FileProps {
 
 using Strings = std::vector<std::string>;
 
-class QueryTest : public ::testing::Test {
+class StoreQuery : public ::testing::Test {
 protected:
     void SetUp() override {
         store = openModelStore(freshStoreFolder());
@@ -119,7 +119,7 @@ protected:
     FileProps f;
 };
 
-TEST_F(QueryTest, EveryOperatorAsATableOfCases) {
+TEST_F(StoreQuery, EveryOperatorAsATableOfCases) {
     struct Case {
         const char *name;
         Condition condition;
@@ -191,7 +191,7 @@ TEST_F(QueryTest, EveryOperatorAsATableOfCases) {
     }
 }
 
-TEST_F(QueryTest, OrderOffsetLimitFirstVisitRemove) {
+TEST_F(StoreQuery, OrderOffsetLimitFirstVisitRemove) {
     Box &files = store->box("File");
     struct Case {
         const char *name;
@@ -227,7 +227,7 @@ TEST_F(QueryTest, OrderOffsetLimitFirstVisitRemove) {
     EXPECT_EQ(files.query().findIds(), (std::vector<uint64_t>{1, 4}));
 }
 
-TEST_F(QueryTest, ConditionsAreCheckedAgainstTheBox) {
+TEST_F(StoreQuery, ConditionsAreCheckedAgainstTheBox) {
     EXPECT_THROW(store->box("User").query(f.tradeType.equals(1)), StoreError);
     EXPECT_THROW(store->box("File").query(f.floor.equals(1)), StoreError);
     EXPECT_THROW(IntegerProperty(f.e, "address"), StoreError);
@@ -236,7 +236,7 @@ TEST_F(QueryTest, ConditionsAreCheckedAgainstTheBox) {
 }
 
 // The column cache follows committed writes, and an older snapshot still sees its own rows.
-TEST(QueryCache, FollowsWritesAndSnapshots) {
+TEST(StoreQueryCache, FollowsWritesAndSnapshots) {
     auto store = openModelStore(freshStoreFolder());
     FileProps f;
     Box &files = store->box("File");

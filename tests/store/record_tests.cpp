@@ -40,7 +40,7 @@ std::vector<uint8_t> sampleRecord(RecordBuilder &b, bool withText = true) {
     return {bytes.begin(), bytes.end()};
 }
 
-TEST(Record, VtableHasEverySlotAndKeepsZeroValues) {
+TEST(StoreRecord, VtableHasEverySlotAndKeepsZeroValues) {
     RecordBuilder b;
     const auto bytes = sampleRecord(b);
     const RecordView rec(bytes);
@@ -68,7 +68,7 @@ TEST(Record, VtableHasEverySlotAndKeepsZeroValues) {
     EXPECT_EQ(rec.getString(40), std::nullopt) << "beyond the vtable reads as absent";
 }
 
-TEST(Record, IsAValidFlatBuffersTable) {
+TEST(StoreRecord, IsAValidFlatBuffersTable) {
     RecordBuilder b;
     const auto bytes = sampleRecord(b);
     flatbuffers::Verifier verifier(bytes.data(), bytes.size());
@@ -90,7 +90,7 @@ TEST(Record, IsAValidFlatBuffersTable) {
     EXPECT_EQ(bytes.size() % 8, 0u) << "finished to the largest alignment";
 }
 
-TEST(Record, BuilderRefusesFieldsOutOfOrderOrBeyondTheSlots) {
+TEST(StoreRecord, BuilderRefusesFieldsOutOfOrderOrBeyondTheSlots) {
     RecordBuilder b;
     b.startTable(4);
     b.addLong(2, 1);
@@ -100,7 +100,7 @@ TEST(Record, BuilderRefusesFieldsOutOfOrderOrBeyondTheSlots) {
     EXPECT_THROW(b.createString("late"), StoreError) << "strings come before the table";
 }
 
-TEST(Record, StrictUtf8) {
+TEST(StoreRecord, StrictUtf8) {
     struct Case {
         std::string bytes;
         bool valid;
@@ -153,7 +153,7 @@ void readAll(std::span<const uint8_t> bytes) {
     rec.getStringVector(6);
 }
 
-TEST(Record, TruncatedRecordsGiveAnErrorNeverAReadPastTheirBytes) {
+TEST(StoreRecord, TruncatedRecordsGiveAnErrorNeverAReadPastTheirBytes) {
     RecordBuilder b;
     const auto full = sampleRecord(b);
     ASSERT_NO_THROW(readAll(full));
@@ -171,7 +171,7 @@ TEST(Record, TruncatedRecordsGiveAnErrorNeverAReadPastTheirBytes) {
     }
 }
 
-TEST(Record, DamagedOffsetsAreErrors) {
+TEST(StoreRecord, DamagedOffsetsAreErrors) {
     RecordBuilder b;
     const auto full = sampleRecord(b);
     uint32_t root;
@@ -217,7 +217,7 @@ TEST(Record, DamagedOffsetsAreErrors) {
     }
 }
 
-TEST(Record, ShorterVtableReadsLaterSlotsAsAbsent) {
+TEST(StoreRecord, ShorterVtableReadsLaterSlotsAsAbsent) {
     RecordBuilder b;
     b.startTable(3);
     b.addLong(1, 9);
