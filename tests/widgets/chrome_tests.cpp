@@ -87,7 +87,8 @@ TEST_F(HeaderBarTest, MinimiseAndCloseTheHostingPane) {
 TEST_F(HeaderBarTest, PressingTheTitleShowsItWhole) {
     HeaderBarOptions o;
     o.title = QString::fromUtf8(
-        "عنوانی بسیار طولانی که در سه خط جا می‌شود و در نوار فقط دو خط از "
+        "عنوانی بسیار طولانی که در سه خط جا می‌شود و در نوار فقط دو خط "
+        "از "
         "آن "
         "دیده "
         "می‌شود");
@@ -98,6 +99,10 @@ TEST_F(HeaderBarTest, PressingTheTitleShowsItWhole) {
     ASSERT_TRUE(overlay);
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_GE(overlay->width(), bar->titleView()->width());
+    // Presses in a row each get their own overlay, each removed after its 3 seconds.
+    QPointer<QWidget> second = bar->showWholeTitle();
+    EXPECT_NE(second.data(), overlay.data());
+    EXPECT_TRUE(waitUntil([&] { return overlay.isNull() && second.isNull(); }));
 }
 
 using ChromeTest = KitTest;

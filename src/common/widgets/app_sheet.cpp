@@ -91,7 +91,7 @@ protected:
         const QRectF card = QRectF(rect()).adjusted(4, 4, -4, -4);
         QPainterPath path;
         path.addRoundedRect(card, 22.5, 22.5);
-        p.fillPath(path.translated(0, 1.2), QColor(0, 0, 0, 30));
+        p.fillPath(path.translated(0, 1.2), kit_colors::shadow);
         p.fillPath(path, AppColors::surface);
         const QRectF inner = card.adjusted(10, 10, -10, -10);
         const QRectF icon(inner.right() - 22, inner.center().y() - 11, 22, 22);

@@ -51,6 +51,9 @@ inline const QColor ringStart{0x44, 0x8A, 0xFF};
 inline const QColor ringEnd{0x69, 0xF0, 0xAE};
 inline const QColor ringTrack{0x16, 0x26, 0x2D};
 inline const QColor scrollHandle{0xBD, 0xBD, 0xBD};
+inline const QColor shadow{0, 0, 0, 30};      // raised cards
+inline const QColor shadowSoft{0, 0, 0, 18};  // one layer of a deeper shadow
+inline const QColor thumbShadow{0, 0, 0, 40};
 inline const QColor dividerGradient[5] = {
     {0xF5, 0xF5, 0xF5}, {0xE0, 0xE0, 0xE0}, {0xBD, 0xBD, 0xBD}, {0xE0, 0xE0, 0xE0}, {0xF5, 0xF5, 0xF5}};
 }  // namespace kit_colors

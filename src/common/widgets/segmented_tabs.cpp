@@ -85,7 +85,7 @@ void SegmentedTabs::paintEvent(QPaintEvent *) {
     QPainterPath cardPath;
     cardPath.addRoundedRect(card, options_.radius, options_.radius);
     if (options_.elevation > 0) {
-        p.fillPath(cardPath.translated(0, std::min(3.0, options_.elevation * 0.6)), QColor(0, 0, 0, 30));
+        p.fillPath(cardPath.translated(0, std::min(3.0, options_.elevation * 0.6)), kit_colors::shadow);
     }
     p.fillPath(cardPath, options_.background.value_or(AppColors::surface));
 

@@ -22,7 +22,7 @@ void paintShadow(QPainter &p, const QPainterPath &shape, double elevation) {
     p.setPen(Qt::NoPen);
     const int layers = std::min(4, int(std::ceil(elevation)));
     for (int i = layers; i >= 1; --i) {
-        p.setBrush(QColor(0, 0, 0, 18));
+        p.setBrush(kit_colors::shadowSoft);
         p.drawPath(shape.translated(0, i * 0.6));
     }
     p.restore();

@@ -348,7 +348,7 @@ void AppSwitch::paintEvent(QPaintEvent *) {
     const double x = track.left() + position_ * track.width();
     const QRectF thumb(x - 10, 10, 20, 20);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 40));
+    p.setBrush(kit_colors::thumbShadow);
     p.drawEllipse(thumb.translated(0, 1));
     p.setBrush(thumbColour());
     p.drawEllipse(thumb);
