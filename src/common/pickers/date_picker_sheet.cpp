@@ -58,6 +58,10 @@ DatePickerSheet::DatePickerSheet(const QString &title, DatePickerMode mode, std:
     setLayoutDirection(Qt::RightToLeft);
     setFixedWidth(kWidth);
     setModal(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, p.background);
+    setPalette(background);
+    setAutoFillBackground(true);
 
     value_ = initial ? *initial : QDateTime::currentMSecsSinceEpoch();
     JalaliDate start = today_;
