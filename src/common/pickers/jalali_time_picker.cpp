@@ -100,15 +100,33 @@ bool isTwentyFourHour(TimeFormat format) {
 
 // ---- TimeControlTile ----
 
-TimeControlTile::TimeControlTile(QWidget *parent) : QAbstractButton(parent) {
+TimeControlTile::TimeControlTile(QWidget *parent) : QAbstractButton(parent), fill_(pickerPalette().divider) {
     setFixedHeight(80);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    fillAnimation_ = new QVariantAnimation(this);
+    fillAnimation_->setDuration(200);
+    connect(fillAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        fill_ = v.value<QColor>();
+        update();
+    });
 }
 
 void TimeControlTile::setSelected(bool selected) {
+    if (selected == selected_) {
+        return;
+    }
     selected_ = selected;
-    update();
+    const QColor target = selected ? pickerPalette().fieldFill : pickerPalette().divider;
+    if (!isVisible()) {
+        fill_ = target;
+        update();
+        return;
+    }
+    fillAnimation_->stop();
+    fillAnimation_->setStartValue(fill_);
+    fillAnimation_->setEndValue(target);
+    fillAnimation_->start();
 }
 
 void TimeControlTile::paintEvent(QPaintEvent *) {
@@ -116,7 +134,7 @@ void TimeControlTile::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(selected_ ? p.fieldFill : p.divider);
+    painter.setBrush(fill_);
     painter.drawRoundedRect(QRectF(rect()), 4, 4);
     painter.setFont(pickerFont(18));
     painter.setPen(p.secondaryText);

@@ -4,6 +4,7 @@
 // `onTimeChanged` / timeChanged(); it has no confirm or cancel button of its own.
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QLineEdit>
 #include <QTime>
 #include <QWidget>
@@ -65,6 +66,8 @@ protected:
 
 private:
     bool selected_ = false;
+    QColor fill_;
+    QVariantAnimation *fillAnimation_ = nullptr;
 };
 
 // "ق.ظ" and "ب.ظ".
