@@ -39,7 +39,7 @@ inline const QColor kSelectedDayFill{0x19, 0x76, 0xD2};
 inline const QColor kHolidayRed{0xF4, 0x43, 0x36};
 inline const QColor kDialSelector{0x15, 0x65, 0xC0};
 
-// A cubic-bezier easing through (x1, y1) and (x2, y2), as the animations are specified.
+// A cubic-bezier easing with control points (x1, y1) and (x2, y2).
 QEasingCurve cubicCurve(qreal x1, qreal y1, qreal x2, qreal y2);
 
 // A font of the given pixel size and weight (700 is bold).
