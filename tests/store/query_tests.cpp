@@ -294,3 +294,45 @@ TEST(StoreQueryCache, FollowsWritesAndSnapshots) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box big enough to be read in several ranges at once gives the same answers as row by row.
+TEST(StoreQueryCache, BigBoxScannedInPartsAgreesWithRecords) {
+    auto store = openModelStore(freshStoreFolder());
+    FileProps f;
+    Box &files = store->box("File");
+    constexpr int kRows = 45000;
+    store->write([&](Transaction &txn) {
+        for (int i = 0; i < kRows; ++i) {
+            Fields row = {{"tradeType", int64_t(i % 7)}, {"price1", int64_t(i)}};
+            if (i % 3) row["address"] = "n" + std::to_string(i);
+            if (i % 5 == 0) row["districts"] = Strings{"d" + std::to_string(i % 11)};
+            putFields(*store, txn, "File", 0, row);
+        }
+    });
+    const std::vector<Query> queries = {
+        files.query(f.tradeType.equals(3) && f.price1.between(1000, 30000) && f.address.notNull()),
+        files.query(f.address.contains("n12") || f.districts.containsElement("d4")),
+        files.query(f.address.isNull()).orderBy(f.price1, true).limit(7),
+        files.query(f.tradeType.greaterThan(4)).orderBy(f.address).offset(100).limit(50),
+    };
+    for (size_t i = 0; i < queries.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto cached = queries[i].findIds();
+        EXPECT_FALSE(cached.empty());
+        EXPECT_EQ(queries[i].findIds(), cached);
+        store->write([&](Transaction &txn) {
+            // Re-put one row unchanged so this transaction answers record by record.
+            auto rec = files.get(txn, 1);
+            std::vector<uint8_t> copy(rec->bytes().begin(), rec->bytes().end());
+            files.put(txn, copy);
+            EXPECT_EQ(queries[i].findIds(txn), cached);
+        });
+    }
+    int expected = 0;
+    for (int i = 0; i < kRows; ++i) expected += (i % 7 == 3 && i >= 1000 && i <= 30000 && i % 3) ? 1 : 0;
+    EXPECT_EQ(queries[0].count(), uint64_t(expected));
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "data/store/store_internal.h"
 
@@ -286,6 +287,67 @@ void Column::eraseRow(size_t row) {
     }
 }
 
+void Column::appendColumn(Column &&other) {
+    present.insert(present.end(), other.present.begin(), other.present.end());
+    ints.insert(ints.end(), other.ints.begin(), other.ints.end());
+    reals.insert(reals.end(), other.reals.begin(), other.reals.end());
+    lists.insert(lists.end(), std::make_move_iterator(other.lists.begin()),
+                 std::make_move_iterator(other.lists.end()));
+    if (!other.textStart.empty()) {
+        if (arena.size() + other.arena.size() > UINT32_MAX) {
+            throw StoreError(OBX_ERROR_ALLOCATION, "text cache too large");
+        }
+        const uint32_t shift = uint32_t(arena.size());
+        arena += other.arena;
+        textStart.reserve(textStart.size() + other.textStart.size());
+        for (uint32_t start : other.textStart) textStart.push_back(start + shift);
+        textLength.insert(textLength.end(), other.textLength.begin(), other.textLength.end());
+        garbage += other.garbage;
+    }
+}
+
+namespace {
+
+// The rows of one id range [from, to) (to 0: to the end), with the listed columns.
+struct ScanPart {
+    std::vector<uint64_t> ids;
+    std::vector<Column> columns;
+    std::exception_ptr error;
+    bool otherSnapshot = false;
+};
+
+void scanRows(MDB_txn *txn, MDB_dbi dbi, uint64_t from, uint64_t to, const std::vector<obx_schema_id> &props,
+              const std::vector<PropertyType> &types, ScanPart &out) {
+    out.columns.resize(props.size());
+    for (size_t i = 0; i < props.size(); ++i) out.columns[i].type = types[i];
+    uint8_t start[8];
+    putBigEndian64(start, from);
+    MDB_cursor *cur;
+    checkMdb(mdb_cursor_open(txn, dbi, &cur), "open cursor");
+    try {
+        MDB_val k{8, start}, v;
+        for (int rc = mdb_cursor_get(cur, &k, &v, MDB_SET_RANGE); rc == MDB_SUCCESS;
+             rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
+            if (k.mv_size != 8) throwCorrupt("bad row key");
+            const uint64_t id = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+            if (to && id >= to) break;
+            out.ids.push_back(id);
+            const RecordView rec(
+                std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
+            for (size_t i = 0; i < props.size(); ++i) {
+                Column &col = out.columns[i];
+                col.insertRow(col.present.size(), &rec, props[i]);
+            }
+        }
+    } catch (...) {
+        mdb_cursor_close(cur);
+        throw;
+    }
+    mdb_cursor_close(cur);
+}
+
+}  // namespace
+
 bool StoreImpl::prepareCache(TxnImpl &txn, uint32_t e, const std::vector<obx_schema_id> &properties) {
     EntityInfo &info = entities[e];
     ColumnCache &c = info.cache;
@@ -299,52 +361,92 @@ bool StoreImpl::prepareCache(TxnImpl &txn, uint32_t e, const std::vector<obx_sch
         if (!c.valid || c.txnId != snapshot) c.drop();
     }
     std::vector<obx_schema_id> missing;
+    std::vector<PropertyType> types;
     for (obx_schema_id pid : properties) {
         if (pid == info.idProperty || c.columns.count(pid)) continue;
-        if (std::find(missing.begin(), missing.end(), pid) == missing.end()) missing.push_back(pid);
+        if (std::find(missing.begin(), missing.end(), pid) != missing.end()) continue;
+        missing.push_back(pid);
+        types.push_back(info.model->property(pid)->type);
     }
     if (c.valid && missing.empty()) return true;
 
     MDB_stat st;
     checkMdb(mdb_stat(txn.txn, info.dbi, &st), "count rows");
     const size_t n = st.ms_entries;
-    const bool fresh = !c.valid;
-    if (fresh) {
-        c.ids.clear();
-        c.ids.reserve(n);
-        for (auto &[pid, col] : c.columns) col.clear();
-        c.columns.clear();
-    } else if (c.ids.size() != n) {
+
+    // A big box is read in a few id ranges at once, each in a read transaction of the same
+    // snapshot: the scan waits on memory, and several wait better than one.
+    size_t parts = 1;
+    uint64_t firstId = 0, lastId = 0;
+    if (n >= 40000) {
+        parts = std::min<size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
+        Cursor cur(txn.txn, info.dbi);
+        MDB_val k, v;
+        if (cur.get(k, v, MDB_FIRST) == MDB_SUCCESS)
+            firstId = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+        if (cur.get(k, v, MDB_LAST) == MDB_SUCCESS)
+            lastId = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+        if (lastId <= firstId) parts = 1;
+    }
+    std::vector<ScanPart> scanned(parts);
+    if (parts > 1) {
+        std::vector<uint64_t> bounds(parts + 1);
+        const uint64_t span = lastId - firstId + 1;
+        for (size_t i = 0; i <= parts; ++i) bounds[i] = firstId + span / parts * i;
+        bounds[parts] = 0;
+        std::vector<std::thread> workers;
+        for (size_t i = 0; i < parts; ++i) {
+            workers.emplace_back([&, i] {
+                ScanPart &part = scanned[i];
+                MDB_txn *rtxn = nullptr;
+                try {
+                    checkMdb(mdb_txn_begin(env, nullptr, MDB_RDONLY, &rtxn), "begin read");
+                    if (mdb_txn_id(rtxn) != snapshot) {
+                        part.otherSnapshot = true;
+                    } else {
+                        scanRows(rtxn, info.dbi, i == 0 ? 0 : bounds[i], bounds[i + 1], missing, types, part);
+                    }
+                } catch (...) {
+                    part.error = std::current_exception();
+                }
+                if (rtxn) mdb_txn_abort(rtxn);
+            });
+        }
+        for (auto &w : workers) w.join();
+        for (auto &part : scanned) {
+            if (part.otherSnapshot) {
+                // Someone committed meanwhile: read it all in the caller's transaction.
+                scanned.assign(1, ScanPart());
+                parts = 1;
+                break;
+            }
+        }
+    }
+    if (parts == 1) {
+        scanRows(txn.txn, info.dbi, 0, 0, missing, types, scanned[0]);
+    }
+    for (auto &part : scanned) {
+        if (part.error) {
+            c.drop();
+            std::rethrow_exception(part.error);
+        }
+    }
+
+    std::vector<uint64_t> ids;
+    ids.reserve(n);
+    for (auto &part : scanned) ids.insert(ids.end(), part.ids.begin(), part.ids.end());
+    if (c.valid && ids != c.ids) {
         c.drop();
         return prepareCache(txn, e, properties);
     }
-    std::vector<Column *> targets;
-    for (obx_schema_id pid : missing) {
-        const PropertyModel *p = info.model->property(pid);
-        Column &col = c.columns[pid];
-        col.type = p->type;
-        col.resizeFor(n);
-        targets.push_back(&col);
+    if (!c.valid) {
+        c.columns.clear();
+        c.ids = std::move(ids);
     }
-    try {
-        Cursor cur(txn.txn, info.dbi);
-        MDB_val k, v;
-        size_t row = 0;
-        for (int rc = cur.get(k, v, MDB_FIRST); rc == MDB_SUCCESS; rc = cur.get(k, v, MDB_NEXT), ++row) {
-            if (k.mv_size != 8 || row >= n) throwCorrupt("bad row key");
-            const uint64_t id = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
-            if (fresh) {
-                c.ids.push_back(id);
-            } else if (c.ids[row] != id) {
-                c.drop();
-                return prepareCache(txn, e, properties);
-            }
-            const RecordView rec(bytesOf(v));
-            for (size_t i = 0; i < targets.size(); ++i) targets[i]->set(row, rec, missing[i]);
-        }
-    } catch (...) {
-        c.drop();
-        throw;
+    for (size_t i = 0; i < missing.size(); ++i) {
+        Column &col = c.columns[missing[i]];
+        col = std::move(scanned[0].columns[i]);
+        for (size_t p = 1; p < scanned.size(); ++p) col.appendColumn(std::move(scanned[p].columns[i]));
     }
     c.valid = true;
     c.txnId = snapshot;

@@ -51,6 +51,7 @@ struct Column {
     void set(size_t row, const RecordView &rec, obx_schema_id propertyId);
     void insertRow(size_t row, const RecordView *rec, obx_schema_id propertyId);
     void eraseRow(size_t row);
+    void appendColumn(Column &&other);
     std::string_view text(size_t row) const { return {arena.data() + textStart[row], textLength[row]}; }
 
 private:
