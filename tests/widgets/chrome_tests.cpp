@@ -87,7 +87,9 @@ TEST_F(HeaderBarTest, MinimiseAndCloseTheHostingPane) {
 TEST_F(HeaderBarTest, PressingTheTitleShowsItWhole) {
     HeaderBarOptions o;
     o.title = QString::fromUtf8(
-        "عنوانی بسیار طولانی که در سه خط جا می‌شود و در نوار فقط دو خط "
+        "عنوانی بسیار طولانی که در سه خط جا می‌شود و در نوار فقط "
+        "دو "
+        "خط "
         "از "
         "آن "
         "دیده "

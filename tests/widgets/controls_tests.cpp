@@ -182,7 +182,9 @@ TEST_F(AppTextTest, WrapWithoutInsetsIsTheSameView) {
 
 TEST_F(AppTextTest, TwoLinesWithEllipsis) {
     const QString text = QString::fromUtf8(
-        "یک عنوان بسیار بلند که در دو خط جا نمی‌شود و باید با سه نقطه کوتاه شود تا "
+        "یک عنوان بسیار بلند که در دو خط جا نمی‌شود و باید با سه نقطه کوتاه "
+        "شود "
+        "تا "
         "صفحه "
         "بهم "
         "نریزد");

@@ -1,8 +1,14 @@
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include "common/widgets/app_sheet.h"
+#include "common/widgets/chrome.h"
+#include "common/widgets/lottie_view.h"
 #include "common/widgets/toast.h"
 #include "kit_fixture.h"
 
@@ -170,4 +176,40 @@ TEST_F(AppSheetTest, MissingAnimationLeavesTheBoxAndTheSheetWorks) {
     ASSERT_NE(anim, nullptr);
     EXPECT_EQ(anim->height(), 280);
     EXPECT_EQ(appSheetButtons(sheet).size(), 2);
+}
+
+TEST_F(AppSheetTest, PlaysTheAnimationFileAtTheTop) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("lottie");
+    QFile file(dir.filePath("lottie/anim_delete.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"v":"5.5.2","fr":30,"ip":0,"op":30,"w":100,"h":100,"nm":"x","ddd":0,"assets":[],
+        "layers":[{"ddd":0,"ind":1,"ty":4,"nm":"s","sr":1,"ks":{"o":{"a":0,"k":100},"r":{"a":0,"k":0},
+        "p":{"a":0,"k":[50,50,0]},"a":{"a":0,"k":[0,0,0]},"s":{"a":0,"k":[100,100,100]}},"ao":0,
+        "shapes":[{"ty":"el","p":{"a":0,"k":[0,0]},"s":{"a":0,"k":[40,40]},"nm":"e"},
+        {"ty":"fl","c":{"a":0,"k":[1,0,0,1]},"o":{"a":0,"k":100},"nm":"f"}],"ip":0,"op":30,"st":0,"bm":0}]})");
+    file.close();
+    SheetRoute *sheet = showDeleteMessageConfirm(host.get(), {}, dir.path());
+    ASSERT_TRUE(waitOpen(sheet));
+    auto *anim = sheet->content()->findChild<LottieView *>(QStringLiteral("sheetAnimation"));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_TRUE(anim->isLoaded());
+    EXPECT_EQ(anim->height(), 280);
+    const QImage frame = anim->grab().toImage();
+    const QColor centre = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_LT(centre.green(), 60);
+}
+
+TEST_F(AppSheetTest, OpensOverTheHostingPane) {
+    DesktopPages pages;
+    auto *pane = new PagePanelScope(&pages, "file_list", host.get());
+    pane->setGeometry(100, 0, 450, 600);
+    auto *page = new QWidget;
+    pane->layout()->addWidget(page);
+    pane->show();
+    SheetRoute *sheet = showAppSheet(sureSheet(), page);
+    ASSERT_TRUE(waitOpen(sheet));
+    EXPECT_EQ(sheet->parentWidget(), pane);
+    EXPECT_EQ(sheet->panel()->width(), 450);
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/widgets/app_text.h"
+#include "common/widgets/chrome.h"
 #include "common/widgets/lottie_view.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
@@ -60,7 +61,11 @@ void SheetRoute::paintTransition(QPainter &painter, const QPixmap &snapshot, dou
 
 SheetRoute *pushSheetRoute(const QColor &background, const std::function<QWidget *(SheetRoute *)> &builder,
                            QWidget *context, SheetRouteOptions options) {
-    QWidget *host = routeHostOf(context);
+    // The nearest navigator: the desktop pane hosting the page, else the window.
+    QWidget *host = panelScopeOf(context);
+    if (!host) {
+        host = routeHostOf(context);
+    }
     if (!host) {
         return nullptr;
     }

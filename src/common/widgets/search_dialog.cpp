@@ -62,6 +62,12 @@ SearchInput::SearchInput(Options options, QWidget *parent) : QWidget(parent), op
     followTheme(this, [this] { applyStyle(); });
 }
 
+void SearchInput::resizeEvent(QResizeEvent *) {
+    // At the left edge, inside the field.
+    clear_->move(6, (height() - clear_->height()) / 2);
+    clear_->raise();
+}
+
 bool SearchInput::clearButtonShown() const {
     return !clear_->isHidden();
 }

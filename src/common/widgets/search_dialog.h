@@ -39,6 +39,9 @@ public:
     QWidget *clearButton() const;
     void clear();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void applyStyle();
 
