@@ -29,8 +29,13 @@
 //         if (auto rec = files.get(txn, id)) obj = readRecord(*rec);  // rec->getLong(5) …
 //   to-many: files.relationTargetIds(txn, relationId, id) in insertion order;
 //   backlinks: cities.getBacklinkIds(txn, provinceIdPropertyId, provinceId);
-//   query: Query(files, tradeType.equals(2) && price1.between(a, b)).orderBy(date, true)
+//   query: IntegerProperty tradeType(files.entity(), "tradeType");  // typed handles, made once
+//          Query(files, tradeType.equals(2) && price1.between(a, b)).orderBy(date, true)
 //              .limit(20).visit(txn, [&](uint64_t id, const RecordView &rec) { ...; return true; });
+//
+// Reading a record: getLong / getDouble / getBool give the stored value or nullopt for an
+// absent slot; getString and getStringVector copy the texts and check them as strict UTF-8
+// (a malformed text is OBX_ERROR_FILE_CORRUPT); getStringView gives the checked raw bytes.
 //
 // Ids: 0 asks for a new id from the entity's sequence. A non-zero id replaces the row with that
 // id; for an entity whose id property is ID_SELF_ASSIGNABLE an id above the sequence is taken
