@@ -261,9 +261,10 @@ void BM_Sqlite_PutBatches(benchmark::State &state) {
 
 // ---- filled stores shared by the read lines
 
+// Made once, removed with their folders when the program ends.
 OurStore &filledStore() {
-    static OurStore *s = [] {
-        auto *o = new OurStore();
+    static const std::unique_ptr<OurStore> s = [] {
+        auto o = std::make_unique<OurStore>();
         o->putAll();
         return o;
     }();
@@ -271,8 +272,8 @@ OurStore &filledStore() {
 }
 
 Lite &filledLite() {
-    static Lite *s = [] {
-        auto *l = new Lite();
+    static const std::unique_ptr<Lite> s = [] {
+        auto l = std::make_unique<Lite>();
         l->putAll();
         return l;
     }();
