@@ -7,8 +7,8 @@
 //   auto &files = local.entityBox<FileRepository>();
 //   auto me = files.cachedCurrentUser();
 //
-// Opening the store in the application's folder with the schema check, the preferences and
-// the default settings on a first run belong to openLocalStore.
+// The application opens it with openLocalStore: the schema check on `db_version` in the
+// preferences, a new store (with the default settings) when the stored version is not 4.
 
 #include <QString>
 #include <memory>
@@ -16,16 +16,41 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "common/preferences.h"
 #include "data/db/object_store.h"
 #include "data/sync/repositories.h"
 
 namespace kelvaro::sync {
 
+// The key-value preferences once loaded; integer keys read as -1 when absent.
+class PreferenceStore {
+public:
+    explicit PreferenceStore(QString filePath) : filePath_(std::move(filePath)) {}
+
+    void load();
+    bool isLoaded() const { return prefs_ != nullptr; }
+    // The loaded preferences; an error before load().
+    Preferences &preferences() const;
+
+    int readIntPreference(const QString &key) const;
+    int getDbVersion() const;
+    // Writes 4 under `db_version` (and flushes it).
+    void writeDbVersion();
+    const QString &filePath() const { return filePath_; }
+
+private:
+    QString filePath_;
+    std::unique_ptr<Preferences> prefs_;
+};
+
 class LocalStore {
 public:
     static constexpr int kSchemaVersion = 4;
 
+    // Store folder and preferences under the application-support folder (Preferences).
     LocalStore();
+    // Under another folder: its "obx" and "preferences.ini" (tests, the synchronisation worker).
+    explicit LocalStore(QString appSupportFolder, QString preferencesFile = QString());
     ~LocalStore();
     LocalStore(const LocalStore &) = delete;
     LocalStore &operator=(const LocalStore &) = delete;
@@ -36,6 +61,16 @@ public:
     // Closes the store and drops the repositories and the cached user.
     void close();
     bool isOpen() const { return store_ != nullptr; }
+
+    QString appSupportFolder() const;
+    // "obx" under the application-support folder.
+    QString storeFolder() const;
+    QString preferencesFile() const;
+
+    // The schema version this build writes.
+    int schemaVersion = kSchemaVersion;
+    // Made by openLocalStore; loaded only when it runs with the schema check.
+    std::unique_ptr<PreferenceStore> preferences;
 
     // The open store; an error when the store is not open.
     const std::shared_ptr<db::ObjectStore> &store() const;
@@ -52,6 +87,8 @@ public:
     std::optional<db::User> currentUser;
 
 private:
+    QString appSupportFolder_;
+    QString preferencesFile_;
     std::shared_ptr<db::ObjectStore> store_;
     std::tuple<std::unique_ptr<UserRepository>, std::unique_ptr<ContactRepository>,
                std::unique_ptr<DistrictRepository>, std::unique_ptr<FileRepository>,
@@ -63,6 +100,23 @@ private:
                std::unique_ptr<KelvaroPositionRepository>>
         repositories_;
 };
+
+// Opens the store and fills the LocalStore. With the check: the preferences are loaded and
+// `db_version` read; 4 opens the store ("✅ ObjectBox store initialized"; a failure is logged
+// with "❌ Error initializing ObjectBox: " and its trace, and leaves the LocalStore closed);
+// any other value deletes the store folder, writes 4, opens a new store (a failure here
+// reaches the caller) and writes the default settings. Without the check: the store is opened.
+void openLocalStore(LocalStore &local, bool checkSchemaVersion = true);
+// Deletes the store folder with all its content when it exists.
+void deleteLocalStoreFiles(const LocalStore &local);
+// Opens the object store in the LocalStore's store folder; failures reach the caller.
+std::shared_ptr<db::ObjectStore> openObjectStore(const LocalStore &local);
+// false closes an open store (the LocalStore keeps nothing of it); true opens a closed store
+// again with its repositories and the current user. The state it already has: nothing.
+void setLocalStoreOpen(LocalStore &local, bool open);
+// Closes the store, marks the downloaded assets, form and wallpaper versions absent (-1),
+// turns night mode off, deletes the store folder and opens it with the schema check; true.
+bool resetLocalData(LocalStore &local);
 
 // The LocalStore's repository of that type.
 template <class R>

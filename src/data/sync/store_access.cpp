@@ -5,6 +5,7 @@
 
 #include "common/digits.h"
 #include "data/db/query_properties.h"
+#include "data/db/store_model.h"
 
 namespace kelvaro::sync {
 
@@ -151,6 +152,83 @@ void filesOfRecord(const FileRepository &files, const QString &contactServerId) 
     saveAllEntities(list, files);
 }
 
+// ---- Puts, removals and lookups by server id --------------------------------------------
+
+Id saveEntityWithRelations(const StoreRepository &repo, db::User &user) {
+    // Targets are read before the write opens: a lazy read inside it would not see its writes.
+    const auto info = user.infoId.target();
+    const auto location = user.locationId.target();
+    auto store = repo.localStore().store();
+    Id id = 0;
+    store->raw().write([&](store::Transaction &txn) {
+        if (info) store->box<db::PersonalInfo>().put(txn, *info);
+        if (location) store->box<db::Location>().put(txn, *location);
+        if (info) user.infoId.setTarget(info);
+        if (location) user.locationId.setTarget(location);
+        id = store->box<db::User>().put(txn, user);
+    });
+    loadCurrentUser(repo.localStore());
+    return id;
+}
+
+namespace {
+template <class T>
+std::optional<T> firstByServerId(const StoreRepository &repo, const char *entity, const QString &serverId) {
+    static const store::TextProperty prop(db::modelEntity(entity), "serverId");
+    return repo.box<T>().findFirst(prop.equals(utf8(serverId)));
+}
+}  // namespace
+
+std::optional<db::File> findFileByServerId(const StoreRepository &repo, const QString &serverId) {
+    return firstByServerId<db::File>(repo, "File", serverId);
+}
+std::optional<db::FileNote> findFileNoteByServerId(const StoreRepository &repo, const QString &serverId) {
+    return firstByServerId<db::FileNote>(repo, "FileNote", serverId);
+}
+std::optional<db::Task> findTaskByServerId(const StoreRepository &repo, const QString &serverId) {
+    return firstByServerId<db::Task>(repo, "Task", serverId);
+}
+std::optional<db::Note> findNoteByServerId(const StoreRepository &repo, const QString &serverId) {
+    return firstByServerId<db::Note>(repo, "Note", serverId);
+}
+std::optional<db::Shelves> findShelvesByServerId(const StoreRepository &repo, const QString &serverId) {
+    return firstByServerId<db::Shelves>(repo, "Shelves", serverId);
+}
+std::optional<db::Kelvaro> findKelvaroByServerId(const StoreRepository &repo, const QString &serverId) {
+    return firstByServerId<db::Kelvaro>(repo, "Kelvaro", serverId);
+}
+std::optional<db::Contact> findContactByServerId(const StoreRepository &repo, const QString &serverId) {
+    return firstByServerId<db::Contact>(repo, "Contact", serverId);
+}
+std::optional<db::City> findCityByServerId(const StoreRepository &repo, const QString &serverId) {
+    return firstByServerId<db::City>(repo, "City", serverId);
+}
+std::optional<db::Province> findProvinceByServerId(const StoreRepository &repo, const QString &serverId) {
+    return firstByServerId<db::Province>(repo, "Province", serverId);
+}
+
+std::vector<db::User> findUsersByServerId(const StoreRepository &repo, const QString &serverId) {
+    return repo.box<db::User>().find(db::userProps().serverId.equals(utf8(serverId)));
+}
+
+void setCurrentUser(const StoreRepository &repo, db::User &user) {
+    auto previous = queryCurrentUser(repo.localStore().entityBox<UserRepository>());
+    if (previous && previous->id != user.id) {
+        previous->current = false;
+        saveEntityWithRelations(repo, *previous);
+    }
+    user.current = true;
+}
+
+void updateCurrentUserField(const StoreRepository &repo, std::int64_t time, bool markSynced) {
+    if (!repo.cachedCurrentUser()) return;
+    auto owner = repo.ownerAccountOf();
+    if (!owner) return;
+    owner->updatedDate = time;
+    if (markSynced) owner->syncData = true;
+    saveEntityWithRelations(repo, *owner);
+}
+
 // ---- Settings ----------------------------------------------------------------------------
 
 db::Settings getSettings(SettingsRepository &settings) {
@@ -158,6 +236,15 @@ db::Settings getSettings(SettingsRepository &settings) {
     auto all = settings.box<db::Settings>().find(settings.box<db::Settings>().query().limit(1));
     if (!all.empty()) return all.front();
     return db::Settings{};
+}
+
+void reloadSettings(SettingsRepository &settings) {
+    auto box = settings.box<db::Settings>();
+    auto first = box.find(box.query().limit(1));
+    if (first.empty())
+        settings.cachedSettings.reset();
+    else
+        settings.cachedSettings = first.front();
 }
 
 Id storeEntity(SettingsRepository &settings, db::Settings &row) {

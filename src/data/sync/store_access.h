@@ -50,10 +50,54 @@ std::vector<Id> saveAllEntities(std::vector<T> &records, const StoreRepository &
     return repo.box<T>().putMany(records);
 }
 
+// ---- Puts, removals and lookups by server id ----
+
+// A User: its PersonalInfo and Location targets (when set), then the user, in one write; then
+// the LocalStore's current user is reloaded. Any other entity is put plainly.
+Id saveEntityWithRelations(const StoreRepository &repo, db::User &user);
+template <class T>
+Id saveEntityWithRelations(const StoreRepository &repo, T &entity) {
+    return repo.box<T>().put(entity);
+}
+template <class T>
+Id putInBoxByType(const StoreRepository &repo, T &entity) {
+    return repo.box<T>().put(entity);
+}
+// An absent id is no error (false).
+template <class T>
+bool removeById(const StoreRepository &repo, Id id) {
+    return repo.box<T>().remove(id);
+}
+// One store call; ids without a row are skipped. Gives how many went.
+template <class T>
+std::uint64_t removeEntitiesByIds(const StoreRepository &repo, const std::vector<Id> &ids) {
+    return repo.box<T>().removeMany(ids);
+}
+
+std::optional<db::File> findFileByServerId(const StoreRepository &repo, const QString &serverId);
+std::optional<db::FileNote> findFileNoteByServerId(const StoreRepository &repo, const QString &serverId);
+std::optional<db::Task> findTaskByServerId(const StoreRepository &repo, const QString &serverId);
+std::optional<db::Note> findNoteByServerId(const StoreRepository &repo, const QString &serverId);
+std::optional<db::Shelves> findShelvesByServerId(const StoreRepository &repo, const QString &serverId);
+std::optional<db::Kelvaro> findKelvaroByServerId(const StoreRepository &repo, const QString &serverId);
+std::optional<db::Contact> findContactByServerId(const StoreRepository &repo, const QString &serverId);
+std::optional<db::City> findCityByServerId(const StoreRepository &repo, const QString &serverId);
+std::optional<db::Province> findProvinceByServerId(const StoreRepository &repo, const QString &serverId);
+// Every User row with this server id (an account may be stored as itself and as a member).
+std::vector<db::User> findUsersByServerId(const StoreRepository &repo, const QString &serverId);
+
+// Marks `user` current (the caller saves it); the row that held the flag before loses it and is saved.
+void setCurrentUser(const StoreRepository &repo, db::User &user);
+// On the owner account of the current user: `updatedDate` = time and, with markSynced,
+// `syncData` = true; saved. Nothing without a current user.
+void updateCurrentUserField(const StoreRepository &repo, std::int64_t time, bool markSynced = false);
+
 // ---- Settings ----
 
 // The cached row; else the first stored row; else a new row with its defaults (not stored).
 db::Settings getSettings(SettingsRepository &settings);
+// Fills the cache with the first stored row, or empties it.
+void reloadSettings(SettingsRepository &settings);
 // Replaces the stored settings row with a new default row and a new default card template.
 void defaultSettings(SettingsRepository &settings);
 // Puts a Settings row, and its card template when one is set.

@@ -1,0 +1,125 @@
+#include "data/sync/import/json_readers.h"
+
+#include <string>
+
+namespace kelvaro::sync {
+namespace {
+
+[[noreturn]] void fail(std::string_view key, const char *wanted) {
+    throw JsonTypeError("record key \"" + std::string(key) + "\" is not " + wanted);
+}
+
+QString textOf(const Json &v) {
+    const auto &s = v.get_ref<const std::string &>();
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::int64_t intOf(const Json &v, std::string_view key) {
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+            fail(key, "a 64-bit integer");
+        return v.get<std::int64_t>();
+    }
+    fail(key, "an integer");
+}
+
+}  // namespace
+
+const Json *jsonValue(const Json &object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+bool jsonHas(const Json &object, std::string_view key) {
+    return jsonValue(object, key) != nullptr;
+}
+
+std::optional<QString> jsonString(const Json &object, std::string_view key) {
+    const Json *v = jsonValue(object, key);
+    if (!v || v->is_null()) return std::nullopt;
+    if (!v->is_string()) fail(key, "a text");
+    return textOf(*v);
+}
+
+QString jsonRequiredString(const Json &object, std::string_view key) {
+    const Json *v = jsonValue(object, key);
+    if (!v || !v->is_string()) fail(key, "a text");
+    return textOf(*v);
+}
+
+std::optional<std::int64_t> jsonInt(const Json &object, std::string_view key) {
+    const Json *v = jsonValue(object, key);
+    if (!v || v->is_null()) return std::nullopt;
+    return intOf(*v, key);
+}
+
+std::int64_t jsonGetInt(const Json &object, std::string_view key) {
+    const Json *v = jsonValue(object, key);
+    if (!v || v->is_null()) fail(key, "an integer");
+    return intOf(*v, key);
+}
+
+bool jsonGetBool(const Json &object, std::string_view key) {
+    const Json *v = jsonValue(object, key);
+    if (!v || !v->is_boolean()) fail(key, "a truth value");
+    return v->get<bool>();
+}
+
+std::optional<bool> jsonBool(const Json &object, std::string_view key) {
+    const Json *v = jsonValue(object, key);
+    if (!v || v->is_null()) return std::nullopt;
+    if (!v->is_boolean()) fail(key, "a truth value");
+    return v->get<bool>();
+}
+
+std::optional<double> jsonGetDouble(const Json &object, std::string_view key) {
+    const Json *v = jsonValue(object, key);
+    if (!v || v->is_null()) return std::nullopt;
+    if (!v->is_number()) fail(key, "a number");
+    return v->get<double>();
+}
+
+const Json &jsonGetList(const Json &object, std::string_view key) {
+    const Json *v = jsonValue(object, key);
+    if (!v || !v->is_array()) fail(key, "a list");
+    return *v;
+}
+
+const Json *jsonList(const Json &object, std::string_view key) {
+    const Json *v = jsonValue(object, key);
+    if (!v || v->is_null()) return nullptr;
+    if (!v->is_array()) fail(key, "a list");
+    return v;
+}
+
+const Json &jsonMap(const Json &object, std::string_view key) {
+    const Json *v = jsonValue(object, key);
+    if (!v || !v->is_object()) fail(key, "an object");
+    return *v;
+}
+
+const Json *jsonMapOrNull(const Json &object, std::string_view key) {
+    const Json *v = jsonValue(object, key);
+    if (!v || v->is_null()) return nullptr;
+    if (!v->is_object()) fail(key, "an object");
+    return v;
+}
+
+QString jsonElementString(const Json &element, std::string_view listKey) {
+    if (!element.is_string()) fail(listKey, "a list of texts");
+    return textOf(element);
+}
+
+std::int64_t jsonElementInt(const Json &element, std::string_view listKey) {
+    if (!element.is_number_integer()) fail(listKey, "a list of integers");
+    return intOf(element, listKey);
+}
+
+QString jsonValueText(const Json &value) {
+    if (value.is_string()) return textOf(value);
+    if (value.is_null()) return QStringLiteral("null");
+    return QString::fromStdString(value.dump());
+}
+
+}  // namespace kelvaro::sync
