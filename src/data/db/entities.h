@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "common/value_records.h"
 #include "data/db/enums.h"
 #include "data/db/relations.h"
 
@@ -530,10 +531,9 @@ inline bool operator==(const User &a, const User &b) {
 inline bool operator==(const FormToggle &a, const FormToggle &b) {
     return a.key == b.key && a.parentKey == b.parentKey;
 }
-// "district ==> " + title + "(" + serverId + ")".
+// "district ==> " + title + "(" + serverId + ")"; an absent title prints as null.
 inline QString districtText(const District &d) {
-    return QStringLiteral("district ==> ") + d.title.value_or(QString()) + u'(' +
-           d.serverId.value_or(QString()) + u')';
+    return kelvaro::districtText(d.title, d.serverId);
 }
 
 // Conversion setters: none stores no member; listed codes their member; any other `unknown`.

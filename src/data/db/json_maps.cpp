@@ -1,5 +1,9 @@
 #include "data/db/json_maps.h"
 
+#include "common/text_format.h"
+
+#include <QStringList>
+
 namespace kelvaro::db {
 namespace {
 
@@ -112,6 +116,48 @@ Json fileToLocalMap(const FileItem &item) {
     putIf(out, "toggles", f.toggles);
     putIf(out, "match_count", f.matchCount);
     return out;
+}
+
+}  // namespace kelvaro::db
+
+namespace kelvaro::db {
+namespace {
+
+// A JSON value as the map text records print: maps as "{k: v, …}", lists as "[a, b]",
+// texts bare, null as "null".
+QString jsonMapText(const Json &value) {
+    if (value.is_object()) {
+        MapTextEntries entries;
+        for (const auto &[key, item] : value.items()) {
+            entries.append({QString::fromStdString(key), jsonMapText(item)});
+        }
+        return mapText(entries);
+    }
+    if (value.is_array()) {
+        QStringList parts;
+        for (const auto &item : value) parts.append(jsonMapText(item));
+        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    if (value.is_string()) return QString::fromStdString(value.get<std::string>());
+    return QString::fromStdString(value.dump());
+}
+
+}  // namespace
+
+QString filterItemText(const FilterItem &item) { return jsonMapText(toggleOptionToJson(item)); }
+
+QString shelvesText(const Shelves &shelves) {
+    Json out = Json::object();
+    out["id"] = shelves.id;
+    out["server_id"] = shelves.serverId ? Json(utf8(*shelves.serverId)) : Json();
+    out["title"] = shelves.title ? Json(utf8(*shelves.title)) : Json();
+    out["type"] = shelves.type ? Json(*shelves.type) : Json();
+    out["banner_color"] = shelves.bannerColor ? Json(*shelves.bannerColor) : Json();
+    const auto owner = shelves.userId.target();
+    out["user"] = owner && owner->serverId ? Json(utf8(*owner->serverId)) : Json();
+    out["access"] = shelves.access ? textList(*shelves.access) : Json();
+    out["position"] = shelves.position;
+    return QString::fromStdString(out.dump());
 }
 
 }  // namespace kelvaro::db

@@ -10,7 +10,13 @@ namespace kelvaro::db {
 // A File with the data that lists, cards and details display.
 struct FileItem {
     File file;
+    // Equal when the files' server ids are equal (two absent ids are equal too).
+    friend bool operator==(const FileItem &a, const FileItem &b) { return a.file.serverId == b.file.serverId; }
 };
+
+// The cabinet's text form: JSON of id, server_id, title, type, banner_color, user (the owner
+// row's flat map), access, position.
+QString shelvesText(const Shelves &shelves);
 
 Json fileToLocalMap(const FileItem &item);
 Json fileNoteToMap(const FileNote &note);
