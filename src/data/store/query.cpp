@@ -565,22 +565,23 @@ struct QueryRunner {
                                                     size_t limit, size_t leafLimit) const {
         if (node.kind == ConditionNode::Kind::Leaf) return leafCandidates(info, node, limit);
         if (node.kind != ConditionNode::Kind::All) return std::nullopt;
-        std::optional<std::vector<uint64_t>> best;
-        std::vector<uint64_t> both;
+        bool found = false;
+        std::vector<uint64_t> best, both;
         for (const auto &c : node.children) {
             auto ids = leafCandidates(info, c.node(), leafLimit);
             if (!ids) continue;
-            if (!best) {
-                best = std::move(ids);
+            if (!found) {
+                best.swap(*ids);
+                found = true;
             } else {
                 both.clear();
-                std::set_intersection(best->begin(), best->end(), ids->begin(), ids->end(),
+                std::set_intersection(best.begin(), best.end(), ids->begin(), ids->end(),
                                       std::back_inserter(both));
-                best->swap(both);
+                best.swap(both);
             }
-            if (best->size() <= 8) break;
+            if (best.size() <= 8) break;
         }
-        if (best && best->size() <= limit) return best;
+        if (found && best.size() <= limit) return best;
         return std::nullopt;
     }
 
