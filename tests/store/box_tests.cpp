@@ -257,6 +257,9 @@ TEST_F(StoreBox, BacklinksFollowTheSourceRows) {
     EXPECT_EQ(back(p1), (std::vector<uint64_t>{c1, c2}));
     EXPECT_EQ(back(p2), std::vector<uint64_t>{c4});
     EXPECT_EQ(back(0), std::vector<uint64_t>{c3}) << "rows without a target";
+    EXPECT_EQ(
+        store->read([&](Transaction &t) { return obx_box_get_backlink_ids(cities, t, provinceId, p2); }),
+        std::vector<uint64_t>{c4});
 
     put("City", c2, {{"provinceId", int64_t(p2)}});
     EXPECT_EQ(back(p1), std::vector<uint64_t>{c1});

@@ -221,6 +221,12 @@ private:
     std::unique_ptr<StoreImpl> impl_;
 };
 
+// The ids of the rows of `sourceBox` whose relation property points at `id` (Box::getBacklinkIds).
+inline std::vector<uint64_t> obx_box_get_backlink_ids(const Box &sourceBox, Transaction &txn,
+                                                      obx_schema_id propertyId, uint64_t id) {
+    return sourceBox.getBacklinkIds(txn, propertyId, id);
+}
+
 // The 32-bit and 64-bit hashes of the hash indexes.
 uint32_t indexHash32(std::string_view text);
 uint64_t indexHash64(std::string_view text);
