@@ -1,0 +1,299 @@
+// The local query engine over a generated store of 100k property files with the spreads an
+// agency's store has (trade and property types, prices, districts, hashtags, Persian texts):
+// the first page of typical binder filters, their counts, the quick search over the six text
+// fields, and the home desk's counts of 30 binders (count and unseen badge each).
+//
+// KELVARO_BENCH_SMOKE=1 shrinks the store to ~2k files for the CI smoke run.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "data/sync/local_store.h"
+#include "data/sync/query/binder_pages.h"
+#include "data/sync/query/file_query.h"
+
+using namespace kelvaro;
+using namespace kelvaro::db;
+using namespace kelvaro::sync;
+
+namespace {
+
+int fileCount() {
+    const char *smoke = std::getenv("KELVARO_BENCH_SMOKE");
+    return (smoke && *smoke && std::string(smoke) != "0") ? 2000 : 100000;
+}
+
+const char *const kStreets[] = {"ولیعصر",   "شریعتی",   "انقلاب",  "آزادی",
+                                "پاسداران", "میرداماد", "ونک",     "سعادت‌آباد",
+                                "نیاوران",  "جردن",     "ستارخان", "پونک"};
+const char *const kWords[] = {"نوساز",  "فول",  "بازسازی", "شده",           "نورگیر",  "عالی",
+                              "دو",     "نبش",  "سند",     "تک‌برگ", "آسانسور", "پارکینگ",
+                              "انباری", "تراس", "دید",     "ابدی"};
+const char *const kNames[] = {"علی", "رضا", "مریم", "زهرا", "حسین", "محمد", "فاطمه", "سارا"};
+const char *const kFamilies[] = {"احمدی", "محمدی", "رضایی", "کریمی", "حسینی", "موسوی", "جعفری"};
+
+FilterItem entry(const char *key, const char *v1, const char *v2 = nullptr) {
+    FilterItem i;
+    i.key = QString::fromUtf8(key);
+    i.value.value1 = QString::fromUtf8(v1);
+    if (v2) i.value.value2 = QString::fromUtf8(v2);
+    return i;
+}
+
+struct Binder {
+    const char *name;
+    std::int64_t trade, property;
+    std::vector<FilterItem> filters;
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    LocalStore local;
+    User owner;
+    double buildSeconds = 0, coldFirstQueryMs = 0;
+
+    Fixture() {
+        const auto t0 = std::chrono::steady_clock::now();
+        local.open(dir.path() + "/obx");
+        owner.serverId = "u-owner";
+        owner.accountKind = AccountKind::user;
+        owner.current = true;
+        local.store()->box<User>().put(owner);
+        local.currentUser = owner;
+
+        std::mt19937_64 rng(7);
+        auto pick = [&](int n) { return int(rng() % std::uint64_t(n)); };
+        const int n = fileCount();
+        std::vector<File> batch;
+        batch.reserve(2000);
+        for (int i = 0; i < n; ++i) {
+            File f;
+            f.userId.setTargetId(owner.id);
+            f.serverId = QString("64f0c2a9e1b7%1").arg(1000000 + i);
+            // Sale and rent dominate.
+            const int t = pick(100);
+            f.tradeType = t < 45 ? 1 : t < 80 ? 2 : t < 88 ? 3 : t < 94 ? 4 : 5 + pick(4);
+            const int pt = pick(100);
+            f.propertyType = pt < 50 ? 1 : pt < 70 ? 2 : pt < 82 ? 3 : pt < 90 ? 4 : 5 + pick(3);
+            f.date = 1640000000000 + std::int64_t(rng() % 94000000000ull);
+            f.editDate = f.date + std::int64_t(rng() % 1000000000);
+            f.autoCode = i + 1;
+            f.label = pick(5);
+            f.recycleBin = pick(100) < 3;
+            f.draft = pick(100) < 1;
+            f.isPrivate = pick(100) < 10;
+            if (pick(100) < 20) f.notSeen = QStringList{"u-owner"};
+            if (pick(100) < 5) f.pin = QStringList{"u-owner"};
+            f.room = pick(6);
+            f.area = 40 + pick(460);
+            if (pick(2)) f.home = 30 + pick(300);
+            const std::int64_t base =
+                std::int64_t(std::exp(std::normal_distribution<double>(22.0, 1.0)(rng)));
+            if (f.tradeType == 2 || f.tradeType == 4) {
+                f.price1 = base / 10;
+                f.price2 = base / 200;
+            } else {
+                f.price1 = base;
+                f.totalPrice = base * (f.area ? std::int64_t(*f.area) : 1);
+            }
+            QStringList districts, districtNames;
+            for (int d = 0, k = 1 + pick(3); d < k; ++d) {
+                const int id = pick(200);
+                districts << QString("d-%1").arg(id);
+                districtNames << QString::fromUtf8(kStreets[id % 12]) + QString::number(id) + "#,#,#,#";
+            }
+            f.districts = districts;
+            f.districtNames = districtNames.join(QString());
+            if (pick(100) < 60) {
+                QStringList tags, names;
+                for (int h = 0, k = 1 + pick(2); h < k; ++h) {
+                    const int id = pick(50);
+                    tags << QString("h-%1").arg(id);
+                    names << QString::fromUtf8(kWords[id % 16]) + "#,#,#,#";
+                }
+                f.hashtags = tags;
+                f.hashtagNames = names.join(QString());
+            }
+            f.address = QString::fromUtf8("تهران، خیابان ") + QString::fromUtf8(kStreets[pick(12)]) +
+                        QString::fromUtf8("، کوچه ") + QString::number(pick(300)) +
+                        QString::fromUtf8("، پلاک ") + QString::number(pick(200));
+            QString description;
+            for (int w = 0, k = 4 + pick(10); w < k; ++w)
+                description += QString::fromUtf8(kWords[pick(16)]) + ' ';
+            f.description = description;
+            f.customerName = QString::fromUtf8(kNames[pick(8)]) + ' ' + QString::fromUtf8(kFamilies[pick(7)]);
+            f.customerMobile = QString("0912%1").arg(1000000 + pick(9000000));
+            f.toggles = QStringList{QString("parking.%1").arg(pick(3)), QString("elevator.%1").arg(pick(2))};
+            if (pick(100) < 70) {
+                FileInfo info;
+                info.floor = pick(15);
+                info.unit = 1 + pick(4);
+                info.buildYear = 1370 + pick(34);
+                info.numberOfParking = pick(3);
+                f.infoId.setTarget(info);
+            }
+            batch.push_back(std::move(f));
+            if (batch.size() == 2000) {
+                saveAllEntities(batch, local.entityBox<FileRepository>());
+                batch.clear();
+            }
+        }
+        saveAllEntities(batch, local.entityBox<FileRepository>());
+        // Reopen so the first query starts with no column cache, as after a start of the app.
+        local.open(dir.path() + "/obx");
+        local.currentUser = owner;
+        buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const auto q0 = std::chrono::steady_clock::now();
+        sortFilesLocally(files(), {}, std::nullopt, std::nullopt, std::nullopt, 1, 1, 1);
+        coldFirstQueryMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - q0).count();
+        std::printf("store of %d files made in %.1f s; first query after opening %.1f ms\n", n, buildSeconds,
+                    coldFirstQueryMs);
+    }
+    FileRepository &files() { return local.entityBox<FileRepository>(); }
+};
+
+Fixture &fixture() {
+    static Fixture *f = new Fixture();
+    return *f;
+}
+
+const std::vector<Binder> &binders() {
+    static const std::vector<Binder> list = [] {
+        std::vector<Binder> b;
+        b.push_back({"sale apartments", 1, 1, {}});
+        b.push_back({"rent apartments", 2, 1, {}});
+        b.push_back({"sale, price range", 1, 1, {entry("price.price_1", "1000000000", "5000000000")}});
+        b.push_back({"rent, deposit and rent",
+                     2,
+                     0,
+                     {entry("price.price_1", "", "500000000"), entry("price.price_2", "", "30000000")}});
+        b.push_back({"sale, three districts", 1, 0, {entry("district_array", "d-1#,#,#,#d-2#,#,#,#d-3")}});
+        b.push_back({"sale, district or none", 1, 0, {entry("district_match", "d-7")}});
+        b.push_back({"hashtag", 0, 0, {entry("hashtag_ref", "h-3")}});
+        b.push_back(
+            {"area and rooms", 1, 1, {entry("meter.area", "80", "120"), entry("info.room", "2", "3")}});
+        b.push_back({"floor and build year",
+                     1,
+                     1,
+                     {entry("info.floor_one", "3", "8"), entry("info.build_year", "1395", "")}});
+        b.push_back({"registered this year", 0, 0, {entry("date.register", "1720000000000", "")}});
+        b.push_back({"label 3", 0, 0, {entry("label", "3")}});
+        b.push_back({"pinned", 0, 0, {entry("status.pin", "1")}});
+        b.push_back({"trash", 0, 0, {entry("status.delete", "true")}});
+        b.push_back({"parking option", 1, 1, {entry("parking", "2")}});
+        b.push_back({"all three prices",
+                     1,
+                     0,
+                     {entry("price.price_1", "0", "3000000000"), entry("price.price_2", "0", "1000"),
+                      entry("price.total_price", "100000000000", "")}});
+        return b;
+    }();
+    return list;
+}
+
+void BM_FirstPage(benchmark::State &state) {
+    Fixture &fx = fixture();
+    const Binder &b = binders()[std::size_t(state.range(0))];
+    std::size_t got = 0;
+    for (auto _ : state) {
+        auto page = loadBinderProperties(fx.files(), b.filters, 1, b.property, b.trade);
+        got = page.size();
+        benchmark::DoNotOptimize(page);
+    }
+    state.SetLabel(std::string(b.name) + " (" + std::to_string(got) + " files)");
+}
+
+void BM_Count(benchmark::State &state) {
+    Fixture &fx = fixture();
+    const Binder &b = binders()[std::size_t(state.range(0))];
+    std::uint64_t n = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(n = countFiles(fx.files(), b.filters, b.property, b.trade));
+    state.SetLabel(std::string(b.name) + " (" + std::to_string(n) + ")");
+}
+
+const char *const kSearches[] = {"ولیعصر", "۱۲۳", "0912", "نورگیر عالی", "رضایی", "سعادت‌آباد12"};
+
+void BM_QuickSearchFirstPage(benchmark::State &state) {
+    Fixture &fx = fixture();
+    const QString keyword = QString::fromUtf8(kSearches[state.range(0)]);
+    std::size_t got = 0;
+    for (auto _ : state) {
+        auto page = sortFilesLocally(fx.files(), {}, keyword, std::nullopt, std::nullopt, 1, 0, 0);
+        got = page.size();
+        benchmark::DoNotOptimize(page);
+    }
+    state.SetLabel(std::string(kSearches[state.range(0)]) + " (" + std::to_string(got) + " files)");
+}
+
+void BM_QuickSearchCount(benchmark::State &state) {
+    Fixture &fx = fixture();
+    const std::vector<FilterItem> filters{entry("quick_search", kSearches[state.range(0)])};
+    std::uint64_t n = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(n = countFiles(fx.files(), filters, 0, 0));
+    state.SetLabel(std::string(kSearches[state.range(0)]) + " (" + std::to_string(n) + ")");
+}
+
+// The home desk: 30 binders, a count and an unseen badge each.
+void BM_HomeDeskCounts(benchmark::State &state) {
+    Fixture &fx = fixture();
+    std::vector<Binder> desk;
+    for (int i = 0; i < 30; ++i) {
+        Binder b = binders()[std::size_t(i) % binders().size()];
+        b.trade = i < 15 ? b.trade : 1 + i % 8;
+        desk.push_back(std::move(b));
+    }
+    std::uint64_t total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (const Binder &b : desk) {
+            total += countFiles(fx.files(), b.filters, b.property, b.trade);
+            total += countFiles(fx.files(), b.filters, b.property, b.trade, true);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetLabel("60 counts");
+}
+
+void BM_MergedPage(benchmark::State &state) {
+    Fixture &fx = fixture();
+    std::vector<KelvaroListItem> tiles;
+    for (int i = 0; i < 3; ++i) {
+        KelvaroListItem t;
+        t.kelvaro.tradeType = binders()[std::size_t(i)].trade;
+        t.kelvaro.propertyType = binders()[std::size_t(i)].property;
+        tiles.push_back(std::move(t));
+    }
+    BinderPageOptions options;
+    options.orderField = "price.price_1";
+    options.orderType = "desc";
+    const int page = int(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(refreshBinderProperties(fx.files(), tiles, {}, page, options));
+    state.SetLabel("three binders, page " + std::to_string(page));
+}
+
+void binderArgs(benchmark::internal::Benchmark *b) {
+    for (std::size_t i = 0; i < binders().size(); ++i) b->Arg(std::int64_t(i));
+}
+void searchArgs(benchmark::internal::Benchmark *b) {
+    for (std::size_t i = 0; i < std::size(kSearches); ++i) b->Arg(std::int64_t(i));
+}
+
+}  // namespace
+
+BENCHMARK(BM_FirstPage)->Apply(binderArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Count)->Apply(binderArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSearchFirstPage)->Apply(searchArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSearchCount)->Apply(searchArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeDeskCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergedPage)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
