@@ -1,5 +1,5 @@
 #pragma once
-// The one top-level window: right to left, 800×600 at the least, opened maximised.
+// The one top-level window: right to left, 800×600 at the least; the root view fills it.
 
 #include <QMainWindow>
 
@@ -13,8 +13,5 @@ public:
     static constexpr int kMinimumWidth = 800;
     static constexpr int kMinimumHeight = 600;
 };
-
-// Application-wide look: layout direction and the Persian font.
-void applyApplicationLook();
 
 }  // namespace kelvaro

@@ -1,0 +1,59 @@
+#pragma once
+// The one service container of the process: the REST hub, the local store, the socket holder,
+// the preference store and the settings hook. Made once at start-up and never replaced.
+
+#include <QNetworkAccessManager>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "common/preferences.h"
+#include "data/db/entities.h"
+#include "data/sync/local_store.h"
+#include "data/sync/socket_holder.h"
+#include "network/api_hub.h"
+
+namespace kelvaro::app {
+
+// What the container calls back into the shell for.
+struct AppCallbacks {
+    std::function<void()> requestLogin;
+    std::function<void()> restartInterface;
+    std::function<void()> refreshInterface;
+    std::function<void()> signOut;
+};
+
+class AppServices {
+public:
+    // baseAddress empty: the service's configured base address.
+    explicit AppServices(AppCallbacks callbacks, QString baseAddress = {}, QString preferencesFile = {});
+    ~AppServices();
+    AppServices(const AppServices &) = delete;
+    AppServices &operator=(const AppServices &) = delete;
+
+    ApiHub hub;
+    sync::LocalStore localStore;
+    sync::SocketHolder socketHolder;
+    std::unique_ptr<Preferences> preferences;
+    // The signed-in user's own channel record, filled by the channel service.
+    std::optional<Json> channel;
+    // For downloads that are not REST calls (the application update).
+    QNetworkAccessManager network;
+
+    // Makes the row the app-wide settings and refreshes the interface.
+    std::function<void(const db::Settings &)> settingsChanged;
+
+    const AppCallbacks &callbacks() const { return callbacks_; }
+
+    // The hub's slots as start-up fills them (public for the socket service and tests).
+    void saveTokens(const QString &accessToken, const QString &refreshToken);
+    void saveServerTimestamp(std::optional<qint64> timestamp);
+    void signOut();
+    // Resets the local data and restarts the interface once the reset said so.
+    QCoro::Task<bool> resetLocalDataAndRestart();
+
+private:
+    AppCallbacks callbacks_;
+};
+
+}  // namespace kelvaro::app

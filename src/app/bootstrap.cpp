@@ -1,0 +1,234 @@
+#include "app/bootstrap.h"
+
+#include <execinfo.h>
+
+#include <QApplication>
+#include <QDebug>
+#include <QKeyEvent>
+#include <exception>
+
+#include "app/app_state.h"
+#include "app/local_data.h"
+#include "app/socket_session.h"
+#include "app/window_close.h"
+#include "common/app_preferences.h"
+#include "common/config.h"
+#include "common/widgets/palette.h"
+#include "common/widgets/toast.h"
+#include "data/sync/store_access.h"
+#include "network/socketio/live_connection.h"
+#include "platform/media_library.h"
+#include "platform/power_shell.h"
+
+namespace kelvaro::app {
+
+namespace {
+
+QString stackTrace() {
+    void *frames[48];
+    const int n = backtrace(frames, 48);
+    char **names = backtrace_symbols(frames, n);
+    QStringList lines;
+    for (int i = 0; i < n && names != nullptr; ++i) lines << QString::fromLocal8Bit(names[i]);
+    free(names);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+void errorHook(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && previousHandler)
+        previousHandler(type, context, message + QLatin1Char('\n') + stackTrace());
+    else if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+void installErrorHooks() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    previousHandler = qInstallMessageHandler(errorHook);
+    std::set_terminate([] {
+        QString what = QStringLiteral("unknown error");
+        if (auto current = std::current_exception()) {
+            try {
+                std::rethrow_exception(current);
+            } catch (const std::exception &e) {
+                what = QString::fromUtf8(e.what());
+            } catch (...) {
+            }
+        }
+        qCritical().noquote() << what;
+        std::abort();
+    });
+}
+
+}  // namespace
+
+FullScreenKeyHandler::FullScreenKeyHandler(platform::WindowManager &windows, QObject *parent)
+    : QObject(parent), windows_(&windows) {}
+
+bool FullScreenKeyHandler::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && windows_ && watched->isWidgetType()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Seen once per widget the key travels through; the calls are idempotent.
+        if (key->key() == Qt::Key_F11) windows_->setFullScreen(true);
+        if (key->key() == Qt::Key_Escape) windows_->setFullScreen(false);
+    }
+    return false;
+}
+
+AppInstance::AppInstance() = default;
+
+AppInstance::~AppInstance() {
+    delete window.data();
+    root.clear();
+    tabs.reset();
+    if (keys) qApp->removeEventFilter(keys.get());
+    keys.reset();
+    services.reset();
+    windows.reset();
+}
+
+Json makeClientDescription(const platform::DeviceDescription &device) {
+    return buildClientDescription(device.model, device.os, device.deviceId);
+}
+
+std::optional<QString> startApplication(AppInstance &app) {
+    if (const auto error = platform::initMediaLibrary()) {
+        qCritical().noquote() << *error;
+        return error;
+    }
+    if (app.options.pingVersionCheck) platform::pingVersionCheck(app.options.pingTimeoutMs);
+    if (!app.window) app.window = new MainWindow;
+    app.windows = std::make_unique<platform::WindowManager>(app.window.data());
+    app.windows->ensureInitialized();
+    app.windows->setMinimumSize(app.windows->screenDevicePixelRatio(), 800.0, 600.0);
+    app.windows->setPreventClose(true);
+    app.windows->maximize(false);
+    return std::nullopt;
+}
+
+void appErrorObserver(const QString &holderType, const QString &error, const QString &trace) {
+    qWarning().noquote() << QStringLiteral("onError(") + holderType + QStringLiteral(", ") + error +
+                                QStringLiteral(", ") + trace + QStringLiteral(")");
+}
+
+void goToLoginScreen(Router *context, const QueryMap &query) {
+    if (context == nullptr) return;
+    context->go(routeLocation(context->kind(), QStringLiteral("login"), query));
+}
+
+void resetApp(Router *context) {
+    if (context == nullptr) return;
+    context->popAll();
+    qInfo().noquote() << "###########RESET";
+    if (DesktopTabs *tabs = desktopTabsOf(context)) {
+        initDesktopTabs(*tabs);
+        selectDesktopTab(*tabs, QString::fromLatin1(kMainTabId));
+    }
+    if (!appState().multiWindowMode && appState().appRouter) appState().appRouter->go(QStringLiteral("/"));
+}
+
+QCoro::Task<> startSession(AppServices &services, Json clientDescription, QString baseAddress) {
+    try {
+        co_await openAppLocalStore(services.localStore, *services.preferences);
+        if (!services.localStore.isOpen()) co_return;
+        AppServices *s = &services;
+        SocketSessionCallbacks callbacks;
+        callbacks.sync = []() -> QCoro::Task<> {
+            // The synchronisation check lands with the sync service.
+            qInfo().noquote() << "sync check requested";
+            co_return;
+        };
+        callbacks.login = [s] {
+            if (s->hub.requestLogin) s->hub.requestLogin();
+        };
+        callbacks.signOut = [s] {
+            if (s->hub.signOut) s->hub.signOut();
+        };
+        callbacks.renewTokens = [s]() -> QCoro::Task<bool> {
+            std::optional<SessionTokens> tokens;
+            if (s->localStore.currentUser)
+                tokens = SessionTokens{s->localStore.currentUser->accessToken.value_or(QString()),
+                                       s->localStore.currentUser->refreshToken.value_or(QString())};
+            const bool renewed = co_await renewSessionTokens(s->hub, tokens);
+            co_return renewed;
+        };
+        callbacks.saveTimestamp = [s](qint64 t) { s->saveServerTimestamp(t); };
+        ensureSocketSession(services.socketHolder, clientDescription, std::move(callbacks),
+                            services.localStore, baseAddress);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "start of the session failed:" << e.what();
+    }
+}
+
+QCoro::Task<> bootstrapMain(AppInstance &app) {
+    installErrorHooks();
+    // The phone build's system overlay calls after the first frame have no desktop meaning.
+    app.keys = std::make_unique<FullScreenKeyHandler>(*app.windows);
+    qApp->installEventFilter(app.keys.get());
+
+    AppCallbacks callbacks;
+    AppInstance *a = &app;
+    callbacks.requestLogin = [] {
+        Router *context = currentNavigator();
+        if (context == nullptr) {
+            qWarning().noquote() << "login requested with no page on screen";
+            return;
+        }
+        goToLoginScreen(context, {{QStringLiteral("add_account"), QStringLiteral("true")}});
+    };
+    callbacks.restartInterface = [] {
+        Router *context = currentNavigator();
+        if (context == nullptr) return;
+        setNightMode(false);
+        applyThemeColors();
+        resetApp(context);
+    };
+    callbacks.refreshInterface = [a] {
+        qInfo().noquote() << "REFRESH UIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII";
+        if (currentNavigator() != nullptr && a->refresh) a->refresh->notify();
+    };
+    callbacks.signOut = [] { signedOutFlag().set(true); };
+    const QString base =
+        app.options.baseAddress.isEmpty() ? config::serviceBaseUrl() : app.options.baseAddress;
+    app.services = std::make_unique<AppServices>(std::move(callbacks), base);
+
+    const platform::DeviceDescription device = co_await platform::describeDevice();
+    app.clientDescription = makeClientDescription(device);
+
+    Json description = app.clientDescription;
+    co_await startSession(*app.services, description, base);
+
+    app.services->hub.showMessage = [](const QString &text) { showToast(text, true); };
+
+    Preferences &prefs = *app.services->preferences;
+    const bool night = prefs.readBool(QStringLiteral("night_mode")).value_or(false);
+    appState().multiWindowMode = isMultiWindowModeEnabled(prefs);
+    const int taskbar = prefs.readInt(QStringLiteral("taskbarColor"));
+    appState().taskbarColorIndex = taskbar < 0 ? 0 : taskbar;
+    setNightMode(night);
+
+    try {
+        appState().appSettings =
+            sync::getSettings(app.services->localStore.entityBox<sync::SettingsRepository>());
+    } catch (const std::exception &e) {
+        // With no store the screens meet the missing store on their own.
+        qWarning().noquote() << "settings not loaded:" << e.what();
+        appState().appSettings = db::Settings{};
+    }
+
+    app.tabs = std::make_unique<DesktopTabs>();
+    app.tabs->tabs.push_back(makeMainDesktopTab());
+    app.refresh = std::make_unique<AppRefreshNotifier>();
+
+    if (!app.window) co_return;
+    auto *root = new RootView(*app.services, *app.tabs, *app.refresh, app.windows.get(), app.window.data());
+    app.window->setCentralWidget(root);
+    app.root = root;
+    // The root view attaches to the window once it is in it.
+    root->show();
+}
+
+}  // namespace kelvaro::app

@@ -1,0 +1,80 @@
+#pragma once
+// The start of the process in its fixed order: the media library, the early version ping,
+// the window, then the second stage that makes the service container, opens the store,
+// starts the live-update socket, reads the preferences and shows the root view.
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+#include "app/app_services.h"
+#include "app/desktop_tabs.h"
+#include "app/main_window.h"
+#include "app/root_view.h"
+#include "platform/device_description.h"
+#include "platform/window_manager.h"
+
+namespace kelvaro::app {
+
+// F11 asks for full screen, Escape leaves it; the key still reaches the views.
+class FullScreenKeyHandler : public QObject {
+    Q_OBJECT
+public:
+    explicit FullScreenKeyHandler(platform::WindowManager &windows, QObject *parent = nullptr);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<platform::WindowManager> windows_;
+};
+
+struct StartOptions {
+    bool pingVersionCheck = true;
+    int pingTimeoutMs = 10000;
+    // Empty: the base address setting.
+    QString baseAddress;
+};
+
+// Everything start-up makes, kept for the life of the process.
+struct AppInstance {
+    AppInstance();
+    ~AppInstance();
+    AppInstance(const AppInstance &) = delete;
+    AppInstance &operator=(const AppInstance &) = delete;
+
+    StartOptions options;
+    QPointer<MainWindow> window;
+    std::unique_ptr<platform::WindowManager> windows;
+    std::unique_ptr<FullScreenKeyHandler> keys;
+    std::unique_ptr<AppServices> services;
+    Json clientDescription;
+    std::unique_ptr<DesktopTabs> tabs;
+    std::unique_ptr<AppRefreshNotifier> refresh;
+    QPointer<RootView> root;
+};
+
+// From the device description: app, model, os, version, platform, deviceId.
+Json makeClientDescription(const platform::DeviceDescription &device);
+
+// Steps 2 to 5 of the start (the toolkit is up already). None, or the media library's error:
+// the start stops there.
+std::optional<QString> startApplication(AppInstance &app);
+
+// The second stage; nothing needs to await it.
+QCoro::Task<> bootstrapMain(AppInstance &app);
+
+// Opens the store, then starts the live-update socket; every failure is swallowed.
+QCoro::Task<> startSession(AppServices &services, Json clientDescription, QString baseAddress);
+
+// The state holders' error line: "onError(<type>, <error>, <stack>)".
+void appErrorObserver(const QString &holderType, const QString &error, const QString &stackTrace);
+
+// Pops every page, resets the desktop tabs to the main tab and goes to the splash route.
+void resetApp(Router *context);
+// Pops every page of the navigator and goes to the login route with the query.
+void goToLoginScreen(Router *context, const QueryMap &query);
+
+}  // namespace kelvaro::app

@@ -1,0 +1,100 @@
+#pragma once
+// The root of the view tree: the desktop shell in multi-window mode, the single router
+// otherwise; it listens for the window's close request and turns back requests into steps.
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+#include "platform/window_manager.h"
+
+class QStackedWidget;
+class QTabBar;
+
+namespace kelvaro::app {
+
+class AppServices;
+class DesktopTabs;
+class Router;
+
+class AppRefreshNotifier : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void notify() { emit refreshed(); }
+signals:
+    void refreshed();
+};
+
+// The home of the root frame in multi-window mode: the open tabs, each showing its router.
+class DesktopShellView : public QWidget {
+    Q_OBJECT
+public:
+    explicit DesktopShellView(DesktopTabs &tabs, QWidget *parent = nullptr);
+    QTabBar *tabBar() const { return bar_; }
+
+private:
+    void sync();
+
+    DesktopTabs &tabs_;
+    QTabBar *bar_;
+    QStackedWidget *stack_;
+    bool syncing_ = false;
+};
+
+inline const QString kAppTitle = QStringLiteral("کلوارو");
+
+class RootView : public QWidget, public platform::WindowListener {
+    Q_OBJECT
+public:
+    RootView(AppServices &services, DesktopTabs &tabs, AppRefreshNotifier &refresh,
+             platform::WindowManager *windows, QWidget *parent = nullptr);
+    ~RootView() override;
+
+    AppServices &services() const { return services_; }
+    DesktopTabs &desktopTabs() const { return tabs_; }
+    AppRefreshNotifier &refreshNotifier() const { return refresh_; }
+    platform::WindowManager *windowManager() const { return windows_; }
+
+    // Discards the view tree and builds it again; the mode is read anew.
+    void restart();
+    int restartKey() const { return restartKey_; }
+    QWidget *content() const { return content_; }
+
+    // Closes an open pop-up first, then follows the desktop tabs or the single router.
+    // True when something was done.
+    bool requestBack();
+
+    void onWindowClose() override;
+    bool closeHandlingRunning() const { return closing_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void build();
+    void attachToWindow();
+    QCoro::Task<> runCloseHandler();
+
+    AppServices &services_;
+    DesktopTabs &tabs_;
+    AppRefreshNotifier &refresh_;
+    QPointer<platform::WindowManager> windows_;
+    QPointer<QWidget> content_;
+    QPointer<QWidget> attachedWindow_;
+    int restartKey_ = 0;
+    bool closing_ = false;
+};
+
+// Found through the view tree (the live root view when the widget is not in it yet).
+RootView *rootViewOf(QWidget *widget);
+DesktopTabs *desktopTabsOf(QWidget *widget);
+AppServices *appServicesOf(QWidget *widget);
+
+// The application-wide look: right to left, the Persian font, the Persian locale.
+void applyApplicationLook();
+
+}  // namespace kelvaro::app

@@ -1,0 +1,90 @@
+#pragma once
+// The shell's actions that the home view and the desktop shell call: the application update,
+// the announcement report, the day/night switch, opening a page as a new desktop tab and the
+// links of the home-screen widget.
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "app/routes.h"
+#include "network/downloads/app_update.h"
+#include "platform/updater_launcher.h"
+
+namespace kelvaro::app {
+
+class AppServices;
+struct DesktopTab;
+
+// Downloads the new version's archive and hands over to the updater program. With no page
+// on screen nothing happens. The application ends with 0 only once the updater has started;
+// otherwise it keeps running and says why (a failed download says nothing). Gives whether it ended.
+QCoro::Task<bool> downloadAppUpdate(AppServices &services, QString link,
+                                    platform::UpdaterLauncher *launcher = nullptr,
+                                    std::optional<downloads::UpdateLinkAllowance> allowance = std::nullopt);
+
+// POST "announcement/seen/<id>" with the signed-in user's tokens (empty when nobody is).
+class CommonService {
+public:
+    explicit CommonService(AppServices &services) : services_(services) {}
+    QCoro::Task<> sendAnnouncementSeen(QString announcementId);
+
+private:
+    AppServices &services_;
+};
+
+// Opens "/" + route name with the query as a new front tab of the desktop shell the page is
+// in; none when the page is in no desktop shell.
+DesktopTab *openNamedPage(QWidget *page, const QString &title, const QString &routeName,
+                          const QString &iconKind, const QString &iconValue, const QueryMap &query = {},
+                          const std::function<void()> &callback = {});
+
+// The home view's day/night switch: a capture of the view, 200 ms, the flip with the palette,
+// then the switch animation forward (towards night) or backward (towards day).
+class NightModeSwitch : public QObject {
+    Q_OBJECT
+public:
+    explicit NightModeSwitch(QWidget *view, QObject *parent = nullptr);
+
+    bool running() const { return running_; }
+    bool toDay() const { return toDay_; }
+    bool toNight() const { return toNight_; }
+    bool reveal() const { return reveal_; }
+    const QByteArray &capturedImage() const { return captured_; }
+    QVariantAnimation &animation() { return animation_; }
+
+    // Does nothing while a switch runs.
+    QCoro::Task<> toggleNightMode();
+
+signals:
+    // A rebuild of the view.
+    void changed();
+
+private:
+    QPointer<QWidget> view_;
+    QVariantAnimation animation_;
+    QByteArray captured_;
+    bool running_ = false;
+    bool toDay_ = false;
+    bool toNight_ = false;
+    bool reveal_ = false;
+};
+
+// A link of the home-screen widget: "<n>#<scheme>://<action>". With n 0 the action waits for
+// the home dashboard; otherwise it runs over the current page for the signed-in account.
+void widgetCallback(const std::optional<QString> &link);
+// The action of a link; none for a link that is not of that form.
+struct WidgetLink {
+    qint64 number = 0;
+    QString action;
+};
+std::optional<WidgetLink> parseWidgetLink(const QString &link);
+// Performs a launch action over the page (the home dashboard calls it for the waiting one).
+void performLaunchAction(QWidget *page, const QString &action);
+
+}  // namespace kelvaro::app

@@ -1,0 +1,148 @@
+#include "app/window_close.h"
+
+#include <QCoroSignal>
+#include <QDebug>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/desktop_tabs.h"
+#include "app/root_view.h"
+#include "platform/window_manager.h"
+
+namespace kelvaro::app {
+
+QString consoleTime() {
+    const auto now = std::chrono::system_clock::now();
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000;
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+    return local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.")) +
+           QStringLiteral("%1").arg(static_cast<qint64>(micros), 6, 10, QLatin1Char('0'));
+}
+
+QString elapsedText(std::chrono::microseconds elapsed) {
+    const qint64 us = elapsed.count();
+    const qint64 hours = us / 3600000000LL;
+    const qint64 minutes = (us / 60000000LL) % 60;
+    const qint64 seconds = (us / 1000000LL) % 60;
+    const qint64 fraction = us % 1000000LL;
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(hours)
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(seconds, 2, 10, QLatin1Char('0'))
+        .arg(fraction, 6, 10, QLatin1Char('0'));
+}
+
+void consoleLine(const QString &text) {
+    qInfo().noquote() << text;
+}
+
+QCoro::Task<std::optional<bool>> confirmAppExit(QWidget *page) {
+    auto answer = std::make_shared<std::optional<bool>>();
+    auto *dialog = new QDialog(page ? page->window() : nullptr);
+    dialog->setObjectName(QStringLiteral("exitDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(kExitTitle);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *title = new QLabel(kExitTitle, dialog);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    title->setFont(bold);
+    layout->addWidget(title);
+    layout->addWidget(new QLabel(kExitText, dialog));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *no = new QPushButton(kExitNo, dialog);
+    no->setObjectName(QStringLiteral("exitNo"));
+    auto *yes = new QPushButton(kExitYes, dialog);
+    yes->setObjectName(QStringLiteral("exitYes"));
+    buttons->addWidget(no);
+    buttons->addWidget(yes);
+    layout->addLayout(buttons);
+    QObject::connect(no, &QPushButton::clicked, dialog, [dialog, answer] {
+        consoleLine(QStringLiteral("دکمه 'خیر' کلیک شد: ") + consoleTime());
+        *answer = false;
+        dialog->done(QDialog::Rejected);
+    });
+    QObject::connect(yes, &QPushButton::clicked, dialog, [dialog, answer] {
+        consoleLine(QStringLiteral("دکمه 'بله' کلیک شد: ") + consoleTime());
+        *answer = true;
+        dialog->done(QDialog::Accepted);
+    });
+    dialog->open();
+    co_await qCoro(dialog, &QDialog::finished);
+    std::optional<bool> result = *answer;
+    co_return result;
+}
+
+QCoro::Task<> onWindowCloseHandler(RootView *root, platform::WindowManager *windows) {
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    consoleLine(QStringLiteral("درخواست بستن پنجره دریافت شد: ") + consoleTime());
+    QPointer<QWidget> page;
+    if (appState().multiWindowMode) {
+        page = appState().rootNavigator ? appState().rootNavigator.data() : static_cast<QWidget *>(root);
+    } else {
+        page = appState().appRouter ? appState().appRouter->currentPage() : nullptr;
+        if (!page) co_return;
+    }
+    consoleLine(QStringLiteral("قبل از نمایش دیالوگ: ") + consoleTime());
+    const std::optional<bool> confirmed = co_await confirmAppExit(page);
+    const QString word =
+        confirmed ? (*confirmed ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null");
+    consoleLine(QStringLiteral("دیالوگ بسته شد: ") + consoleTime() + QStringLiteral(" | تایید: ") + word);
+    if (confirmed.value_or(false)) {
+        consoleLine(QStringLiteral("شروع destroy پنجره: ") + consoleTime());
+        if (windows) windows->destroy();
+        const auto total = std::chrono::microseconds(stopwatch.nsecsElapsed() / 1000);
+        consoleLine(QStringLiteral("destroy پنجره انجام شد: ") + consoleTime() +
+                    QStringLiteral(" | کل زمان: ") + elapsedText(total));
+    } else {
+        consoleLine(QStringLiteral("خروج لغو شد: ") + consoleTime());
+    }
+}
+
+bool handleBackPress(QWidget *page) {
+    DesktopTabs *tabs = desktopTabsOf(page);
+    DesktopTab *front = appState().activeDesktopTab;
+    if (tabs == nullptr || front == nullptr) return true;
+    consoleLine(QStringLiteral("⚠️ KBackHandler → Current ID is: ") + front->identifier);
+    if (front->identifier == QLatin1String(kMainTabId)) {
+        consoleLine(QStringLiteral("⚠️ KBackHandler → On desktop, allow system back"));
+        return true;
+    }
+    if (front->router && front->router->canPop()) {
+        consoleLine(QStringLiteral("🟢 KBackHandler → canPop = true → asking for one back step"));
+        front->router->pop();
+        return false;
+    }
+    if (front->onInitialPage) {
+        consoleLine(QStringLiteral("🔴 KBackHandler → isOnInitialPage = true → closing window"));
+        closeDesktopPage(*tabs, front->identifier);
+        return false;
+    }
+    consoleLine(QStringLiteral("⚪ KBackHandler → Unknown state"));
+    return true;
+}
+
+bool closePopupOnBack(QPointer<QWidget> &popupEntry) {
+    if (popupEntry && popupEntry->isVisible()) {
+        popupEntry->hide();
+        popupEntry->deleteLater();
+        popupEntry.clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kelvaro::app

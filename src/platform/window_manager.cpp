@@ -1,0 +1,98 @@
+#include "platform/window_manager.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace kelvaro::platform {
+
+WindowManager::WindowManager(QWidget *window, QObject *parent) : QObject(parent), window_(window) {
+    onDestroyed = [] { QCoreApplication::exit(0); };
+}
+
+WindowManager::~WindowManager() {
+    if (window_ && initialized_) window_->removeEventFilter(this);
+}
+
+void WindowManager::ensureInitialized() {
+    if (initialized_ || !window_) return;
+    window_->installEventFilter(this);
+    initialized_ = true;
+}
+
+double WindowManager::screenDevicePixelRatio() const {
+    if (window_ && window_->screen()) return window_->screen()->devicePixelRatio();
+    return 1.0;
+}
+
+void WindowManager::setMinimumSize(double devicePixelRatio, double width, double height) {
+    if (!window_) return;
+    // Qt widgets take logical pixels already; the ratio only tells how the caller measured.
+    (void)devicePixelRatio;
+    window_->setMinimumSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+}
+
+void WindowManager::setPreventClose(bool isPreventClose) {
+    preventClose_ = isPreventClose;
+}
+
+void WindowManager::maximize(bool vertically) {
+    (void)vertically;
+    if (!window_) return;
+    window_->showMaximized();
+}
+
+void WindowManager::setFullScreen(bool isFullScreen) {
+    if (!window_) return;
+    if (isFullScreen) {
+        if (!window_->isFullScreen()) window_->showFullScreen();
+    } else if (window_->isFullScreen()) {
+        window_->showNormal();
+        window_->showMaximized();
+    }
+}
+
+bool WindowManager::isFullScreen() const {
+    return window_ && window_->isFullScreen();
+}
+
+void WindowManager::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (window_) {
+        window_->removeEventFilter(this);
+        window_->close();
+        window_->deleteLater();
+    }
+    if (onDestroyed) {
+        // After the caller's own last line.
+        QTimer::singleShot(0, this, [this] {
+            if (onDestroyed) onDestroyed();
+        });
+    }
+}
+
+void WindowManager::addListener(WindowListener *listener) {
+    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void WindowManager::removeListener(WindowListener *listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+bool WindowManager::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == window_ && event->type() == QEvent::Close && preventClose_ && !destroyed_) {
+        event->ignore();
+        // A copy: a listener may remove itself while it is told.
+        const auto listeners = listeners_;
+        for (WindowListener *listener : listeners) listener->onWindowClose();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kelvaro::platform

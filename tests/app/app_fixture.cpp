@@ -1,0 +1,90 @@
+#include "app_fixture.h"
+
+#include <QMutex>
+#include <QUuid>
+
+#include "test_env.h"
+
+namespace kelvaro::test {
+
+namespace {
+QMutex linesLock;
+QStringList *captured = nullptr;
+QtMessageHandler previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    {
+        QMutexLocker lock(&linesLock);
+        if (captured) captured->push_back(message);
+    }
+    if (previous) previous(type, context, message);
+}
+}  // namespace
+
+ConsoleCapture::ConsoleCapture() {
+    QMutexLocker lock(&linesLock);
+    captured = new QStringList;
+    previous = qInstallMessageHandler(collect);
+}
+
+ConsoleCapture::~ConsoleCapture() {
+    qInstallMessageHandler(previous);
+    QMutexLocker lock(&linesLock);
+    delete captured;
+    captured = nullptr;
+}
+
+QStringList ConsoleCapture::lines() const {
+    QMutexLocker lock(&linesLock);
+    return captured ? *captured : QStringList();
+}
+
+QStringList ConsoleCapture::starting(const QString &prefix) const {
+    QStringList out;
+    for (const QString &line : lines())
+        if (line.startsWith(prefix)) out << line;
+    return out;
+}
+
+void resetAppState(bool multiWindowMode) {
+    app::AppState &s = app::appState();
+    s.multiWindowMode = multiWindowMode;
+    s.activeDesktopTab = nullptr;
+    s.pendingLaunchAction.reset();
+    s.appRouter = nullptr;
+    s.rootNavigator = nullptr;
+    s.openQuickSearch = {};
+    s.exitApplication = [](int) {};
+}
+
+ShellFixture::ShellFixture(bool multiWindowMode) {
+    resetAppState(multiWindowMode);
+    window = std::make_unique<MainWindow>();
+    windows = std::make_unique<platform::WindowManager>(window.get());
+    windows->onDestroyed = [this] { destroyed = true; };
+    windows->ensureInitialized();
+    windows->setPreventClose(true);
+    const QString prefs = sandboxRoot() + QStringLiteral("/prefs-") +
+                          QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".ini");
+    services =
+        std::make_unique<app::AppServices>(app::AppCallbacks{}, QStringLiteral("http://127.0.0.1:9/"), prefs);
+    tabs = std::make_unique<app::DesktopTabs>();
+    tabs->tabs.push_back(app::makeMainDesktopTab());
+    refresh = std::make_unique<app::AppRefreshNotifier>();
+    root = new app::RootView(*services, *tabs, *refresh, windows.get(), window.get());
+    window->setCentralWidget(root);
+    window->resize(800, 600);
+    window->show();
+}
+
+ShellFixture::~ShellFixture() {
+    // A destroyed window has deleted itself already.
+    if (destroyed) (void)window.release();
+    window.reset();
+    tabs.reset();
+    windows.reset();
+    services.reset();
+    resetAppState(true);
+}
+
+}  // namespace kelvaro::test

@@ -1,0 +1,43 @@
+#pragma once
+// A root view over its own main window and service container, offscreen, with the shell's
+// app-wide values reset between tests and the console lines collected.
+
+#include <QMessageLogContext>
+#include <QStringList>
+#include <memory>
+
+#include "app/app_services.h"
+#include "app/app_state.h"
+#include "app/desktop_tabs.h"
+#include "app/main_window.h"
+#include "app/root_view.h"
+#include "platform/window_manager.h"
+
+namespace kelvaro::test {
+
+// Collects qInfo/qWarning lines while alive.
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    QStringList lines() const;
+    // Lines that start with the text, in order.
+    QStringList starting(const QString &prefix) const;
+};
+
+void resetAppState(bool multiWindowMode);
+
+struct ShellFixture {
+    explicit ShellFixture(bool multiWindowMode);
+    ~ShellFixture();
+
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<platform::WindowManager> windows;
+    std::unique_ptr<app::AppServices> services;
+    std::unique_ptr<app::DesktopTabs> tabs;
+    std::unique_ptr<app::AppRefreshNotifier> refresh;
+    app::RootView *root = nullptr;
+    bool destroyed = false;
+};
+
+}  // namespace kelvaro::test

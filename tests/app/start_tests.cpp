@@ -1,0 +1,212 @@
+// The whole start against the stand-in service: the second stage reaches the root view with
+// no PowerShell on the machine and with a store that cannot be opened; the client
+// description; F11 and Escape; the application update handing over to the updater.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+#include <QUuid>
+
+#include "../updates/zip_fixture.h"
+#include "app/bootstrap.h"
+#include "app/local_data.h"
+#include "app/shell_actions.h"
+#include "app_fixture.h"
+#include "common/widgets/toast.h"
+#include "platform/power_shell.h"
+#include "run_task.h"
+#include "test_env.h"
+
+using namespace kelvaro;
+using namespace kelvaro::app;
+using namespace kelvaro::test;
+
+namespace {
+
+class Start : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetAppState(true);
+        scope = uniqueScope();
+        // A fresh application-support folder per test.
+        QDir(Preferences::appSupportFolder()).removeRecursively();
+        app = std::make_unique<AppInstance>();
+        app->options.pingTimeoutMs = 3000;
+        app->options.baseAddress = serviceBaseUrl(scope);
+    }
+    void TearDown() override {
+        app.reset();
+        resetAppState(true);
+    }
+
+    void start() {
+        ASSERT_FALSE(startApplication(*app).has_value());
+        app->windows->onDestroyed = [] {};
+        runTask(bootstrapMain(*app));
+    }
+
+    QString scope;
+    std::unique_ptr<AppInstance> app;
+};
+
+}  // namespace
+
+TEST_F(Start, ReachesTheRootViewWithoutPowerShell) {
+    ASSERT_FALSE(platform::runPowerShell({QStringLiteral("-c"), QStringLiteral("exit")}, 2000))
+        << "this test expects a machine without PowerShell";
+    start();
+    ASSERT_NE(app->root, nullptr);
+    EXPECT_TRUE(app->root->isVisible());
+    EXPECT_TRUE(app->window->isMaximized());
+    EXPECT_EQ(app->window->minimumSize(), QSize(800, 600));
+    EXPECT_TRUE(app->windows->isPreventClose());
+    EXPECT_TRUE(app->services->localStore.isOpen());
+    ASSERT_NE(app->services->socketHolder.service, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return app->services->socketHolder.service->isConnected(); }));
+    // Never stored: multi-window mode, with the main tab at the splash route.
+    EXPECT_TRUE(appState().multiWindowMode);
+    ASSERT_EQ(app->tabs->tabs.size(), 1u);
+    EXPECT_EQ(app->tabs->mainTab()->router->currentLocation(), QStringLiteral("/"));
+    EXPECT_TRUE(appState().appSettings.has_value());
+    // The error toast is the REST client's message output from now on.
+    EXPECT_TRUE(static_cast<bool>(app->services->hub.showMessage));
+    // The store's schema is recorded on the first run.
+    EXPECT_EQ(app->services->preferences->readInt(QStringLiteral("db_version")), 4);
+}
+
+TEST_F(Start, StoreThatCannotBeOpenedStillShowsTheRootView) {
+    Preferences prefs;
+    prefs.writeInt(QStringLiteral("db_version"), 4);
+    prefs.writeBool(QStringLiteral("multiWindowMode"), false);
+    prefs.sync();
+    // A plain file where the store's folder should be.
+    QFile blocker(localStoreFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a store");
+    blocker.close();
+    ConsoleCapture console;
+    start();
+    ASSERT_NE(app->root, nullptr);
+    EXPECT_TRUE(app->root->isVisible());
+    EXPECT_FALSE(app->services->localStore.isOpen());
+    EXPECT_FALSE(console.starting(QStringLiteral("❌ Error initializing ObjectBox: ")).isEmpty());
+    EXPECT_FALSE(appState().multiWindowMode);
+    ASSERT_NE(appState().appRouter, nullptr);
+    EXPECT_EQ(appState().appRouter->currentLocation(), QStringLiteral("/"));
+    EXPECT_EQ(app->services->socketHolder.service, nullptr);
+}
+
+TEST_F(Start, ClientDescriptionCarriesTheBuildAsNumbers) {
+    start();
+    const Json &d = app->clientDescription;
+    ASSERT_TRUE(d.is_object());
+    std::vector<std::string> keys;
+    for (const auto &item : d.items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"app", "model", "os", "version", "platform", "deviceId"}));
+    EXPECT_EQ(d["app"], "Kelvaro Windows 7.2.7");
+    ASSERT_TRUE(d["version"].is_number_integer());
+    EXPECT_EQ(d["version"].get<int>(), 230);
+    ASSERT_TRUE(d["platform"].is_number_integer());
+    EXPECT_EQ(d["platform"].get<int>(), 64);
+    EXPECT_FALSE(d["os"].get<std::string>().empty());
+    EXPECT_NE(d["os"].get<std::string>().find('('), std::string::npos);
+    const platform::DeviceDescription device = platform::readDeviceDescription();
+    EXPECT_TRUE(device.memory.endsWith(QStringLiteral(" MB")));
+    EXPECT_TRUE(device.cores.endsWith(QStringLiteral(" Cores")));
+    EXPECT_TRUE(device.display.isEmpty());
+}
+
+namespace {
+class KeyRecorder : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        keys.push_back(event->key());
+        QLineEdit::keyPressEvent(event);
+    }
+};
+}  // namespace
+
+TEST_F(Start, F11AndEscapeSwitchFullScreenAndStillReachTheFocusedView) {
+    start();
+    auto *field = new KeyRecorder(app->root);
+    field->show();
+    field->setFocus();
+    app->window->activateWindow();
+    QTest::keyClick(field, Qt::Key_F11);
+    EXPECT_TRUE(app->windows->isFullScreen());
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(app->windows->isFullScreen());
+    EXPECT_EQ(field->keys, (std::vector<int>{Qt::Key_F11, Qt::Key_Escape}));
+}
+
+namespace {
+// An updater that writes its arguments beside itself.
+QString installUpdater(const QString &programFolder) {
+    QDir().mkpath(programFolder + QStringLiteral("/updater"));
+    const QString path = programFolder + QStringLiteral("/updater/kelvaro_updater.exe");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.tmp\"\n"
+        "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return programFolder + QStringLiteral("/updater/args.txt");
+}
+}  // namespace
+
+TEST_F(Start, UpdateHandsOverToTheUpdaterWithP1AndThenExits) {
+    start();
+    const QString served = sandboxRoot() + QStringLiteral("/served-") + scope;
+    QDir().mkpath(served);
+    {
+        QFile zip(served + QStringLiteral("/kelvaro_7.3.0.zip"));
+        ASSERT_TRUE(zip.open(QIODevice::WriteOnly));
+        zip.write(test::zipBytes({{QStringLiteral("kelvaro"), QByteArray(4000, 'k')}}));
+    }
+    serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__state"),
+                   Json{{"data", {{"updates", {{"folder", served.toStdString()}}}}}});
+    std::vector<int> exits;
+    appState().exitApplication = [&](int code) { exits.push_back(code); };
+    const QString link = serviceBaseUrl(scope) + QStringLiteral("files/kelvaro_7.3.0.zip");
+    const QUrl origin(serviceOrigin());
+    const downloads::UpdateLinkAllowance loopback{{QStringLiteral("http")}, origin.host(), origin.port()};
+
+    // No page on screen yet (no front tab): nothing is fetched.
+    EXPECT_FALSE(runTask(downloadAppUpdate(*app->services, link, nullptr, loopback)));
+    initDesktopTabs(*app->tabs);
+    ASSERT_NE(currentPage(), nullptr);
+
+    // No updater beside the program: an error toast, and the application keeps running.
+    const QString bare = sandboxRoot() + QStringLiteral("/bare-") + scope;
+    platform::DetachedUpdaterLauncher nowhere(bare);
+    EXPECT_FALSE(runTask(downloadAppUpdate(*app->services, link, &nowhere, loopback)));
+    EXPECT_TRUE(exits.empty());
+    bool toasted = false;
+    for (ToastOverlay *toast : app->window->findChildren<ToastOverlay *>())
+        toasted = toasted || (toast->kind() == ToastStatus::error && !toast->text().isEmpty());
+    EXPECT_TRUE(toasted);
+
+    const QString program = sandboxRoot() + QStringLiteral("/program-") + scope;
+    const QString args = installUpdater(program);
+    platform::DetachedUpdaterLauncher launcher(program);
+    EXPECT_TRUE(runTask(downloadAppUpdate(*app->services, link, &launcher, loopback)));
+    EXPECT_EQ(exits, std::vector<int>{0});
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(args); }));
+    QFile got(args);
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_EQ(got.readAll(), QByteArray("p1\n"));
+
+    // A link that is not on the service's https address is not fetched at all.
+    EXPECT_FALSE(runTask(downloadAppUpdate(*app->services, link, &launcher)));
+    EXPECT_EQ(exits.size(), 1u);
+}

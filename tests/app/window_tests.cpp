@@ -1,0 +1,157 @@
+// The main window: its size rules, and a close request that asks first and writes its lines.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "app/window_close.h"
+#include "app_fixture.h"
+#include "run_task.h"
+
+using namespace kelvaro;
+using namespace kelvaro::app;
+using kelvaro::test::ConsoleCapture;
+using kelvaro::test::ShellFixture;
+
+namespace {
+
+QDialog *openExitDialog(QWidget *window) {
+    QDialog *found = nullptr;
+    test::waitUntil([&] {
+        found = window->findChild<QDialog *>(QStringLiteral("exitDialog"));
+        return found != nullptr && found->isVisible();
+    });
+    return found;
+}
+
+bool askToClose(QWidget *window) {
+    // What the window system sends when the user closes the window.
+    QCloseEvent event;
+    QApplication::sendEvent(window, &event);
+    return event.isAccepted();
+}
+
+const QRegularExpression kStamp(QStringLiteral("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{6}$"));
+const QRegularExpression kAnyStamp(QStringLiteral("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{6}"));
+
+QStringList closeLines(const ConsoleCapture &console) {
+    QStringList out;
+    for (const QString &l : console.lines())
+        if (kAnyStamp.match(l).hasMatch()) out << l;
+    return out;
+}
+
+}  // namespace
+
+TEST(MainWindow, RightToLeftMinimumSizeAndPersianGlyphs) {
+    applyApplicationLook();
+    ShellFixture shell(false);
+    EXPECT_EQ(shell.window->minimumSize(), QSize(800, 600));
+    shell.window->resize(400, 300);
+    EXPECT_GE(shell.window->width(), 800);
+    EXPECT_GE(shell.window->height(), 600);
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+    const QFontMetrics metrics(QApplication::font());
+    for (const QChar c : kExitText + kExitTitle) {
+        if (c.isSpace() || c.category() == QChar::Other_Format || c == QChar(0x061F)) continue;
+        EXPECT_TRUE(metrics.inFont(c)) << "no glyph for U+" << std::hex << int(c.unicode());
+    }
+    shell.windows->maximize();
+    EXPECT_TRUE(shell.window->isMaximized());
+}
+
+TEST(WindowClose, NoKeepsTheWindowAndWritesItsLines) {
+    ShellFixture shell(false);
+    ConsoleCapture console;
+    EXPECT_FALSE(askToClose(shell.window.get()));
+    QDialog *dialog = openExitDialog(shell.window.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("تایید خروج"));
+    const auto buttons = dialog->findChildren<QPushButton *>();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[0]->text(), QStringLiteral("خیر"));
+    EXPECT_EQ(buttons[1]->text(), QStringLiteral("بله"));
+    bool hasText = false;
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        hasText =
+            hasText ||
+            label->text() ==
+                QStringLiteral(
+                    "آیا مطمئن هستید که می‌خواهید برنامه را ببندید؟");
+    EXPECT_TRUE(hasText);
+    // A second request while the dialog is open asks nothing more.
+    EXPECT_FALSE(askToClose(shell.window.get()));
+
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !shell.root->closeHandlingRunning(); }));
+    EXPECT_TRUE(shell.window->isVisible());
+    EXPECT_FALSE(shell.destroyed);
+    const QStringList lines = closeLines(console);
+    ASSERT_EQ(lines.size(), 5) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("قبل از نمایش دیالوگ: ")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("دکمه 'خیر' کلیک شد: ")));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("دیالوگ بسته شد: ")));
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(" | تایید: false")));
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("خروج لغو شد: ")));
+}
+
+TEST(WindowClose, DismissingCountsAsNo) {
+    ShellFixture shell(true);
+    ConsoleCapture console;
+    askToClose(shell.window.get());
+    QDialog *dialog = openExitDialog(shell.window.get());
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([&] { return !shell.root->closeHandlingRunning(); }));
+    const QStringList lines = closeLines(console);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" | تایید: null")));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("خروج لغو شد: ")));
+    EXPECT_TRUE(shell.window->isVisible());
+}
+
+TEST(WindowClose, YesDestroysTheWindowAfterTheDialog) {
+    ShellFixture shell(false);
+    ConsoleCapture console;
+    QPointer<QWidget> window = shell.window.get();
+    askToClose(window);
+    QDialog *dialog = openExitDialog(window);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(shell.destroyed);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("exitYes")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return shell.destroyed; }));
+    const QStringList lines = closeLines(console);
+    ASSERT_EQ(lines.size(), 6) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("دکمه 'بله' کلیک شد: ")));
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(" | تایید: true")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(" \\| کل زمان: \\d+:\\d{2}:\\d{2}\\.\\d{6}$"))
+                    .match(lines[5])
+                    .hasMatch());
+    EXPECT_TRUE(shell.windows->isDestroyed());
+    test::waitUntil([&] { return window.isNull(); });
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST(WindowClose, SingleRouterWithoutAPageKeepsTheWindowWithoutAsking) {
+    ShellFixture shell(false);
+    appState().appRouter = nullptr;
+    ConsoleCapture console;
+    askToClose(shell.window.get());
+    QApplication::processEvents();
+    EXPECT_EQ(shell.window->findChild<QDialog *>(QStringLiteral("exitDialog")), nullptr);
+    EXPECT_TRUE(shell.window->isVisible());
+    EXPECT_EQ(closeLines(console).size(), 1);
+}
+
+TEST(ConsoleTimes, StampAndTotal) {
+    EXPECT_TRUE(kStamp.match(consoleTime()).hasMatch());
+    EXPECT_EQ(elapsedText(std::chrono::microseconds(3723000042LL)), QStringLiteral("1:02:03.000042"));
+    EXPECT_EQ(elapsedText(std::chrono::microseconds(1500)), QStringLiteral("0:00:00.001500"));
+}
