@@ -6,12 +6,14 @@
 // KELVARO_BENCH_SMOKE=1 shrinks the store to ~2k files for the CI smoke run.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -56,7 +58,7 @@ struct Binder {
 struct Fixture {
     QTemporaryDir dir;
     LocalStore local;
-    User owner;
+    User owner, agent;
     double buildSeconds = 0, coldFirstQueryMs = 0;
 
     Fixture() {
@@ -67,6 +69,11 @@ struct Fixture {
         owner.current = true;
         local.store()->box<User>().put(owner);
         local.currentUser = owner;
+        agent.serverId = "u-agent";
+        agent.accountKind = AccountKind::agent;
+        agent.agencyUserType = AgencyUserType::agent;
+        agent.parentId.setTargetId(owner.id);
+        local.store()->box<User>().put(agent);
 
         std::mt19937_64 rng(7);
         auto pick = [&](int n) { return int(rng() % std::uint64_t(n)); };
@@ -89,6 +96,7 @@ struct Fixture {
             f.recycleBin = pick(100) < 3;
             f.draft = pick(100) < 1;
             f.isPrivate = pick(100) < 10;
+            if (pick(100) < 30) f.agentId.setTargetId(agent.id);
             if (pick(100) < 20) f.notSeen = QStringList{"u-owner"};
             if (pick(100) < 5) f.pin = QStringList{"u-owner"};
             f.room = pick(6);
@@ -148,14 +156,23 @@ struct Fixture {
         saveAllEntities(batch, local.entityBox<FileRepository>());
         // Reopen so the first query starts with no column cache, as after a start of the app.
         local.open(dir.path() + "/obx");
+        // Rows read from the store before it was reopened would point at the closed one.
+        owner = *local.store()->box<User>().get(owner.id);
+        agent = *local.store()->box<User>().get(agent.id);
         local.currentUser = owner;
         buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const auto q0 = std::chrono::steady_clock::now();
         sortFilesLocally(files(), {}, std::nullopt, std::nullopt, std::nullopt, 1, 1, 1);
         coldFirstQueryMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - q0).count();
-        std::printf("store of %d files made in %.1f s; first query after opening %.1f ms\n", n, buildSeconds,
-                    coldFirstQueryMs);
+        const auto s0 = std::chrono::steady_clock::now();
+        countFiles(files(), {entry("quick_search", "ولیعصر"), entry("info.floor_one", "1", "3")}, 0, 0);
+        const double coldSearchMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count();
+        std::printf(
+            "store of %d files made in %.1f s; first query after opening %.1f ms; first quick search "
+            "(text columns read) %.1f ms\n",
+            n, buildSeconds, coldFirstQueryMs, coldSearchMs);
     }
     FileRepository &files() { return local.entityBox<FileRepository>(); }
 };
@@ -217,6 +234,26 @@ void BM_Count(benchmark::State &state) {
     std::uint64_t n = 0;
     for (auto _ : state) benchmark::DoNotOptimize(n = countFiles(fx.files(), b.filters, b.property, b.trade));
     state.SetLabel(std::string(b.name) + " (" + std::to_string(n) + ")");
+}
+
+// An agent sees colleagues' private files only when assigned to them: one more OR per query.
+void BM_FirstPageAsAgent(benchmark::State &state) {
+    Fixture &fx = fixture();
+    const Binder &b = binders()[std::size_t(state.range(0))];
+    fx.local.currentUser = fx.agent;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadBinderProperties(fx.files(), b.filters, 1, b.property, b.trade));
+    fx.local.currentUser = fx.owner;
+    state.SetLabel(b.name);
+}
+
+void BM_CountAsAgent(benchmark::State &state) {
+    Fixture &fx = fixture();
+    const Binder &b = binders()[std::size_t(state.range(0))];
+    fx.local.currentUser = fx.agent;
+    for (auto _ : state) benchmark::DoNotOptimize(countFiles(fx.files(), b.filters, b.property, b.trade));
+    fx.local.currentUser = fx.owner;
+    state.SetLabel(b.name);
 }
 
 const char *const kSearches[] = {"ولیعصر", "۱۲۳", "0912", "نورگیر عالی", "رضایی", "سعادت‌آباد12"};
@@ -291,9 +328,61 @@ void searchArgs(benchmark::internal::Benchmark *b) {
 
 BENCHMARK(BM_FirstPage)->Apply(binderArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Count)->Apply(binderArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPageAsAgent)->Arg(0)->Arg(4)->Arg(8)->Arg(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountAsAgent)->Arg(0)->Arg(4)->Arg(8)->Arg(14)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickSearchFirstPage)->Apply(searchArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickSearchCount)->Apply(searchArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeDeskCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergedPage)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+// Prints the worst figure of each family against its target after the usual table.
+class TargetReporter : public benchmark::ConsoleReporter {
+public:
+    TargetReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            const std::string name = r.benchmark_name();
+            const std::string family = name.substr(0, name.find('/'));
+            const double ms = r.GetAdjustedRealTime();  // the unit of every family is ms
+            worst_[family] = std::max(worst_[family], ms);
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const std::pair<const char *, double> targets[] = {{"BM_FirstPage", 20},
+                                                           {"BM_Count", 10},
+                                                           {"BM_FirstPageAsAgent", 20},
+                                                           {"BM_CountAsAgent", 10},
+                                                           {"BM_QuickSearchFirstPage", 50},
+                                                           {"BM_QuickSearchCount", 50},
+                                                           {"BM_HomeDeskCounts", 150},
+                                                           {"BM_MergedPage", 0}};
+        std::printf("\nworst figure of each (ms), target in brackets:\n");
+        for (const auto &[family, target] : targets) {
+            auto it = worst_.find(family);
+            if (it == worst_.end()) continue;
+            if (target > 0)
+                std::printf("  %-26s %8.2f  [<= %.0f] %s\n", family, it->second, target,
+                            it->second <= target ? "ok" : "OVER");
+            else
+                std::printf("  %-26s %8.2f\n", family, it->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> worst_;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TargetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
