@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QRect>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -43,6 +44,14 @@ void WindowManager::maximize(bool vertically) {
     (void)vertically;
     if (!window_) return;
     window_->showMaximized();
+    // Without a window manager (a bare X server) nobody honours the request: an undecorated
+    // window that is not at the screen's size takes the screen's free area itself.
+    QTimer::singleShot(300, this, [this] {
+        if (!window_ || !window_->isVisible() || window_->isFullScreen() || !window_->screen()) return;
+        const QRect free = window_->screen()->availableGeometry();
+        if (window_->frameGeometry() == window_->geometry() && window_->geometry() != free)
+            window_->setGeometry(free);
+    });
 }
 
 void WindowManager::setFullScreen(bool isFullScreen) {
