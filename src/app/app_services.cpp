@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "app/app_state.h"
-#include "app/local_data.h"
 #include "common/config.h"
 #include "data/sync/store_access.h"
 
@@ -96,7 +95,7 @@ void AppServices::signOut() {
 QCoro::Task<bool> AppServices::resetLocalDataAndRestart() {
     bool reset = false;
     try {
-        reset = co_await resetAppLocalData(localStore, *preferences);
+        reset = sync::resetLocalData(localStore);
     } catch (const std::exception &e) {
         qWarning().noquote() << "resetting the local data failed:" << e.what();
     }

@@ -8,11 +8,11 @@
 #include <exception>
 
 #include "app/app_state.h"
-#include "app/local_data.h"
 #include "app/socket_session.h"
 #include "app/window_close.h"
 #include "common/app_preferences.h"
 #include "common/config.h"
+#include "common/state_holder.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/toast.h"
 #include "data/sync/store_access.h"
@@ -132,7 +132,7 @@ void resetApp(Router *context) {
 
 QCoro::Task<> startSession(AppServices &services, Json clientDescription, QString baseAddress) {
     try {
-        co_await openAppLocalStore(services.localStore, *services.preferences);
+        sync::openLocalStore(services.localStore);
         if (!services.localStore.isOpen()) co_return;
         AppServices *s = &services;
         SocketSessionCallbacks callbacks;
@@ -168,6 +168,7 @@ QCoro::Task<> bootstrapMain(AppInstance &app) {
     // The phone build's system overlay calls after the first frame have no desktop meaning.
     app.keys = std::make_unique<FullScreenKeyHandler>(*app.windows);
     qApp->installEventFilter(app.keys.get());
+    setStateErrorObserver(appErrorObserver);
 
     AppCallbacks callbacks;
     AppInstance *a = &app;

@@ -14,7 +14,6 @@
 
 #include "../updates/zip_fixture.h"
 #include "app/bootstrap.h"
-#include "app/local_data.h"
 #include "app/shell_actions.h"
 #include "app_fixture.h"
 #include "common/widgets/toast.h"
@@ -85,7 +84,7 @@ TEST_F(Start, StoreThatCannotBeOpenedStillShowsTheRootView) {
     prefs.writeBool(QStringLiteral("multiWindowMode"), false);
     prefs.sync();
     // A plain file where the store's folder should be.
-    QFile blocker(localStoreFolder());
+    QFile blocker(Preferences::appSupportFolder() + QStringLiteral("/obx"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.write("not a store");
     blocker.close();
