@@ -125,6 +125,26 @@ TEST_F(BinderPageTest, FullPagesOfTwoBindersAreNotDropped) {
     EXPECT_FALSE(twice.hasFullPage);
 }
 
+TEST_F(BinderPageTest, ThreeBindersOf99FilesGiveThreePages) {
+    std::vector<File> all;
+    for (int i = 1; i <= 297; ++i) {
+        File f;
+        f.userId.setTargetId(owner.id);
+        f.tradeType = 1 + (i - 1) / 99;
+        f.date = i;
+        all.push_back(f);
+    }
+    saveAllEntities(all, files());
+    const std::vector<KelvaroListItem> tiles{tile(1), tile(2), tile(3)};
+    std::vector<std::size_t> sizes;
+    const auto merged = allPages(tiles, {}, &sizes);
+    // 297 files, none cut: each page but the last is full and says another follows.
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{100, 100, 97}));
+    EXPECT_EQ(merged.size(), 297u);
+    EXPECT_EQ(merged.front().file.date, 1);
+    EXPECT_EQ(merged.back().file.date, 297);
+}
+
 class ShelfTreeTest : public BinderPageTest {
 protected:
     Kelvaro binder(const char *name, std::optional<QStringList> access) {
