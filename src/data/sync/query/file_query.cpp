@@ -265,7 +265,7 @@ bool applyFileBatchResult(const FileRepository &files, const QString &operation,
 
     // Every item was read before anything is written.
     if (!changed.empty()) saveAllEntities(changed, files);
-    if (!doomed.empty()) box.removeMany(doomed);
+    if (!doomed.empty()) removeEntitiesByIds<db::File>(files, doomed);
     for (TrashRequest &r : trash) emptyTrashLocally(files, r.tradeType, r.propertyType, r.filters);
     return true;
 }
