@@ -1,0 +1,127 @@
+#pragma once
+// The application lock: an opaque cover over a whole top-level window (its taskbar included)
+// that asks for the four-digit passcode, or the fingerprint or face where the platform can
+// check one. While it stands, no input reaches any other widget of the application.
+//
+//   // before window.show(), so the first frame is already covered:
+//   lock::lockWindowBeforeDesk(&window, [&] { return lock::lockSettingsOf(getSettings(...), user); });
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "features/lock/lock_passcode.h"
+
+class QLineEdit;
+class QLabel;
+class QVariantAnimation;
+
+namespace kelvaro::db {
+struct Settings;
+struct User;
+}  // namespace kelvaro::db
+namespace kelvaro::platform {
+class BiometricService;
+}
+
+namespace kelvaro::lock {
+
+inline const QString kLockTitle = QStringLiteral("غیر فعال کردن قفل برنامه");
+inline const QString kBiometricButtonText = QStringLiteral("ورود با اثر انگشت یا تشخیص چهره");
+inline const QString kBiometricReason = QStringLiteral("احراز هویت توسط اثر انگشت");
+inline const QString kBiometricCancel = QStringLiteral("با رمز عبور وارد می شوم");
+inline const QString kBiometricHint = QStringLiteral("لطفا انگشت خود را روی حسگر قرار دهید");
+
+// What initAppLockState fills.
+struct AppLockState {
+    QString passcode;  // the stored digest; empty when unset (nothing matches)
+    QString picture;
+    bool biometricsAllowed = false;
+    std::function<void()> afterUnlock;  // after a correct passcode only
+};
+
+AppLockState initAppLockState(bool biometricsAllowed, QString passcode, QString picture,
+                              std::function<void()> afterUnlock = {});
+
+struct AppLockOptions {
+    // None: this machine's service (never available).
+    std::shared_ptr<platform::BiometricService> biometrics;
+    UnlockDelaySchedule delaySchedule = defaultUnlockDelay;
+};
+
+class AppLockDialog : public QWidget {
+    Q_OBJECT
+public:
+    AppLockDialog(QWidget *window, AppLockState state, AppLockOptions options = {});
+    ~AppLockDialog() override;
+
+    const AppLockState &lockState() const { return state_; }
+    const QList<QLineEdit *> &boxes() const { return boxes_; }
+    bool isWrong() const { return wrong_; }
+    int failures() const { return failures_; }
+    // True while a check or the wait after wrong tries runs; the boxes take nothing then.
+    bool isBusy() const { return busy_; }
+    QWidget *biometricButton() const { return biometricButton_; }
+    QWidget *passcodeRow() const { return row_; }
+
+    // Asks the platform for a fingerprint or face; success closes the lock (afterUnlock not run).
+    QCoro::Task<> unlockWithBiometrics();
+
+signals:
+    void unlocked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildContent();
+    void coverWindow();
+    void boxChanged(int index, const QString &text);
+    QCoro::Task<> checkAppLockPasscode();
+    void shakeAppLockRow();
+    void setWrong(bool wrong);
+    void close(bool runAfterUnlock);
+    bool isOwnWidget(QObject *object) const;
+
+    QPointer<QWidget> window_;
+    AppLockState state_;
+    AppLockOptions options_;
+    QList<QLineEdit *> boxes_;
+    QWidget *card_ = nullptr;
+    QWidget *row_ = nullptr;
+    QWidget *biometricButton_ = nullptr;
+    QVariantAnimation *shake_ = nullptr;
+    bool wrong_ = false;
+    bool busy_ = false;
+    bool done_ = false;
+    int failures_ = 0;
+    int rowHome_ = 0;
+};
+
+// Opens the lock over the window (algorithm of the dialog: boxes, focus after 200 ms, the
+// biometric prompt at once when allowed). The window owns the lock; it deletes itself on unlock.
+AppLockDialog *showAppLock(QWidget *window, AppLockState state, AppLockOptions options = {});
+
+// The lock's inputs as the settings row and the signed-in account give them.
+struct LockSettings {
+    bool locked = false;
+    QString lockPassword;
+    bool canUnlockUsingFingerprint = false;
+    QString picture;
+};
+LockSettings lockSettingsOf(const db::Settings &settings, const std::optional<db::User> &user);
+
+// Called by start-up before the window is first shown and before the desk is built. When the
+// settings say the lock is on, the lock covers the window from its first frame. When reading
+// the settings fails the lock covers it anyway, with nothing that can open it (fails closed).
+// Gives the lock, or none when locking is off.
+AppLockDialog *lockWindowBeforeDesk(QWidget *window, const std::function<LockSettings()> &readSettings,
+                                    AppLockOptions options = {});
+
+}  // namespace kelvaro::lock

@@ -1,0 +1,158 @@
+#include "network/places/place_search.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QDebug>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <memory>
+
+#include "common/config.h"
+
+namespace kelvaro {
+
+namespace {
+
+std::optional<QString> optionalText(const Json &json, const char *key) {
+    auto it = json.find(key);
+    if (it == json.end() || !it->is_string()) return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QString requiredText(const Json &json, const char *key) {
+    auto it = json.find(key);
+    if (it == json.end() || !it->is_string()) {
+        throw PlaceSearchError(std::string("place result without text ") + key);
+    }
+    return QString::fromStdString(it->get<std::string>());
+}
+
+void putText(Json &json, const char *key, const std::optional<QString> &value) {
+    if (value) json[key] = value->toStdString();
+}
+
+}  // namespace
+
+PlaceAddress PlaceAddress::fromJson(const Json &json) {
+    PlaceAddress a;
+    a.hamlet = optionalText(json, "hamlet");
+    a.village = optionalText(json, "village");
+    a.road = optionalText(json, "road");
+    a.neighbourhood = optionalText(json, "neighbourhood");
+    a.quarter = optionalText(json, "quarter");
+    a.suburb = optionalText(json, "suburb");
+    a.city = optionalText(json, "city");
+    a.district = optionalText(json, "district");
+    a.county = optionalText(json, "county");
+    a.state = optionalText(json, "state");
+    a.country = optionalText(json, "country");
+    a.country_code = optionalText(json, "country_code");
+    return a;
+}
+
+Json PlaceAddress::toJson() const {
+    Json j = Json::object();
+    putText(j, "hamlet", hamlet);
+    putText(j, "village", village);
+    putText(j, "road", road);
+    putText(j, "neighbourhood", neighbourhood);
+    putText(j, "quarter", quarter);
+    putText(j, "suburb", suburb);
+    putText(j, "city", city);
+    putText(j, "district", district);
+    putText(j, "county", county);
+    putText(j, "state", state);
+    putText(j, "country", country);
+    putText(j, "country_code", country_code);
+    return j;
+}
+
+PlaceSearchResult PlaceSearchResult::fromJson(const Json &json) {
+    if (!json.is_object()) throw PlaceSearchError("place result is not an object");
+    PlaceSearchResult r;
+    r.lat = requiredText(json, "lat");
+    r.lon = requiredText(json, "lon");
+    r.display_name = requiredText(json, "display_name");
+    auto it = json.find("address");
+    if (it == json.end() || !it->is_object()) throw PlaceSearchError("place result without address");
+    r.address = PlaceAddress::fromJson(*it);
+    return r;
+}
+
+Json PlaceSearchResult::toJson() const {
+    return Json{{"lat", lat.toStdString()},
+                {"lon", lon.toStdString()},
+                {"display_name", display_name.toStdString()},
+                {"address", address.toJson()}};
+}
+
+QString PlaceSearchClient::baseAddress() {
+    QString base =
+        settingValue(QStringLiteral("geocoderUrl"), QStringLiteral("https://nominatim.openstreetmap.org/"));
+    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+    return base;
+}
+
+QString PlaceSearchClient::userAgent() {
+    return settingValue(
+        QStringLiteral("geocoderUserAgent"),
+        QStringLiteral("Kelvaro-Desktop/%1 (support@kelvaro.ir)").arg(QLatin1String(config::kVersionText)));
+}
+
+QCoro::Task<Json> PlaceSearchClient::fetchPlaceSearch(QUrlQuery query) {
+    QUrl url(baseAddress() + QStringLiteral("search.php"));
+    url.setQuery(query);
+    QNetworkRequest request(url);
+    request.setRawHeader("User-Agent", userAgent().toUtf8());
+    request.setRawHeader("Accept", "application/json");
+    qInfo().noquote() << "→ GET" << url.toString();
+    qInfo().noquote() << "  User-Agent:" << userAgent() << "| Accept: application/json";
+
+    std::unique_ptr<QNetworkReply> reply(m_network.get(request));
+    co_await qCoro(reply.get()).waitForFinished();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    for (const auto &pair : reply->rawHeaderPairs()) {
+        qInfo().noquote() << "  ←" << pair.first << ":" << pair.second;
+    }
+    qInfo().noquote() << "← " << status << QString::fromUtf8(body.left(4000));
+    if (reply->error() != QNetworkReply::NoError) {
+        qWarning().noquote() << "place search failed:" << reply->errorString();
+        throw PlaceSearchError("place search failed: " + reply->errorString().toStdString());
+    }
+    if (status < 200 || status > 299) {
+        throw PlaceSearchError("place search answered " + std::to_string(status));
+    }
+    if (body.trimmed().isEmpty()) co_return Json::array();
+    Json decoded = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    if (decoded.is_discarded() || !decoded.is_array()) {
+        qWarning().noquote() << "place search: the answer is not a JSON list";
+        throw PlaceSearchError("place search answer is not a JSON list");
+    }
+    co_return decoded;
+}
+
+QUrlQuery placeSearchQuery(const QString &text) {
+    QUrlQuery q;
+    q.addQueryItem(QStringLiteral("format"), QStringLiteral("json"));
+    q.addQueryItem(QStringLiteral("accept-language"), QStringLiteral("fa"));
+    q.addQueryItem(QStringLiteral("addressdetails"), QStringLiteral("1"));
+    q.addQueryItem(QStringLiteral("limit"), QStringLiteral("5"));
+    q.addQueryItem(QStringLiteral("countrycodes"), QStringLiteral("ir"));
+    // Encoded by hand: QUrlQuery leaves "+" alone, which a server reads as a blank.
+    q.addQueryItem(QStringLiteral("q"), QString::fromLatin1(QUrl::toPercentEncoding(text)));
+    return q;
+}
+
+QCoro::Task<std::vector<PlaceSearchResult>> searchPlaces(QString text) {
+    PlaceSearchClient client;
+    QUrlQuery query = placeSearchQuery(text);
+    Json list = co_await client.fetchPlaceSearch(query);
+    std::vector<PlaceSearchResult> results;
+    results.reserve(list.size());
+    for (const Json &item : list) results.push_back(PlaceSearchResult::fromJson(item));
+    co_return results;
+}
+
+}  // namespace kelvaro

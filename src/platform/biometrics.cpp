@@ -1,0 +1,20 @@
+#include "platform/biometrics.h"
+
+namespace kelvaro::platform {
+
+namespace {
+
+class UnavailableBiometrics final : public BiometricService {
+public:
+    QCoro::Task<bool> canCheckBiometrics() override { co_return false; }
+    QCoro::Task<bool> isDeviceSupported() override { co_return false; }
+    QCoro::Task<bool> authenticate(BiometricPrompt) override { co_return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<BiometricService> createBiometricService() {
+    return std::make_unique<UnavailableBiometrics>();
+}
+
+}  // namespace kelvaro::platform

@@ -1,0 +1,31 @@
+#pragma once
+// The fingerprint/face service. This desktop has none: every query says "not available" and an
+// authentication attempt reports that nobody was recognised.
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <memory>
+
+namespace kelvaro::platform {
+
+struct BiometricPrompt {
+    QString reason;
+    QString cancelText;
+    QString hint;
+};
+
+class BiometricService {
+public:
+    virtual ~BiometricService() = default;
+    // Whether biometrics are enrolled and usable now.
+    virtual QCoro::Task<bool> canCheckBiometrics() = 0;
+    // Whether the device can authenticate the user at all.
+    virtual QCoro::Task<bool> isDeviceSupported() = 0;
+    // True only when the user was recognised; cancel and errors give false.
+    virtual QCoro::Task<bool> authenticate(BiometricPrompt prompt) = 0;
+};
+
+// The service of this machine: never available.
+std::unique_ptr<BiometricService> createBiometricService();
+
+}  // namespace kelvaro::platform

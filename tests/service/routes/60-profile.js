@@ -1,0 +1,64 @@
+'use strict';
+// The account's own profile, its e-mail confirmation and picture, the signed-in devices, and
+// a geocoder on the same service (GET /geocoder/search.php) for the place search.
+//
+// State a test may seed through /__state data:
+//   devices:        { mine: [...], "<member server id>": [...] }
+//   places:         { "<query text>": [...] }   (unknown texts answer [])
+//   verified_email: the e-mail verify_email reports back (default: the one sent), status 1
+
+module.exports = function (api) {
+  api.seed((state) => {
+    state.data.devices = { mine: [] };
+    state.data.places = {};
+  });
+
+  function guarded(handler) {
+    return (ctx) => {
+      const denied = api.requireAuth(ctx);
+      if (denied) return denied;
+      return handler(ctx);
+    };
+  }
+
+  api.route('PUT', '/v2/account', guarded((ctx) => {
+    ctx.state.data.profile = ctx.body;
+    return api.ok(Object.assign({ _id: 'me' }, ctx.body || {}));
+  }));
+
+  api.route('PUT', '/v1/account/verify_email', guarded((ctx) => {
+    const b = ctx.body || {};
+    if (typeof b.email !== 'string' || !b.email) return api.fail(400, 'ایمیل نامعتبر است');
+    const email = ctx.state.data.verified_email || b.email;
+    return api.ok({ email_verified: 1, info: { email } });
+  }));
+
+  api.route('PUT', '/v1/account/profile', guarded((ctx) => {
+    const b = ctx.body || {};
+    if (typeof b.image !== 'string' || !b.image) return api.fail(400, 'تصویر نامعتبر است');
+    return api.ok({ profile_image: b.image });
+  }));
+
+  api.route('DELETE', '/v1/account/profile', guarded(() => api.ok({ profile_image: '' })));
+
+  api.route('GET', '/v1/account/device', guarded((ctx) => api.ok(ctx.state.data.devices.mine || [])));
+
+  api.route('GET', '/v1/agency/device/:id', guarded((ctx) => api.ok(ctx.state.data.devices[ctx.id] || [])));
+
+  api.route('DELETE', '/v1/account/device_remove', guarded((ctx) => {
+    const b = ctx.body || {};
+    const key = b.agent_id === undefined ? 'mine' : b.agent_id;
+    const list = ctx.state.data.devices[key] || [];
+    const i = list.findIndex((d) => d._id === b.device_id);
+    if (i < 0) return api.fail(404, 'دستگاه یافت نشد');
+    list.splice(i, 1);
+    return api.ok(true);
+  }));
+
+  // No tokens: the geocoder is outside the REST service.
+  api.route('GET', '/geocoder/search.php', (ctx) => {
+    const q = ctx.query.q;
+    if (ctx.query.format !== 'json') return { status: 400, raw: 'format' };
+    return { status: 200, raw: JSON.stringify(ctx.state.data.places[q] || []) };
+  });
+};
