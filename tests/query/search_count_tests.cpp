@@ -73,6 +73,28 @@ TEST_F(SearchTest, EachTextFieldAndTheCode) {
     EXPECT_FALSE(isIntegerText(""));
 }
 
+TEST_F(SearchTest, ContainmentAtTheEdgesOfATextAndAcrossFiles) {
+    // Texts side by side in the store: a match must lie inside one file's text.
+    const char *texts[] = {"رضا", "یی", "رضایی", "ییی", "x", "abcرض", "ایی", "یا ب"};
+    std::vector<Id> ids;
+    for (const char *t : texts) ids.push_back(put([t](File &f) { f.address = QString::fromUtf8(t); }).id);
+    struct Case {
+        const char *text;
+        std::vector<int> expected;  // indexes into texts
+    };
+    const std::vector<Case> cases = {
+        {"رضایی", {2}}, {"یی", {1, 2, 3, 6}}, {"ییی", {3}},    {"ر", {0, 2, 5}}, {"رض", {0, 2, 5}},
+        {"ضا", {0, 2}}, {"یییی", {}},         {"x", {4}},      {"abcرضا", {}},   {"cرض", {5}},
+        {"ا ب", {7}},   {"رضاییی", {}},       {"ایی", {2, 6}}, {"بx", {}},       {" ", {7}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<Id> expected;
+        for (int i : c.expected) expected.push_back(ids[std::size_t(i)]);
+        EXPECT_EQ(search(QString::fromUtf8(c.text)), expected);
+    }
+}
+
 TEST_F(SearchTest, KeywordOfAPageNarrowsTheFilters) {
     const File sale = put([](File &f) {
         f.tradeType = 1;
