@@ -79,7 +79,7 @@ void AppServices::signOut() {
             std::vector<db::User> stillIn;
             for (db::User &u : box.getAll())
                 if (u.loggedIn) stillIn.push_back(u);
-            if (stillIn.size() >= 2 || (stillIn.size() == 1 && stillIn.front().id != me.id)) {
+            if (!stillIn.empty()) {
                 stillIn.front().current = true;
                 box.put(stillIn.front());
             }
