@@ -1,0 +1,148 @@
+'use strict';
+// The initial synchronisation: record counts, the eleven paged kinds generated from a data set
+// of any size, and the sync check with its change payloads.
+//
+//   /__state {data: {initial: {
+//     owner:   'owner-1',                  server id of the owner account (user_ref of records)
+//     counts:  {agent, note, task, contact, district, hashtag, kelvaro, shelf, property,
+//               property_seen, property_activity},   records per kind (absent: 0)
+//     total:   N,                          the count answer (absent: the sum of counts)
+//     auth:    false,                      skip the token check (default: checked)
+//     fail:    {kind: 'contact', page: 2, error: 'text'}   that page answers {ok: false, error}
+//     expire:  {kind: 'contact', page: 2}  that request finds its access token expired (once)
+//     sync:    {timestamp, data: {...}}    the next answers of initial/sync, in order (a list),
+//              or one answer for every request (an object); absent: empty lists
+//   }}}
+//
+// Pages hold 500 records; page n of a kind of c records holds records (n-1)*500+1 …
+// min(n*500, c). Record i of a kind has the server id `<kind>-<i>`.
+
+const PAGE = 500;
+const KINDS = ['agent', 'note', 'task', 'contact', 'district', 'hashtag', 'kelvaro', 'shelf', 'property',
+  'property_seen', 'property_activity'];
+
+function cfg(state) {
+  return state.data.initial || {};
+}
+
+function count(c, kind) {
+  return Math.max(0, Number((c.counts || {})[kind] || 0));
+}
+
+function pick(c, kind, i) {
+  const n = count(c, kind);
+  return n > 0 ? `${kind}-${((i - 1) % n) + 1}` : null;
+}
+
+function record(c, kind, i) {
+  const owner = c.owner || 'owner-1';
+  const t = 1700000000000 + i;
+  switch (kind) {
+    case 'agent':
+      return {
+        agent_ref: { _id: `agent-${i}`, mobile: `0912${String(i).padStart(7, '0')}`, name_family: `مشاور ${i}` },
+        access: 7, type: i % 3, status: { type: 1 },
+      };
+    case 'note':
+      return { _id: `note-${i}`, user_ref: owner, title: `یادداشت ${i}`, body: 'متن', color: '#ffffff',
+        updated_at: t };
+    case 'task':
+      return { _id: `task-${i}`, title: `کار ${i}`, body: 'متن', create: t, assignedTo: [] };
+    case 'contact':
+      return { _id: `contact-${i}`, name_family: `مشتری ${i}`, mobile_1: `0935${String(i).padStart(7, '0')}`,
+        type: [1] };
+    case 'district':
+      return { _id: `district-${i}`, title: `محله ${i}` };
+    case 'hashtag':
+      return { _id: `hashtag-${i}`, title: `برچسب ${i}` };
+    case 'kelvaro':
+      return { _id: `kelvaro-${i}`, name: `زونکن ${i}`, trade_ref: 1, property_ref: 1, color: i % 10, filter: [] };
+    case 'shelf': {
+      const binder = pick(c, 'kelvaro', i);
+      return { _id: `shelf-${i}`, name: `قفسه ${i}`, type: 1, color: 1, kelvaro: binder ? [binder] : [] };
+    }
+    case 'property': {
+      const r = {
+        _id: `property-${i}`, type: 1 + (i % 4), trade_ref: 1 + (i % 16), user_ref: owner,
+        code: { auto: i, manual: `M${i}` },
+        info: { desc: `توضیح فایل ${i}`, address: `خیابان ${i}`, room: i % 5, build_year: 1390 + (i % 14) },
+        meter: { area: 50 + (i % 300) },
+        price: { price_1: 1000000 * (i % 97 + 1), price_2: 0 },
+        dates: { register: t, create: t },
+        status: { delete: false, is_private: false, ad: 0 },
+        wc: [1 + (i % 3)],
+      };
+      const d = pick(c, 'district', i);
+      const h = pick(c, 'hashtag', i);
+      const k = pick(c, 'contact', i);
+      const a = pick(c, 'agent', i);
+      if (d) r.district = [d];
+      if (h) r.hashtag = [h];
+      if (k) r.customer_ref = k;
+      if (a) r.agent_ref = a;
+      return r;
+    }
+    case 'property_seen':
+      return { code: i, user_ref: pick(c, 'agent', i) || owner, die: false };
+    case 'property_activity':
+      return { _id: `property_activity-${i}`, file_ref: pick(c, 'property', i) || `property-${i}`,
+        owner_ref: owner, user_ref: owner, message: `فعالیت ${i}`, type: 1, create: t };
+    default:
+      return null;
+  }
+}
+
+function matches(rule, kind, page) {
+  return rule && rule.kind === kind && Number(rule.page || 1) === page;
+}
+
+module.exports = function (api) {
+  function guard(ctx) {
+    return cfg(ctx.state).auth === false ? null : api.requireAuth(ctx);
+  }
+
+  api.route('GET', '/v1/initial/count', (ctx) => {
+    const denied = guard(ctx);
+    if (denied) return denied;
+    const c = cfg(ctx.state);
+    const total = c.total !== undefined ? Number(c.total) : KINDS.reduce((s, k) => s + count(c, k), 0);
+    return api.ok({ count: total });
+  });
+
+  for (const kind of KINDS) {
+    api.route('GET', `/v1/initial/${kind}`, (ctx) => {
+      const c = cfg(ctx.state);
+      const page = Math.max(1, Number(ctx.query.page || 1));
+      if (matches(c.expire, kind, page) && !c.expire.done) {
+        c.expire.done = true;
+        const token = api.bearer(ctx);
+        if (token) ctx.state.tokens.access.delete(token);
+      }
+      const denied = guard(ctx);
+      if (denied) return denied;
+      if (matches(c.fail, kind, page)) {
+        const error = 'error' in c.fail ? c.fail.error : 'خطا در دریافت اطلاعات';
+        return { status: 200, body: { ok: false, error } };
+      }
+      const n = count(c, kind);
+      const data = [];
+      for (let i = (page - 1) * PAGE + 1; i <= Math.min(page * PAGE, n); i++) data.push(record(c, kind, i));
+      return api.ok(data);
+    });
+  }
+
+  api.route('GET', '/v1/initial/sync', (ctx) => {
+    const denied = guard(ctx);
+    if (denied) return denied;
+    const c = cfg(ctx.state);
+    let reply = c.sync;
+    if (Array.isArray(reply)) reply = reply.length ? reply.shift() : undefined;
+    if (reply === undefined) {
+      const data = {};
+      for (const k of ['agent', 'contact', 'district', 'hashtag', 'kelvaro', 'unseen', 'shelf', 'note', 'task',
+        'properties', 'activity']) data[k] = [];
+      reply = { data, timestamp: Date.now() };
+    }
+    return { status: 200, body: reply };
+  });
+};
