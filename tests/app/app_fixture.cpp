@@ -9,34 +9,39 @@ namespace kelvaro::test {
 
 namespace {
 QMutex linesLock;
-QStringList *captured = nullptr;
+// Every capture alive sees every line; the handler is installed while any is alive.
+std::vector<QStringList *> captures;
 QtMessageHandler previous = nullptr;
 
 void collect(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    QtMessageHandler next = nullptr;
     {
         QMutexLocker lock(&linesLock);
-        if (captured) captured->push_back(message);
+        for (QStringList *lines : captures) lines->push_back(message);
+        next = previous;
     }
-    if (previous) previous(type, context, message);
+    if (next) next(type, context, message);
 }
 }  // namespace
 
-ConsoleCapture::ConsoleCapture() {
+ConsoleCapture::ConsoleCapture() : lines_(std::make_unique<QStringList>()) {
     QMutexLocker lock(&linesLock);
-    captured = new QStringList;
-    previous = qInstallMessageHandler(collect);
+    if (captures.empty()) previous = qInstallMessageHandler(collect);
+    captures.push_back(lines_.get());
 }
 
 ConsoleCapture::~ConsoleCapture() {
-    qInstallMessageHandler(previous);
     QMutexLocker lock(&linesLock);
-    delete captured;
-    captured = nullptr;
+    std::erase(captures, lines_.get());
+    if (captures.empty()) {
+        qInstallMessageHandler(previous);
+        previous = nullptr;
+    }
 }
 
 QStringList ConsoleCapture::lines() const {
     QMutexLocker lock(&linesLock);
-    return captured ? *captured : QStringList();
+    return *lines_;
 }
 
 QStringList ConsoleCapture::starting(const QString &prefix) const {

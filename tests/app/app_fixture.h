@@ -23,6 +23,9 @@ public:
     QStringList lines() const;
     // Lines that start with the text, in order.
     QStringList starting(const QString &prefix) const;
+
+private:
+    std::unique_ptr<QStringList> lines_;
 };
 
 void resetAppState(bool multiWindowMode);
