@@ -1,0 +1,151 @@
+// The bulk import of the initial synchronisation: 100k server records of property files, each
+// with its info, meter, tenant, visit and location, in pages of 500 from JSON text to the store
+// (parse included). Prints the records per second.
+//
+// KELVARO_BENCH_SMOKE=1 shrinks the data to ~2k records for the CI smoke run.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/sync/import/record_import.h"
+#include "data/sync/local_store.h"
+#include "data/sync/store_access.h"
+
+using namespace kelvaro;
+using namespace kelvaro::sync;
+
+namespace {
+
+int recordCount() {
+    const char *smoke = std::getenv("KELVARO_BENCH_SMOKE");
+    return (smoke && *smoke && std::string(smoke) != "0") ? 2000 : 100000;
+}
+constexpr int kPage = 500;
+
+// The page replies as the service sends them.
+const std::vector<std::string> &pages() {
+    static const std::vector<std::string> out = [] {
+        std::mt19937_64 rng(7);
+        std::vector<std::string> list;
+        const int n = recordCount();
+        for (int start = 0; start < n; start += kPage) {
+            Json page = {{"data", Json::array()}};
+            for (int i = start; i < std::min(n, start + kPage); ++i) {
+                const int trade = int(rng() % 16 + 1);
+                Json r = {
+                    {"_id", "64f0c2a9e1b7" + std::to_string(1000000 + i)},
+                    {"type", int(rng() % 10 + 1)},
+                    {"trade_ref", trade},
+                    {"label", int(rng() % 4)},
+                    {"view", int(rng() % 100)},
+                    {"user_ref", "u-owner"},
+                    {"created_at", 1700000000000 + i},
+                    {"status",
+                     {{"pin", false}, {"delete", false}, {"is_private", rng() % 5 == 0}, {"ad", 0}}},
+                    {"dates", {{"register", 1700000000000 + i * 1000}, {"create", 1700000000000 + i * 1000}}},
+                    {"district", Json::array({"d-" + std::to_string(rng() % 50)})},
+                    {"hashtag", Json::array({"h-" + std::to_string(rng() % 20)})},
+                    {"code", {{"auto", i + 1}, {"manual", "M-" + std::to_string(i)}}},
+                    {"info",
+                     {{"desc",
+                       "آپارتمان " + std::to_string(rng() % 5 + 1) + " خوابه، نورگیر، با پارکینگ و انباری"},
+                      {"address", "تهران، خیابان ولیعصر، کوچه " + std::to_string(rng() % 300)},
+                      {"room", int(rng() % 5)},
+                      {"floor_one", int(rng() % 12)},
+                      {"floor_all", 12},
+                      {"build_year", 1380 + int(rng() % 25)},
+                      {"num_parking", 1}}},
+                    {"meter", {{"area", double(rng() % 40000) / 100.0}, {"home", 80.5}, {"crossing", 12}}},
+                    {"price",
+                     {{"price_1", int64_t(rng() % 50000) * 1000000},
+                      {"price_2", int64_t(rng() % 1000) * 100000}}},
+                    {"tenant",
+                     {{"name", "مستاجر"},
+                      {"phone", "0912000" + std::to_string(i % 10000)},
+                      {"rent", 20000000}}},
+                    {"visit_hour",
+                     {{"days", 5}, {"morning_from", "9"}, {"morning_to", "12"}, {"free", false}}},
+                    {"map", {{"lat", 35.7 + double(rng() % 1000) / 10000.0}, {"lng", 51.4}}},
+                    {"wc", Json::array({1, 3})},
+                    {"parking", Json::array({2})},
+                    {"media_links", Json::array({"https://cdn.example/" + std::to_string(i) + ".webp"})},
+                };
+                page["data"].push_back(std::move(r));
+            }
+            list.push_back(page.dump());
+        }
+        return list;
+    }();
+    return out;
+}
+
+void BM_ImportFilePages(benchmark::State &state) {
+    const auto &texts = pages();
+    std::int64_t records = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto local = std::make_unique<LocalStore>(dir.path());
+        local->open(local->storeFolder());
+        db::User owner;
+        owner.serverId = QStringLiteral("u-owner");
+        owner.accountKind = db::AccountKind::user;
+        owner.current = true;
+        owner.loggedIn = true;
+        local->store()->box<db::User>().put(owner);
+        loadCurrentUser(*local);
+        InitialSyncLocalSource source(*local);
+        std::map<QString, db::District> districts;
+        std::map<QString, db::Hashtag> hashtags;
+        {
+            Json d = {{"data", Json::array()}}, h = {{"data", Json::array()}};
+            for (int i = 0; i < 50; ++i)
+                d["data"].push_back(
+                    {{"_id", "d-" + std::to_string(i)}, {"title", "محله " + std::to_string(i)}});
+            for (int i = 0; i < 20; ++i)
+                h["data"].push_back(
+                    {{"_id", "h-" + std::to_string(i)}, {"title", "برچسب " + std::to_string(i)}});
+            districts = source.importDistrictsPage(d);
+            hashtags = source.importHashtagsPage(h);
+        }
+        state.ResumeTiming();
+
+        const auto start = std::chrono::steady_clock::now();
+        for (const std::string &text : texts) {
+            const Json page = Json::parse(text);
+            records += source.importFilesPage(page, {}, districts, hashtags, {});
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        state.PauseTiming();
+        if (local->store()->box<db::File>().count() != std::uint64_t(recordCount()))
+            state.SkipWithError("not every record was stored");
+        local.reset();
+        state.ResumeTiming();
+    }
+    state.counters["records_per_second"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
+    std::printf("bench_import: %lld records in %.3f s, %.0f records per second\n", (long long)records,
+                seconds, seconds > 0 ? double(records) / seconds : 0.0);
+}
+BENCHMARK(BM_ImportFilePages)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    pages();  // the JSON text is made before anything is timed
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
