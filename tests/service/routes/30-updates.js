@@ -79,6 +79,9 @@ module.exports = function (api) {
     if (ctx.method === 'GET' && cut && cut.times > 0) {
       cut.times -= 1;
       cutAfter = Math.min(cut.after, body.length);
+      // Announced, so the client does not take the closing connection for a stale keep-alive
+      // one and send the request again on its own.
+      headers.Connection = 'close';
     }
     return {
       respond(res) {
@@ -86,7 +89,8 @@ module.exports = function (api) {
         if (ctx.method === 'HEAD') return res.end();
         if (cutAfter < 0) return res.end(body);
         // Half a body, then the connection drops: the client must resume with a range.
-        res.write(body.subarray(0, cutAfter), () => setTimeout(() => res.socket && res.socket.destroy(), 50));
+        // A half-close delivers every byte written before it; a reset could throw them away.
+        res.write(body.subarray(0, cutAfter), () => setTimeout(() => res.socket && res.socket.end(), 50));
       },
     };
   }
