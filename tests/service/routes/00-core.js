@@ -29,12 +29,17 @@ module.exports = function (api) {
     }
     ctx.state.tokens.refresh.delete(b.refresh_token);
     ctx.state.tokens.access.delete(access);
-    return api.ok(api.issueTokens(ctx.state));
+    const pair = api.issueTokens(ctx.state);
+    if (api.onTokensRotated) api.onTokensRotated(ctx.state, access, pair);
+    return api.ok(pair);
   }
 
   api.route('POST', '/v1/account/mine', (ctx) => {
     const denied = api.requireAuth(ctx);
     if (denied) return denied;
+    // Tokens of a sign-in (routes/50-auth.js) get the accounts of their numbers.
+    const signedIn = api.accountMine ? api.accountMine(ctx) : null;
+    if (signedIn) return signedIn;
     return api.ok(ctx.state.data.accounts || []);
   });
 };

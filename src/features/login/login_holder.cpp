@@ -1,0 +1,307 @@
+#include "features/login/login_holder.h"
+
+#include <QApplication>
+#include <QCoroTimer>
+#include <QPointer>
+#include <QWidget>
+
+#include "network/socketio/live_connection.h"
+#include "platform/device_description.h"
+#include "platform/home_widget.h"
+
+namespace kelvaro::login {
+
+QCoro::Task<Json> deviceClientDescription() {
+    platform::DeviceDescription device = co_await platform::describeDevice();
+    Json description = buildClientDescription(device.model, device.os, device.deviceId);
+    co_return description;
+}
+
+LoginContext makeLoginContext(ApiHub &hub, sync::LocalStore &local, sync::SocketHolder &socket) {
+    LoginContext c;
+    c.hub = &hub;
+    c.localStore = &local;
+    c.socketHolder = &socket;
+    c.clientDescription = deviceClientDescription;
+    // The phone build's widget shows the name; the desktop channel only answers "not available".
+    c.saveWidgetData = [](const QString &, const QString &) {};
+    c.updateHomeWidget = [] { platform::updateHomeWidget(); };
+    return c;
+}
+
+Json buildLoginBody(const AccountChosen &choice, const Json &clientDescription) {
+    Json body = Json::object();
+    body["user_id"] = choice.userId.toStdString();
+    body["mobile"] = choice.mobile.toStdString();
+    body["device"] = clientDescription;
+    if (choice.agentId) body["agent_id"] = choice.agentId->toStdString();
+    if (choice.code) body["code"] = choice.code->toStdString();
+    return body;
+}
+
+LoginController::LoginController(LoginContext context, QObject *parent)
+    : StateHolder(LoginState{}, parent),
+      context_(std::move(context)),
+      loginService_(*context_.hub, *context_.localStore, *context_.socketHolder),
+      accountService_(*context_.hub, *context_.localStore) {
+    if (!context_.clientDescription) context_.clientDescription = deviceClientDescription;
+}
+
+void LoginController::toast(const QString &text, bool error) const {
+    if (context_.showToast) context_.showToast(text, error);
+}
+
+void LoginController::releaseFocus() const {
+    if (context_.releaseFocus) {
+        context_.releaseFocus();
+    } else if (QWidget *focused = QApplication::focusWidget()) {
+        focused->clearFocus();
+    }
+}
+
+QCoro::Task<> LoginController::pause() {
+    const auto delay = context_.stepDelay;
+    co_await QCoro::sleepFor(delay);
+}
+
+// An answer whose records cannot be read: the failure text, and the buttons usable again;
+// the error itself goes on to the holder's observer.
+void LoginController::failedRead() {
+    toast(api_texts::kServerError, true);
+    LoginState s = state();
+    s.loading = false;
+    emitState(std::move(s));
+}
+
+QCoro::Task<> LoginController::handle(const LoginStarted &e) {
+    QPointer<LoginController> self(this);
+    const bool addAccount = e.addAccount;
+    co_await pause();
+    if (!self) co_return;
+    if (!addAccount) {
+        LoginState s = state();
+        s.loading = false;
+        s.showAccountChoice = false;
+        s.showCodePage = false;
+        s.showMobilePage = true;
+        s.status = LoginStatus::normal;
+        emitState(std::move(s));
+        co_return;
+    }
+    LoginState s = state();
+    s.addAccount = true;
+    s.loading = true;
+    s.showAccountChoice = true;
+    s.showCodePage = false;
+    s.showMobilePage = false;
+    s.status = LoginStatus::normal;
+    emitState(std::move(s));
+    std::optional<AccountListResponse> answer;
+    try {
+        answer = co_await accountService_.fetchMyAccounts();
+    } catch (...) {
+        if (self) failedRead();
+        throw;
+    }
+    if (!self || !answer) co_return;
+    LoginState next = state();
+    next.loading = false;
+    next.showAccountChoice = true;
+    next.showCodePage = false;
+    next.showMobilePage = false;
+    next.memberships = answer->data ? answer->data->agent : std::nullopt;
+    next.accounts = answer->data ? answer->data->account : std::nullopt;
+    emitState(std::move(next));
+}
+
+QCoro::Task<> LoginController::handle(const MobileSubmitted &e) {
+    QPointer<LoginController> self(this);
+    const QString mobile = e.mobile;
+    if (mobile.size() < 11) {
+        toast(kInvalidMobileText);
+        co_return;
+    }
+    releaseFocus();
+    {
+        LoginState s = state();
+        s.mobile = mobile;
+        s.loading = true;
+        emitState(std::move(s));
+    }
+    bool sent = false;
+    try {
+        sent = co_await loginService_.requestCode(mobile);
+    } catch (...) {
+        if (self) failedRead();
+        throw;
+    }
+    if (!self) co_return;
+    if (!sent) {
+        LoginState s = state();
+        s.loading = false;
+        emitState(std::move(s));
+        co_return;
+    }
+    {
+        LoginState s = state();
+        s.showMobilePage = false;
+        s.loading = false;
+        s.status = LoginStatus::normal;
+        emitState(std::move(s));
+    }
+    co_await pause();
+    if (!self) co_return;
+    LoginState s = state();
+    s.mobile = mobile;
+    s.showCodePage = true;
+    s.status = LoginStatus::normal;
+    emitState(std::move(s));
+}
+
+void LoginController::handle(const MobileChanged &e) {
+    LoginState s = state();
+    s.mobile = e.mobile;
+    s.loading = false;
+    emitState(std::move(s));
+}
+
+QCoro::Task<> LoginController::handle(const CodeSubmitted &e) {
+    QPointer<LoginController> self(this);
+    const QString code = e.code;
+    releaseFocus();
+    {
+        LoginState s = state();
+        s.code = code;
+        s.loading = true;
+        s.status = LoginStatus::normal;
+        emitState(std::move(s));
+    }
+    const QString mobile = state().mobile.value_or(QString());
+    std::optional<AccountResponse> answer;
+    try {
+        answer = co_await loginService_.verifyCode(mobile, code);
+    } catch (...) {
+        if (self) failedRead();
+        throw;
+    }
+    if (!self) co_return;
+    if (!answer) {
+        LoginState s = state();
+        s.loading = false;
+        emitState(std::move(s));
+        co_return;
+    }
+    {
+        LoginState s = state();
+        s.showCodePage = false;
+        emitState(std::move(s));
+    }
+    co_await pause();
+    if (!self) co_return;
+    LoginState s = state();
+    s.loading = false;
+    s.memberships = answer->data ? answer->data->agent : std::nullopt;
+    if (answer->data && answer->data->account) {
+        s.accounts = std::vector<UserAccount>{*answer->data->account};
+    } else {
+        s.accounts = std::nullopt;
+    }
+    s.code = code;
+    s.showAccountChoice = true;
+    s.status = LoginStatus::normal;
+    emitState(std::move(s));
+}
+
+QCoro::Task<> LoginController::handle(const CodeResendRequested &) {
+    QPointer<LoginController> self(this);
+    releaseFocus();
+    {
+        LoginState s = state();
+        s.code = QString();
+        s.loading = true;
+        emitState(std::move(s));
+    }
+    const QString mobile = state().mobile.value_or(QString());
+    bool sent = false;
+    try {
+        sent = co_await loginService_.requestCode(mobile);
+    } catch (...) {
+        if (self) failedRead();
+        throw;
+    }
+    if (!self) co_return;
+    LoginState s = state();
+    s.loading = false;
+    emitState(std::move(s));
+    if (sent) toast(kCodeResentText);
+}
+
+QCoro::Task<> LoginController::handle(const MobileEditRequested &e) {
+    QPointer<LoginController> self(this);
+    const QString mobile = e.mobile;
+    {
+        LoginState s = state();
+        s.loading = false;
+        s.accounts = std::nullopt;
+        s.memberships = std::nullopt;
+        s.status = LoginStatus::normal;
+        s.showAccountChoice = false;
+        s.showCodePage = false;
+        s.showMobilePage = false;
+        emitState(std::move(s));
+    }
+    co_await pause();
+    if (!self) co_return;
+    LoginState s = state();
+    s.loading = false;
+    s.code = std::nullopt;
+    s.mobile = mobile;
+    s.showMobilePage = true;
+    s.status = LoginStatus::normal;
+    emitState(std::move(s));
+}
+
+void LoginController::handle(const LoginCancelled &) {
+    LoginState s = state();
+    s.status = LoginStatus::navigateToHome;
+    emitState(std::move(s));
+}
+
+QCoro::Task<> LoginController::handle(const AccountChosen &e) {
+    QPointer<LoginController> self(this);
+    const AccountChosen choice = e;
+    {
+        LoginState s = state();
+        s.loading = true;
+        s.status = LoginStatus::normal;
+        emitState(std::move(s));
+    }
+    Json description = co_await context_.clientDescription();
+    if (!self) co_return;
+    Json body = buildLoginBody(choice, description);
+    // Only the tokens kept with exactly the chosen account go with the login.
+    const SessionTokens tokens = loginService_.localSource().loginTokensOf(choice.userId, choice.agentId);
+    bool loggedIn = false;
+    try {
+        loggedIn = co_await loginService_.login(std::move(body), tokens);
+    } catch (...) {
+        if (self) failedRead();
+        throw;
+    }
+    if (!self) co_return;
+    std::optional<db::User> owner = loginService_.localSource().currentOwnerUser();
+    if (!loggedIn || !owner) {
+        LoginState s = state();
+        s.loading = false;
+        emitState(std::move(s));
+        co_return;
+    }
+    if (context_.saveWidgetData)
+        context_.saveWidgetData(QStringLiteral("user_name"), owner->fullName.value_or(QString()));
+    if (context_.updateHomeWidget) context_.updateHomeWidget();
+    LoginState s = state();
+    s.status = owner->syncData.value_or(false) ? LoginStatus::navigateToHome : LoginStatus::navigateToCloud;
+    emitState(std::move(s));
+}
+
+}  // namespace kelvaro::login
