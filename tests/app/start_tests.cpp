@@ -209,3 +209,35 @@ TEST_F(Start, UpdateHandsOverToTheUpdaterWithP1AndThenExits) {
     EXPECT_FALSE(runTask(downloadAppUpdate(*app->services, link, &launcher)));
     EXPECT_EQ(exits.size(), 1u);
 }
+
+TEST_F(Start, ApplicationCallbacksActOnTheFrontPage) {
+    start();
+    ConsoleCapture console;
+    int refreshed = 0;
+    QObject::connect(app->refresh.get(), &AppRefreshNotifier::refreshed, [&] { ++refreshed; });
+    // Before any tab is in front there is no context: the log line only.
+    app->services->hub.refreshInterface();
+    app->services->hub.requestLogin();
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_EQ(console.starting(QStringLiteral("REFRESH UIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII")).size(), 1);
+    EXPECT_EQ(app->tabs->mainTab()->router->currentLocation(), QStringLiteral("/"));
+
+    initDesktopTabs(*app->tabs);
+    Router *main = app->tabs->mainTab()->router;
+    app->services->hub.refreshInterface();
+    EXPECT_EQ(refreshed, 1);
+    app->services->hub.requestLogin();
+    EXPECT_EQ(main->currentPath(), QStringLiteral("/login"));
+    EXPECT_EQ(describeArgument(main->currentRoute()->state().argument), QStringLiteral("true"));
+
+    // A reset of the local data restarts at the splash route with the tab list reset.
+    openNamedPage(app->root, QStringLiteral("یادداشت"), QStringLiteral("notes"), QStringLiteral("icon"),
+                  QStringLiteral("notes"));
+    ASSERT_EQ(app->tabs->tabs.size(), 2u);
+    EXPECT_TRUE(runTask(app->services->resetLocalDataAndRestart()));
+    EXPECT_EQ(console.starting(QStringLiteral("###########RESET")).size(), 1);
+    ASSERT_EQ(app->tabs->tabs.size(), 1u);
+    EXPECT_EQ(appState().activeDesktopTab, app->tabs->mainTab());
+    EXPECT_EQ(app->tabs->mainTab()->router->currentLocation(), QStringLiteral("/"));
+    EXPECT_TRUE(app->services->localStore.isOpen());
+}
