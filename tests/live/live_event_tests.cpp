@@ -469,13 +469,16 @@ TEST_F(LiveEvents, AKickOrLoginSignsOutOnlyThisDesktopAccount) {
         {"kick", {{"platform", 32}, {"user_id", "owner-1"}}, 0},
         {"login", {{"platform", 64}, {"user_id", "someone-else"}}, 0},
         {"login", {{"platform", 64}, {"user_id", "owner-1"}}, 1},
+        // Rights that hold the member to one device, sent for this account.
+        {"agent_edit", {{"agent_ref", {{"_id", "owner-1"}, {"mobile", "0912"}}}, {"access", 1024 | 960}}, 1},
+        {"agent_edit", {{"agent_ref", {{"_id", "owner-1"}, {"mobile", "0912"}}}, {"access", 960}}, 0},
     };
     int expected = 0;
     for (const Case &c : cases) push("account", c.type, c.data);
     flush();
     for (const Case &c : cases) expected += c.signOuts;
     EXPECT_EQ(signOuts, expected);
-    EXPECT_EQ(heard(notify::kAccount).size(), 4u);
+    EXPECT_EQ(heard(notify::kAccount).size(), 6u);
     push("account", "login_popup", Json::object());
     flush();
     EXPECT_EQ(loginPrompts, 1);
@@ -501,6 +504,31 @@ TEST_F(LiveEvents, AnAccountEditRewritesTheProfileAndTheCache) {
     EXPECT_EQ(me.infoId.target()->email, QStringLiteral("a@b.c"));
     EXPECT_EQ(local.currentUser->fullName, QStringLiteral("نام تازه"));
     EXPECT_EQ(heard(notify::kAccount)[0].dump(), R"({"type":"edit","id":"owner-1"})");
+}
+
+TEST_F(LiveEvents, HiddenFormTogglesFollowASettingForThisAccountOnly) {
+    for (const auto &[key, parent] : {std::pair{3, "condition"}, std::pair{4, "wall"}}) {
+        db::FormToggle t;
+        t.key = key;
+        t.parentKey = QString::fromLatin1(parent);
+        box<db::FormToggle>().put(t);
+    }
+    const std::string form = R"([{"key":3,"parent_key":"condition"},{"key":9,"parent_key":"none"}])";
+    push("account", "setting", Json{{"user_id", "owner-1"}, {"setting", {{"form", form}}}});
+    flush();
+    auto hidden = [&] {
+        QStringList out;
+        const auto me = box<db::User>().get(ownerId);
+        if (!me) return out;
+        for (const auto &t : me->invisibleToggles.items()) out.push_back(t->parentKey.value_or(QString()));
+        return out;
+    };
+    EXPECT_EQ(hidden(), (QStringList{"condition"}));
+    const std::string other = R"([{"key":4,"parent_key":"wall"}])";
+    push("account", "setting", Json{{"user_id", "another-agency"}, {"setting", {{"form", other}}}});
+    flush();
+    EXPECT_EQ(hidden(), (QStringList{"condition"}));
+    EXPECT_EQ(heard(notify::kAccount).size(), 2u);
 }
 
 TEST_F(LiveEvents, AChargeUpdatesEveryAgentBeforeItIsAnnounced) {
