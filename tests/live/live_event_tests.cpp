@@ -183,6 +183,47 @@ TEST_F(LiveEvents, ASentFileIsStoredAsNotSeenAndAColleaguesCreateToo) {
     EXPECT_EQ(heard(notify::kProperty)[0].dump(), R"({"type":"send","key":null,"action":null,"id":"f9"})");
 }
 
+TEST_F(LiveEvents, WhetherAFileCountsAsSeenFollowsWhoMadeItAndHow) {
+    struct Case {
+        const char *id;
+        const char *type;
+        int trade;
+        bool isPrivate;
+        const char *registeredBy;
+        bool unseen;
+    };
+    const Case cases[] = {
+        {"own-offer", "create", 2, false, "owner-1", false},
+        {"colleague-offer", "create", 2, false, "colleague", true},
+        {"colleague-private", "create", 2, true, "colleague", false},
+        {"colleague-request", "create", 12, false, "colleague", false},
+        {"edited", "edit", 2, false, "colleague", false},
+        {"sent-private", "send", 12, true, "owner-1", true},
+    };
+    for (const Case &c : cases) {
+        Json file{
+            {"_id", c.id}, {"type", 1}, {"trade_ref", c.trade}, {"user_ref", "owner-1"}, {"seen", true}};
+        if (c.isPrivate) file["status"] = {{"is_private", true}};
+        push("file", c.type, Json{{"file", file}, {"register_id", c.registeredBy}});
+    }
+    flush();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        auto f = byServerId<db::File>(QString::fromLatin1(c.id));
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->notSeen.value_or(QStringList()).contains(QStringLiteral("owner-1")), c.unseen);
+    }
+}
+
+TEST_F(LiveEvents, AChangeWhoseNewRecordCannotBeReadKeepsTheOldFile) {
+    addFile(QStringLiteral("old"));
+    push("file", "change", Json{{"old", {{"file_id", "old"}}}, {"file", {{"_id", "new"}, {"type", "one"}}}});
+    flush();
+    EXPECT_TRUE(byServerId<db::File>(QStringLiteral("old")));
+    EXPECT_FALSE(byServerId<db::File>(QStringLiteral("new")));
+    EXPECT_TRUE(heard(notify::kProperty).empty());
+}
+
 TEST_F(LiveEvents, AChangeReplacesTheOldFileWithItsNotes) {
     addFile(QStringLiteral("old"));
     auto old = *byServerId<db::File>(QStringLiteral("old"));
@@ -437,6 +478,24 @@ TEST_F(LiveEvents, AReplacedAgentHandsOverItsFilesAndAccessThenGoes) {
     EXPECT_EQ(signOuts, 0);
 }
 
+TEST_F(LiveEvents, AReplacementWithoutANewAgentOnlyRemovesAndAnUnknownAgentChangesNothing) {
+    addAgent(QStringLiteral("a-old"));
+    const auto goneId = byServerId<db::User>(QStringLiteral("a-old"))->id;
+    db::File f = addFile(QStringLiteral("f1"));
+    f = *byServerId<db::File>(QStringLiteral("f1"));
+    f.agentId.setTargetId(goneId);
+    box<db::File>().put(f);
+    addShelf(QStringLiteral("s1"), QStringList{"a-old"});
+    push("account", "agent_replace", Json{{"remove", {{"agent_ref", {{"_id", "ghost"}}}, {"_id", "r1"}}}});
+    flush();
+    EXPECT_TRUE(byServerId<db::User>(QStringLiteral("a-old")));
+    push("account", "agent_replace", Json{{"remove", {{"agent_ref", {{"_id", "a-old"}}}, {"_id", "r2"}}}});
+    flush();
+    EXPECT_FALSE(byServerId<db::User>(QStringLiteral("a-old")));
+    EXPECT_EQ(byServerId<db::Shelves>(QStringLiteral("s1"))->access, (QStringList{"a-old"}));
+    EXPECT_EQ(heard(notify::kAccount).size(), 2u);
+}
+
 TEST_F(LiveEvents, AgentsAreCreatedTheirStatusSetAndRemoved) {
     push("account", "agent_create",
          Json{{"agent_ref", {{"_id", "a1"}, {"mobile", "0912"}, {"name_family", "همکار"}}},
@@ -482,6 +541,17 @@ TEST_F(LiveEvents, AKickOrLoginSignsOutOnlyThisDesktopAccount) {
     push("account", "login_popup", Json::object());
     flush();
     EXPECT_EQ(loginPrompts, 1);
+}
+
+TEST_F(LiveEvents, AnUploadIsAppliedAsAnAccountMessageAndAWalletReimportsTheAccount) {
+    push("upload", "account", Json{{"_id", "owner-1"}, {"profile_image", "up.jpg"}});
+    flush();
+    EXPECT_EQ(box<db::User>().get(ownerId)->image, QStringLiteral("up.jpg"));
+    push("payment", "wallet", Json{{"_id", "owner-1"}, {"mobile", "0912"}, {"wallet", 700}});
+    flush();
+    EXPECT_EQ(local.currentUser->balance, 700);
+    EXPECT_EQ(heard(notify::kAccount)[0].dump(), R"({"type":"account","id":"owner-1"})");
+    EXPECT_EQ(heard(notify::kPayment)[0].dump(), R"({"type":"wallet"})");
 }
 
 TEST_F(LiveEvents, AnAccountEditRewritesTheProfileAndTheCache) {
