@@ -295,6 +295,37 @@ struct QueryRunner {
 
     // ---- many rows from the column cache
 
+    // The operand's byte that is rarest in a sample of the column: the scan looks for it with
+    // memchr. A first byte would be a poor choice for Persian texts, where the lead bytes of
+    // the letters make up half of all bytes.
+    static size_t rarestByte(const std::string &arena, std::string_view operand) {
+        if (operand.size() < 2) return 0;
+        uint32_t freq[256] = {};
+        const size_t sample = std::min<size_t>(arena.size(), 1u << 16);
+        for (size_t i = 0; i < sample; ++i) ++freq[uint8_t(arena[i])];
+        size_t best = 0;
+        for (size_t i = 1; i < operand.size(); ++i)
+            if (freq[uint8_t(operand[i])] < freq[uint8_t(operand[best])]) best = i;
+        return best;
+    }
+
+    static bool containsAt(const char *text, size_t n, std::string_view operand, size_t anchor) {
+        const size_t m = operand.size();
+        if (m == 0) return true;
+        if (n < m) return false;
+        const char key = operand[anchor];
+        const char *p = text + anchor;
+        const char *last = text + (n - m) + anchor;  // the anchor of the last possible start
+        while (p <= last) {
+            const void *hit = std::memchr(p, key, size_t(last - p) + 1);
+            if (!hit) return false;
+            const char *at = static_cast<const char *>(hit) - anchor;
+            if (std::memcmp(at, operand.data(), m) == 0) return true;
+            p = static_cast<const char *>(hit) + 1;
+        }
+        return false;
+    }
+
     template <class Pred>
     static void keepIf(std::vector<uint32_t> &rows, Pred pred) {
         size_t w = 0;
@@ -418,10 +449,10 @@ struct QueryRunner {
                                std::memcmp(arena + start[r], operand.data(), operand.size()) == 0;
                     });
                 } else if (op == ConditionOp::Contains) {
+                    const size_t anchor = rarestByte(col.arena, operand);
                     keepIf(rows, [&](uint32_t r) {
                         return present[r] && length[r] >= operand.size() &&
-                               std::string_view(arena + start[r], length[r]).find(operand) !=
-                                   std::string_view::npos;
+                               containsAt(arena + start[r], length[r], operand, anchor);
                     });
                 } else {
                     rows.clear();
