@@ -1,6 +1,19 @@
 #include <QApplication>
+#include <QDebug>
+#include <exception>
 
 #include "app/bootstrap.h"
+
+namespace {
+// The second stage is not awaited by anybody; what stops it is at least told.
+QCoro::Task<> runSecondStage(kelvaro::app::AppInstance &app) {
+    try {
+        co_await kelvaro::app::bootstrapMain(app);
+    } catch (const std::exception &e) {
+        qCritical().noquote() << "start-up stopped:" << e.what();
+    }
+}
+}  // namespace
 
 int main(int argc, char **argv) {
     QApplication application(argc, argv);
@@ -11,7 +24,6 @@ int main(int argc, char **argv) {
 
     kelvaro::app::AppInstance app;
     if (kelvaro::app::startApplication(app)) return 1;
-    // Kept until the loop ends; nothing awaits it.
-    QCoro::Task<> second = kelvaro::app::bootstrapMain(app);
+    QCoro::Task<> second = runSecondStage(app);
     return QApplication::exec();
 }
