@@ -1,0 +1,43 @@
+#pragma once
+// The state holder of the devices page.
+
+#include <vector>
+
+#include "common/state_holder.h"
+#include "features/device_list/device_list_service.h"
+
+namespace kelvaro::device_list {
+
+enum class DeviceListStatus { open, normal };
+
+struct DeviceListState {
+    DeviceListStatus status = DeviceListStatus::open;
+    std::optional<db::User> owner;
+    bool mine = true;
+    std::vector<DeviceSession> devices;
+};
+
+struct DeviceListLoadRequested {
+    QString query;
+};
+struct DeviceRemoveRequested {
+    int index = -1;
+};
+
+class DeviceList
+    : public StateHolder<DeviceList, DeviceListState, DeviceListLoadRequested, DeviceRemoveRequested> {
+    Q_OBJECT
+public:
+    explicit DeviceList(DeviceService &service, QObject *parent = nullptr);
+
+    QCoro::Task<> handle(const DeviceListLoadRequested &e);
+    QCoro::Task<> handle(const DeviceRemoveRequested &e);
+
+    void adoptService(std::unique_ptr<DeviceService> service) { owned_ = std::move(service); }
+
+private:
+    DeviceService *service_;
+    std::unique_ptr<DeviceService> owned_;
+};
+
+}  // namespace kelvaro::device_list

@@ -1,0 +1,70 @@
+#include "features/device_list/device_list_service.h"
+
+#include "data/sync/store_access.h"
+
+namespace kelvaro::device_list {
+
+QCoro::Task<std::optional<Json>> DeviceApi::fetchDevices(std::optional<QString> ownerServerId,
+                                                         SessionTokens tokens) {
+    ApiRequestOptions o;
+    o.accessToken = tokens.accessToken;
+    o.refreshToken = tokens.refreshToken;
+    o.method = QStringLiteral("GET");
+    const QString path =
+        ownerServerId ? QStringLiteral("agency/device/") + *ownerServerId : QStringLiteral("account/device");
+    auto answer = co_await client_->apiRequest(path, std::move(o));
+    co_return answer;
+}
+
+QCoro::Task<std::optional<Json>> DeviceApi::removeDevice(std::optional<QString> agentId, QString deviceId,
+                                                         SessionTokens tokens) {
+    ApiRequestOptions o;
+    o.accessToken = tokens.accessToken;
+    o.refreshToken = tokens.refreshToken;
+    o.method = QStringLiteral("DELETE");
+    o.data = Json{{"device_id", deviceId.toStdString()}};
+    if (agentId) o.data["agent_id"] = agentId->toStdString();
+    auto answer = co_await client_->apiRequest(QStringLiteral("account/device_remove"), std::move(o));
+    co_return answer;
+}
+
+SessionTokens DeviceService::tokens() const {
+    const auto &user = local_->currentUser;
+    if (!user) return {};
+    return SessionTokens{user->accessToken.value_or(QString()), user->refreshToken.value_or(QString())};
+}
+
+QCoro::Task<std::optional<std::vector<DeviceSession>>> DeviceService::fetchDevices(
+    std::optional<QString> ownerServerId) {
+    SessionTokens pair = tokens();
+    auto answer = co_await api_.fetchDevices(ownerServerId, pair);
+    if (!answer) co_return std::nullopt;
+    auto data = answer->find("data");
+    if (data == answer->end() || !data->is_array()) co_return std::nullopt;
+    std::vector<DeviceSession> devices;
+    for (const Json &item : *data) {
+        if (item.is_object()) devices.push_back(DeviceSession::fromJson(item));
+    }
+    co_return devices;
+}
+
+QCoro::Task<bool> DeviceService::removeDevice(std::optional<QString> agentId, QString deviceId) {
+    SessionTokens pair = tokens();
+    auto answer = co_await api_.removeDevice(agentId, deviceId, pair);
+    co_return answer.has_value();
+}
+
+std::optional<db::User> DeviceService::currentAccount() const {
+    return local_->currentUser;
+}
+
+std::optional<db::User> DeviceService::accountByIdOrCurrent(std::optional<std::int64_t> localId) const {
+    if (!localId) {
+        if (!local_->currentUser) return std::nullopt;
+        localId = static_cast<std::int64_t>(local_->currentUser->id);
+    }
+    if (*localId <= 0) return std::nullopt;
+    return local_->entityBox<sync::UserRepository>().box<db::User>().get(static_cast<db::Id>(*localId));
+}
+
+}  // namespace kelvaro::device_list

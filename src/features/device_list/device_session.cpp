@@ -1,0 +1,74 @@
+#include "features/device_list/device_session.h"
+
+namespace kelvaro::device_list {
+
+namespace {
+
+std::optional<QString> text(const Json &json, const char *key) {
+    auto it = json.find(key);
+    if (it == json.end() || !it->is_string()) return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+std::optional<std::int64_t> integer(const Json &json, const char *key) {
+    auto it = json.find(key);
+    if (it == json.end() || !it->is_number()) return std::nullopt;
+    if (it->is_number_float()) return static_cast<std::int64_t>(it->get<double>());
+    return it->get<std::int64_t>();
+}
+
+void put(Json &json, const char *key, const std::optional<QString> &value) {
+    if (value) json[key] = value->toStdString();
+}
+void put(Json &json, const char *key, const std::optional<std::int64_t> &value) {
+    if (value) json[key] = *value;
+}
+
+}  // namespace
+
+DeviceSession DeviceSession::fromJson(const Json &json) {
+    DeviceSession d;
+    if (!json.is_object()) return d;
+    d._id = text(json, "_id");
+    d.app = text(json, "app");
+    d.model = text(json, "model");
+    d.os = text(json, "os");
+    d.ip = text(json, "ip");
+    d.current_version = text(json, "current_version");
+    d.last_seen = integer(json, "last_seen");
+    d.notification_token = text(json, "notification_token");
+    d.platform = integer(json, "platform");
+    return d;
+}
+
+Json DeviceSession::toJson() const {
+    Json j = Json::object();
+    put(j, "_id", _id);
+    put(j, "app", app);
+    put(j, "model", model);
+    put(j, "os", os);
+    put(j, "ip", ip);
+    put(j, "current_version", current_version);
+    put(j, "last_seen", last_seen);
+    put(j, "notification_token", notification_token);
+    put(j, "platform", platform);
+    return j;
+}
+
+UserIdRequest UserIdRequest::fromJsonText(const QString &text) {
+    UserIdRequest r;
+    const QByteArray bytes = text.toUtf8();
+    const Json json = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return r;
+    auto it = json.find("user_id");
+    if (it != json.end() && it->is_number_integer()) r.user_id = it->get<std::int64_t>();
+    return r;
+}
+
+Json UserIdRequest::toJson() const {
+    Json j = Json::object();
+    if (user_id) j["user_id"] = *user_id;
+    return j;
+}
+
+}  // namespace kelvaro::device_list

@@ -1,0 +1,35 @@
+#pragma once
+// The profile's REST calls, one method each. Each gives the decoded answer or none (the REST
+// client has then shown its own message).
+
+#include <QCoro/QCoroTask>
+#include <optional>
+
+#include "data/db/entities.h"
+#include "network/api_client.h"
+
+namespace kelvaro::profile {
+
+// The body of the version-2 account update: name_family, city_id, business_name, union_code,
+// map {lat, lng}, info {site, address, phone_1, phone_2, mobile_1, mobile_2, telegram,
+// instagram}, desc. Unset values are null. No e-mail and no whatsapp.
+Json profileBody(const db::User &account);
+
+class AccountApi {
+public:
+    explicit AccountApi(ApiClient &client) : client_(&client) {}
+
+    // PUT account, version 2.
+    QCoro::Task<std::optional<Json>> updateProfile(Json body, SessionTokens tokens);
+    // PUT account/verify_email {email}.
+    QCoro::Task<std::optional<Json>> verifyEmail(QString email, SessionTokens tokens);
+    // PUT account/profile {image}.
+    QCoro::Task<std::optional<Json>> setProfileImage(QString reference, SessionTokens tokens);
+    // DELETE account/profile.
+    QCoro::Task<std::optional<Json>> removeProfileImage(SessionTokens tokens);
+
+private:
+    ApiClient *client_;
+};
+
+}  // namespace kelvaro::profile

@@ -1,0 +1,236 @@
+#include "features/profile/profile_editor.h"
+
+#include <QCoro/QCoroTimer>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include "common/widgets/toast.h"
+#include "network/media_upload.h"
+
+namespace kelvaro::profile {
+
+void moveMapTo(MapController &map, double lat, double lng, double zoom) {
+    map.lat = lat;
+    map.lng = lng;
+    map.zoom = zoom;
+    map.moves += 1;
+    if (map.onMove) map.onMove();
+}
+
+ProfileEditor::ProfileEditor(AccountService &service, ProfileEditorDeps deps, QObject *parent)
+    : StateHolder(ProfileEditorState{}, parent), service_(&service), deps_(std::move(deps)) {}
+
+void ProfileEditor::toast(const QString &text, bool error) {
+    if (deps_.toast) deps_.toast(text, error);
+}
+
+QCoro::Task<> ProfileEditor::handle(const ProfileLoadRequested &) {
+    AccountScope scope = service_->currentAccount(false);
+    ProfileEditorState next = state();
+    next.status = ProfileEditorStatus::normal;
+    next.scope = scope;
+    next.mapController = std::make_shared<MapController>();
+    emitState(next);
+    if (!isIndependentAccount(scope.account)) co_return;
+    QPointer<ProfileEditor> self(this);
+    QTimer wait;
+    wait.setSingleShot(true);
+    wait.start(deps_.mapDelay);
+    co_await wait;
+    if (!self || self->isClosed()) co_return;
+    const auto &now = self->state();
+    if (!now.mapController || !now.scope) co_return;
+    const auto location = now.scope->account.locationId.target();
+    if (location && location->lat && location->lng) {
+        moveMapTo(*now.mapController, *location->lat, *location->lng, 14);
+    }
+}
+
+void ProfileEditor::handle(const ProfileCityChosen &e) {
+    ProfileEditorState next = state();
+    if (next.scope) next.scope->account.cityId.setTarget(e.city);
+    next.status = ProfileEditorStatus::normal;
+    emitState(next);
+}
+
+void ProfileEditor::handle(const ProfileMapPointChosen &e) {
+    ProfileEditorState next = state();
+    if (next.scope) {
+        auto location = next.scope->account.locationId.target();
+        if (!location) {
+            location = std::make_shared<db::Location>();
+            next.scope->account.locationId.setTarget(location);
+        }
+        location->lat = e.lat;
+        location->lng = e.lng;
+    }
+    if (next.mapController) moveMapTo(*next.mapController, e.lat, e.lng, 14);
+    next.status = ProfileEditorStatus::normal;
+    emitState(next);
+}
+
+void ProfileEditor::uploadFailed(std::optional<QByteArray> previous) {
+    ProfileEditorState next = state();
+    next.status = ProfileEditorStatus::normal;
+    next.pickedImage = std::move(previous);
+    next.uploadedBytes.reset();
+    next.uploadTotal.reset();
+    emitState(next);
+    toast(kUploadFailedToast, true);
+}
+
+QCoro::Task<> ProfileEditor::handle(const ProfileImagePicked &e) {
+    if (state().status == ProfileEditorStatus::imageUploading) co_return;
+    const std::optional<QByteArray> previous = state().pickedImage;
+    {
+        ProfileEditorState next = state();
+        next.status = ProfileEditorStatus::imageUploading;
+        next.pickedImage = e.bytes;
+        next.uploadedBytes.reset();
+        next.uploadTotal.reset();
+        emitState(next);
+    }
+
+    // A file of its own for this picture, removed whatever the upload's end.
+    const QString folder = deps_.tempFolder.isEmpty() ? uploadTempFolder() : deps_.tempFolder;
+    QDir().mkpath(folder);
+    QString path;
+    {
+        QTemporaryFile file(QDir(folder).filePath(QStringLiteral("profile_XXXXXX.jpg")));
+        file.setAutoRemove(false);
+        if (file.open() && file.write(e.bytes) == e.bytes.size() && file.flush()) {
+            path = file.fileName();
+        } else if (!file.fileName().isEmpty()) {
+            QFile::remove(file.fileName());
+        }
+    }
+    if (path.isEmpty() || !deps_.upload) {
+        if (!path.isEmpty()) QFile::remove(path);
+        uploadFailed(previous);
+        co_return;
+    }
+
+    QPointer<ProfileEditor> self(this);
+    UploadCallbacks callbacks;
+    callbacks.progress = [self](qint64 sent, qint64 total, double) {
+        if (!self) return;
+        ProfileEditorState next = self->state();
+        next.uploadedBytes = sent;
+        next.uploadTotal = total;
+        self->emitState(next);
+    };
+    std::optional<QString> reference;
+    try {
+        auto task = deps_.upload(path, callbacks);
+        reference = co_await std::move(task);
+    } catch (...) {
+        reference.reset();
+    }
+    QFile::remove(path);
+    if (!self) co_return;
+    if (!reference) {
+        uploadFailed(previous);
+        co_return;
+    }
+    const QString uploaded = *reference;
+    auto url = co_await service_->setProfileImage(uploaded);
+    if (!self) co_return;
+    if (!url) {
+        uploadFailed(previous);
+        co_return;
+    }
+    ProfileEditorState next = state();
+    if (next.scope) next.scope->account.image = *url;
+    next.status = ProfileEditorStatus::imageUploaded;
+    emitState(next);
+}
+
+QCoro::Task<> ProfileEditor::handle(const ProfileImageRemoveRequested &) {
+    QPointer<ProfileEditor> self(this);
+    auto removed = co_await service_->removeProfileImage();
+    if (!self || !removed) co_return;
+    ProfileEditorState next = state();
+    if (next.scope) next.scope->account.image.reset();
+    next.status = ProfileEditorStatus::imageUploaded;
+    emitState(next);
+}
+
+QCoro::Task<> ProfileEditor::handle(const EmailVerificationRequested &e) {
+    QPointer<ProfileEditor> self(this);
+    const QString email = e.email;
+    const bool ok = co_await service_->verifyEmail(email);
+    if (!self || !ok) co_return;
+    const AccountScope fresh = service_->currentAccount(false);
+    ProfileEditorState next = state();
+    if (next.scope) {
+        // Only the e-mail and its state come from the service: the rest of the form keeps
+        // what the user typed and has not saved yet.
+        db::User &account = next.scope->account;
+        account.email_verified = fresh.account.email_verified;
+        const auto freshInfo = fresh.account.infoId.target();
+        auto info = account.infoId.target();
+        if (!info) {
+            info = std::make_shared<db::PersonalInfo>();
+            account.infoId.setTarget(info);
+        }
+        info->email = freshInfo ? freshInfo->email : std::optional<QString>(email);
+    } else {
+        next.scope = fresh;
+    }
+    next.emailRequestsConfirmed += 1;
+    next.lastConfirmedEmail = email;
+    emitState(next);
+    toast(kEmailSentToast);
+}
+
+QCoro::Task<> ProfileEditor::handle(const ProfileSaveRequested &) {
+    const auto &scope = state().scope;
+    if (!scope || isNameMissing(scope->account)) {
+        toast(kNameMissingToast, true);
+        co_return;
+    }
+    if (!scope->account.cityId.hasTarget() && isIndependentAccount(scope->account)) {
+        toast(kCityMissingToast, true);
+        co_return;
+    }
+    QPointer<ProfileEditor> self(this);
+    db::User account = scope->account;
+    const bool ok = co_await service_->updateProfile(account);
+    if (!self || !ok) co_return;
+    ProfileEditorState next = state();
+    next.status = ProfileEditorStatus::close;
+    emitState(next);
+}
+
+namespace {
+
+// The media service travels with the upload, so it outlives an editor closed meanwhile.
+QCoro::Task<std::optional<QString>> uploadProfilePicture(std::shared_ptr<MediaService> media, QString path,
+                                                         UploadCallbacks callbacks) {
+    std::optional<QString> file = path;
+    std::optional<QByteArray> noBytes;
+    auto task = media->uploadFileOrBytes(1, file, noBytes, std::move(callbacks));
+    auto location = co_await std::move(task);
+    co_return location;
+}
+
+}  // namespace
+
+ProfileEditorDeps defaultProfileEditorDeps(ApiHub &hub, sync::LocalStore &local) {
+    ProfileEditorDeps deps;
+    auto media = std::make_shared<MediaService>(hub, [&local]() -> std::optional<SessionTokens> {
+        if (!local.currentUser) return std::nullopt;
+        return SessionTokens{local.currentUser->accessToken.value_or(QString()),
+                             local.currentUser->refreshToken.value_or(QString())};
+    });
+    deps.upload = [media](QString path, UploadCallbacks callbacks) {
+        return uploadProfilePicture(media, std::move(path), std::move(callbacks));
+    };
+    deps.toast = [](const QString &text, bool error) { showToast(text, error); };
+    return deps;
+}
+
+}  // namespace kelvaro::profile

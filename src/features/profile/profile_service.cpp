@@ -1,0 +1,106 @@
+#include "features/profile/profile_service.h"
+
+#include "data/sync/store_access.h"
+
+namespace kelvaro::profile {
+
+bool isIndependentAccount(const db::User &account) {
+    return account.accountKind == db::AccountKind::user && account.parentId.targetId() == 0;
+}
+
+bool isNameMissing(const db::User &account) {
+    return !account.fullName || account.fullName->trimmed().isEmpty();
+}
+
+bool needsRegistration(const db::User &account) {
+    return isIndependentAccount(account) && (isNameMissing(account) || !account.cityId.hasTarget());
+}
+
+AccountScope AccountService::currentAccount(bool useCache) const {
+    auto user = sync::currentUser(*local_, useCache);
+    return AccountScope{user.value_or(db::User{})};
+}
+
+SessionTokens AccountService::tokens() const {
+    const auto &user = local_->currentUser;
+    if (!user) return {};
+    return SessionTokens{user->accessToken.value_or(QString()), user->refreshToken.value_or(QString())};
+}
+
+bool AccountService::saveCurrentAccount(db::User &account) {
+    sync::saveEntityWithRelations(local_->entityBox<sync::UserRepository>(), account);
+    return true;
+}
+
+QCoro::Task<bool> AccountService::updateProfile(db::User account) {
+    Json body = profileBody(account);
+    SessionTokens pair = tokens();
+    auto answer = co_await api_.updateProfile(std::move(body), pair);
+    if (!answer) co_return false;
+    // The edited copy was read before; tokens renewed meanwhile must not be written back over.
+    if (local_->currentUser && local_->currentUser->id == account.id) {
+        account.accessToken = local_->currentUser->accessToken;
+        account.refreshToken = local_->currentUser->refreshToken;
+    }
+    const bool saved = saveCurrentAccount(account);
+    co_return saved;
+}
+
+QCoro::Task<bool> AccountService::verifyEmail(QString email) {
+    if (!local_->currentUser) co_return false;
+    SessionTokens pair = tokens();
+    auto answer = co_await api_.verifyEmail(email, pair);
+    if (!answer) co_return false;
+    if (!local_->currentUser) co_return false;
+    Json data = Json::object();
+    if (auto it = answer->find("data"); it != answer->end() && it->is_object()) data = *it;
+    db::User account = *local_->currentUser;
+    if (auto it = data.find("email_verified"); it != data.end() && it->is_number_integer()) {
+        account.email_verified = it->get<std::int64_t>();
+    } else {
+        account.email_verified = std::nullopt;
+    }
+    if (auto info = account.infoId.target()) {
+        std::optional<QString> confirmed;
+        if (auto it = data.find("info"); it != data.end() && it->is_object()) {
+            if (auto e = it->find("email"); e != it->end() && e->is_string()) {
+                confirmed = QString::fromStdString(e->get<std::string>());
+            }
+        }
+        auto copy = std::make_shared<db::PersonalInfo>(*info);
+        copy->email = confirmed;
+        account.infoId.setTarget(copy);
+    }
+    const bool saved = saveCurrentAccount(account);
+    co_return saved;
+}
+
+std::optional<QString> AccountService::storeProfileImage(const std::optional<Json> &answer) {
+    if (!answer) return std::nullopt;
+    auto data = answer->find("data");
+    if (data == answer->end() || !data->is_object()) return std::nullopt;
+    auto image = data->find("profile_image");
+    if (image == data->end() || !image->is_string()) return std::nullopt;
+    if (!local_->currentUser) return std::nullopt;
+    const QString url = QString::fromStdString(image->get<std::string>());
+    db::User account = *local_->currentUser;
+    account.image = url;
+    saveCurrentAccount(account);
+    return url;
+}
+
+QCoro::Task<std::optional<QString>> AccountService::setProfileImage(QString reference) {
+    SessionTokens pair = tokens();
+    auto answer = co_await api_.setProfileImage(reference, pair);
+    auto url = storeProfileImage(answer);
+    co_return url;
+}
+
+QCoro::Task<std::optional<QString>> AccountService::removeProfileImage() {
+    SessionTokens pair = tokens();
+    auto answer = co_await api_.removeProfileImage(pair);
+    auto url = storeProfileImage(answer);
+    co_return url;
+}
+
+}  // namespace kelvaro::profile

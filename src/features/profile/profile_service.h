@@ -1,0 +1,55 @@
+#pragma once
+// The account operations of the profile: update, e-mail confirmation and picture. Each sends
+// the cached current account's tokens and writes what the service confirmed to the store.
+
+#include <QCoro/QCoroTask>
+#include <optional>
+#include <vector>
+
+#include "data/sync/local_store.h"
+#include "features/profile/profile_api.h"
+
+namespace kelvaro::profile {
+
+// The editable signed-in account.
+struct AccountScope {
+    db::User account;
+};
+
+// A user-type account without a managing agency.
+bool isIndependentAccount(const db::User &account);
+// A name that is unset or only blanks.
+bool isNameMissing(const db::User &account);
+// An independent account without a name or a city: the profile page opens as registration.
+bool needsRegistration(const db::User &account);
+
+class AccountService {
+public:
+    AccountService(ApiClient &client, sync::LocalStore &local) : api_(client), local_(&local) {}
+
+    // The signed-in account (an empty User when none); without the cache, read afresh.
+    AccountScope currentAccount(bool useCache = true) const;
+
+    // PUT account (v2) with the profile body; on an answer the account is stored.
+    QCoro::Task<bool> updateProfile(db::User account);
+    // Asks for the confirmation mail; on an answer the cached account takes the service's
+    // email_verified and e-mail and is stored.
+    QCoro::Task<bool> verifyEmail(QString email);
+    // The account's new picture address, stored; none when the service gave none.
+    QCoro::Task<std::optional<QString>> setProfileImage(QString reference);
+    QCoro::Task<std::optional<QString>> removeProfileImage();
+
+    // Puts the account into the store; true.
+    bool saveCurrentAccount(db::User &account);
+
+    sync::LocalStore &localStore() const { return *local_; }
+
+private:
+    SessionTokens tokens() const;
+    std::optional<QString> storeProfileImage(const std::optional<Json> &answer);
+
+    AccountApi api_;
+    sync::LocalStore *local_;
+};
+
+}  // namespace kelvaro::profile
