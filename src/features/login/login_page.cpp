@@ -162,7 +162,6 @@ std::optional<LoginDestination> destinationOf(LoginStatus status) {
 ResendCodeLink::ResendCodeLink(QWidget *parent) : Tappable(parent) {
     setObjectName(QStringLiteral("resendCodeLink"));
     timer_.setSingleShot(true);
-    timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
     onTap = [this] {
         if (counter_ != 60) return;
@@ -183,8 +182,9 @@ void ResendCodeLink::tick() {
         counter_ = 60;
     } else {
         counter_ -= 1;
-        timer_.start();
+        timer_.start(tickInterval);
     }
+    emit counterChanged(counter_);
     updateGeometry();
     update();
 }
@@ -234,9 +234,9 @@ LoginView::LoginView(LoginController &controller, LoginPageHooks &hooks, QWidget
     buildMobile();
     buildCode();
     buildChoice();
-    mobile_ = {mobilePanel_, 600, 600, false, nullptr};
-    code_ = {codePanel_, 700, 700, false, nullptr};
-    choice_ = {choicePanel_, 500, 500, false, nullptr};
+    mobile_ = {mobilePanel_, -600, -600, false, nullptr};
+    code_ = {codePanel_, -700, -700, false, nullptr};
+    choice_ = {choicePanel_, -500, -500, false, nullptr};
     for (Slide *s : {&mobile_, &code_, &choice_}) {
         s->animation = new QVariantAnimation(this);
         Slide *slot = s;

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -49,7 +50,12 @@ public:
     int counter() const { return counter_; }
     QString text() const;
     std::function<void()> onResend;
+    // One second between ticks; tests shorten it.
+    std::chrono::milliseconds tickInterval{1000};
     QSize sizeHint() const override;
+
+signals:
+    void counterChanged(int counter);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -124,7 +130,7 @@ protected:
 private:
     struct Slide {
         LoginPanel *panel = nullptr;
-        double bottom = 0;  // bottom edge below the page's bottom; 10 in view
+        double bottom = 0;  // the bottom offset: -10 in view, -600 … out of sight
         double hidden = 0;
         bool shown = false;
         QVariantAnimation *animation = nullptr;
