@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ int recordCount() {
     return (smoke && *smoke && std::string(smoke) != "0") ? 2000 : 100000;
 }
 constexpr int kPage = 500;
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
 
 // The page replies as the service sends them.
 const std::vector<std::string> &pages() {
@@ -91,7 +98,7 @@ const std::vector<std::string> &pages() {
 void BM_ImportFilePages(benchmark::State &state) {
     const auto &texts = pages();
     std::int64_t records = 0;
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -121,11 +128,13 @@ void BM_ImportFilePages(benchmark::State &state) {
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuSeconds();
         for (const std::string &text : texts) {
             const Json page = Json::parse(text);
             records += source.importFilesPage(page, {}, districts, hashtags, {});
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += threadCpuSeconds() - cpuStart;
 
         state.PauseTiming();
         if (local->store()->box<db::File>().count() != std::uint64_t(recordCount()))
@@ -134,8 +143,9 @@ void BM_ImportFilePages(benchmark::State &state) {
         state.ResumeTiming();
     }
     state.counters["records_per_second"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
-    std::printf("bench_import: %lld records in %.3f s, %.0f records per second\n", (long long)records,
-                seconds, seconds > 0 ? double(records) / seconds : 0.0);
+    // The processor time shows what a busy machine hides in the wall time.
+    std::printf("bench_import: %lld records in %.3f s (%.3f s of processor time), %.0f records per second\n",
+                (long long)records, seconds, cpuSeconds, seconds > 0 ? double(records) / seconds : 0.0);
 }
 BENCHMARK(BM_ImportFilePages)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -2,7 +2,9 @@
 // of the initial synchronisation, and the removal of an owner's files with their parts.
 
 #include <cmath>
+#include <iterator>
 #include <set>
+#include <unordered_map>
 
 #include "data/db/query_properties.h"
 #include "data/db/store_model.h"
@@ -58,7 +60,8 @@ std::shared_ptr<T> childOf(db::ToOneRelation<T> &rel) {
 std::optional<QString> sectionText(const Json &v, std::string_view key) {
     if (v.is_null()) return std::nullopt;
     if (!v.is_string()) throw JsonTypeError("section key \"" + std::string(key) + "\" is not a text");
-    return QString::fromStdString(v.get<std::string>());
+    const auto &text = v.get_ref<const std::string &>();
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 std::optional<std::int64_t> sectionInt(const Json &v, std::string_view key) {
     if (v.is_null()) return std::nullopt;
@@ -496,10 +499,22 @@ void importFileToggleGroup(const StoreRepository &, db::File &file, std::string_
 }
 
 void importFileToggles(const StoreRepository &files, db::File &file, const Json &record) {
-    for (const char *group : kToggleGroups) {
-        const Json *v = jsonValue(record, group);
-        if (v && v->is_array()) importFileToggleGroup(files, file, group, *v);
+    if (!record.is_object()) return;
+    // One pass over the record's keys; the groups are then taken in their fixed order.
+    static const std::unordered_map<std::string_view, int> groupIndex = [] {
+        std::unordered_map<std::string_view, int> m;
+        int i = 0;
+        for (const char *group : kToggleGroups) m.emplace(group, i++);
+        return m;
+    }();
+    constexpr int kGroups = int(std::size(kToggleGroups));
+    const Json *lists[kGroups] = {};
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        auto found = groupIndex.find(it.key());
+        if (found != groupIndex.end()) lists[found->second] = &it.value();
     }
+    for (int i = 0; i < kGroups; ++i)
+        if (lists[i] && lists[i]->is_array()) importFileToggleGroup(files, file, kToggleGroups[i], *lists[i]);
 }
 
 void importFileMedia(const StoreRepository &, db::File &file, const Json &record) {
