@@ -161,3 +161,29 @@ TEST_F(LiveTest, ReconnectingThroughTheHolderJoinsAgainForTheStoredUser) {
     for (const Json &e : log) leaves += e["event"] == "leave" ? 1 : 0;
     EXPECT_EQ(leaves, 1);
 }
+
+TEST_F(LiveTest, AMemberIsSignedOutOnlyWhenTheMessageNamesItUnderItsOwner) {
+    addOwner();
+    auto owner = *box<db::User>().get(ownerId);
+    owner.current = false;
+    box<db::User>().put(owner);
+    db::User member = addAgent(QStringLiteral("member-1"));
+    member.current = true;
+    member.loggedIn = true;
+    member.accessToken = QStringLiteral("live-access");
+    box<db::User>().put(member);
+    sync::loadCurrentUser(local);
+    start();
+    push("account", "kick", Json{{"platform", 64}, {"user_id", "owner-1"}});
+    push("account", "kick", Json{{"platform", 64}, {"user_id", "member-1"}});
+    flush();
+    EXPECT_EQ(signOuts, 0);
+    push("account", "login", Json{{"platform", 64}, {"user_id", "owner-1"}, {"agent_id", "member-1"}});
+    flush();
+    EXPECT_EQ(signOuts, 1);
+    // The member's own row goes with it, so no synchronisation point follows this one.
+    push("account", "agent_remove", Json{{"remove", {{"agent_ref", "member-1"}, {"_id", "rel"}}}});
+    ASSERT_TRUE(waitUntil([&] { return heard(notify::kAccount).size() == 4u; }));
+    EXPECT_EQ(signOuts, 2);
+    EXPECT_FALSE(local.currentUser);
+}
