@@ -50,6 +50,9 @@ std::vector<Id> saveAllEntities(std::vector<T> &records, const StoreRepository &
     return repo.box<T>().putMany(records);
 }
 
+// Text that number fields of the forms accept (mobile numbers, numeric inputs).
+inline constexpr const char *numberInputPattern = R"([+-]?((\d+(\.\d*)?)|(\.\d+)))";
+
 // ---- Puts, removals and lookups by server id ----
 
 // A User: its PersonalInfo and Location targets (when set), then the user, in one write; then

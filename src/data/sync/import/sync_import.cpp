@@ -11,22 +11,24 @@ namespace kelvaro::sync {
 
 namespace {
 
+// Handles made once (thread-safe: the synchronisation worker runs these on its own thread).
 const store::TextProperty &serverIdOf(const char *entity) {
-    // One handle per entity name, made once.
-    static std::map<std::string, store::TextProperty> handles;
-    auto it = handles.find(entity);
-    if (it == handles.end())
-        it = handles.emplace(entity, store::TextProperty(db::modelEntity(entity), "serverId")).first;
-    return it->second;
+    static const std::map<std::string, store::TextProperty> handles = [] {
+        std::map<std::string, store::TextProperty> m;
+        for (const char *name : {"Note", "Task", "Contact", "District", "Hashtag", "Kelvaro", "File"})
+            m.emplace(name, store::TextProperty(db::modelEntity(name), "serverId"));
+        return m;
+    }();
+    return handles.at(entity);
 }
 
-const store::RelationProperty &relation(const char *entity, const char *property) {
-    static std::map<std::string, store::RelationProperty> handles;
-    const std::string key = std::string(entity) + "." + property;
-    auto it = handles.find(key);
-    if (it == handles.end())
-        it = handles.emplace(key, store::RelationProperty(db::modelEntity(entity), property)).first;
-    return it->second;
+const store::RelationProperty &positionKelvaroId() {
+    static const store::RelationProperty p(db::modelEntity("KelvaroPosition"), "kelvaroId");
+    return p;
+}
+const store::RelationProperty &filterKelvaroId() {
+    static const store::RelationProperty p(db::modelEntity("KelvaroFilter"), "kelvaroId");
+    return p;
 }
 
 // Keeps one row per server id: a later record takes the place (and the stored id) of the first.
@@ -122,14 +124,12 @@ std::uint64_t InitialSyncLocalSource::removeBindersOfOwner(Id id) {
     return store->raw().write([&](store::Transaction &txn) {
         std::vector<std::uint64_t> positions, filters;
         for (Id b : binders) {
-            for (auto pid : store->rawBox<db::KelvaroPosition>()
-                                .query(relation("KelvaroPosition", "kelvaroId").equals(b))
-                                .findIds(txn))
+            for (auto pid :
+                 store->rawBox<db::KelvaroPosition>().query(positionKelvaroId().equals(b)).findIds(txn))
                 positions.push_back(pid);
             // The binders' own conditions go with them.
-            for (auto fid : store->rawBox<db::KelvaroFilter>()
-                                .query(relation("KelvaroFilter", "kelvaroId").equals(b))
-                                .findIds(txn))
+            for (auto fid :
+                 store->rawBox<db::KelvaroFilter>().query(filterKelvaroId().equals(b)).findIds(txn))
                 filters.push_back(fid);
         }
         std::vector<std::uint64_t> raw(binders.begin(), binders.end());
