@@ -1,0 +1,377 @@
+#include "common/widgets/desktop_page_panel.h"
+
+#include <QDebug>
+#include <QEasingCurve>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace kelvaro {
+
+namespace {
+
+bool isDesk(const QString &id) {
+    return id == QLatin1String(kDesktopPageName);
+}
+
+QString withQuery(const QString &location, const QMap<QString, QString> &query) {
+    if (query.isEmpty()) return location;
+    QUrlQuery q;
+    for (auto it = query.begin(); it != query.end(); ++it) q.addQueryItem(it.key(), it.value());
+    return location + QLatin1Char('?') + q.toString(QUrl::FullyEncoded);
+}
+
+}  // namespace
+
+// ---- DesktopPagePanel ----
+
+DesktopPagePanel::DesktopPagePanel(QObject *parent) : QObject(parent) {
+    addDeskPage();
+    connect(&pages_, &DesktopPages::changed, this, [this] {
+        // Pages may also be closed by the kit's header buttons: forget what they left.
+        for (auto it = routes_.begin(); it != routes_.end();) {
+            it = findTab(it->first) ? std::next(it) : routes_.erase(it);
+        }
+        if (!findTab(currentTab_)) currentTab_ = QString::fromLatin1(kDesktopPageName);
+        emit changed();
+    });
+}
+
+void DesktopPagePanel::addDeskPage() {
+    DesktopTab desk;
+    desk.name = QString::fromLatin1(kDesktopPageName);
+    desk.title = kDesktopPageTitle;
+    pages_.tabs.insert(pages_.tabs.begin(), std::move(desk));
+    DesktopPageRoute route;
+    route.kind = kDesktopPageKind;
+    route.initialLocation = kDesktopInitialLocation;
+    route.currentLocation = QStringLiteral("/");
+    routes_[QString::fromLatin1(kDesktopPageName)] = std::move(route);
+}
+
+QStringList DesktopPagePanel::pageIds() const {
+    QStringList ids;
+    for (const DesktopTab &t : pages_.tabs) ids << t.name;
+    return ids;
+}
+
+DesktopTab *DesktopPagePanel::findTab(const QString &id) {
+    auto it = std::find_if(pages_.tabs.begin(), pages_.tabs.end(),
+                           [&](const DesktopTab &t) { return t.name == id; });
+    return it == pages_.tabs.end() ? nullptr : &*it;
+}
+
+const DesktopTab *DesktopPagePanel::tab(const QString &id) const {
+    return const_cast<DesktopPagePanel *>(this)->findTab(id);
+}
+
+DesktopPageRoute *DesktopPagePanel::route(const QString &id) {
+    auto it = routes_.find(id);
+    return it == routes_.end() ? nullptr : &it->second;
+}
+
+const DesktopPageRoute *DesktopPagePanel::route(const QString &id) const {
+    auto it = routes_.find(id);
+    return it == routes_.end() ? nullptr : &it->second;
+}
+
+QString DesktopPagePanel::addDesktopPage(const QString &location, const QMap<QString, QString> &query,
+                                         const QString &iconKey, const QString &kind, const QString &title,
+                                         const QString &routeName, const std::function<void()> &callback) {
+    const QString target = withQuery(location, query);
+    const QString id = routeName + QLatin1Char('_') + QString::number(nextNumber_);
+    nextNumber_ += 1;
+    DesktopTab page;
+    page.name = id;
+    page.title = title;
+    page.iconName = iconKey;
+    page.onClosing = [this, id] {
+        if (DesktopTab *t = findTab(id)) t->frozen = true;
+        if (DesktopPageRoute *r = route(id); r && r->detach) {
+            auto detach = std::move(r->detach);
+            r->detach = nullptr;
+            detach();
+        }
+    };
+    pages_.tabs.push_back(std::move(page));
+    DesktopPageRoute r;
+    r.kind = kind;
+    r.initialLocation = target;
+    r.currentLocation = target;
+    routes_[id] = std::move(r);
+    pages_.activeName = id;
+    currentTab_ = id;
+    notify();
+    if (callback) callback();
+    return id;
+}
+
+void DesktopPagePanel::updateDesktopPage(const QString &id, const QString &title, const QString &iconKey,
+                                         const QString &kind) {
+    DesktopTab *t = findTab(id);
+    if (!t) return;
+    t->title = title;
+    t->iconName = iconKey;
+    DesktopPageRoute &r = routes_[id];
+    r.kind = kind;
+    if (r.readLocation) {
+        r.currentLocation = r.readLocation();
+        r.isOnInitialPage = r.currentLocation == r.initialLocation;
+    }
+    notify();
+}
+
+void DesktopPagePanel::activateDesktopPage(const QString &id) {
+    DesktopTab *t = findTab(id);
+    if (!t) return;
+    t->minimised = false;
+    pages_.activeName = id;
+    currentTab_ = id;
+    t->frozen = false;
+    notify();
+}
+
+void DesktopPagePanel::minimizeDesktopPage(const QString &id, QPointF target) {
+    minimiseDesktopPage(pages_, id, target);
+}
+
+void DesktopPagePanel::minimizeFinished(const QString &id) {
+    const DesktopTab *t = findTab(id);
+    if (!t || !t->minimised || isDesk(id)) return;
+    // Another page may have come in front meanwhile; only the shrinking page hands over.
+    if (pages_.activeName != id) return;
+    pages_.activeName = QString::fromLatin1(kDesktopPageName);
+    notify();
+}
+
+int DesktopPagePanel::taskbarSlotOf(const QString &id) const {
+    return desktopPageSlot(pages_, id);
+}
+
+void DesktopPagePanel::closeDesktopPage(const QString &id) {
+    // The kit's close: `desktop` and unknown ids do nothing; the page's closing step detaches it.
+    ::kelvaro::closeDesktopPage(pages_, id);
+}
+
+void DesktopPagePanel::initDesktopTabs() {
+    pages_.tabs.clear();
+    routes_.clear();
+    addDeskPage();
+    currentTab_ = QString::fromLatin1(kDesktopPageName);
+    notify();
+}
+
+void DesktopPagePanel::showTaskbar() {
+    taskbarVisible_ = true;
+    notify();
+}
+
+void DesktopPagePanel::hideTaskbar() {
+    taskbarVisible_ = false;
+    notify();
+}
+
+bool DesktopPagePanel::handleBackPress() {
+    const DesktopTab *t = findTab(currentTab_);
+    if (!t) return true;
+    qInfo().noquote() << QStringLiteral("⚠️ KBackHandler → Current ID is: ") + t->name;
+    if (isDesk(t->name)) {
+        qInfo().noquote() << QStringLiteral("⚠️ KBackHandler → On desktop, allow system back");
+        return true;
+    }
+    const DesktopPageRoute *r = route(t->name);
+    if (r && r->canGoBack && r->canGoBack()) {
+        qInfo().noquote() << QStringLiteral("🟡 KBackHandler → canPop = true → maybePop()");
+        if (r->goBack) r->goBack();
+        return false;
+    }
+    if (r && r->isOnInitialPage) {
+        qInfo().noquote() << QStringLiteral("🔴 KBackHandler → isOnInitialPage = true → closing window");
+        closeDesktopPage(t->name);
+        return false;
+    }
+    qInfo().noquote() << QStringLiteral("⚪ KBackHandler → Unknown state");
+    return true;
+}
+
+void DesktopPagePanel::recordLocation(const QString &id, const QString &location) {
+    const DesktopTab *t = findTab(id);
+    if (!t || t->frozen) return;
+    DesktopPageRoute &r = routes_[id];
+    r.currentLocation = location;
+    r.isOnInitialPage = location == r.initialLocation;
+}
+
+// ---- DesktopTabHost ----
+
+DesktopTabHost::DesktopTabHost(DesktopPagePanel &panel, const QString &id, QWidget *body, QWidget *parent)
+    : PagePanelScope(&panel.pages(), id, parent), panel_(panel), body_(body) {
+    setObjectName(QStringLiteral("desktopTabHost_") + id);
+    if (body_) {
+        body_->setParent(this);
+        layout()->addWidget(body_);
+    }
+    animation_ = new QVariantAnimation(this);
+    animation_->setDuration(kZoomMs);
+    animation_->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        zoom_ = v.toDouble();
+        update();
+    });
+    connect(animation_, &QVariantAnimation::finished, this, [this] {
+        zoom_ = target_;
+        if (body_) body_->setVisible(zoom_ >= 1.0);
+        update();
+        if (target_ <= 0.0) panel_.minimizeFinished(name());
+    });
+    const DesktopTab *t = panel_.tab(id);
+    if (t && t->minimised) {
+        zoom_ = target_ = 0;
+        if (body_) body_->hide();
+    }
+}
+
+void DesktopTabHost::follow() {
+    const DesktopTab *t = panel_.tab(name());
+    if (!t) return;
+    const double target = t->minimised ? 0.0 : 1.0;
+    if (target == target_) return;
+    target_ = target;
+    if (body_ && zoom_ >= 1.0) snapshot_ = body_->grab();
+    if (body_) body_->hide();
+    animation_->stop();
+    animation_->setStartValue(zoom_);
+    animation_->setEndValue(target);
+    animation_->start();
+}
+
+void DesktopTabHost::paintEvent(QPaintEvent *) {
+    if (zoom_ >= 1.0 && body_ && body_->isVisible()) return;
+    if (snapshot_.isNull() || zoom_ <= 0.0) return;
+    const DesktopTab *t = panel_.tab(name());
+    // The taskbar point in the host's own coordinates; the top-left corner when none was set.
+    QPointF about;
+    if (t && !t->minimisedAt.isNull()) about = mapFrom(window(), t->minimisedAt.toPoint());
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setOpacity(zoom_);
+    p.translate(about);
+    p.scale(zoom_, zoom_);
+    p.translate(-about);
+    p.drawPixmap(0, 0, snapshot_);
+}
+
+void DesktopTabHost::resizeEvent(QResizeEvent *event) {
+    PagePanelScope::resizeEvent(event);
+    snapshot_ = QPixmap();
+}
+
+// ---- TaskbarSlideIn ----
+
+TaskbarSlideIn::TaskbarSlideIn(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("taskbarSlideIn"));
+    animation_ = new QVariantAnimation(this);
+    animation_->setDuration(kSlideMs);
+    animation_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        offset_ = v.toDouble();
+        place();
+    });
+}
+
+void TaskbarSlideIn::setTaskbar(QWidget *taskbar) {
+    if (taskbar_) taskbar_->deleteLater();
+    taskbar_ = taskbar;
+    if (taskbar_) {
+        taskbar_->setParent(this);
+        taskbar_->show();
+    }
+    place();
+}
+
+void TaskbarSlideIn::setShown(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    animation_->stop();
+    animation_->setStartValue(offset_);
+    animation_->setEndValue(shown ? 0.0 : 1.0);
+    // Sliding in waits for the frame that is being drawn; sliding out starts at once.
+    if (shown) {
+        QTimer::singleShot(0, animation_, [a = animation_] { a->start(); });
+    } else {
+        animation_->start();
+    }
+}
+
+void TaskbarSlideIn::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void TaskbarSlideIn::place() {
+    if (!taskbar_) return;
+    taskbar_->setGeometry(0, static_cast<int>(offset_ * height()), width(), height());
+}
+
+// ---- DesktopShell ----
+
+DesktopShell::DesktopShell(DesktopPagePanel &panel, DesktopPageFactory factory, QWidget *parent)
+    : QWidget(parent), panel_(panel), factory_(std::move(factory)) {
+    setObjectName(QStringLiteral("desktopShell"));
+    taskbarSlot_ = new TaskbarSlideIn(this);
+    connect(&panel_, &DesktopPagePanel::changed, this, [this] { rebuild(); });
+    rebuild();
+    // Made with the taskbar already wanted: it slides in after the first frame.
+    if (panel_.taskbarVisible()) taskbarSlot_->setShown(true);
+}
+
+DesktopTabHost *DesktopShell::host(const QString &id) const {
+    auto it = hosts_.find(id);
+    return it == hosts_.end() ? nullptr : it->second.data();
+}
+
+void DesktopShell::rebuild() {
+    const QStringList ids = panel_.pageIds();
+    for (auto it = hosts_.begin(); it != hosts_.end();) {
+        if (!ids.contains(it->first) || !it->second) {
+            if (it->second) it->second->deleteLater();
+            it = hosts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const QString &id : ids) {
+        if (hosts_.count(id)) continue;
+        const DesktopPageRoute *r = panel_.route(id);
+        const QString location = isDesk(id) ? QStringLiteral("/") : (r ? r->initialLocation : QString());
+        QWidget *body = factory_ ? factory_(panel_, id, location, nullptr) : nullptr;
+        auto *h = new DesktopTabHost(panel_, id, body, this);
+        hosts_[id] = h;
+        h->setGeometry(rect());
+    }
+    // Bottom to top in the order of the list; the taskbar above all.
+    const QString active = panel_.activeId();
+    for (const QString &id : ids) {
+        DesktopTabHost *h = host(id);
+        if (!h) continue;
+        h->raise();
+        h->setVisible(isDesk(id) || id == active);
+        h->follow();
+    }
+    taskbarSlot_->raise();
+    taskbarSlot_->setShown(panel_.taskbarVisible());
+}
+
+void DesktopShell::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    for (auto &[id, h] : hosts_) {
+        if (h) h->setGeometry(rect());
+    }
+    constexpr int kTaskbarHeight = 45;
+    taskbarSlot_->setGeometry(0, height() - kTaskbarHeight, width(), kTaskbarHeight);
+}
+
+}  // namespace kelvaro
