@@ -214,6 +214,32 @@ TEST_F(SyncCheckTest, LoginPromptResetAndBrokenPayloadsDoWhatTheySay) {
     }
 }
 
+TEST_F(SyncCheckTest, AMemberAsksFromItsOwnerAccountsTime) {
+    User parent = owner();
+    parent.current = false;
+    parent.loggedIn = false;
+    parent.updatedDate = 700;
+    box<User>().put(parent);
+    User member;
+    member.serverId = QStringLiteral("member-1");
+    member.mobile = QStringLiteral("09121111111");
+    member.accountKind = AccountKind::agent;
+    member.parentId.setTargetId(parent.id);
+    member.current = true;
+    member.loggedIn = true;
+    member.updatedDate = 5;
+    member.accessToken = accessToken;
+    member.refreshToken = refreshToken;
+    box<User>().put(member);
+    loadCurrentUser(*local);
+
+    ASSERT_EQ(check(payload(1200)), SyncCheckOutcome::applied);
+    EXPECT_EQ(askedFrom(), "700");
+    EXPECT_EQ(box<User>().get(parent.id)->updatedDate, 1200);
+    EXPECT_EQ(box<User>().get(parent.id)->syncData, std::optional<bool>(true));
+    EXPECT_EQ(box<User>().get(member.id)->updatedDate, 5);
+}
+
 TEST_F(SyncCheckTest, AClosedStoreEndsTheCheckQuietly) {
     setLocalStoreOpen(*local, false);
     EXPECT_EQ(runTask(runSyncCheck(hub, *local)), SyncCheckOutcome::failed);
