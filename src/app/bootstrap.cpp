@@ -8,13 +8,14 @@
 #include <exception>
 
 #include "app/app_state.h"
-#include "app/socket_session.h"
 #include "app/window_close.h"
 #include "common/app_preferences.h"
 #include "common/config.h"
 #include "common/state_holder.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/toast.h"
+#include "data/sync/initial_sync/initial_sync_service.h"
+#include "data/sync/socket/realtime_socket_service.h"
 #include "data/sync/store_access.h"
 #include "network/socketio/live_connection.h"
 #include "platform/media_library.h"
@@ -61,6 +62,12 @@ void installErrorHooks() {
         qCritical().noquote() << what;
         std::abort();
     });
+}
+
+// A coroutine of its own rather than a capturing coroutine lambda.
+QCoro::Task<> runSyncCheckOnce(AppServices *services) {
+    const sync::SyncCheckOutcome outcome = co_await sync::runSyncCheck(services->hub, services->localStore);
+    (void)outcome;
 }
 
 }  // namespace
@@ -135,29 +142,17 @@ QCoro::Task<> startSession(AppServices &services, Json clientDescription, QStrin
         sync::openLocalStore(services.localStore);
         if (!services.localStore.isOpen()) co_return;
         AppServices *s = &services;
-        SocketSessionCallbacks callbacks;
-        callbacks.sync = []() -> QCoro::Task<> {
-            // The synchronisation check lands with the sync service.
-            qInfo().noquote() << "sync check requested";
-            co_return;
-        };
+        sync::RealtimeSocketCallbacks callbacks;
+        callbacks.sync = [s] { return runSyncCheckOnce(s); };
         callbacks.login = [s] {
             if (s->hub.requestLogin) s->hub.requestLogin();
         };
         callbacks.signOut = [s] {
             if (s->hub.signOut) s->hub.signOut();
         };
-        callbacks.renewTokens = [s]() -> QCoro::Task<bool> {
-            std::optional<SessionTokens> tokens;
-            if (s->localStore.currentUser)
-                tokens = SessionTokens{s->localStore.currentUser->accessToken.value_or(QString()),
-                                       s->localStore.currentUser->refreshToken.value_or(QString())};
-            const bool renewed = co_await renewSessionTokens(s->hub, tokens);
-            co_return renewed;
-        };
-        callbacks.saveTimestamp = [s](qint64 t) { s->saveServerTimestamp(t); };
-        ensureSocketSession(services.socketHolder, clientDescription, std::move(callbacks),
-                            services.localStore, baseAddress);
+        callbacks.refreshTokens = sync::sessionTokenRefresh(services.hub, services.localStore);
+        sync::ensureSocketSession(services.socketHolder, clientDescription, std::move(callbacks),
+                                  services.localStore, baseAddress);
     } catch (const std::exception &e) {
         qWarning().noquote() << "start of the session failed:" << e.what();
     }
