@@ -108,10 +108,12 @@ DeviceCard::DeviceCard(const DeviceSession &device, int index, QWidget *parent)
     app.fontFamily = QStringLiteral("lato");
     app.maxLines = 2;
     app.ellipsis = true;
+    app.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     column->addWidget(new AppText(device.app.value_or(QString()), app, this));
     TextOptions model;
     model.size = 16;
     model.fontFamily = QStringLiteral("lato");
+    model.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     column->addWidget(new AppText(device.model.value_or(QString()), model, this));
     TextOptions ip = model;
     ip.colour = AppColors::secondaryText;

@@ -199,7 +199,6 @@ void AppLockDialog::buildContent() {
         box->setMaxLength(1);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(boxFont);
-        box->setEchoMode(QLineEdit::Password);
         box->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
         box->setContextMenuPolicy(Qt::NoContextMenu);
         box->setStyleSheet(boxStyle(false));

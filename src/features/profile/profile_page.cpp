@@ -135,9 +135,30 @@ QCoro::Task<MapPoint> profileMapStartPoint(db::User account) {
 
 // ---- Avatar ----
 
+namespace {
+// The ring and the badge, above the picture.
+class AvatarOverlay : public QWidget {
+public:
+    explicit AvatarOverlay(ProfileAvatar *avatar) : QWidget(avatar), avatar_(avatar) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 120, 120);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        avatar_->paintOverlay(p);
+    }
+
+private:
+    ProfileAvatar *avatar_;
+};
+}  // namespace
+
 ProfileAvatar::ProfileAvatar(QWidget *parent) : QWidget(parent) {
     setFixedSize(120, 120);
     setCursor(Qt::PointingHandCursor);
+    overlay_ = new AvatarOverlay(this);
 }
 
 void ProfileAvatar::setState(const ProfileEditorState &state) {
@@ -166,7 +187,9 @@ void ProfileAvatar::setState(const ProfileEditorState &state) {
         picture_ = picture;
     }
     picture_->setVisible(picked_.isNull());
+    overlay_->raise();
     update();
+    overlay_->update();
 }
 
 void ProfileAvatar::paintEvent(QPaintEvent *) {
@@ -174,6 +197,9 @@ void ProfileAvatar::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF circle(1, 1, 118, 118);
+    p.setPen(QPen(AppColors::divider, 2));
+    p.setBrush(AppColors::fieldFill);
+    p.drawEllipse(circle);
     if (!picked_.isNull()) {
         QPainterPath clip;
         clip.addEllipse(circle);
@@ -187,9 +213,14 @@ void ProfileAvatar::paintEvent(QPaintEvent *) {
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle);
     }
+}
+
+void ProfileAvatar::paintOverlay(QPainter &p) const {
+    p.setRenderHint(QPainter::Antialiasing);
     if (status_ == ProfileEditorStatus::imageUploading) {
         const QRectF ring(30, 30, 60, 60);
         p.setPen(QPen(QColor(255, 255, 255, 140), 5));
+        p.setBrush(Qt::NoBrush);
         p.drawEllipse(ring);
         p.setPen(QPen(kResendBlue, 5, Qt::SolidLine, Qt::RoundCap));
         const double fraction = std::clamp(double(sent_) / double(total_), 0.0, 1.0);
@@ -290,6 +321,8 @@ void ProfilePage::buildForm() {
     scroll_->setWidget(content);
 
     form_ = new QVBoxLayout(column_);
+    // The form scrolls rather than squeezing its rows into the viewport.
+    form_->setSizeConstraint(QLayout::SetMinimumSize);
     form_->setContentsMargins(0, 30, 0, 50);
     form_->setSpacing(0);
     avatar_ = new ProfileAvatar(column_);
@@ -309,13 +342,6 @@ void ProfilePage::buildForm() {
     addField(QStringLiteral("سایت"), QStringLiteral("site"), KeyboardKind::url, true);
     addField(QStringLiteral("کانال تلگرام"), QStringLiteral("telegram"), KeyboardKind::text, true);
     addField(QStringLiteral("صفحه اینستاگرام"), QStringLiteral("instagram"), KeyboardKind::text, true);
-
-    // The e-mail's confirmation controls sit at the end of its field.
-    emailSuffix_ = new QWidget(fields_.at(QStringLiteral("email")));
-    emailSuffixLayout_ = new QHBoxLayout(emailSuffix_);
-    emailSuffixLayout_->setContentsMargins(0, 0, 0, 0);
-    emailSuffixLayout_->setSpacing(6);
-    if (auto *layout = fields_.at(QStringLiteral("email"))->layout()) layout->addWidget(emailSuffix_);
 
     cityBox_ = new Tappable(column_);
     cityBox_->setObjectName(QStringLiteral("cityBox"));
@@ -378,7 +404,24 @@ void ProfilePage::addField(const QString &label, const QString &name, KeyboardKi
     auto *field = new AppTextField(o, column_);
     field->setObjectName(name);
     form_->addSpacing(topMargin);
-    form_->addWidget(field);
+    if (name == QLatin1String("email")) {
+        // The confirmation controls sit at the end of the e-mail field.
+        auto *row = new QWidget(column_);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(8);
+        field->setParent(row);
+        rowLayout->addWidget(field, 1);
+        emailSuffix_ = new QWidget(row);
+        emailSuffix_->setObjectName(QStringLiteral("emailSuffix"));
+        emailSuffixLayout_ = new QHBoxLayout(emailSuffix_);
+        emailSuffixLayout_->setContentsMargins(0, 0, 0, 0);
+        emailSuffixLayout_->setSpacing(6);
+        rowLayout->addWidget(emailSuffix_, 0, Qt::AlignVCenter);
+        form_->addWidget(row);
+    } else {
+        form_->addWidget(field);
+    }
     fields_[name] = field;
     independentOnly_[name] = independentOnly;
 }

@@ -12,6 +12,7 @@
 #include "common/widgets/input_kinds.h"
 #include "features/profile/profile_editor.h"
 
+class QPainter;
 class QScrollArea;
 class QVBoxLayout;
 class QHBoxLayout;
@@ -123,6 +124,8 @@ public:
     explicit ProfileAvatar(QWidget *parent = nullptr);
     void setState(const ProfileEditorState &state);
     ProfileEditorStatus status() const { return status_; }
+    // The upload ring and the status badge, drawn above the picture.
+    void paintOverlay(QPainter &painter) const;
 
 signals:
     void badgeTapped();
@@ -136,6 +139,7 @@ private:
     QPixmap picked_;
     QString imageUrl_;
     QWidget *picture_ = nullptr;
+    QWidget *overlay_ = nullptr;
     qint64 sent_ = 0;
     qint64 total_ = 1;
 };
