@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "common/widgets/app_text.h"
 #include "common/widgets/digit_code_boxes.h"
 #include "features/login/login_page.h"
 #include "login_fixture.h"
@@ -58,6 +59,9 @@ TEST_F(LoginTest, PageWalksFromTheNumberToTheSynchronisation) {
         << page.controller().state().mobile.value_or(QString()).toStdString();
     EXPECT_TRUE(view->codeButton()->isButtonEnabled());
     EXPECT_EQ(view->resendLink()->counter(), 60);
+    auto *codeTitle = view->findChild<AppText *>(QStringLiteral("codeTitle"));
+    ASSERT_TRUE(codeTitle);
+    EXPECT_EQ(codeTitle->fullText(), QStringLiteral("کد فعالسازی به شماره 09120000001 ارسال شد"));
     shoot(page, QStringLiteral("2-code"));
 
     // The last digit sends the code by itself.

@@ -36,7 +36,7 @@ QPixmap assetPicture(const QString &name, bool themed) {
     return QPixmap(base + QStringLiteral(".webp"));
 }
 
-QLabel *textLabel(const QString &text, double size, bool bold = false) {
+AppText *textLabel(const QString &text, double size, bool bold = false) {
     TextOptions options;
     options.colour = QColor(Qt::white);
     options.size = size;
@@ -290,6 +290,7 @@ void LoginView::buildCode() {
     codePanel_->setObjectName(QStringLiteral("codePanel"));
     auto *col = codePanel_->column();
     codeTitle_ = textLabel(QString(), 18);
+    codeTitle_->setObjectName(QStringLiteral("codeTitle"));
     col->addWidget(codeTitle_);
     DigitCodeBoxesOptions boxes;
     boxes.count = 6;
@@ -414,8 +415,9 @@ void LoginView::render(const LoginState &state) {
     mobileBoxes_->fillCodeBoxes(state.mobile.value_or(QStringLiteral("09")));
     mobileButton_->setBusy(state.loading);
     mobileBack_->setVisible(state.addAccount);
-    codeTitle_->setText(QStringLiteral("کد فعالسازی به شماره") + QStringLiteral(" ") +
-                        state.mobile.value_or(QString()) + QStringLiteral(" ") + QStringLiteral("ارسال شد"));
+    codeTitle_->setFullText(QStringLiteral("کد فعالسازی به شماره") + QStringLiteral(" ") +
+                            state.mobile.value_or(QString()) + QStringLiteral(" ") +
+                            QStringLiteral("ارسال شد"));
     codeBoxes_->fillCodeBoxes(state.code.value_or(QString()));
     codeButton_->setBusy(state.loading);
     choiceBack_->setVisible(state.addAccount);

@@ -20,8 +20,9 @@ class QStackedLayout;
 class QVBoxLayout;
 
 namespace kelvaro {
+class AppText;
 class DigitCodeBoxes;
-}
+}  // namespace kelvaro
 
 namespace kelvaro::login {
 
@@ -149,7 +150,7 @@ private:
     DigitCodeBoxes *mobileBoxes_ = nullptr, *codeBoxes_ = nullptr;
     AppButton *mobileButton_ = nullptr, *codeButton_ = nullptr;
     AppButton *mobileBack_ = nullptr, *choiceBack_ = nullptr;
-    QLabel *codeTitle_ = nullptr;
+    AppText *codeTitle_ = nullptr;
     ResendCodeLink *resend_ = nullptr;
     QScrollArea *rowsArea_ = nullptr;
     QWidget *rows_ = nullptr;
