@@ -293,8 +293,10 @@ QCoro::Task<> LiveConnection::applyMessage(QByteArray text, SocketEventKind kind
     bool applied = true;
     if (kind != SocketEventKind::chat && kind != SocketEventKind::channel) {
         try {
-            applied =
-                co_await m_sink.applyMessage(kind, std::move(message->content), std::move(message->data));
+            // The task is made in its own statement: temporaries inside an awaited call
+            // expression are not safe with this compiler.
+            auto task = m_sink.applyMessage(kind, std::move(message->content), std::move(message->data));
+            applied = co_await std::move(task);
         } catch (const std::exception &e) {
             qCritical().noquote() << "live:" << name << "message failed:" << e.what();
             co_return;
