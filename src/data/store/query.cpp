@@ -171,7 +171,9 @@ struct QueryRunner {
         }
     }
 
-    static bool cmpInt(ConditionOp op, int64_t v, int64_t a, int64_t b) {
+    // One comparison rule for integers and reals alike.
+    template <class T>
+    static bool compareValue(ConditionOp op, T v, T a, T b) {
         switch (op) {
             case ConditionOp::Equal:
                 return v == a;
@@ -189,25 +191,8 @@ struct QueryRunner {
                 return false;
         }
     }
-
-    static bool cmpReal(ConditionOp op, double v, double a, double b) {
-        switch (op) {
-            case ConditionOp::Equal:
-                return v == a;
-            case ConditionOp::Greater:
-                return v > a;
-            case ConditionOp::GreaterOrEqual:
-                return v >= a;
-            case ConditionOp::Less:
-                return v < a;
-            case ConditionOp::LessOrEqual:
-                return v <= a;
-            case ConditionOp::Between:
-                return v >= a && v <= b;
-            default:
-                return false;
-        }
-    }
+    static bool cmpInt(ConditionOp op, int64_t v, int64_t a, int64_t b) { return compareValue(op, v, a, b); }
+    static bool cmpReal(ConditionOp op, double v, double a, double b) { return compareValue(op, v, a, b); }
 
     static bool cmpText(ConditionOp op, std::string_view v, const std::string &operand) {
         switch (op) {

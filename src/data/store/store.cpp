@@ -1003,55 +1003,40 @@ void putKey(MDB_txn *txn, MDB_dbi dbi, const uint8_t *key, size_t len, const voi
     checkMdb(mdb_put(txn, dbi, &k, &v, 0), "write key");
 }
 
+// The (second key part, stored value) pairs of every link key that starts with kind + id.
+std::vector<std::pair<uint64_t, uint64_t>> linksUnder(TxnImpl &t, const RelationInfo &r, char kind, uint64_t id) {
+    uint8_t from[17];
+    relKey(from, kind, id, 0);
+    std::vector<std::pair<uint64_t, uint64_t>> links;
+    Cursor cur(t.txn, r.dbi);
+    MDB_val k = val(from, 17), v;
+    for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, from, 9);
+         rc = cur.get(k, v, MDB_NEXT)) {
+        if (k.mv_size != 17 || v.mv_size != 8) throwCorrupt("bad relation link");
+        links.emplace_back(getBigEndian64(static_cast<const uint8_t *>(k.mv_data) + 9),
+                           getBigEndian64(static_cast<const uint8_t *>(v.mv_data)));
+    }
+    return links;
+}
+
+// Deletes the three keys that make up one link.
+void removeLink(TxnImpl &t, const RelationInfo &r, uint64_t source, uint64_t seq, uint64_t target) {
+    uint8_t key[17];
+    relKey(key, 'o', source, seq);
+    delKey(t.txn, r.dbi, key, 17);
+    relKey(key, 'm', source, target);
+    delKey(t.txn, r.dbi, key, 17);
+    relKey(key, 'r', target, source);
+    delKey(t.txn, r.dbi, key, 17);
+}
+
 // Removes every link of the relation whose source is sourceId.
 void removeLinksOfSource(TxnImpl &t, const RelationInfo &r, uint64_t sourceId) {
-    uint8_t from[17];
-    relKey(from, 'o', sourceId, 0);
-    std::vector<std::pair<uint64_t, uint64_t>> links;  // (seq, target)
-    {
-        Cursor cur(t.txn, r.dbi);
-        MDB_val k = val(from, 17), v;
-        for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, from, 9);
-             rc = cur.get(k, v, MDB_NEXT)) {
-            if (k.mv_size != 17 || v.mv_size != 8) throwCorrupt("bad relation link");
-            links.emplace_back(getBigEndian64(static_cast<const uint8_t *>(k.mv_data) + 9),
-                               getBigEndian64(static_cast<const uint8_t *>(v.mv_data)));
-        }
-    }
-    uint8_t key[17];
-    for (const auto &[seq, target] : links) {
-        relKey(key, 'o', sourceId, seq);
-        delKey(t.txn, r.dbi, key, 17);
-        relKey(key, 'm', sourceId, target);
-        delKey(t.txn, r.dbi, key, 17);
-        relKey(key, 'r', target, sourceId);
-        delKey(t.txn, r.dbi, key, 17);
-    }
+    for (const auto &[seq, target] : linksUnder(t, r, 'o', sourceId)) removeLink(t, r, sourceId, seq, target);
 }
 
 void removeLinksToTarget(TxnImpl &t, const RelationInfo &r, uint64_t targetId) {
-    uint8_t from[17];
-    relKey(from, 'r', targetId, 0);
-    std::vector<std::pair<uint64_t, uint64_t>> links;  // (source, seq)
-    {
-        Cursor cur(t.txn, r.dbi);
-        MDB_val k = val(from, 17), v;
-        for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, from, 9);
-             rc = cur.get(k, v, MDB_NEXT)) {
-            if (k.mv_size != 17 || v.mv_size != 8) throwCorrupt("bad relation link");
-            links.emplace_back(getBigEndian64(static_cast<const uint8_t *>(k.mv_data) + 9),
-                               getBigEndian64(static_cast<const uint8_t *>(v.mv_data)));
-        }
-    }
-    uint8_t key[17];
-    for (const auto &[source, seq] : links) {
-        relKey(key, 'o', source, seq);
-        delKey(t.txn, r.dbi, key, 17);
-        relKey(key, 'm', source, targetId);
-        delKey(t.txn, r.dbi, key, 17);
-        relKey(key, 'r', targetId, source);
-        delKey(t.txn, r.dbi, key, 17);
-    }
+    for (const auto &[source, seq] : linksUnder(t, r, 'r', targetId)) removeLink(t, r, source, seq, targetId);
 }
 
 }  // namespace
