@@ -1,5 +1,9 @@
+#include <QUrl>
+
+#include "data/sync/socket/realtime_socket_service.h"
 #include "data/sync/store_access.h"
 #include "login_fixture.h"
+#include "network/socketio/live_connection.h"
 
 namespace kelvaro::test {
 namespace {
@@ -187,6 +191,73 @@ TEST_F(LoginTest, AnUnreadableAnswerKeepsThePageAndShowsTheFailureText) {
     // The page still works: the right answer now goes through.
     addAndWait(CodeSubmitted{QStringLiteral("123456")}, 3);
     EXPECT_TRUE(last().showAccountChoice);
+}
+
+}  // namespace
+}  // namespace kelvaro::test
+
+namespace kelvaro::test {
+namespace {
+
+QCoro::Task<> noSyncCheck() {
+    co_return;
+}
+QCoro::Task<bool> noNewTokens() {
+    co_return false;
+}
+
+TEST_F(LoginTest, TheLiveConnectionJoinsAsTheNewAccountAfterTheLogin) {
+    sync::RealtimeSocketConfig config;
+    config.baseAddress = serviceBaseUrl(scope);
+    config.clientDescription = kTestDevice;
+    config.callbacks.sync = noSyncCheck;
+    config.callbacks.refreshTokens = noNewTokens;
+    LiveConnectionOptions options;
+    options.socket = liveSocketOptions(QUrl(serviceOrigin() + QStringLiteral("/")));
+    options.socket.query = {{QStringLiteral("scope"), scope}};
+    options.socket.reconnectionDelay = std::chrono::milliseconds(30);
+    options.socket.reconnectionDelayMax = std::chrono::milliseconds(100);
+    options.refusalBackoff = std::chrono::milliseconds(20);
+    config.connection = options;
+    socket.service = std::make_unique<sync::RealtimeSocketService>(config, socket.emitter(), local);
+    recorder = nullptr;
+    socket.service->connectSession();
+    ASSERT_TRUE(waitUntil([&] { return socket.service->isConnected(); }));
+    EXPECT_FALSE(socket.service->isJoined());
+
+    makeController();
+    reachAccountChoice(kIndependent);
+    addAndWait(AccountChosen{kIndependent, QStringLiteral("123456"), QStringLiteral("u-independent"), {}}, 2);
+    ASSERT_EQ(last().status, LoginStatus::navigateToCloud);
+    ASSERT_TRUE(waitUntil([&] { return socket.service->isJoined(); }));
+    const QString token = storedCurrentUser()->accessToken.value_or(QString());
+    Json joins = Json::array();
+    for (const Json &e : serviceControl(scope, QStringLiteral("GET"), QStringLiteral("/__socket/log"))) {
+        if (e.value("event", "") == "join") joins.push_back(e);
+    }
+    ASSERT_FALSE(joins.empty());
+    EXPECT_EQ(joins.back()["payload"].value("token", ""), token.toStdString());
+    socket.service.reset();
+}
+
+TEST_F(LoginTest, AResetCodeSendsTheNextLoginToTheSynchronisationAgain) {
+    makeController();
+    reachAccountChoice(kIndependent);
+    addAndWait(AccountChosen{kIndependent, QStringLiteral("123456"), QStringLiteral("u-independent"), {}}, 2);
+    markOwnerSynchronised();
+
+    // The service now asks for the data to be fetched again.
+    Json auth = serviceControl(scope, QStringLiteral("GET"), QStringLiteral("/__auth"));
+    for (Json &a : auth["accounts"]) {
+        if (a["_id"] == "u-independent") a["reset"] = Json::array({64});
+    }
+    serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__state"),
+                   Json{{"data", {{"auth", auth}}}});
+
+    makeController();
+    reachAccountChoice(kIndependent);
+    addAndWait(AccountChosen{kIndependent, QStringLiteral("123456"), QStringLiteral("u-independent"), {}}, 2);
+    EXPECT_EQ(last().status, LoginStatus::navigateToCloud);
 }
 
 }  // namespace

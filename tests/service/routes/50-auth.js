@@ -12,6 +12,7 @@
 //   data.auth.code        the code every request-code "sends" ("123456")
 //   data.auth.accounts    personal accounts (UserAccount maps)
 //   data.auth.agents      memberships (AgencyMembership maps)
+// GET /__auth gives them.
 
 const DEMO_CODE = '123456';
 
@@ -69,6 +70,12 @@ module.exports = function (api) {
       delete a.bound[oldAccess];
     }
   };
+
+  // The scope's people as they stand (a test changes them and posts them back through /__state).
+  api.route('GET', '/__auth', (ctx) => {
+    const a = authOf(ctx.state);
+    return { status: 200, body: { code: a.code, accounts: a.accounts, agents: a.agents } };
+  });
 
   api.route('POST', '/v1/auth/request-code', (ctx) => {
     const a = authOf(ctx.state);
