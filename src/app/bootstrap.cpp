@@ -1,6 +1,5 @@
 #include "app/bootstrap.h"
 
-#include <execinfo.h>
 
 #include <QApplication>
 #include <QDebug>
@@ -17,6 +16,7 @@
 #include "data/sync/initial_sync/initial_sync_service.h"
 #include "data/sync/socket/realtime_socket_service.h"
 #include "data/sync/store_access.h"
+#include "common/stack_trace.h"
 #include "network/socketio/live_connection.h"
 #include "platform/media_library.h"
 #include "platform/power_shell.h"
@@ -25,21 +25,12 @@ namespace kelvaro::app {
 
 namespace {
 
-QString stackTrace() {
-    void *frames[48];
-    const int n = backtrace(frames, 48);
-    char **names = backtrace_symbols(frames, n);
-    QStringList lines;
-    for (int i = 0; i < n && names != nullptr; ++i) lines << QString::fromLocal8Bit(names[i]);
-    free(names);
-    return lines.join(QLatin1Char('\n'));
-}
 
 QtMessageHandler previousHandler = nullptr;
 
 void errorHook(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     if ((type == QtCriticalMsg || type == QtFatalMsg) && previousHandler)
-        previousHandler(type, context, message + QLatin1Char('\n') + stackTrace());
+        previousHandler(type, context, message + QLatin1Char('\n') + currentStackTrace());
     else if (previousHandler)
         previousHandler(type, context, message);
 }

@@ -1,6 +1,6 @@
 #include "data/sync/local_store.h"
 
-#include <execinfo.h>
+#include "common/stack_trace.h"
 
 #include <QDebug>
 #include <QDir>
@@ -117,22 +117,6 @@ const std::shared_ptr<db::ObjectStore> &LocalStore::store() const {
 
 // ---- Opening, closing, reset ---------------------------------------------------------------
 
-namespace {
-
-QString currentTrace() {
-    void *frames[48];
-    const int n = backtrace(frames, 48);
-    char **names = backtrace_symbols(frames, n);
-    QString out;
-    for (int i = 0; i < n; ++i) {
-        if (i) out += u'\n';
-        out += names ? QString::fromLocal8Bit(names[i]) : QStringLiteral("?");
-    }
-    std::free(names);
-    return out;
-}
-
-}  // namespace
 
 std::shared_ptr<db::ObjectStore> openObjectStore(const LocalStore &local) {
     return db::ObjectStore::open(local.storeFolder());
@@ -160,7 +144,7 @@ void openLocalStore(LocalStore &local, bool checkSchemaVersion) {
         } catch (const std::exception &e) {
             qWarning().noquote() << QStringLiteral("❌ Error initializing ObjectBox: ") +
                                         QString::fromUtf8(e.what());
-            qWarning().noquote() << currentTrace();
+            qWarning().noquote() << currentStackTrace();
         }
         return;
     }
