@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -123,12 +124,19 @@ TEST(AppLock, WrongPasscodeThreeTimesThenTheRightOne) {
 
     QTest::mouseClick(desk.button, Qt::LeftButton);
     EXPECT_EQ(desk.clicks, 0);  // the desk takes nothing while locked
+    int shortcuts = 0;
+    auto *find = new QShortcut(QKeySequence(QStringLiteral("Ctrl+K")), &desk.window);
+    QObject::connect(find, &QShortcut::activated, [&] { ++shortcuts; });
+    QTest::keyClick(lock->boxes().first(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(shortcuts, 0);
 
     typeCode(lock, QStringLiteral("2580"));
     ASSERT_TRUE(waitUntil([&] { return lock.isNull(); }));
     EXPECT_EQ(afterUnlock, 1);
     QTest::mouseClick(desk.button, Qt::LeftButton);
     EXPECT_EQ(desk.clicks, 1);
+    QTest::keyClick(desk.button, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(shortcuts, 1);
 }
 
 TEST(AppLock, BoxesIgnoreInputWhileWaitingAfterWrongTries) {

@@ -273,6 +273,11 @@ bool AppLockDialog::eventFilter(QObject *watched, QEvent *event) {
         }
         return false;
     }
+    // Shortcuts of the desk's actions reach non-widget objects: none fires while locked.
+    if (type == QEvent::Shortcut) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || !isOwnWidget(w)) return true;
+    }
     if (isInputEvent(type) && !isOwnWidget(watched)) return true;
     if (type == QEvent::FocusIn && !isOwnWidget(watched)) {
         auto *w = qobject_cast<QWidget *>(watched);
