@@ -231,6 +231,13 @@ void LoginPanel::paintEvent(QPaintEvent *) {
 LoginView::LoginView(LoginController &controller, LoginPageHooks &hooks, QWidget *parent)
     : QWidget(parent), controller_(controller), hooks_(hooks) {
     setObjectName(QStringLiteral("loginView"));
+    auto loadPictures = [this] {
+        line_ = assetPicture(QStringLiteral("general/img_line"), true);
+        logo_ = assetPicture(QStringLiteral("general/img_logo"), false);
+        update();
+    };
+    loadPictures();
+    followTheme(this, loadPictures);
     buildMobile();
     buildCode();
     buildChoice();
@@ -475,12 +482,11 @@ void LoginView::resizeEvent(QResizeEvent *event) {
 void LoginView::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0x10, 0x2A, 0x43));
-    static const QPixmap line = assetPicture(QStringLiteral("general/img_line"), true);
-    if (!line.isNull()) p.drawTiledPixmap(rect(), line);
-    static const QPixmap logo = assetPicture(QStringLiteral("general/img_logo"), false);
-    if (!logo.isNull()) {
-        const QSize size = logo.size().scaled(QSize(260, 260), Qt::KeepAspectRatio);
-        p.drawPixmap(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size), logo);
+    if (!line_.isNull()) p.drawTiledPixmap(rect(), line_);
+    if (!logo_.isNull()) {
+        const QSize size = logo_.size().scaled(QSize(260, 260), Qt::KeepAspectRatio);
+        p.drawPixmap(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size),
+                     logo_);
     } else {
         p.setPen(QColor(255, 255, 255, 200));
         p.setFont(appFont(40, true));

@@ -3,6 +3,7 @@
 // each in a panel that slides up from the bottom over the logo; replaced by the home desk or
 // the initial synchronisation when the controller says so.
 
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -156,6 +157,7 @@ private:
     QWidget *rows_ = nullptr;
     LoginState shownState_;
     bool firstRender_ = true;
+    QPixmap line_, logo_;
 };
 
 }  // namespace kelvaro::login
