@@ -10,6 +10,7 @@
 
 #include "account_fixture.h"
 #include "features/profile/profile_editor.h"
+#include "features/profile/profile_page.h"
 #include "run_task.h"
 
 using namespace kelvaro;
@@ -285,6 +286,54 @@ TEST_F(ProfileTest, LoadMovesTheMapOnlyToAStoredPoint) {
     ASSERT_TRUE(waitUntil([&] { return second->state().mapController->moves == 1; }));
     EXPECT_DOUBLE_EQ(second->state().mapController->lat, 36.3);
     EXPECT_DOUBLE_EQ(second->state().mapController->zoom, 14);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProfileTest, MapStartPointFromThePointTheCityOrTheDefault) {
+    qputenv("KELVARO_GEOCODER_URL", (serviceBaseUrl(scope) + "geocoder").toUtf8());
+    const Json mashhad = {
+        {"lat", "36.29"}, {"lon", "59.61"}, {"display_name", "مشهد"}, {"address", Json::object()}};
+    const Json broken = {{"lat", "x"}, {"lon", "y"}, {"display_name", "?"}, {"address", Json::object()}};
+    serviceControl(
+        scope, "POST", "/__state",
+        {{"data", {{"places", {{"مشهد", Json::array({mashhad})}, {"خراب", Json::array({broken})}}}}}});
+    struct Case {
+        const char *name;
+        std::optional<db::Location> point;
+        QString city;
+        double lat, lng;
+    };
+    const std::vector<Case> cases = {
+        {"own point", db::Location(30.1, 50.2), QStringLiteral("مشهد"), 30.1, 50.2},
+        {"city found", std::nullopt, QStringLiteral("مشهد"), 36.29, 59.61},
+        {"unreadable numbers", std::nullopt, QStringLiteral("خراب"), kDefaultMapLat, kDefaultMapLng},
+        {"no result", std::nullopt, QStringLiteral("ناکجا"), kDefaultMapLat, kDefaultMapLng},
+        {"no city", std::nullopt, QString(), kDefaultMapLat, kDefaultMapLng},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::User account;
+        if (c.point) account.locationId.setTarget(*c.point);
+        if (!c.city.isEmpty()) {
+            db::City city;
+            city.title = c.city;
+            account.cityId.setTarget(city);
+        }
+        const profile::MapPoint start = runTask(profileMapStartPoint(account));
+        EXPECT_DOUBLE_EQ(start.lat, c.lat);
+        EXPECT_DOUBLE_EQ(start.lng, c.lng);
+    }
+    // A geocoder that cannot be reached gives the default point too.
+    qputenv("KELVARO_GEOCODER_URL", "http://127.0.0.1:1/");
+    db::User account;
+    db::City city;
+    city.title = QStringLiteral("مشهد");
+    account.cityId.setTarget(city);
+    EXPECT_DOUBLE_EQ(runTask(profileMapStartPoint(account)).lat, kDefaultMapLat);
+    qunsetenv("KELVARO_GEOCODER_URL");
 }
 
 }  // namespace
