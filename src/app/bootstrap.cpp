@@ -16,6 +16,7 @@
 #include "data/sync/initial_sync/initial_sync_service.h"
 #include "data/sync/socket/realtime_socket_service.h"
 #include "data/sync/store_access.h"
+#include "app/feature_pages.h"
 #include "common/stack_trace.h"
 #include "network/socketio/live_connection.h"
 #include "platform/media_library.h"
@@ -206,6 +207,8 @@ QCoro::Task<> bootstrapMain(AppInstance &app) {
         appState().appSettings = db::Settings{};
     }
 
+    registerFeaturePages(*app.services, base);
+
     app.tabs = std::make_unique<DesktopTabs>();
     app.tabs->tabs.push_back(makeMainDesktopTab());
     app.refresh = std::make_unique<AppRefreshNotifier>();
@@ -216,6 +219,8 @@ QCoro::Task<> bootstrapMain(AppInstance &app) {
     app.root = root;
     // The root view attaches to the window once it is in it.
     root->show();
+    // In the same turn of the event loop, so no frame of the desk is drawn uncovered.
+    guardWindowWithLock(*app.services, app.window.data());
 }
 
 }  // namespace kelvaro::app

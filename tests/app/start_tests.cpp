@@ -1,6 +1,7 @@
 // The whole start against the stand-in service: the second stage reaches the root view with
 // no PowerShell on the machine and with a store that cannot be opened; the client
-// description; F11 and Escape; the application update handing over to the updater.
+// description; F11 and Escape; the application update handing over to the updater; the
+// feature pages behind their routes and the lock over a locked desk.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,10 @@
 #include "app/shell_actions.h"
 #include "app_fixture.h"
 #include "common/widgets/toast.h"
+#include "data/sync/store_access.h"
+#include "features/lock/app_lock_dialog.h"
+#include "features/lock/lock_passcode.h"
+#include "features/login/login_page.h"
 #include "platform/power_shell.h"
 #include "run_task.h"
 #include "test_env.h"
@@ -240,4 +245,31 @@ TEST_F(Start, ApplicationCallbacksActOnTheFrontPage) {
     EXPECT_EQ(appState().activeDesktopTab, app->tabs->mainTab());
     EXPECT_EQ(app->tabs->mainTab()->router->currentLocation(), QStringLiteral("/"));
     EXPECT_TRUE(app->services->localStore.isOpen());
+}
+
+
+TEST_F(Start, FeatureRoutesOpenTheirPagesAndALockedDeskStartsCovered) {
+    {
+        // A store whose settings have locking on, as a previous run left it.
+        sync::LocalStore local;
+        sync::openLocalStore(local);
+        ASSERT_TRUE(local.isOpen());
+        auto &settings = local.entityBox<sync::SettingsRepository>();
+        db::Settings row = sync::getSettings(settings);
+        ASSERT_TRUE(lock::enableAppLock(row, QStringLiteral("1234")));
+        settings.box<db::Settings>().put(row);
+        local.close();
+    }
+    start();
+    ASSERT_NE(app->root, nullptr);
+    auto *cover = app->window->findChild<lock::AppLockDialog *>();
+    ASSERT_NE(cover, nullptr) << "the desk must start under the lock";
+    EXPECT_TRUE(cover->isVisible());
+    EXPECT_EQ(cover->geometry(), app->window->rect());
+
+    Router *router = app->tabs->mainTab()->router;
+    ASSERT_NE(router, nullptr);
+    ASSERT_TRUE(router->go(routeLocation(router->kind(), QStringLiteral("login"))));
+    ASSERT_NE(router->currentRoute(), nullptr);
+    EXPECT_NE(qobject_cast<login::LoginPage *>(router->currentRoute()->page()), nullptr);
 }
