@@ -13,22 +13,32 @@
 #include "features/profile/profile_page.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QTimer>
 
 namespace kelvaro::app {
 namespace {
 
-// Replaces the current router's pages by the home desk.
-void goToHomeDesk(bool openDoor) {
-    QTimer::singleShot(0, [openDoor] {
-        Router *router = currentNavigator();
+// The router that hosts the widget, else the one in front.
+Router *routerOf(QWidget *widget) {
+    for (QWidget *w = widget; w != nullptr; w = w->parentWidget()) {
+        if (auto *router = qobject_cast<Router *>(w)) return router;
+    }
+    return currentNavigator();
+}
+
+// Replaces the pages of the router that hosts `from` by the home desk.
+void goToHomeDesk(QPointer<QWidget> from, bool openDoor) {
+    QTimer::singleShot(0, [from, openDoor] {
+        Router *router = routerOf(from.data());
         if (router == nullptr) return;
         router->go(routeLocation(router->kind(), QStringLiteral("main"),
                                  {{QStringLiteral("openDoor"), openDoor ? QStringLiteral("true") : QStringLiteral("false")}}));
     });
 }
 
-initial_sync::SyncScreenServices syncScreenServices(AppServices &services, const QString &baseAddress) {
+initial_sync::SyncScreenServices syncScreenServices(AppServices &services, const QString &baseAddress,
+                                                   QPointer<QWidget> host) {
     initial_sync::SyncScreenServices s;
     s.localStore = &services.localStore;
     s.baseAddress = baseAddress;
@@ -40,7 +50,7 @@ initial_sync::SyncScreenServices syncScreenServices(AppServices &services, const
             appState().appSettings = row;
         }
     };
-    s.openHomeDesk = [] { goToHomeDesk(false); };
+    s.openHomeDesk = [host] { goToHomeDesk(host, false); };
     return s;
 }
 
@@ -55,9 +65,9 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         login::LoginPageHooks hooks;
         hooks.buildDestination = [app, base](login::LoginDestination destination, QWidget *parent) -> QWidget * {
             if (destination == login::LoginDestination::initialSync) {
-                return new initial_sync::InitialSyncPage(syncScreenServices(*app, base), parent);
+                return new initial_sync::InitialSyncPage(syncScreenServices(*app, base, parent), parent);
             }
-            goToHomeDesk(true);
+            goToHomeDesk(parent, true);
             return nullptr;
         };
         hooks.resetDesktopPages = [] {
