@@ -1,0 +1,25 @@
+#pragma once
+// What the splash page shows: its status and the flags of its layers.
+
+namespace kelvaro::splash {
+
+enum class AppUpdateStatus { open, error, navigateToHome, navigateToCloud, navigateToLogin };
+
+struct AppUpdateState {
+    AppUpdateStatus status = AppUpdateStatus::open;
+    // The two logo animations play.
+    bool animate = false;
+    // The two logo animation layers are present.
+    bool showAnimation = false;
+    // The still logo layer is present.
+    bool showLogo = false;
+    // The status panel is present.
+    bool showProgress = false;
+    // The running transfer: bytes of a download, or entries of an archive being unpacked.
+    int total = 1;
+    int received = 0;
+
+    bool operator==(const AppUpdateState &) const = default;
+};
+
+}  // namespace kelvaro::splash

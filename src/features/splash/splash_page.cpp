@@ -1,0 +1,317 @@
+#include "features/splash/splash_page.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "common/widgets/app_sheet.h"
+#include "common/widgets/app_text.h"
+#include "common/widgets/lottie_view.h"
+#include "common/widgets/palette.h"
+#include "common/widgets/small_controls.h"
+#include "platform/shell_links.h"
+
+namespace kelvaro::splash {
+
+namespace {
+
+constexpr int kPanelHeight = 120;
+constexpr int kPanelBottom = 50;
+constexpr int kPanelMaxWidth = 700;
+constexpr int kPanelInset = 10;
+
+// A picture of the application's own assets: the resource, else beside the program.
+QPixmap ownAsset(const QString &relative) {
+    QPixmap fromResource(QStringLiteral(":/") + relative);
+    if (!fromResource.isNull()) return fromResource;
+    return QPixmap(QCoreApplication::applicationDirPath() + QLatin1Char('/') + relative);
+}
+
+// The still logo, centred.
+class LogoLayer : public QWidget {
+public:
+    explicit LogoLayer(QWidget *parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("splash_logo"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        static const QPixmap logo = ownAsset(QStringLiteral("assets/image/general/img_logo.png"));
+        if (!logo.isNull()) {
+            const QPoint at((width() - logo.width()) / 2, (height() - logo.height()) / 2);
+            p.drawPixmap(at, logo);
+            return;
+        }
+        // Without the picture the name stands in for it.
+        p.setPen(AppColors::accentText);
+        p.setFont(appFont(40, true));
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("کلوارو"));
+    }
+};
+
+// The line pattern, repeated over the whole page.
+class LineLayer : public QWidget {
+public:
+    explicit LineLayer(QWidget *parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("splash_line"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        static const QPixmap line = ownAsset(QStringLiteral("assets/image/general/img_line.png"));
+        if (!line.isNull()) {
+            p.drawTiledPixmap(rect(), line);
+            return;
+        }
+        static const QPixmap drawn = [] {
+            QPixmap tile(48, 48);
+            tile.fill(Qt::transparent);
+            QPainter t(&tile);
+            t.setRenderHint(QPainter::Antialiasing);
+            t.setPen(QPen(QColor(0x21, 0x96, 0xF3, 40), 1.2));
+            t.drawLine(QPointF(0, 48), QPointF(48, 0));
+            t.drawLine(QPointF(-24, 24), QPointF(24, -24));
+            t.drawLine(QPointF(24, 72), QPointF(72, 24));
+            return tile;
+        }();
+        p.drawTiledPixmap(rect(), drawn);
+    }
+};
+
+// The "information" glyph: a ring with an i.
+class InformationIcon : public QWidget {
+public:
+    InformationIcon(int size, QColor colour, QWidget *parent) : QWidget(parent), colour_(colour) {
+        setFixedSize(size, size);
+        setObjectName(QStringLiteral("splash_error_icon"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double s = width() / 24.0;
+        p.scale(s, s);
+        QPainterPath path;
+        path.addEllipse(QPointF(12, 12), 10, 10);
+        QPainterPath hole;
+        hole.addRect(QRectF(11, 11, 2, 6));
+        hole.addRect(QRectF(11, 7, 2, 2));
+        p.fillPath(path.subtracted(hole), colour_);
+    }
+
+private:
+    QColor colour_;
+};
+
+}  // namespace
+
+double progressFraction(int received, int total) {
+    if (total <= 0) return 0.0;
+    const double f = static_cast<double>(received) / static_cast<double>(total);
+    return std::clamp(f, 0.0, 1.0);
+}
+
+QString percentText(int received, int total) {
+    const double percent = progressFraction(received, total) * 100.0;
+    return QString::number(static_cast<int>(std::floor(percent + 0.5))) + QStringLiteral(" %");
+}
+
+QColor percentTextColour(int received, int total) {
+    return progressFraction(received, total) > 0.5 ? QColor(Qt::white) : AppColors::secondaryText;
+}
+
+// ---- PercentageBar ----
+
+PercentageBar::PercentageBar(QWidget *parent) : QWidget(parent) {
+    setFixedSize(400, 30);
+    setObjectName(QStringLiteral("splash_percentage"));
+}
+
+void PercentageBar::setProgress(int received, int total) {
+    received_ = received;
+    total_ = total;
+    update();
+}
+
+void PercentageBar::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = width();
+    const double fraction = progressFraction(received_, total_);
+    p.fillRect(rect(), AppColors::fieldFill);
+    p.fillRect(QRectF(0, 0, fraction * w, height()), kit_colors::blue);
+    p.setLayoutDirection(Qt::LeftToRight);
+    p.setPen(percentTextColour(received_, total_));
+    p.setFont(appFont(12, true));
+    p.drawText(rect(), Qt::AlignCenter, percentText(received_, total_));
+}
+
+// ---- SplashStatusPanel ----
+
+SplashStatusPanel::SplashStatusPanel(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("splash_status_panel"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(8);
+    column->addStretch();
+    busy_ = new LoadingIndicator(IndicatorSize::small, kit_colors::darkBlue, 3, this);
+    column->addWidget(busy_, 0, Qt::AlignHCenter);
+    icon_ = new InformationIcon(45, kit_colors::red, this);
+    column->addWidget(icon_, 0, Qt::AlignHCenter);
+    text_ = new AppText(kFetchingText, TextOptions{}, this);
+    text_->setAlignment(Qt::AlignCenter);
+    column->addWidget(text_, 0, Qt::AlignHCenter);
+    bar_ = new PercentageBar(this);
+    column->addWidget(bar_, 0, Qt::AlignHCenter);
+    column->addStretch();
+    icon_->hide();
+    bar_->hide();
+}
+
+QRect SplashStatusPanel::placeIn(const QSize &page) {
+    const int top = page.height() - kPanelBottom - kPanelHeight;
+    if (page.width() > kPanelMaxWidth)
+        return QRect((page.width() - kPanelMaxWidth) / 2, top, kPanelMaxWidth, kPanelHeight);
+    return QRect(kPanelInset, top, std::max(0, page.width() - 2 * kPanelInset), kPanelHeight);
+}
+
+void SplashStatusPanel::render(const AppUpdateState &state) {
+    error_ = state.status == AppUpdateStatus::error;
+    busy_->setVisible(!error_);
+    icon_->setVisible(error_);
+    if (error_) {
+        text_->setFullText(kErrorText);
+        text_->setFont(appFont(defaultTextSize));
+    } else {
+        text_->setFullText(kFetchingText);
+        text_->setFont(appFont(12));
+    }
+    bar_->setVisible(state.received != 0);
+    bar_->setProgress(state.received, state.total);
+}
+
+void SplashStatusPanel::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+}
+
+// ---- SplashView ----
+
+SplashView::SplashView(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SplashView"));
+    logo_ = new LogoLayer(this);
+    line_ = new LineLayer(this);
+    panel_ = new SplashStatusPanel(this);
+    logo_->hide();
+    panel_->hide();
+}
+
+void SplashView::render(const AppUpdateState &state, const QString &assetsRoot) {
+    logo_->setVisible(state.showLogo);
+    if (state.showAnimation && !rollDown_) {
+        rollDown_ = new LottieView(assetsRoot + kRollDownAnimation, this);
+        rollDown_->setObjectName(QStringLiteral("splash_roll_down"));
+        roll_ = new LottieView(assetsRoot + kRollAnimation, this);
+        roll_->setObjectName(QStringLiteral("splash_roll"));
+    } else if (!state.showAnimation && rollDown_) {
+        delete rollDown_.data();
+        delete roll_.data();
+    }
+    // Bottom to top: logo, falling logo, line pattern, rolling logo, status panel.
+    logo_->lower();
+    if (rollDown_) rollDown_->stackUnder(line_);
+    line_->raise();
+    if (roll_) roll_->raise();
+    panel_->raise();
+    if (rollDown_) rollDown_->setVisible(state.animate || state.showAnimation);
+    if (roll_) roll_->setVisible(state.animate || state.showAnimation);
+    panel_->setVisible(state.showProgress || state.status == AppUpdateStatus::error);
+    panel_->render(state);
+    layoutLayers();
+}
+
+void SplashView::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    // The page tone of the palette; the white status panel stands out on it.
+    p.fillRect(rect(), AppColors::sheetBackground);
+}
+
+void SplashView::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    layoutLayers();
+}
+
+void SplashView::layoutLayers() {
+    const QRect all = rect();
+    logo_->setGeometry(all);
+    line_->setGeometry(all);
+    if (rollDown_) rollDown_->setGeometry(all);
+    if (roll_) roll_->setGeometry(all);
+    panel_->setGeometry(SplashStatusPanel::placeIn(size()));
+}
+
+// ---- SplashPage ----
+
+SplashPage::SplashPage(SplashServices services, SplashPageHooks hooks, QWidget *parent)
+    : QWidget(parent), hooks_(std::move(hooks)) {
+    setObjectName(QStringLiteral("SplashPage"));
+    controller_ = std::make_unique<AppUpdateController>(std::move(services));
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    view_ = new SplashView(this);
+    stack_->addWidget(view_);
+    connect(controller_.get(), &AppUpdateController::stateChanged, this, [this] { render(); });
+    render();
+}
+
+SplashPage::~SplashPage() {
+    controller_->close();
+}
+
+void SplashPage::render() {
+    const AppUpdateState &state = controller_->state();
+    switch (state.status) {
+        case AppUpdateStatus::open:
+        case AppUpdateStatus::error:
+            view_->render(state, controller_->assetsRoot());
+            return;
+        case AppUpdateStatus::navigateToHome:
+        case AppUpdateStatus::navigateToCloud:
+        case AppUpdateStatus::navigateToLogin:
+            break;
+    }
+    if (destination_ || !hooks_.buildDestination) return;
+    QWidget *page = hooks_.buildDestination(state.status, this);
+    if (page == nullptr) return;
+    destination_ = page;
+    stack_->addWidget(page);
+    stack_->setCurrentWidget(page);
+}
+
+void showAppUpdatePrompt(QWidget *page, const QString &url) {
+    if (page == nullptr) return;
+    AppSheet sheet;
+    sheet.title = kUpdateTitle;
+    sheet.message = kUpdateMessage;
+    sheet.confirmLabel = kUpdateAction;
+    sheet.showSecond = false;
+    sheet.showThird = false;
+    // The start-up does not go on behind it.
+    sheet.dismissible = false;
+    sheet.confirmIcon = AppIcon::none;
+    sheet.onConfirm = [url] { platform::openUrlText(url); };
+    showAppSheet(std::move(sheet), page);
+}
+
+}  // namespace kelvaro::splash

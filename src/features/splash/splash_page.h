@@ -1,0 +1,142 @@
+#pragma once
+// The page of the splash route "/": the still logo, the two logo animations over the line
+// pattern and the status panel; once the controller decides, the page it names takes the
+// splash's place (the location stays "/").
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "common/widgets/lottie_view.h"
+#include "features/splash/app_update_controller.h"
+
+class QStackedLayout;
+
+namespace kelvaro {
+class AppText;
+class LoadingIndicator;
+}  // namespace kelvaro
+
+namespace kelvaro::splash {
+
+inline const QString kFetchingText = QStringLiteral("در حال دریافت ساختار برنامه ...");
+inline const QString kErrorText = QStringLiteral("خطایی در اجرای برنامه رخ داد. (خطای 600)");
+inline const QString kUpdateTitle = QStringLiteral("کلوارو 7.0.0 منتشر شد!");
+inline const QString kUpdateMessage = QStringLiteral("لطفا برنامه را به آخرین نسخه ارتقا دهید.");
+inline const QString kUpdateAction = QStringLiteral("دریافت");
+
+inline const QString kRollAnimation = QStringLiteral("/lottie/anim_logo_roll.json");
+inline const QString kRollDownAnimation = QStringLiteral("/lottie/anim_logo_roll_down.json");
+
+// The fraction of the bar, 0 … 1 (0 for a total that is not positive).
+double progressFraction(int received, int total);
+// "NN %": the fraction in whole percents, halves up.
+QString percentText(int received, int total);
+// Secondary text while the fill has not passed half of the bar, white after.
+QColor percentTextColour(int received, int total);
+
+// What the page asks of the shell around it.
+struct SplashPageHooks {
+    // The page for a navigate status: the home desk with its door, the initial
+    // synchronisation, or the login page not in add-account mode.
+    std::function<QWidget *(AppUpdateStatus status, QWidget *parent)> buildDestination;
+};
+
+// A box 400 by 30: the track, the fill from the left and the percentage.
+class PercentageBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit PercentageBar(QWidget *parent = nullptr);
+    void setProgress(int received, int total);
+    int received() const { return received_; }
+    int total() const { return total_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int received_ = 0;
+    int total_ = 1;
+};
+
+// The white box 120 high, 50 above the bottom edge, at most 700 wide.
+class SplashStatusPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashStatusPanel(QWidget *parent = nullptr);
+    void render(const AppUpdateState &state);
+    // Its place in a page of that size.
+    static QRect placeIn(const QSize &page);
+
+    bool showsError() const { return error_; }
+    AppText *textLabel() const { return text_; }
+    PercentageBar *bar() const { return bar_; }
+    QWidget *busyIndicator() const { return busy_; }
+    QWidget *errorIcon() const { return icon_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool error_ = false;
+    QWidget *busy_ = nullptr;
+    QWidget *icon_ = nullptr;
+    AppText *text_ = nullptr;
+    PercentageBar *bar_ = nullptr;
+};
+
+// The layers of the splash, drawn from the state only.
+class SplashView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashView(QWidget *parent = nullptr);
+    void render(const AppUpdateState &state, const QString &assetsRoot);
+
+    QWidget *logoLayer() const { return logo_; }
+    QWidget *lineLayer() const { return line_; }
+    LottieView *rollDown() const { return rollDown_; }
+    LottieView *roll() const { return roll_; }
+    SplashStatusPanel *statusPanel() const { return panel_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutLayers();
+
+    QWidget *logo_;
+    QWidget *line_;
+    QPointer<LottieView> rollDown_;
+    QPointer<LottieView> roll_;
+    SplashStatusPanel *panel_;
+};
+
+class SplashPage : public QWidget {
+    Q_OBJECT
+public:
+    SplashPage(SplashServices services, SplashPageHooks hooks = {}, QWidget *parent = nullptr);
+    ~SplashPage() override;
+
+    AppUpdateController &controller() const { return *controller_; }
+    SplashView *splashView() const { return view_; }
+    // The page that took the splash's place, none before.
+    QWidget *destination() const { return destination_; }
+
+private:
+    void render();
+
+    std::unique_ptr<AppUpdateController> controller_;
+    SplashPageHooks hooks_;
+    QStackedLayout *stack_;
+    SplashView *view_;
+    QPointer<QWidget> destination_;
+};
+
+// The sheet that asks for the new build on the page; its one action opens the link (web
+// links only). Nothing without a page.
+void showAppUpdatePrompt(QWidget *page, const QString &url);
+
+}  // namespace kelvaro::splash
