@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 
+#include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/lottie_view.h"
 #include "common/widgets/palette.h"
@@ -144,4 +145,23 @@ TEST_F(SplashTest, PageGivesItsPlaceToTheChosenPage) {
     EXPECT_EQ(asked, std::vector<AppUpdateStatus>{AppUpdateStatus::navigateToLogin});
     EXPECT_TRUE(page.destination()->isVisible());
     EXPECT_FALSE(page.splashView()->isVisible());
+}
+
+TEST(SplashUpdatePrompt, OneDownloadActionUnderTheFixedTitle) {
+    applyThemeColors();
+    EXPECT_EQ(showAppUpdatePrompt(nullptr, QStringLiteral("https://kelvaro.ir/app.zip")), nullptr);
+
+    QWidget page;
+    page.resize(900, 640);
+    page.show();
+    SheetRoute *route = showAppUpdatePrompt(&page, QStringLiteral("https://kelvaro.ir/app.zip"));
+    ASSERT_NE(route, nullptr);
+    EXPECT_FALSE(route->options().dismissible);
+    const QList<QWidget *> buttons = appSheetButtons(route);
+    EXPECT_EQ(buttons.size(), 1);
+    QStringList texts;
+    for (const AppText *text : route->findChildren<AppText *>()) texts << text->fullText();
+    EXPECT_TRUE(texts.contains(kUpdateTitle));
+    EXPECT_TRUE(texts.contains(kUpdateMessage));
+    route->close();
 }

@@ -299,8 +299,8 @@ void SplashPage::render() {
     stack_->setCurrentWidget(page);
 }
 
-void showAppUpdatePrompt(QWidget *page, const QString &url) {
-    if (page == nullptr) return;
+SheetRoute *showAppUpdatePrompt(QWidget *page, const QString &url) {
+    if (page == nullptr) return nullptr;
     AppSheet sheet;
     sheet.title = kUpdateTitle;
     sheet.message = kUpdateMessage;
@@ -311,7 +311,7 @@ void showAppUpdatePrompt(QWidget *page, const QString &url) {
     sheet.dismissible = false;
     sheet.confirmIcon = AppIcon::none;
     sheet.onConfirm = [url] { platform::openUrlText(url); };
-    showAppSheet(std::move(sheet), page);
+    return showAppSheet(std::move(sheet), page);
 }
 
 }  // namespace kelvaro::splash

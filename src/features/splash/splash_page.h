@@ -16,6 +16,7 @@ class QStackedLayout;
 
 namespace kelvaro {
 class AppText;
+class SheetRoute;
 class LoadingIndicator;
 }  // namespace kelvaro
 
@@ -137,6 +138,6 @@ private:
 
 // The sheet that asks for the new build on the page; its one action opens the link (web
 // links only). Nothing without a page.
-void showAppUpdatePrompt(QWidget *page, const QString &url);
+SheetRoute *showAppUpdatePrompt(QWidget *page, const QString &url);
 
 }  // namespace kelvaro::splash
