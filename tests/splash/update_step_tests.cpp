@@ -245,3 +245,17 @@ TEST_F(SplashTest, AnApplicationUpdateShowsThePromptAfterTheStructureAndStops) {
     EXPECT_EQ(readAppBuild(*prefs), -1);
     EXPECT_EQ(box<db::City>().count(), 0u);
 }
+
+TEST_F(SplashTest, APlaceListThatDoesNotComeStopsTheStartOnTheLogo) {
+    answerVersions(pack(makeStructurePack(QStringLiteral("structure.zip")), 1));
+    serviceOverride(scope, QStringLiteral("/v1/province"), 500,
+                    Json{{"statusCode", 500}, {"message", "down"}}, 1);
+    const auto states = runSplash();
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back().status, AppUpdateStatus::open);
+    EXPECT_TRUE(states.back().showLogo);
+    EXPECT_FALSE(states.back().showAnimation);
+    EXPECT_EQ(box<db::City>().count(), 0u);
+    // The client told the user itself.
+    EXPECT_FALSE(shownMessages.isEmpty());
+}
