@@ -44,7 +44,7 @@ TEST_F(SplashTest, FirstStartChecksVersionsFetchesPacksImportsAndGoesToLogin) {
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.back().status, AppUpdateStatus::navigateToLogin);
 
-    // In the Part's order, the version body carrying the three absent versions.
+    // Check, packs, places in that order; the version body carries the three absent versions.
     const std::vector<QString> paths = withoutControl(requestPaths());
     const std::vector<QString> expected = {
         QStringLiteral("/v1/version/check"), QStringLiteral("/files/structure.zip"),
