@@ -17,6 +17,7 @@
 #include "data/sync/socket/realtime_socket_service.h"
 #include "data/sync/store_access.h"
 #include "app/feature_pages.h"
+#include "app/splash/splash_route.h"
 #include "common/stack_trace.h"
 #include "network/socketio/live_connection.h"
 #include "platform/media_library.h"
@@ -208,6 +209,7 @@ QCoro::Task<> bootstrapMain(AppInstance &app) {
     }
 
     registerFeaturePages(*app.services, base);
+    registerSplashPage(*app.services, base);
 
     app.tabs = std::make_unique<DesktopTabs>();
     app.tabs->tabs.push_back(makeMainDesktopTab());
