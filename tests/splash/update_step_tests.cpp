@@ -160,6 +160,20 @@ TEST_F(SplashTest, ThreeFailedDownloadsEndOnTheErrorStatus) {
     EXPECT_EQ(readAppBuild(*prefs), -1);
 }
 
+TEST_F(SplashTest, AStructureThatCannotBeReadEndsOnTheErrorStatus) {
+    // Nothing offered and nothing unpacked: there is no structure file to import.
+    answerVersions(Json{{"update", false}});
+    const auto states = runSplash(seconds(15));
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back().status, AppUpdateStatus::error);
+
+    // A broken one leaves the same panel.
+    answerVersions(pack(makeStructurePack(QStringLiteral("broken.zip"), "{ not json"), 3));
+    const auto again = runSplash(seconds(15));
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.back().status, AppUpdateStatus::error);
+}
+
 TEST_F(SplashTest, FormIsImportedOnlyWhenTheStructureVersionChanges) {
     answerVersions(pack(makeStructurePack(QStringLiteral("s5.zip")), 5));
     ASSERT_EQ(runSplash(seconds(15)).back().status, AppUpdateStatus::navigateToLogin);

@@ -193,8 +193,20 @@ QCoro::Task<> AppUpdateController::handle(const PrepareLocalData &) {
         next.showAnimation = true;
         next.showLogo = false;
         emitState(next);
-        const QString text = readTextFile(assetsRoot_ + kStructureFile);
-        forms_.importFormStructure(text);
+        // A missing or broken structure file ends the start on the error panel, not on a blank
+        // splash: the import writes nothing unless it succeeds whole.
+        try {
+            const QString text = readTextFile(assetsRoot_ + kStructureFile);
+            forms_.importFormStructure(text);
+        } catch (const std::exception &e) {
+            qWarning().noquote() << "form structure not imported:" << e.what();
+            next = state();
+            next.animate = false;
+            next.showAnimation = false;
+            next.status = AppUpdateStatus::error;
+            emitState(next);
+            co_return;
+        }
         forms_.resetSettingsToDefaults();
         imported = true;
     }
