@@ -16,7 +16,7 @@ namespace {
 using R = ArgumentRule;
 
 // clang-format off
-constexpr std::array<RouteSpec, kRouteCount> kRoutes{{
+constexpr std::array<RouteEntry, kRouteCount> kRoutes{{
     {"splash", "SplashPage", R::none, "", "/", "/"},
     {"main", "MainPage", R::isTrue, "openDoor", "/main", "/main"},
     {"login", "LoginPage", R::present, "add_account", "/login", "/login"},
@@ -82,12 +82,12 @@ QString queryValue(const QUrlQuery &query, const QString &key) {
 
 }  // namespace
 
-const std::array<RouteSpec, kRouteCount> &routeTable() {
+const std::array<RouteEntry, kRouteCount> &routeTable() {
     return kRoutes;
 }
 
-const RouteSpec *routeByName(const QString &name) {
-    for (const RouteSpec &r : kRoutes)
+const RouteEntry *routeByName(const QString &name) {
+    for (const RouteEntry &r : kRoutes)
         if (name == QLatin1String(r.name)) return &r;
     return nullptr;
 }
@@ -100,14 +100,14 @@ QString pathOfLocation(const QString &location) {
     return path;
 }
 
-const RouteSpec *matchRoute(RouterKind kind, const QString &location) {
+const RouteEntry *matchRoute(RouterKind kind, const QString &location) {
     const QString path = pathOfLocation(location);
-    for (const RouteSpec &r : kRoutes)
+    for (const RouteEntry &r : kRoutes)
         if (path == routePath(r, kind)) return &r;
     return nullptr;
 }
 
-RouteArgument readRouteArgument(const RouteSpec &route, const QUrlQuery &query) {
+RouteArgument readRouteArgument(const RouteEntry &route, const QUrlQuery &query) {
     const QString key = QString::fromLatin1(route.parameter);
     const bool has = !key.isEmpty() && query.hasQueryItem(key);
     switch (route.rule) {
@@ -160,7 +160,7 @@ QString locationWithQuery(const QString &path, const QueryMap &query) {
 }
 
 QString routeLocation(RouterKind kind, const QString &name, const QueryMap &query) {
-    const RouteSpec *route = routeByName(name);
+    const RouteEntry *route = routeByName(name);
     if (route == nullptr) return {};
     return locationWithQuery(routePath(*route, kind), query);
 }
@@ -227,7 +227,7 @@ Router::Router(RouterKind kind, const QString &initialLocation, const QString &t
 }
 
 RoutePage *Router::makePage(const QString &location) {
-    const RouteSpec *route = matchRoute(kind_, location);
+    const RouteEntry *route = matchRoute(kind_, location);
     if (route == nullptr) {
         qWarning().noquote() << "no route for location" << location;
         return nullptr;

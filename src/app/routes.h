@@ -27,7 +27,7 @@ enum class ArgumentRule {
     isTrue,        // true only for the exact text "true"
 };
 
-struct RouteSpec {
+struct RouteEntry {
     const char *name;
     const char *page;
     ArgumentRule rule;
@@ -37,21 +37,21 @@ struct RouteSpec {
 };
 
 inline constexpr int kRouteCount = 41;
-const std::array<RouteSpec, kRouteCount> &routeTable();
-const RouteSpec *routeByName(const QString &name);
+const std::array<RouteEntry, kRouteCount> &routeTable();
+const RouteEntry *routeByName(const QString &name);
 
 enum class RouterKind { single, desktopTab };
 
-inline QString routePath(const RouteSpec &route, RouterKind kind) {
+inline QString routePath(const RouteEntry &route, RouterKind kind) {
     return QString::fromLatin1(kind == RouterKind::single ? route.singlePath : route.tabPath);
 }
 
 // The route whose path is exactly the location's path (no nesting); none when no route has it.
-const RouteSpec *matchRoute(RouterKind kind, const QString &location);
+const RouteEntry *matchRoute(RouterKind kind, const QString &location);
 
 using RouteArgument =
     std::variant<std::monostate, QString, std::optional<QString>, std::optional<qint64>, bool>;
-RouteArgument readRouteArgument(const RouteSpec &route, const QUrlQuery &query);
+RouteArgument readRouteArgument(const RouteEntry &route, const QUrlQuery &query);
 // For diagnostics and the placeholder pages.
 QString describeArgument(const RouteArgument &argument);
 

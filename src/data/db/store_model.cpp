@@ -60,26 +60,26 @@ BacklinkModel backlink(const char *name, const char *sourceEntity, const char *s
     return {name, sourceEntity, sourceMember};
 }
 
-struct EntitySpec {
+struct EntityEntry {
     EntityModel model;
     std::vector<ToMany> relations;
 };
 
-EntitySpec entity(const char *name, obx_schema_id id, obx_uid uid, obx_schema_id lastPropertyId,
+EntityEntry entity(const char *name, obx_schema_id id, obx_uid uid, obx_schema_id lastPropertyId,
                   obx_uid lastPropertyUid, std::vector<PropertyModel> properties,
                   std::vector<ToMany> relations, std::vector<BacklinkModel> backlinks) {
-    EntitySpec spec;
-    spec.model.id = {id, uid};
-    spec.model.name = name;
-    spec.model.lastPropertyId = {lastPropertyId, lastPropertyUid};
-    spec.model.properties = std::move(properties);
-    spec.model.backlinks = std::move(backlinks);
-    spec.relations = std::move(relations);
-    return spec;
+    EntityEntry definition;
+    definition.model.id = {id, uid};
+    definition.model.name = name;
+    definition.model.lastPropertyId = {lastPropertyId, lastPropertyUid};
+    definition.model.properties = std::move(properties);
+    definition.model.backlinks = std::move(backlinks);
+    definition.relations = std::move(relations);
+    return definition;
 }
 
 std::vector<EntityModel> makeEntities() {
-    std::vector<EntitySpec> specs = {
+    std::vector<EntityEntry> definitions = {
         // User
         entity("User", 1, 6194171130461791146ull, 29, 848567063328304591ull,
                {
@@ -519,9 +519,9 @@ std::vector<EntityModel> makeEntities() {
                {}, {}),
     };
     std::vector<EntityModel> entities;
-    for (auto &spec : specs) entities.push_back(spec.model);
-    for (size_t i = 0; i < specs.size(); ++i) {
-        for (const ToMany &r : specs[i].relations) {
+    for (auto &definition : definitions) entities.push_back(definition.model);
+    for (size_t i = 0; i < definitions.size(); ++i) {
+        for (const ToMany &r : definitions[i].relations) {
             RelationModel rel;
             rel.id = {r.id, r.uid};
             rel.name = r.name;

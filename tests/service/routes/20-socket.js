@@ -68,7 +68,7 @@ function testEvents(socket) {
     socket.emit(event, payload, (...reply) => socket.emit('asked', ...reply));
   });
   socket.on('push', (event, ...args) => socket.emit(event, ...args));
-  socket.on('push_packed', (spec) => socket.emit(spec.event, ...payloadOf(spec)));
+  socket.on('push_packed', (request) => socket.emit(request.event, ...payloadOf(request)));
   socket.on('bye', () => socket.disconnect(true));
   socket.on('drop', () => socket.conn.close());
   // Stops the heartbeat of this link: the server neither pings nor times the client out.
