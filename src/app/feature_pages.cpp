@@ -1,5 +1,9 @@
 #include "app/feature_pages.h"
 
+#include <QDebug>
+#include <QPointer>
+#include <QTimer>
+
 #include "app/app_services.h"
 #include "app/app_state.h"
 #include "app/desktop_tabs.h"
@@ -11,10 +15,6 @@
 #include "features/lock/app_lock_dialog.h"
 #include "features/login/login_page.h"
 #include "features/profile/profile_page.h"
-
-#include <QDebug>
-#include <QPointer>
-#include <QTimer>
 
 namespace kelvaro::app {
 namespace {
@@ -32,13 +32,14 @@ void goToHomeDesk(QPointer<QWidget> from, bool openDoor) {
     QTimer::singleShot(0, [from, openDoor] {
         Router *router = routerOf(from.data());
         if (router == nullptr) return;
-        router->go(routeLocation(router->kind(), QStringLiteral("main"),
-                                 {{QStringLiteral("openDoor"), openDoor ? QStringLiteral("true") : QStringLiteral("false")}}));
+        router->go(routeLocation(
+            router->kind(), QStringLiteral("main"),
+            {{QStringLiteral("openDoor"), openDoor ? QStringLiteral("true") : QStringLiteral("false")}}));
     });
 }
 
 initial_sync::SyncScreenServices syncScreenServices(AppServices &services, const QString &baseAddress,
-                                                   QPointer<QWidget> host) {
+                                                    QPointer<QWidget> host) {
     initial_sync::SyncScreenServices s;
     s.localStore = &services.localStore;
     s.baseAddress = baseAddress;
@@ -63,7 +64,8 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     setRoutePageBuilder(QStringLiteral("login"), [app, base](const RouteState &state) -> QWidget * {
         login::LoginContext context = login::makeLoginContext(app->hub, app->localStore, app->socketHolder);
         login::LoginPageHooks hooks;
-        hooks.buildDestination = [app, base](login::LoginDestination destination, QWidget *parent) -> QWidget * {
+        hooks.buildDestination = [app, base](login::LoginDestination destination,
+                                             QWidget *parent) -> QWidget * {
             if (destination == login::LoginDestination::initialSync) {
                 return new initial_sync::InitialSyncPage(syncScreenServices(*app, base, parent), parent);
             }
@@ -73,7 +75,8 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         hooks.resetDesktopPages = [] {
             if (DesktopTabs *tabs = desktopTabsOf(currentNavigator())) initDesktopTabs(*tabs);
         };
-        const bool addAccount = std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
+        const bool addAccount =
+            std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
         return new login::LoginPage(std::move(context), addAccount, hooks);
     });
 

@@ -1,14 +1,14 @@
 #include "common/state_holder.h"
 
 #include <QDebug>
-
 #include <stdexcept>
 
 namespace kelvaro {
 namespace {
 
 StateErrorObserver &observer() {
-    static StateErrorObserver current = [](const QString &holder, const QString &error, const QString &trace) {
+    static StateErrorObserver current = [](const QString &holder, const QString &error,
+                                           const QString &trace) {
         qWarning().noquote() << QStringLiteral("onError(") + holder + QStringLiteral(", ") + error +
                                     QStringLiteral(", ") + trace + QStringLiteral(")");
     };
@@ -17,7 +17,9 @@ StateErrorObserver &observer() {
 
 }  // namespace
 
-void setStateErrorObserver(StateErrorObserver next) { observer() = std::move(next); }
+void setStateErrorObserver(StateErrorObserver next) {
+    observer() = std::move(next);
+}
 
 void reportStateError(const QString &holderName, const QString &error, const QString &trace) {
     if (observer()) {

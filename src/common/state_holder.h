@@ -15,11 +15,10 @@
 // emitted state reaches the views, even one equal to the state before. Nothing a handler
 // throws leaves the holder: it is reported to the error observer and the last state stays.
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QCoro/QCoroTask>
-
 #include <exception>
 #include <functional>
 #include <type_traits>

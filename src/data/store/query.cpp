@@ -63,37 +63,32 @@ PropertyHandle::PropertyHandle(const EntityModel &entity, std::string_view name,
     targetEntity_ = p->targetEntity;
 }
 
-Condition PropertyHandle::leaf(ConditionOp op, int64_t a, int64_t b) const {
+std::shared_ptr<ConditionNode> PropertyHandle::leafNode(ConditionOp op) const {
     auto node = std::make_shared<ConditionNode>();
     node->kind = ConditionNode::Kind::Leaf;
     node->entityId = entityId_;
     node->propertyId = propertyId_;
     node->type = type_;
     node->op = op;
+    return node;
+}
+
+Condition PropertyHandle::leaf(ConditionOp op, int64_t a, int64_t b) const {
+    auto node = leafNode(op);
     node->int1 = a;
     node->int2 = b;
     return Condition(std::move(node));
 }
 
 Condition PropertyHandle::realLeaf(ConditionOp op, double a, double b) const {
-    auto node = std::make_shared<ConditionNode>();
-    node->kind = ConditionNode::Kind::Leaf;
-    node->entityId = entityId_;
-    node->propertyId = propertyId_;
-    node->type = type_;
-    node->op = op;
+    auto node = leafNode(op);
     node->real1 = a;
     node->real2 = b;
     return Condition(std::move(node));
 }
 
 Condition PropertyHandle::textLeaf(ConditionOp op, std::string text) const {
-    auto node = std::make_shared<ConditionNode>();
-    node->kind = ConditionNode::Kind::Leaf;
-    node->entityId = entityId_;
-    node->propertyId = propertyId_;
-    node->type = type_;
-    node->op = op;
+    auto node = leafNode(op);
     node->text = std::move(text);
     return Condition(std::move(node));
 }

@@ -82,6 +82,8 @@ public:
 protected:
     Condition leaf(ConditionOp op, int64_t a = 0, int64_t b = 0) const;
     Condition realLeaf(ConditionOp op, double a, double b = 0) const;
+    // A leaf on this property with its operator; the caller sets the operands.
+    std::shared_ptr<ConditionNode> leafNode(ConditionOp op) const;
     Condition textLeaf(ConditionOp op, std::string text) const;
 
     obx_schema_id entityId_;

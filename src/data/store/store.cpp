@@ -1004,7 +1004,8 @@ void putKey(MDB_txn *txn, MDB_dbi dbi, const uint8_t *key, size_t len, const voi
 }
 
 // The (second key part, stored value) pairs of every link key that starts with kind + id.
-std::vector<std::pair<uint64_t, uint64_t>> linksUnder(TxnImpl &t, const RelationInfo &r, char kind, uint64_t id) {
+std::vector<std::pair<uint64_t, uint64_t>> linksUnder(TxnImpl &t, const RelationInfo &r, char kind,
+                                                      uint64_t id) {
     uint8_t from[17];
     relKey(from, kind, id, 0);
     std::vector<std::pair<uint64_t, uint64_t>> links;
@@ -1329,35 +1330,19 @@ void Box::relationRemoveAll(Transaction &txn, obx_schema_id relationId, uint64_t
 
 std::vector<uint64_t> Box::relationTargetIds(Transaction &txn, obx_schema_id relationId,
                                              uint64_t sourceId) const {
-    TxnImpl &t = txnImpl(txn);
-    const RelationInfo &r = store_->relation(entityIndex_, relationId);
-    uint8_t from[17];
-    relKey(from, 'o', sourceId, 0);
     std::vector<uint64_t> ids;
-    Cursor cur(t.txn, r.dbi);
-    MDB_val k = val(from, 17), v;
-    for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, from, 9);
-         rc = cur.get(k, v, MDB_NEXT)) {
-        if (v.mv_size != 8) throwCorrupt("bad relation link");
-        ids.push_back(getBigEndian64(static_cast<const uint8_t *>(v.mv_data)));
-    }
+    for (const auto &[seq, target] :
+         linksUnder(txnImpl(txn), store_->relation(entityIndex_, relationId), 'o', sourceId))
+        ids.push_back(target);
     return ids;
 }
 
 std::vector<uint64_t> Box::relationSourceIds(Transaction &txn, obx_schema_id relationId,
                                              uint64_t targetId) const {
-    TxnImpl &t = txnImpl(txn);
-    const RelationInfo &r = store_->relation(entityIndex_, relationId);
-    uint8_t from[17];
-    relKey(from, 'r', targetId, 0);
     std::vector<uint64_t> ids;
-    Cursor cur(t.txn, r.dbi);
-    MDB_val k = val(from, 17), v;
-    for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, from, 9);
-         rc = cur.get(k, v, MDB_NEXT)) {
-        if (k.mv_size != 17) throwCorrupt("bad relation link");
-        ids.push_back(getBigEndian64(static_cast<const uint8_t *>(k.mv_data) + 9));
-    }
+    for (const auto &[source, seq] :
+         linksUnder(txnImpl(txn), store_->relation(entityIndex_, relationId), 'r', targetId))
+        ids.push_back(source);
     return ids;
 }
 
