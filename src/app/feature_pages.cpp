@@ -1,7 +1,6 @@
 #include "app/feature_pages.h"
 
 #include <QDebug>
-#include <QPointer>
 #include <QTimer>
 
 #include "app/app_services.h"
@@ -19,18 +18,19 @@
 namespace kelvaro::app {
 namespace {
 
-// The router that hosts the widget, else the one in front.
-Router *routerOf(QWidget *widget) {
+Router *hostRouter(QWidget *widget) {
     for (QWidget *w = widget; w != nullptr; w = w->parentWidget()) {
         if (auto *router = qobject_cast<Router *>(w)) return router;
     }
     return currentNavigator();
 }
 
-// Replaces the pages of the router that hosts `from` by the home desk.
-void goToHomeDesk(QPointer<QWidget> from, bool openDoor) {
+}  // namespace
+
+void openHomeDesk(QPointer<QWidget> from, bool openDoor) {
+    // The home desk is a route of its own; after this turn, so the caller finishes first.
     QTimer::singleShot(0, [from, openDoor] {
-        Router *router = routerOf(from.data());
+        Router *router = hostRouter(from.data());
         if (router == nullptr) return;
         router->go(routeLocation(
             router->kind(), QStringLiteral("main"),
@@ -38,46 +38,48 @@ void goToHomeDesk(QPointer<QWidget> from, bool openDoor) {
     });
 }
 
-initial_sync::SyncScreenServices syncScreenServices(AppServices &services, const QString &baseAddress,
-                                                    QPointer<QWidget> host) {
+void publishSettings(AppServices &services, const db::Settings &row) {
+    if (services.settingsChanged) {
+        services.settingsChanged(row);
+    } else {
+        appState().appSettings = row;
+    }
+}
+
+QWidget *makeInitialSyncPage(AppServices &services, const QString &baseAddress, QWidget *parent) {
+    AppServices *app = &services;
     initial_sync::SyncScreenServices s;
     s.localStore = &services.localStore;
     s.baseAddress = baseAddress;
-    AppServices *app = &services;
-    s.settingsReloaded = [app](const db::Settings &row) {
-        if (app->settingsChanged) {
-            app->settingsChanged(row);
-        } else {
-            appState().appSettings = row;
-        }
-    };
-    s.openHomeDesk = [host] { goToHomeDesk(host, false); };
-    return s;
+    s.settingsReloaded = [app](const db::Settings &row) { publishSettings(*app, row); };
+    QPointer<QWidget> host(parent);
+    s.openHomeDesk = [host] { openHomeDesk(host, false); };
+    return new initial_sync::InitialSyncPage(std::move(s), parent);
 }
 
-}  // namespace
+QWidget *makeLoginPage(AppServices &services, const QString &baseAddress, bool addAccount, QWidget *parent) {
+    AppServices *app = &services;
+    const QString base = baseAddress;
+    login::LoginContext context = login::makeLoginContext(services.hub, services.localStore, services.socketHolder);
+    login::LoginPageHooks hooks;
+    hooks.buildDestination = [app, base](login::LoginDestination destination, QWidget *host) -> QWidget * {
+        if (destination == login::LoginDestination::initialSync) return makeInitialSyncPage(*app, base, host);
+        openHomeDesk(host, true);
+        return nullptr;
+    };
+    hooks.resetDesktopPages = [] {
+        if (DesktopTabs *tabs = desktopTabsOf(currentNavigator())) initDesktopTabs(*tabs);
+    };
+    return new login::LoginPage(std::move(context), addAccount, hooks, parent);
+}
 
 void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     AppServices *app = &services;
     const QString base = baseAddress;
 
     setRoutePageBuilder(QStringLiteral("login"), [app, base](const RouteState &state) -> QWidget * {
-        login::LoginContext context = login::makeLoginContext(app->hub, app->localStore, app->socketHolder);
-        login::LoginPageHooks hooks;
-        hooks.buildDestination = [app, base](login::LoginDestination destination,
-                                             QWidget *parent) -> QWidget * {
-            if (destination == login::LoginDestination::initialSync) {
-                return new initial_sync::InitialSyncPage(syncScreenServices(*app, base, parent), parent);
-            }
-            goToHomeDesk(parent, true);
-            return nullptr;
-        };
-        hooks.resetDesktopPages = [] {
-            if (DesktopTabs *tabs = desktopTabsOf(currentNavigator())) initDesktopTabs(*tabs);
-        };
-        const bool addAccount =
-            std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
-        return new login::LoginPage(std::move(context), addAccount, hooks);
+        const bool addAccount = std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
+        return makeLoginPage(*app, base, addAccount);
     });
 
     setRoutePageBuilder(QStringLiteral("profile"), [app](const RouteState &) -> QWidget * {

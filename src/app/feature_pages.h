@@ -2,8 +2,13 @@
 // The routes whose pages the features build: start-up registers their builders once the
 // services exist. A route without a builder keeps its placeholder page.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+
+namespace kelvaro::db {
+struct Settings;
+}
 
 namespace kelvaro::app {
 
@@ -15,5 +20,14 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress);
 // Covers the window with the application lock when locking is on; call once the store is
 // open and before the desk is shown. With no open store there is no desk to guard.
 void guardWindowWithLock(AppServices &services, QWidget *window);
+
+// The pages the login and the splash show in their own place, and where they lead.
+QWidget *makeLoginPage(AppServices &services, const QString &baseAddress, bool addAccount,
+                       QWidget *parent = nullptr);
+QWidget *makeInitialSyncPage(AppServices &services, const QString &baseAddress, QWidget *parent);
+// The router that hosts `from` (else the one in front) replaces its pages by the home desk.
+void openHomeDesk(QPointer<QWidget> from, bool openDoor);
+// Makes the row the app-wide settings.
+void publishSettings(AppServices &services, const db::Settings &row);
 
 }  // namespace kelvaro::app
