@@ -7,7 +7,6 @@
 #include "common/config.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStandardPaths>
@@ -125,12 +124,13 @@ TEST(StandInService, GivesStatusBrokenBodyAndDelayOnDemand) {
     const Answer broken = runTask(post(url, "{}"));
     EXPECT_TRUE(Json::parse(broken.body.toStdString(), nullptr, false).is_discarded());
 
+    // A delayed answer is held back, then answered as usual: a short deadline runs out first.
     serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__control"),
-                   Json{{"path", "/v1/version/check"}, {"delayMs", 300}});
-    QElapsedTimer clock;
-    clock.start();
+                   Json{{"path", "/v1/version/check"}, {"delayMs", 3000}});
+    EXPECT_THROW(runTask(post(url, "{}"), 100ms), TaskDeadlineExceeded);
+    serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__control"),
+                   Json{{"path", "/v1/version/check"}, {"delayMs", 200}});
     EXPECT_EQ(runTask(post(url, "{}")).status, 200);
-    EXPECT_GE(clock.elapsed(), 250);
 
     // Overrides are used up: the next answer is the ordinary one.
     EXPECT_EQ(runTask(post(url, "{}")).status, 200);
