@@ -4,7 +4,7 @@
 
 #include "common/archive.h"
 #include "data/sync/store_access.h"
-#include "pack_maker.h"
+#include "../updates/zip_fixture.h"
 #include "run_task.h"
 #include "test_env.h"
 
@@ -61,21 +61,21 @@ QString SplashTest::fileUrl(const QString &name) const {
 }
 
 QString SplashTest::makeStructurePack(const QString &name, const QByteArray &json) const {
-    writePack(
+    writeZip(
         served + QLatin1Char('/') + name,
         {{QStringLiteral("db_structure/"), {}, true}, {QStringLiteral("db_structure/database.json"), json}},
-        PackCipher::pkware, archive::archivePassword());
+        ZipCipher::pkware, archive::archivePassword());
     return fileUrl(name);
 }
 
 QString SplashTest::makeAssetsPack(const QString &name) const {
-    const QByteArray inner = packBytes({{QStringLiteral("lottie/"), {}, true},
+    const QByteArray inner = zipBytes({{QStringLiteral("lottie/"), {}, true},
                                         {QStringLiteral("lottie/anim_logo_roll.json"), "{}"},
                                         {QStringLiteral("lottie/anim_logo_roll_down.json"), "{}"},
                                         {QStringLiteral("image/"), {}, true},
                                         {QStringLiteral("image/wallpaper/"), {}, true},
                                         {QStringLiteral("image/wallpaper/w1.webp"), "webp"}});
-    writePack(served + QLatin1Char('/') + name, {{QStringLiteral("inner.zip"), inner}}, PackCipher::aes256,
+    writeZip(served + QLatin1Char('/') + name, {{QStringLiteral("inner.zip"), inner}}, ZipCipher::aes256,
               archive::archivePassword());
     return fileUrl(name);
 }

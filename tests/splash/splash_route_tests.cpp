@@ -18,7 +18,7 @@
 #include "features/initial_sync/initial_sync_page.h"
 #include "features/login/login_page.h"
 #include "features/splash/splash_page.h"
-#include "pack_maker.h"
+#include "../updates/zip_fixture.h"
 #include "run_task.h"
 #include "test_env.h"
 
@@ -31,10 +31,10 @@ namespace {
 void offerStructure(const QString &scope, const QString &folder) {
     // The lookup of the reachability test stays on this machine.
     qputenv("KELVARO_SERVICE_DOMAIN_NAME", "localhost");
-    writePack(folder + QStringLiteral("/structure.zip"),
+    writeZip(folder + QStringLiteral("/structure.zip"),
               {{QStringLiteral("db_structure/"), {}, true},
                {QStringLiteral("db_structure/database.json"), QByteArray("[]")}},
-              PackCipher::aes256, archive::archivePassword());
+              ZipCipher::aes256, archive::archivePassword());
     const std::string url = (serviceBaseUrl(scope) + QStringLiteral("files/structure.zip")).toStdString();
     const Json version = {
         {"structure_version", {{"update", true}, {"data", {{"_id", "s"}, {"url", url}, {"version", 1}}}}},
