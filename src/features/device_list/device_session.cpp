@@ -1,14 +1,10 @@
 #include "features/device_list/device_session.h"
 
+#include "common/json_fields.h"
+
 namespace kelvaro::device_list {
 
 namespace {
-
-std::optional<QString> text(const Json &json, const char *key) {
-    auto it = json.find(key);
-    if (it == json.end() || !it->is_string()) return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
 
 std::optional<std::int64_t> integer(const Json &json, const char *key) {
     auto it = json.find(key);
@@ -18,7 +14,7 @@ std::optional<std::int64_t> integer(const Json &json, const char *key) {
 }
 
 void put(Json &json, const char *key, const std::optional<QString> &value) {
-    if (value) json[key] = value->toStdString();
+    putOptionalText(json, key, value);
 }
 void put(Json &json, const char *key, const std::optional<std::int64_t> &value) {
     if (value) json[key] = *value;
@@ -29,14 +25,14 @@ void put(Json &json, const char *key, const std::optional<std::int64_t> &value) 
 DeviceSession DeviceSession::fromJson(const Json &json) {
     DeviceSession d;
     if (!json.is_object()) return d;
-    d._id = text(json, "_id");
-    d.app = text(json, "app");
-    d.model = text(json, "model");
-    d.os = text(json, "os");
-    d.ip = text(json, "ip");
-    d.current_version = text(json, "current_version");
+    d._id = optionalJsonText(json, "_id");
+    d.app = optionalJsonText(json, "app");
+    d.model = optionalJsonText(json, "model");
+    d.os = optionalJsonText(json, "os");
+    d.ip = optionalJsonText(json, "ip");
+    d.current_version = optionalJsonText(json, "current_version");
     d.last_seen = integer(json, "last_seen");
-    d.notification_token = text(json, "notification_token");
+    d.notification_token = optionalJsonText(json, "notification_token");
     d.platform = integer(json, "platform");
     return d;
 }

@@ -8,16 +8,11 @@
 #include <memory>
 
 #include "common/config.h"
+#include "common/json_fields.h"
 
 namespace kelvaro {
 
 namespace {
-
-std::optional<QString> optionalText(const Json &json, const char *key) {
-    auto it = json.find(key);
-    if (it == json.end() || !it->is_string()) return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
 
 QString requiredText(const Json &json, const char *key) {
     auto it = json.find(key);
@@ -27,43 +22,39 @@ QString requiredText(const Json &json, const char *key) {
     return QString::fromStdString(it->get<std::string>());
 }
 
-void putText(Json &json, const char *key, const std::optional<QString> &value) {
-    if (value) json[key] = value->toStdString();
-}
-
 }  // namespace
 
 PlaceAddress PlaceAddress::fromJson(const Json &json) {
     PlaceAddress a;
-    a.hamlet = optionalText(json, "hamlet");
-    a.village = optionalText(json, "village");
-    a.road = optionalText(json, "road");
-    a.neighbourhood = optionalText(json, "neighbourhood");
-    a.quarter = optionalText(json, "quarter");
-    a.suburb = optionalText(json, "suburb");
-    a.city = optionalText(json, "city");
-    a.district = optionalText(json, "district");
-    a.county = optionalText(json, "county");
-    a.state = optionalText(json, "state");
-    a.country = optionalText(json, "country");
-    a.country_code = optionalText(json, "country_code");
+    a.hamlet = optionalJsonText(json, "hamlet");
+    a.village = optionalJsonText(json, "village");
+    a.road = optionalJsonText(json, "road");
+    a.neighbourhood = optionalJsonText(json, "neighbourhood");
+    a.quarter = optionalJsonText(json, "quarter");
+    a.suburb = optionalJsonText(json, "suburb");
+    a.city = optionalJsonText(json, "city");
+    a.district = optionalJsonText(json, "district");
+    a.county = optionalJsonText(json, "county");
+    a.state = optionalJsonText(json, "state");
+    a.country = optionalJsonText(json, "country");
+    a.country_code = optionalJsonText(json, "country_code");
     return a;
 }
 
 Json PlaceAddress::toJson() const {
     Json j = Json::object();
-    putText(j, "hamlet", hamlet);
-    putText(j, "village", village);
-    putText(j, "road", road);
-    putText(j, "neighbourhood", neighbourhood);
-    putText(j, "quarter", quarter);
-    putText(j, "suburb", suburb);
-    putText(j, "city", city);
-    putText(j, "district", district);
-    putText(j, "county", county);
-    putText(j, "state", state);
-    putText(j, "country", country);
-    putText(j, "country_code", country_code);
+    putOptionalText(j, "hamlet", hamlet);
+    putOptionalText(j, "village", village);
+    putOptionalText(j, "road", road);
+    putOptionalText(j, "neighbourhood", neighbourhood);
+    putOptionalText(j, "quarter", quarter);
+    putOptionalText(j, "suburb", suburb);
+    putOptionalText(j, "city", city);
+    putOptionalText(j, "district", district);
+    putOptionalText(j, "county", county);
+    putOptionalText(j, "state", state);
+    putOptionalText(j, "country", country);
+    putOptionalText(j, "country_code", country_code);
     return j;
 }
 
