@@ -68,6 +68,10 @@ QCoro::Task<> LoginController::pause() {
 // the error itself goes on to the holder's observer.
 void LoginController::failedRead() {
     toast(api_texts::kServerError, true);
+    stopLoading();
+}
+
+void LoginController::stopLoading() {
     LoginState s = state();
     s.loading = false;
     emitState(std::move(s));
@@ -137,9 +141,7 @@ QCoro::Task<> LoginController::handle(const MobileSubmitted &e) {
     }
     if (!self) co_return;
     if (!sent) {
-        LoginState s = state();
-        s.loading = false;
-        emitState(std::move(s));
+        stopLoading();
         co_return;
     }
     {
@@ -186,9 +188,7 @@ QCoro::Task<> LoginController::handle(const CodeSubmitted &e) {
     }
     if (!self) co_return;
     if (!answer) {
-        LoginState s = state();
-        s.loading = false;
-        emitState(std::move(s));
+        stopLoading();
         co_return;
     }
     {
@@ -230,9 +230,7 @@ QCoro::Task<> LoginController::handle(const CodeResendRequested &) {
         throw;
     }
     if (!self) co_return;
-    LoginState s = state();
-    s.loading = false;
-    emitState(std::move(s));
+    stopLoading();
     if (sent) toast(kCodeResentText);
 }
 
@@ -291,9 +289,7 @@ QCoro::Task<> LoginController::handle(const AccountChosen &e) {
     if (!self) co_return;
     std::optional<db::User> owner = loginService_.localSource().currentOwnerUser();
     if (!loggedIn || !owner) {
-        LoginState s = state();
-        s.loading = false;
-        emitState(std::move(s));
+        stopLoading();
         co_return;
     }
     if (context_.saveWidgetData)

@@ -70,6 +70,8 @@ private:
     void releaseFocus() const;
     QCoro::Task<> pause();
     void failedRead();
+    // Only the buttons usable again.
+    void stopLoading();
 
     LoginContext context_;
     LoginService loginService_;
