@@ -6,6 +6,7 @@
 #include "app/app_services.h"
 #include "app/app_state.h"
 #include "app/desktop_tabs.h"
+#include "app/lock_recovery.h"
 #include "app/root_view.h"
 #include "app/routes.h"
 #include "data/sync/store_access.h"
@@ -104,10 +105,11 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
 void guardWindowWithLock(AppServices &services, QWidget *window) {
     if (window == nullptr || !services.localStore.isOpen()) return;
     AppServices *app = &services;
-    lock::AppLockDialog *dialog = lock::lockWindowBeforeDesk(window, [app] {
-        return lock::lockSettingsOf(sync::getSettings(app->localStore.entityBox<sync::SettingsRepository>()),
-                                    app->localStore.currentUser);
-    });
+    lock::AppLockOptions options;
+    QPointer<QWidget> host(window);
+    options.recovery = [app, host] { return makeLockRecovery(*app, host); };
+    lock::AppLockDialog *dialog = lock::lockWindowBeforeDesk(
+        window, [app] { return readLockSettings(*app); }, std::move(options));
     if (dialog != nullptr) dialog->raise();
 }
 

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "common/widgets/app_text.h"
 #include "data/db/entities.h"
 #include "features/lock/app_lock_dialog.h"
 #include "features/lock/lock_passcode.h"
@@ -254,15 +255,36 @@ TEST(AppLock, LockOffOrUnreadableSettings) {
                   nullptr);
     }
     {
-        // Fails closed: the window is covered and nothing opens it.
+        // Fails closed: the window is covered and says why; with no way back offered, that is all.
         Desk desk;
+        desk.build();
         QPointer<AppLockDialog> lock = lockWindowBeforeDesk(
             &desk.window, []() -> LockSettings { throw std::runtime_error("store not readable"); });
         ASSERT_TRUE(lock);
         desk.window.show();
-        typeCode(lock, QStringLiteral("0000"));
-        ASSERT_TRUE(waitUntil([&] { return lock->failures() == 1; }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(lock->lockState().settingsUnreadable);
+        EXPECT_TRUE(lock->boxes().isEmpty());  // an empty passcode no boxes could ever match
+        ASSERT_NE(lock->recoveryPanel(), nullptr);
+        auto *problem = lock->findChild<AppText *>(QStringLiteral("lockRecoveryProblem"));
+        ASSERT_NE(problem, nullptr);
+        EXPECT_EQ(problem->fullText(), kSettingsUnreadableText);
+        EXPECT_TRUE(problem->isVisible());
+        EXPECT_EQ(lock->requestCodeButton(), nullptr);
+        QTest::mouseClick(desk.button, Qt::LeftButton);
+        EXPECT_EQ(desk.clicks, 0);
         EXPECT_FALSE(lock.isNull());
+    }
+    {
+        // A recovery whose account cannot be read is left out the same way.
+        Desk desk;
+        AppLockOptions options;
+        options.recovery = []() -> LockRecovery { throw std::runtime_error("users not readable"); };
+        QPointer<AppLockDialog> lock = lockWindowBeforeDesk(
+            &desk.window, []() -> LockSettings { throw std::runtime_error("store not readable"); }, options);
+        ASSERT_TRUE(lock);
+        EXPECT_NE(lock->recoveryPanel(), nullptr);
+        EXPECT_EQ(lock->requestCodeButton(), nullptr);
     }
 }
 

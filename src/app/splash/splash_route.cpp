@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/feature_pages.h"
 #include "app/routes.h"
+#include "app/splash/store_recovery.h"
 #include "features/splash/splash_page.h"
 
 namespace kelvaro::app {
@@ -12,10 +13,11 @@ void registerSplashPage(AppServices &services, const QString &baseAddress) {
     AppServices *app = &services;
     const QString base = baseAddress;
     setRoutePageBuilder(QStringLiteral("splash"), [app, base](const RouteState &state) -> QWidget * {
-        if (!app->hub.hasApiClient() || !app->localStore.isOpen() || !app->preferences) {
-            // Without a client or a store there is nothing to bring up to date.
+        if (!app->hub.hasApiClient() || !app->preferences) {
+            // Without a client there is nothing to bring up to date.
             return buildPlaceholderPage(state);
         }
+        if (!app->localStore.isOpen()) return makeStoreFailurePage(*app, base);
         splash::SplashServices s;
         s.apiClient = &app->hub.apiClient();
         s.localStore = &app->localStore;

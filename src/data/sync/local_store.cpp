@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdlib>
 #include <exception>
 
@@ -178,6 +179,30 @@ bool resetLocalData(LocalStore &local) {
     deleteLocalStoreFiles(local);
     openLocalStore(local, true);
     return true;
+}
+
+QString moveLocalStoreAside(LocalStore &local, const QDateTime &when) {
+    local.close();
+    const QString from = local.storeFolder();
+    const QString stem =
+        from + QStringLiteral("-damaged-") + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    QString to = stem;
+    for (int n = 2; QFileInfo::exists(to); ++n) to = stem + QLatin1Char('-') + QString::number(n);
+    // A rename keeps every byte for whoever looks at it later; a file in the folder's place too.
+    if (!QFileInfo::exists(from)) {
+        to.clear();
+    } else if (!QDir().rename(from, to)) {
+        throw std::runtime_error("the store folder could not be moved aside: " + from.toStdString());
+    }
+    auto prefs = std::make_unique<PreferenceStore>(local.preferencesFile());
+    prefs->load();
+    Preferences &p = prefs->preferences();
+    // The assets pack lives outside the store and stays; the structure and the wallpapers were rows.
+    saveFormVersion(p, -1);
+    saveWallpapersVersion(p, -1);
+    p.sync();
+    if (!to.isEmpty()) qWarning().noquote() << "store moved aside to" << to;
+    return to;
 }
 
 }  // namespace kelvaro::sync

@@ -10,6 +10,7 @@
 // The application opens it with openLocalStore: the schema check on `db_version` in the
 // preferences, a new store (with the default settings) when the stored version is not 4.
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -117,6 +118,13 @@ void setLocalStoreOpen(LocalStore &local, bool open);
 // Closes the store, marks the downloaded assets, form and wallpaper versions absent (-1),
 // turns night mode off, deletes the store folder and opens it with the schema check; true.
 bool resetLocalData(LocalStore &local);
+
+// For a store that cannot be opened: closes it and renames its folder (or whatever stands in
+// its place) beside it to "obx-damaged-<date>_<time>", never deleting it, and marks the form
+// and wallpaper versions absent (-1) so the next start brings them into the new store. Gives
+// the new path (empty when nothing stood there); a failed rename reaches the caller and
+// leaves everything as it was.
+QString moveLocalStoreAside(LocalStore &local, const QDateTime &when);
 
 // The LocalStore's repository of that type.
 template <class R>

@@ -275,6 +275,13 @@ void defaultSettings(SettingsRepository &settings) {
     settings.cachedSettings = row;
 }
 
+void replaceSettingsWithDefaults(SettingsRepository &settings) {
+    auto store = settings.localStore().store();
+    store->raw().write([&](store::Transaction &txn) { store->rawBox<db::Settings>().removeAll(txn); });
+    settings.cachedSettings.reset();
+    defaultSettings(settings);
+}
+
 // ---- Quick search ------------------------------------------------------------------------
 
 bool isIntegerText(const QString &text) {

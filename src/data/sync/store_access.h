@@ -103,6 +103,9 @@ db::Settings getSettings(SettingsRepository &settings);
 void reloadSettings(SettingsRepository &settings);
 // Replaces the stored settings row with a new default row and a new default card template.
 void defaultSettings(SettingsRepository &settings);
+// Drops every stored settings row without reading it (one that cannot be read too) and stores
+// a new default row, as defaultSettings does: the lock is off and no passcode is kept.
+void replaceSettingsWithDefaults(SettingsRepository &settings);
 // Puts a Settings row, and its card template when one is set.
 Id storeEntity(SettingsRepository &settings, db::Settings &row);
 

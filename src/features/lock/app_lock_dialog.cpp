@@ -13,9 +13,11 @@
 #include <QtMath>
 
 #include "common/widgets/app_text.h"
+#include "common/widgets/digit_code_boxes.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/profile_picture.h"
 #include "common/widgets/small_controls.h"
+#include "common/widgets/toast.h"
 #include "data/db/entities.h"
 #include "platform/biometrics.h"
 
@@ -115,6 +117,14 @@ QString boxStyle(bool wrong) {
 
 }  // namespace
 
+QString recoveryMobileLine(const QString &mobile) {
+    return QStringLiteral("کد تایید به شماره ") + mobile + QStringLiteral(" فرستاده می‌شود.");
+}
+
+QString recoveryCodeSentLine(const QString &mobile) {
+    return QStringLiteral("کد فعالسازی به شماره ") + mobile + QStringLiteral(" ارسال شد");
+}
+
 AppLockState initAppLockState(bool biometricsAllowed, QString passcode, QString picture,
                               std::function<void()> afterUnlock) {
     AppLockState s;
@@ -173,6 +183,13 @@ void AppLockDialog::buildContent() {
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(50, 20, 50, 20);
+    if (state_.settingsUnreadable) {
+        // No passcode can be checked: the boxes would only pretend. Without the picture the
+        // recovery's steps fit a window of 800 by 600.
+        buildRecovery(body);
+        column->addLayout(body);
+        return;
+    }
     body->addSpacing(20);
     ProfilePictureOptions avatar;
     avatar.pictureUrl = state_.picture;
@@ -245,10 +262,161 @@ void AppLockDialog::buildContent() {
             [this] { row_->layout()->setContentsMargins(rowHome_, 0, rowHome_, 0); });
 }
 
+void AppLockDialog::buildRecovery(QVBoxLayout *body) {
+    recoveryPanel_ = new QWidget(card_);
+    recoveryPanel_->setObjectName(QStringLiteral("lockRecovery"));
+    auto *col = new QVBoxLayout(recoveryPanel_);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    const auto text = [this](const QString &words, double size, bool bold, QColor colour) {
+        TextOptions o;
+        o.size = size;
+        o.bold = bold;
+        o.colour = colour;
+        o.alignment = Qt::AlignCenter;
+        auto *label = new AppText(words, o, recoveryPanel_);
+        label->setWordWrap(true);
+        return label;
+    };
+    auto *problem = text(kSettingsUnreadableText, 18, true, QColor(0xC6, 0x28, 0x28));
+    problem->setObjectName(QStringLiteral("lockRecoveryProblem"));
+    col->addWidget(problem);
+    const LockRecovery &recovery = state_.recovery;
+    if (!recovery.usable()) {
+        body->addWidget(recoveryPanel_);
+        return;
+    }
+    auto *hint = text(kRecoveryHintText, 14, false, QColor(0x42, 0x42, 0x42));
+    hint->setObjectName(QStringLiteral("lockRecoveryHint"));
+    col->addWidget(hint);
+
+    AppButtonOptions request;
+    request.height = 50;
+    request.text = kRequestCodeText;
+    request.onTap = [this] { requestRecoveryCode(); };
+    requestButton_ = new AppButton(request, recoveryPanel_);
+    requestButton_->setObjectName(QStringLiteral("lockRequestCode"));
+    mobileLine_ = text(recoveryMobileLine(recovery.mobile), 13, false, QColor(0x42, 0x42, 0x42));
+    mobileLine_->setObjectName(QStringLiteral("lockRecoveryMobile"));
+    col->addWidget(mobileLine_);
+    col->addWidget(requestButton_);
+
+    codeStep_ = new QWidget(recoveryPanel_);
+    auto *step = new QVBoxLayout(codeStep_);
+    step->setContentsMargins(0, 0, 0, 0);
+    step->setSpacing(12);
+    {
+        TextOptions o;
+        o.size = 14;
+        o.alignment = Qt::AlignCenter;
+        codeSentLine_ = new AppText(recoveryCodeSentLine(recovery.mobile), o, codeStep_);
+    }
+    codeSentLine_->setWordWrap(true);
+    step->addWidget(codeSentLine_);
+    DigitCodeBoxesOptions boxes;
+    boxes.count = 6;
+    const auto submit = [this] { submitRecoveryCode(codeBoxes_->enteredCode()); };
+    boxes.onSubmit = submit;
+    boxes.onComplete = submit;
+    boxes.onPaste = [this](const QString &pasted) {
+        codeBoxes_->fillCodeBoxes(pasted);
+        submitRecoveryCode(pasted);
+    };
+    codeBoxes_ = new DigitCodeBoxes(boxes, QString(), codeStep_);
+    codeBoxes_->setObjectName(QStringLiteral("lockRecoveryCode"));
+    step->addWidget(codeBoxes_, 0, Qt::AlignHCenter);
+    AppButtonOptions signIn;
+    signIn.height = 50;
+    signIn.text = kSignInText;
+    signIn.onTap = submit;
+    signInButton_ = new AppButton(signIn, codeStep_);
+    signInButton_->setObjectName(QStringLiteral("lockSignIn"));
+    step->addWidget(signInButton_);
+    auto *resend = new Tappable(codeStep_);
+    resend->setObjectName(QStringLiteral("lockResendCode"));
+    resend->setCursor(Qt::PointingHandCursor);
+    auto *resendLayout = new QHBoxLayout(resend);
+    resendLayout->setContentsMargins(4, 4, 4, 4);
+    TextOptions link;
+    link.size = 14;
+    link.colour = QColor(0x19, 0x76, 0xD2);
+    link.alignment = Qt::AlignCenter;
+    link.maxLines = 1;
+    auto *linkText = new AppText(kResendCodeText, link, resend);
+    linkText->setMinimumWidth(linkText->fontMetrics().horizontalAdvance(kResendCodeText) + 12);
+    resendLayout->addWidget(linkText);
+    resend->onTap = [this] { requestRecoveryCode(); };
+    resendLink_ = resend;
+    step->addWidget(resend, 0, Qt::AlignHCenter);
+    codeStep_->hide();
+    col->addWidget(codeStep_);
+    body->addWidget(recoveryPanel_);
+}
+
+QCoro::Task<> AppLockDialog::requestRecoveryCode() {
+    if (recovering_ || done_) co_return;
+    recovering_ = true;
+    requestButton_->setBusy(true);
+    QPointer<AppLockDialog> self(this);
+    const auto request = state_.recovery.requestCode;
+    bool sent = false;
+    try {
+        sent = co_await request();
+    } catch (...) {
+        sent = false;
+    }
+    if (!self || self->done_) co_return;
+    self->recovering_ = false;
+    self->requestButton_->setBusy(false);
+    if (!sent) co_return;  // the REST client has shown why
+    self->requestButton_->hide();
+    self->mobileLine_->hide();  // the code step says where it went
+    self->codeStep_->show();
+    self->codeBoxes_->fillCodeBoxes(QString());
+    self->codeBoxes_->focusFirstEmpty();
+}
+
+QCoro::Task<> AppLockDialog::submitRecoveryCode(QString code) {
+    if (recovering_ || done_) co_return;
+    if (code.size() != codeBoxes_->count()) co_return;
+    recovering_ = true;
+    signInButton_->setBusy(true);
+    QPointer<AppLockDialog> self(this);
+    const auto signIn = state_.recovery.signIn;
+    bool in = false;
+    try {
+        in = co_await signIn(code);
+    } catch (...) {
+        in = false;
+    }
+    if (!self || self->done_) co_return;
+    self->recovering_ = false;
+    if (in) {
+        const auto after = self->state_.recovery.afterRecovery;
+        self->close(false);
+        if (after) after();
+        co_return;
+    }
+    // A wrong code: the boxes keep it, as on the login page, and the button is usable again.
+    self->signInButton_->setBusy(false);
+    self->codeBoxes_->focusFirstEmpty();
+}
+
+QWidget *AppLockDialog::focusEntry() const {
+    if (!boxes_.isEmpty()) return boxes_.first();
+    if (codeStep_ && codeStep_->isVisible() && codeBoxes_->count() > 0) return codeBoxes_->box(0);
+    return const_cast<AppLockDialog *>(this);
+}
+
 void AppLockDialog::coverWindow() {
     if (!window_ || done_) return;
     setGeometry(window_->rect());
     raise();
+    // While the recovery talks to the service its messages must be seen: toasts stay on top.
+    if (state_.settingsUnreadable) {
+        for (ToastOverlay *toast : window_->findChildren<ToastOverlay *>(Qt::FindDirectChildrenOnly))
+            toast->raise();
+    }
 }
 
 bool AppLockDialog::isOwnWidget(QObject *object) const {
@@ -267,6 +435,7 @@ bool AppLockDialog::eventFilter(QObject *watched, QEvent *event) {
     }
     if (type == QEvent::ZOrderChange && watched != this) {
         auto *w = qobject_cast<QWidget *>(watched);
+        if (state_.settingsUnreadable && qobject_cast<ToastOverlay *>(w)) return false;
         if (w && w->parentWidget() == window_) {
             QMetaObject::invokeMethod(
                 this, [this] { coverWindow(); }, Qt::QueuedConnection);
@@ -281,11 +450,11 @@ bool AppLockDialog::eventFilter(QObject *watched, QEvent *event) {
     if (isInputEvent(type) && !isOwnWidget(watched)) return true;
     if (type == QEvent::FocusIn && !isOwnWidget(watched)) {
         auto *w = qobject_cast<QWidget *>(watched);
-        if (w && window_ && (w == window_ || window_->isAncestorOf(w)) && !boxes_.isEmpty()) {
+        if (w && window_ && (w == window_ || window_->isAncestorOf(w))) {
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (!done_) boxes_.first()->setFocus();
+                    if (!done_) focusEntry()->setFocus();
                 },
                 Qt::QueuedConnection);
         }
@@ -423,7 +592,15 @@ AppLockDialog *lockWindowBeforeDesk(QWidget *window, const std::function<LockSet
     }
     if (readFailed) {
         qWarning("app lock: the lock settings could not be read; the window stays covered");
-        return showAppLock(window, initAppLockState(false, QString(), QString()), std::move(options));
+        AppLockState state = initAppLockState(false, QString(), QString());
+        state.settingsUnreadable = true;
+        try {
+            if (options.recovery) state.recovery = options.recovery();
+        } catch (...) {
+            state.recovery = {};  // the lock still says what happened
+        }
+        state.picture = state.recovery.picture;
+        return showAppLock(window, std::move(state), std::move(options));
     }
     if (!settings.locked || !isUsableLockDigest(settings.lockPassword)) return nullptr;
     return showAppLock(

@@ -19,6 +19,13 @@
 class QLineEdit;
 class QLabel;
 class QVariantAnimation;
+class QVBoxLayout;
+
+namespace kelvaro {
+class AppButton;
+class AppText;
+class DigitCodeBoxes;
+}  // namespace kelvaro
 
 namespace kelvaro::db {
 struct Settings;
@@ -36,12 +43,44 @@ inline const QString kBiometricReason = QStringLiteral("احراز هویت تو
 inline const QString kBiometricCancel = QStringLiteral("با رمز عبور وارد می شوم");
 inline const QString kBiometricHint = QStringLiteral("لطفا انگشت خود را روی حسگر قرار دهید");
 
+// A lock whose settings could not be read.
+inline const QString kSettingsUnreadableText = QStringLiteral("تنظیمات قفل برنامه خوانده نشد.");
+inline const QString kRecoveryHintText = QStringLiteral(
+    "برای باز کردن برنامه، دوباره با کد تایید شماره همراه حساب خود وارد شوید؛ پس از ورود، قفل "
+    "برنامه خاموش می‌شود.");
+inline const QString kRequestCodeText = QStringLiteral("دریافت کد تایید");
+inline const QString kSignInText = QStringLiteral("ورود به حساب");
+inline const QString kResendCodeText = QStringLiteral("ارسال مجدد کد");
+// Before the code is asked for: where it goes.
+QString recoveryMobileLine(const QString &mobile);
+// Once the code was sent.
+QString recoveryCodeSentLine(const QString &mobile);
+
+// The way back in when the lock's settings cannot be read: a one-time code to the account's
+// mobile and the login of that account with it, which also switches the lock off. Without a
+// mobile or the two calls the lock only says what happened.
+struct LockRecovery {
+    QString mobile;
+    QString picture;
+    // True when the code was sent.
+    std::function<QCoro::Task<bool>()> requestCode;
+    // True when the code was right and the account is signed in again (the lock is off then).
+    std::function<QCoro::Task<bool>(QString code)> signIn;
+    // Runs once the lock has closed after signIn.
+    std::function<void()> afterRecovery;
+
+    bool usable() const { return !mobile.isEmpty() && requestCode && signIn; }
+};
+
 // What initAppLockState fills.
 struct AppLockState {
     QString passcode;  // the stored digest; empty when unset (nothing matches)
     QString picture;
     bool biometricsAllowed = false;
     std::function<void()> afterUnlock;  // after a correct passcode only
+    // The settings could not be read: no passcode row, the recovery in its place.
+    bool settingsUnreadable = false;
+    LockRecovery recovery;
 };
 
 AppLockState initAppLockState(bool biometricsAllowed, QString passcode, QString picture,
@@ -51,6 +90,8 @@ struct AppLockOptions {
     // None: this machine's service (never available).
     std::shared_ptr<platform::BiometricService> biometrics;
     UnlockDelaySchedule delaySchedule = defaultUnlockDelay;
+    // Asked only when the settings cannot be read.
+    std::function<LockRecovery()> recovery;
 };
 
 class AppLockDialog : public QWidget {
@@ -67,6 +108,11 @@ public:
     bool isBusy() const { return busy_; }
     QWidget *biometricButton() const { return biometricButton_; }
     QWidget *passcodeRow() const { return row_; }
+    // The recovery of unreadable settings; none in the passcode form.
+    QWidget *recoveryPanel() const { return recoveryPanel_; }
+    AppButton *requestCodeButton() const { return requestButton_; }
+    DigitCodeBoxes *recoveryCodeBoxes() const { return codeBoxes_; }
+    AppButton *signInButton() const { return signInButton_; }
 
     // Asks the platform for a fingerprint or face; success closes the lock (afterUnlock not run).
     QCoro::Task<> unlockWithBiometrics();
@@ -88,6 +134,10 @@ private:
     void setWrong(bool wrong);
     void close(bool runAfterUnlock);
     bool isOwnWidget(QObject *object) const;
+    QWidget *focusEntry() const;
+    void buildRecovery(QVBoxLayout *body);
+    QCoro::Task<> requestRecoveryCode();
+    QCoro::Task<> submitRecoveryCode(QString code);
 
     QPointer<QWidget> window_;
     AppLockState state_;
@@ -96,6 +146,15 @@ private:
     QWidget *card_ = nullptr;
     QWidget *row_ = nullptr;
     QWidget *biometricButton_ = nullptr;
+    QWidget *recoveryPanel_ = nullptr;
+    AppButton *requestButton_ = nullptr;
+    AppText *mobileLine_ = nullptr;
+    QWidget *codeStep_ = nullptr;
+    AppText *codeSentLine_ = nullptr;
+    DigitCodeBoxes *codeBoxes_ = nullptr;
+    AppButton *signInButton_ = nullptr;
+    QWidget *resendLink_ = nullptr;
+    bool recovering_ = false;
     QVariantAnimation *shake_ = nullptr;
     bool wrong_ = false;
     bool busy_ = false;
@@ -119,7 +178,8 @@ LockSettings lockSettingsOf(const db::Settings &settings, const std::optional<db
 
 // Called by start-up before the window is first shown and before the desk is built. When the
 // settings say the lock is on, the lock covers the window from its first frame. When reading
-// the settings fails the lock covers it anyway, with nothing that can open it (fails closed).
+// the settings fails the lock covers it anyway (fails closed): it says the settings could not
+// be read and offers the recovery of the options, the only way to open it then.
 // Gives the lock, or none when locking is off.
 AppLockDialog *lockWindowBeforeDesk(QWidget *window, const std::function<LockSettings()> &readSettings,
                                     AppLockOptions options = {});

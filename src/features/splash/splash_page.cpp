@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -297,6 +299,85 @@ void SplashPage::render() {
     destination_ = page;
     stack_->addWidget(page);
     stack_->setCurrentWidget(page);
+}
+
+// ---- StoreFailurePage ----
+
+StoreFailurePage::StoreFailurePage(std::function<QCoro::Task<bool>()> startOver, QWidget *parent)
+    : QWidget(parent), startOver_(std::move(startOver)) {
+    setObjectName(QStringLiteral("StoreFailurePage"));
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto *background = new SplashView(this);
+    background->render(AppUpdateState{}, QString());
+    grid->addWidget(background, 0, 0);
+
+    auto *card = new QWidget(this);
+    card->setObjectName(QStringLiteral("storeFailureCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#storeFailureCard{background:#FFFFFF;border-radius:16px;}"));
+    card->setMaximumWidth(kPanelMaxWidth - 2 * 50);
+    card->setMinimumWidth(320);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(30, 24, 30, 24);
+    column->setSpacing(14);
+    column->addWidget(new InformationIcon(45, kit_colors::red, card), 0, Qt::AlignHCenter);
+    const auto text = [card](const QString &words, double size, bool bold, QColor colour) {
+        TextOptions o;
+        o.size = size;
+        o.bold = bold;
+        o.colour = colour;
+        o.alignment = Qt::AlignCenter;
+        auto *label = new AppText(words, o, card);
+        label->setWordWrap(true);
+        return label;
+    };
+    // A white card in either palette, so its texts keep the day tones.
+    auto *title = text(kStoreFailureTitle, 20, true, QColor(0x21, 0x21, 0x21));
+    title->setObjectName(QStringLiteral("storeFailureTitle"));
+    column->addWidget(title);
+    auto *explanation = text(kStoreFailureText, 15, false, QColor(0x42, 0x42, 0x42));
+    explanation->setObjectName(QStringLiteral("storeFailureText"));
+    column->addWidget(explanation);
+    failure_ = text(kStoreMoveFailedText, 14, false, kit_colors::red);
+    failure_->setObjectName(QStringLiteral("storeFailureMoveFailed"));
+    failure_->hide();
+    column->addWidget(failure_);
+    AppButtonOptions button;
+    button.height = 50;
+    button.text = kStoreFailureAction;
+    button.onTap = [this] { runStartOver(); };
+    action_ = new AppButton(button, card);
+    action_->setObjectName(QStringLiteral("storeFailureAction"));
+    column->addWidget(action_);
+
+    auto *centre = new QHBoxLayout;
+    centre->setContentsMargins(10, 10, 10, 10);
+    centre->addStretch(1);
+    centre->addWidget(card, 10);
+    centre->addStretch(1);
+    grid->addLayout(centre, 0, 0, Qt::AlignVCenter);
+}
+
+QCoro::Task<> StoreFailurePage::runStartOver() {
+    if (running_ || !startOver_) co_return;
+    running_ = true;
+    failure_->hide();
+    action_->setBusy(true);
+    QPointer<StoreFailurePage> self(this);
+    const auto startOver = startOver_;
+    bool done = false;
+    try {
+        done = co_await startOver();
+    } catch (...) {
+        done = false;
+    }
+    // On success the router has gone back to the splash and drops this page.
+    if (!self || done) co_return;
+    self->running_ = false;
+    self->action_->setBusy(false);
+    self->failure_->show();
 }
 
 SheetRoute *showAppUpdatePrompt(QWidget *page, const QString &url) {

@@ -4,6 +4,7 @@
 // splash's place (the location stays "/").
 
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -15,6 +16,7 @@
 class QStackedLayout;
 
 namespace kelvaro {
+class AppButton;
 class AppText;
 class SheetRoute;
 class LoadingIndicator;
@@ -134,6 +136,37 @@ private:
     QStackedLayout *stack_;
     SplashView *view_;
     QPointer<QWidget> destination_;
+};
+
+// A store that cannot be opened: what happened, and the one way on.
+inline const QString kStoreFailureTitle = QStringLiteral("اطلاعات ذخیره شده برنامه باز نشد.");
+inline const QString kStoreFailureText = QStringLiteral(
+    "پوشه اطلاعات برنامه روی این دستگاه آسیب دیده است. با «شروع دوباره» این پوشه با تاریخ و ساعت "
+    "کنونی در نامش کنار گذاشته می‌شود (پاک نمی‌شود) و برنامه از ابتدا شروع می‌شود؛ "
+    "پس از ورود، اطلاعات شما دوباره از سرور دریافت می‌شود.");
+inline const QString kStoreFailureAction = QStringLiteral("شروع دوباره");
+inline const QString kStoreMoveFailedText =
+    QStringLiteral("پوشه اطلاعات کنار گذاشته نشد. برنامه را ببندید و دوباره باز کنید.");
+
+// The splash's page while the local store cannot be opened: the line pattern, and a card with
+// the message and its one action.
+class StoreFailurePage : public QWidget {
+    Q_OBJECT
+public:
+    // startOver moves the damaged store aside and starts again; false when that failed.
+    explicit StoreFailurePage(std::function<QCoro::Task<bool>()> startOver, QWidget *parent = nullptr);
+
+    AppButton *actionButton() const { return action_; }
+    // Shown only after a start-over that failed.
+    AppText *failureLine() const { return failure_; }
+
+private:
+    QCoro::Task<> runStartOver();
+
+    std::function<QCoro::Task<bool>()> startOver_;
+    AppButton *action_ = nullptr;
+    AppText *failure_ = nullptr;
+    bool running_ = false;
 };
 
 // The sheet that asks for the new build on the page; its one action opens the link (web
