@@ -44,17 +44,56 @@ QString deviceIdentifier() {
     return id;
 }
 
+std::function<DeviceFacts()> &factsSource() {
+    static std::function<DeviceFacts()> source;
+    return source;
+}
+
 }  // namespace
 
-DeviceDescription readDeviceDescription() {
+QString operatingSystemName(const QString &productName, const QString &buildNumber) {
+    QString name = productName;
+    bool isNumber = false;
+    const qint64 build = buildNumber.trimmed().toLongLong(&isNumber);
+    if (isNumber && build > 21999) {
+        // Only the version word itself: "2010" or "10.0" inside another word stays as it is.
+        static const QRegularExpression ten(QStringLiteral("(?<![\\w.])10(?![\\w.])"));
+        const QRegularExpressionMatch m = ten.match(name);
+        if (m.hasMatch()) name.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("11"));
+    }
+    // An unknown build leaves no empty parentheses behind.
+    if (buildNumber.trimmed().isEmpty()) return name;
+    return name + QStringLiteral(" (") + buildNumber.trimmed() + QLatin1Char(')');
+}
+
+DeviceDescription describeDeviceFacts(const DeviceFacts &facts) {
     DeviceDescription d;
-    d.model = modelName();
-    d.memory = QString::number(memoryMegabytes()) + QStringLiteral(" MB");
-    d.cores = QString::number(QThread::idealThreadCount()) + QStringLiteral(" Cores");
-    d.os =
-        QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::kernelVersion() + QLatin1Char(')');
-    d.deviceId = deviceIdentifier();
+    d.model = facts.computerName;
+    d.memory = QString::number(facts.memoryMegabytes) + QStringLiteral(" MB");
+    d.cores = QString::number(facts.cores) + QStringLiteral(" Cores");
+    d.os = operatingSystemName(facts.productName, facts.buildNumber);
+    d.deviceId = facts.machineId;
     return d;
+}
+
+DeviceFacts readDeviceFacts() {
+    DeviceFacts f;
+    f.computerName = modelName();
+    f.memoryMegabytes = memoryMegabytes();
+    f.cores = QThread::idealThreadCount();
+    f.productName = QSysInfo::prettyProductName();
+    f.buildNumber = QSysInfo::kernelVersion();
+    f.machineId = deviceIdentifier();
+    return f;
+}
+
+void setDeviceFactsSource(std::function<DeviceFacts()> source) {
+    factsSource() = std::move(source);
+}
+
+DeviceDescription readDeviceDescription() {
+    const DeviceFacts facts = factsSource() ? factsSource()() : readDeviceFacts();
+    return describeDeviceFacts(facts);
 }
 
 QCoro::Task<DeviceDescription> describeDevice() {

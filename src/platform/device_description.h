@@ -1,10 +1,22 @@
 #pragma once
-// What this computer says about itself, read from Linux's own system information.
+// What this computer says about itself. The raw facts come from one source (Linux's own system
+// information here); the description the service sees is built from them by one rule.
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <functional>
 
 namespace kelvaro::platform {
+
+// The computer's facts as the system reports them, before any naming rule.
+struct DeviceFacts {
+    QString computerName;  // empty when the system cannot tell
+    qint64 memoryMegabytes = 0;
+    int cores = 0;
+    QString productName;  // the operating system's product name
+    QString buildNumber;  // the operating system's build; may be empty
+    QString machineId;    // empty when there is none
+};
 
 struct DeviceDescription {
     QString model;    // the computer's model name
@@ -15,7 +27,18 @@ struct DeviceDescription {
     QString deviceId;
 };
 
-// Synchronous reads of /sys and /proc; the coroutine form is what start-up awaits.
+// Windows 11 still names itself "Windows 10" in its product name; its builds start at 22000.
+QString operatingSystemName(const QString &productName, const QString &buildNumber);
+
+DeviceDescription describeDeviceFacts(const DeviceFacts &facts);
+
+// The facts of this computer, read from /sys, /proc and /etc.
+DeviceFacts readDeviceFacts();
+
+// Where describeDevice takes its facts from; none restores readDeviceFacts. Tests fill their own.
+void setDeviceFactsSource(std::function<DeviceFacts()> source);
+
+// Synchronous form; the coroutine form is what start-up and the login await.
 DeviceDescription readDeviceDescription();
 QCoro::Task<DeviceDescription> describeDevice();
 

@@ -30,9 +30,9 @@ void LoginTest::TearDown() {
     setStateErrorObserver({});
 }
 
-login::LoginController &LoginTest::makeController() {
+login::LoginController &LoginTest::makeController(bool platformDevice) {
     login::LoginContext context = login::makeLoginContext(hub, local, socket);
-    context.clientDescription = testDevice;
+    if (!platformDevice) context.clientDescription = testDevice;
     context.showToast = [this](const QString &text, bool) { toasts.push_back(text); };
     context.releaseFocus = [] {};
     controller = std::make_unique<login::LoginController>(std::move(context));

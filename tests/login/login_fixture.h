@@ -32,8 +32,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A new controller whose every published state is recorded.
-    login::LoginController &makeController();
+    // A new controller whose every published state is recorded; with platformDevice the login
+    // describes the device through the platform's description, as the app does.
+    login::LoginController &makeController(bool platformDevice = false);
     // Runs the event and waits until the controller published `count` more states.
     void addAndWait(login::LoginController::Event event, std::size_t count);
     const login::LoginState &last() const { return states.back(); }

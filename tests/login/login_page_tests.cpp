@@ -1,11 +1,15 @@
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "common/widgets/app_text.h"
 #include "common/widgets/digit_code_boxes.h"
+#include "common/widgets/profile_picture.h"
+#include "common/widgets/toast.h"
 #include "features/login/login_page.h"
 #include "login_fixture.h"
 
@@ -30,6 +34,103 @@ bool slidOut(const login::LoginPanel *panel) {
 
 void typeInto(DigitCodeBoxes *boxes, int from, const QString &digits) {
     for (int i = 0; i < digits.size(); ++i) QTest::keyClick(boxes->box(from + i), digits.at(i).toLatin1());
+}
+
+// The member of three more agencies: four memberships make the tallest account choice.
+void giveTheMemberMoreAgencies(const QString &scope) {
+    const Json auth = serviceControl(scope, "GET", "/__auth");
+    Json agents = auth.at("agents");
+    const Json first = agents.at(0);
+    for (int i = 1; i <= 3; ++i) {
+        Json m = first;
+        m["user_ref"]["_id"] = "u-manager-" + std::to_string(i);
+        m["user_ref"]["business_name"] = "املاک شماره " + std::to_string(i);
+        agents.push_back(m);
+    }
+    serviceControl(scope, "POST", "/__state",
+                   {{"data", {{"auth", {{"accounts", auth.at("accounts")}, {"agents", agents}}}}}});
+}
+
+QRect rectIn(const QWidget *widget, const QWidget *ancestor) {
+    return {widget->mapTo(ancestor, QPoint(0, 0)), widget->size()};
+}
+
+// A toast on the page, once it has slid into place.
+QPointer<ToastOverlay> settledToast(QWidget &page) {
+    setToastHost(&page);
+    QPointer<ToastOverlay> toast =
+        showToast(QStringLiteral("خطایی در ارتباط با سرور رخ داد (کد 101) و درخواست شما انجام نشد"), true);
+    EXPECT_TRUE(toast);
+    if (!toast) return toast;
+    EXPECT_TRUE(waitUntil([&] { return toast->started() && toast->bottomOffset() == 50; }));
+    return toast;
+}
+
+TEST_F(LoginTest, PanelsLeaveTheLogoAndTheCodeBoxesClearAtBothWindowSizes) {
+    giveTheMemberMoreAgencies(scope);
+    // The default picture, served by the stand-in.
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(files.filePath(QStringLiteral("profile.png"))));
+    serviceControl(scope, "POST", "/__state",
+                   {{"data", {{"updates", {{"folder", files.path().toStdString()}}}}}});
+    const QString defaultPicture = serviceBaseUrl(scope) + QStringLiteral("files/profile.png");
+    qputenv("KELVARO_DEFAULT_PROFILE_PICTURE_URL", defaultPicture.toUtf8());
+
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        login::LoginContext context = login::makeLoginContext(hub, local, socket);
+        context.clientDescription = []() -> QCoro::Task<Json> { co_return kTestDevice; };
+        QWidget window;
+        window.resize(size);
+        auto *page = new login::LoginPage(std::move(context), false, {}, &window);
+        page->resize(size);
+        window.show();
+        auto *view = page->loginView();
+
+        ASSERT_TRUE(waitUntil([&] { return slidIn(view->mobilePanel()); }));
+        QPointer<ToastOverlay> toast = settledToast(window);
+        ASSERT_TRUE(toast);
+        EXPECT_TRUE(toast->atTop());
+        EXPECT_TRUE(window.rect().contains(toast->geometry()));
+        EXPECT_FALSE(toast->geometry().intersects(rectIn(view->mobileBoxes(), &window)));
+        delete toast;
+
+        page->controller().add(login::MobileSubmitted{QStringLiteral("09120000003")});
+        ASSERT_TRUE(waitUntil([&] { return slidIn(view->codePanel()) && slidOut(view->mobilePanel()); }));
+        toast = settledToast(window);
+        ASSERT_TRUE(toast);
+        EXPECT_FALSE(toast->geometry().intersects(rectIn(view->codeBoxes(), &window)));
+        EXPECT_FALSE(toast->geometry().intersects(rectIn(view->codeButton(), &window)));
+        shoot(window, QStringLiteral("toast-%1").arg(size.height()));
+        delete toast;
+        EXPECT_FALSE(view->logoRect().intersects(view->codePanel()->geometry()));
+
+        page->controller().add(login::CodeSubmitted{QStringLiteral("123456")});
+        ASSERT_TRUE(waitUntil([&] { return slidIn(view->choicePanel()) && slidOut(view->codePanel()); }));
+        ASSERT_EQ(view->choiceRows().size(), 5);
+        const QRect logo = view->logoRect();
+        EXPECT_TRUE(view->rect().contains(logo));
+        EXPECT_FALSE(logo.intersects(view->choicePanel()->geometry()))
+            << "logo " << logo.top() << ".." << logo.bottom() << ", panel from " << view->choicePanel()->y();
+        // The whole panel is in the window: its title shows, the rows scroll inside it.
+        EXPECT_GE(view->choicePanel()->y(), 0);
+        shoot(window, QStringLiteral("choice-%1").arg(size.height()));
+
+        // Nobody in the demo has a picture: every row shows the default one.
+        const QList<ProfilePicture *> pictures = view->choicePanel()->findChildren<ProfilePicture *>();
+        ASSERT_EQ(pictures.size(), 1 + 2 * 4);
+        for (ProfilePicture *p : pictures) EXPECT_EQ(p->networkAddress(), defaultPicture);
+        EXPECT_TRUE(waitUntil([&] {
+            return std::all_of(pictures.begin(), pictures.end(), [](ProfilePicture *p) {
+                return p->shown() == ProfilePicture::Shown::networkPicture;
+            });
+        }));
+    }
+    qunsetenv("KELVARO_DEFAULT_PROFILE_PICTURE_URL");
+    setToastHost(nullptr);
 }
 
 TEST_F(LoginTest, PageWalksFromTheNumberToTheSynchronisation) {

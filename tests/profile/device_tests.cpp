@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "account_fixture.h"
+#include "common/widgets/app_text.h"
 #include "features/device_list/device_list.h"
 #include "features/device_list/device_list_page.h"
 #include "run_task.h"
@@ -111,17 +112,34 @@ TEST_F(DeviceTest, MemberDevicesAndRemovalWithAgentId) {
     EXPECT_EQ(removed[0]["raw"].get<std::string>(), R"({"device_id":"x1","agent_id":"m-9"})");
 }
 
-TEST_F(DeviceTest, UnknownUserIdAsksOwnPathAndSendsEmptyAgentId) {
+TEST_F(DeviceTest, UnknownUserIdShowsNotFoundAndNeitherListsNorRemovesOwnDevices) {
     storeAccount(independentAccount());
     seedDevices({{"mine", Json::array({device("d1", 64)})}, {"", Json::array({device("d1", 64)})}});
-    auto holder = load(QStringLiteral("{\"user_id\": 4242}"));
+    const QString query = QStringLiteral("{\"user_id\": 4242}");
+    auto holder = load(query);
     EXPECT_FALSE(holder->state().mine);
     EXPECT_FALSE(holder->state().owner.has_value());
-    EXPECT_EQ(requestsTo("/v1/account/device").size(), 1u);
+    EXPECT_TRUE(holder->state().ownerMissing);
+    EXPECT_TRUE(holder->state().devices.empty());
     holder->add(DeviceRemoveRequested{0});
-    ASSERT_TRUE(waitUntil([&] { return requestsTo("/v1/account/device_remove").size() == 1; }));
-    EXPECT_EQ(requestsTo("/v1/account/device_remove")[0]["raw"].get<std::string>(),
-              R"({"device_id":"d1","agent_id":""})");
+    QTest::qWait(50);
+    EXPECT_TRUE(requestsTo("/v1/account/device").empty());
+    EXPECT_TRUE(requestsTo("/v1/account/device_remove").empty());
+
+    auto page = std::make_unique<DeviceListPage>(load(query), query);
+    page->resize(900, 600);
+    ASSERT_TRUE(waitUntil([&] { return page->holder().state().status == DeviceListStatus::normal; }));
+    auto *missing = page->findChild<AppText *>(QStringLiteral("deviceOwnerMissing"));
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->fullText(), QStringLiteral("حساب کاربری مورد نظر یافت نشد."));
+    EXPECT_TRUE(page->cards().isEmpty());
+    EXPECT_FALSE(page->title().contains(QStringLiteral("من")));
+    EXPECT_TRUE(requestsTo("/v1/account/device").empty());
+
+    // A stored account's list says nothing of the kind.
+    auto own = std::make_unique<DeviceListPage>(load(QStringLiteral("{}")), QStringLiteral("{}"));
+    ASSERT_TRUE(waitUntil([&] { return own->cards().size() == 1; }));
+    EXPECT_EQ(own->findChild<AppText *>(QStringLiteral("deviceOwnerMissing")), nullptr);
 }
 
 TEST_F(DeviceTest, AgencyMemberAsksThroughTheAgencyPathForItself) {

@@ -46,6 +46,32 @@ TEST_F(ToastTest, SlidesInThenLeavesOnItsTiming) {
     EXPECT_TRUE(waitUntil([&] { return toast.isNull(); }));
 }
 
+TEST_F(ToastTest, APageThatKeepsToastsAtTheTopGetsThemThereOnlyWhileShown) {
+    auto *page = new QWidget(host.get());
+    page->setGeometry(0, 0, 800, 600);
+    keepToastsAtTop(page);
+    page->show();
+    QPointer<ToastOverlay> top = showToast(QString::fromUtf8("پیام"));
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top->atTop());
+    EXPECT_LT(top->geometry().bottom(), 0);  // out of sight above until it starts
+    ASSERT_TRUE(waitUntil([&] { return top && top->bottomOffset() == 50; }));
+    EXPECT_EQ(top->geometry().top(), 50);
+    EXPECT_EQ(top->geometry().right(), 800 - 20 - 1);
+
+    // Hidden (another page in front), or gone: the bottom edge again.
+    page->hide();
+    QPointer<ToastOverlay> bottom = showToast(QString::fromUtf8("پیام"));
+    ASSERT_TRUE(bottom);
+    EXPECT_FALSE(bottom->atTop());
+    delete page;
+    QPointer<ToastOverlay> after = showToast(QString::fromUtf8("پیام"));
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(after->atTop());
+    ASSERT_TRUE(waitUntil([&] { return after && after->bottomOffset() == 50; }));
+    EXPECT_EQ(after->geometry().bottom(), 600 - 50 - 1);
+}
+
 TEST_F(ToastTest, TwoToastsLeaveIndependentlyAndAPersistentOneStays) {
     QPointer<ToastOverlay> persistent =
         showToast(QString::fromUtf8("در حال دریافت نسخه جدید ..."), false, true);

@@ -6,7 +6,9 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/widgets/app_text.h"
 #include "common/widgets/icons.h"
@@ -16,6 +18,22 @@ namespace kelvaro {
 
 namespace {
 QPointer<QWidget> gToastHost;
+
+std::vector<QPointer<QWidget>> &topToastWidgets() {
+    static std::vector<QPointer<QWidget>> widgets;
+    return widgets;
+}
+
+bool toastsAtTopIn(const QWidget *host) {
+    auto &widgets = topToastWidgets();
+    widgets.erase(
+        std::remove_if(widgets.begin(), widgets.end(), [](const QPointer<QWidget> &w) { return w.isNull(); }),
+        widgets.end());
+    for (const QPointer<QWidget> &w : widgets) {
+        if (w->isVisible() && w->window() == host->window()) return true;
+    }
+    return false;
+}
 
 QEasingCurve cubic(double x1, double y1, double x2, double y2) {
     QEasingCurve curve(QEasingCurve::BezierSpline);
@@ -84,6 +102,7 @@ bool ToastOverlay::showOn(QWidget *host) {
     started_ = false;
     closing_ = false;
     offset_ = -90;
+    atTop_ = toastsAtTopIn(host);
     setParent(host);
     place();
     show();
@@ -136,7 +155,7 @@ void ToastOverlay::place() {
     // Right to left: the icon at the right edge of the row, the text to its left.
     label_->setGeometry(kPadding, kPadding + (h - 2 * kPadding - textHeight) / 2, textWidth, textHeight);
     const int x = hostSize_.width() - 20 - w;
-    const int y = int(std::lround(hostSize_.height() - offset_ - h));
+    const int y = atTop_ ? int(std::lround(offset_)) : int(std::lround(hostSize_.height() - offset_ - h));
     move(x, y);
     update();
 }
@@ -149,6 +168,10 @@ void ToastOverlay::paintEvent(QPaintEvent *) {
     p.fillPath(card, cardColour());
     const QRectF icon(width() - kPadding - kIconSize, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
     paintIcon(p, icon, toastIcon(kind_), Qt::white);
+}
+
+void keepToastsAtTop(QWidget *widget) {
+    if (widget) topToastWidgets().emplace_back(widget);
 }
 
 void setToastHost(QWidget *host) {

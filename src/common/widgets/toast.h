@@ -1,6 +1,7 @@
 #pragma once
 // Toasts: a coloured card with an icon and a short text that slides in near the bottom-right
-// corner of the page in front, stays about two and a half seconds and slides out.
+// corner of the page in front (the top-right one over pages that ask for it), stays about two
+// and a half seconds and slides out.
 
 #include <QPointer>
 #include <QSize>
@@ -34,8 +35,11 @@ public:
     bool started() const { return started_; }
     bool closing() const { return closing_; }
     QSize hostSize() const { return hostSize_; }
-    // Distance of the card's bottom edge from the host's bottom edge (animated).
+    // Distance of the card's bottom edge from the host's bottom edge (animated); of its top edge
+    // from the host's top edge for a toast at the top.
     double bottomOffset() const { return offset_; }
+    // At the top edge of the host instead of the bottom (see keepToastsAtTop).
+    bool atTop() const { return atTop_; }
     QColor cardColour() const { return toastColour(kind_); }
 
 protected:
@@ -54,6 +58,7 @@ private:
     QSize hostSize_;
     bool started_ = false;
     bool closing_ = false;
+    bool atTop_ = false;
     double offset_ = -90;
     AppText *label_ = nullptr;
     QVariantAnimation *slide_;
@@ -62,6 +67,10 @@ private:
 // The overlay toasts go on: the shell sets it to the desktop pane in front (none: no toasts).
 void setToastHost(QWidget *host);
 QWidget *toastHost();
+
+// While the widget is shown, toasts in its window slide in at the top edge, so that they never
+// cover what it keeps at the bottom (the login's code boxes).
+void keepToastsAtTop(QWidget *widget);
 
 // A toast of kind error when error is true, else message, on the current host.
 ToastOverlay *showToast(const QString &text, bool error = false, bool persistent = false);

@@ -17,6 +17,17 @@ QCoro::Task<> DeviceList::handle(const DeviceListLoadRequested &e) {
         owner = scope;
     }
     const bool mine = owner && scope && owner->id == scope->id;
+    if (request.user_id && !owner) {
+        // Asking without an owner would list the signed-in account's devices under this title.
+        DeviceListState next = state();
+        next.status = DeviceListStatus::normal;
+        next.owner.reset();
+        next.mine = false;
+        next.devices.clear();
+        next.ownerMissing = true;
+        emitState(next);
+        co_return;
+    }
     std::optional<QString> ownerServerId;
     if (owner && !(mine && owner->parentId.targetId() == 0))
         ownerServerId = owner->serverId.value_or(QString());
@@ -29,6 +40,7 @@ QCoro::Task<> DeviceList::handle(const DeviceListLoadRequested &e) {
     next.owner = owner;
     next.mine = mine;
     next.devices = devices.value_or(std::vector<DeviceSession>{});
+    next.ownerMissing = false;
     emitState(next);
 }
 

@@ -15,7 +15,11 @@ struct DeviceListState {
     std::optional<db::User> owner;
     bool mine = true;
     std::vector<DeviceSession> devices;
+    // A user_id that names no stored account: nothing is fetched, the page says so.
+    bool ownerMissing = false;
 };
+
+inline const QString kDeviceOwnerMissingText = QStringLiteral("حساب کاربری مورد نظر یافت نشد.");
 
 struct DeviceListLoadRequested {
     QString query;

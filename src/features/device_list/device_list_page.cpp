@@ -195,6 +195,17 @@ void DeviceListPage::render() {
     }
     const int side = width() > 700 ? (width() - 700) / 2 : 0;
     listLayout_->setContentsMargins(side, 10, side, 10);
+    if (holder_->state().ownerMissing) {
+        TextOptions missing;
+        missing.size = 18;
+        missing.colour = AppColors::secondaryText;
+        missing.alignment = Qt::AlignCenter;
+        auto *text = new AppText(kDeviceOwnerMissingText, missing, list_);
+        text->setObjectName(QStringLiteral("deviceOwnerMissing"));
+        text->setWordWrap(true);
+        listLayout_->addSpacing(40);
+        listLayout_->addWidget(text);
+    }
     const auto &devices = holder_->state().devices;
     for (std::size_t i = 0; i < devices.size(); ++i) {
         auto *card = new DeviceCard(devices[i], static_cast<int>(i), list_);

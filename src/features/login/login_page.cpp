@@ -25,6 +25,13 @@ namespace kelvaro::login {
 namespace {
 
 constexpr int kPanelWidth = 600;
+// The logo keeps the space above a band this high for the panels; the mobile and code panels
+// fit in it, the account choice may reach up to just under the logo.
+constexpr int kPanelBand = 380;
+constexpr int kLogoSide = 260;
+constexpr int kLogoSmallest = 100;
+constexpr int kLogoMargin = 20;
+constexpr int kLogoGap = 16;
 
 // An application picture of the downloaded assets; the logo has no night form.
 QPixmap assetPicture(const QString &name, bool themed) {
@@ -95,21 +102,32 @@ public:
         row->setContentsMargins(12, 8, 12, 8);
         auto *avatar = new QWidget(this);
         avatar->setFixedSize(84, 84);
+        // A person without a picture shows the default profile picture.
         ProfilePictureOptions big;
         big.pictureUrl = picture;
         big.width = 80;
         big.height = 80;
         big.shape = PictureShape::circle;
-        new ProfilePicture(big, avatar);
+        big.filterQuality = Qt::SmoothTransformation;
+        big.placeholderIcon = AppIcon::accountCircle;
+        big.iconSize = 80;
+        big.iconColour = QColor(0xBD, 0xBD, 0xBD);
+        auto *main = new ProfilePicture(big, avatar);
+        main->setObjectName(QStringLiteral("accountPicture"));
         if (smallPicture) {
             ProfilePictureOptions small;
             small.pictureUrl = *smallPicture;
             small.width = 35;
             small.height = 35;
             small.shape = PictureShape::circle;
+            small.filterQuality = Qt::SmoothTransformation;
+            small.placeholderIcon = AppIcon::accountCircle;
+            small.iconSize = 35;
+            small.iconColour = QColor(0xBD, 0xBD, 0xBD);
             small.borderColour = QColor(Qt::white);
             small.borderWidth = 2;
             auto *own = new ProfilePicture(small, avatar);
+            own->setObjectName(QStringLiteral("ownPicture"));
             own->move(49, 49);
         }
         row->addWidget(avatar);
@@ -231,9 +249,15 @@ void LoginPanel::paintEvent(QPaintEvent *) {
 LoginView::LoginView(LoginController &controller, LoginPageHooks &hooks, QWidget *parent)
     : QWidget(parent), controller_(controller), hooks_(hooks) {
     setObjectName(QStringLiteral("loginView"));
+    // The panels and their code boxes take the bottom of the window.
+    keepToastsAtTop(this);
     auto loadPictures = [this] {
         line_ = assetPicture(QStringLiteral("general/img_line"), true);
         logo_ = assetPicture(QStringLiteral("general/img_logo"), false);
+        if (choicePanel_) {
+            fitChoiceHeight();
+            place(choice_);
+        }
         update();
     };
     loadPictures();
@@ -415,7 +439,23 @@ void LoginView::fillChoice(const LoginState &state) {
     layout->addStretch(1);
     const int height =
         std::min(580, 110 * static_cast<int>(memberships.size()) + 110 + (addAccount ? 150 : 120));
-    choicePanel_->setFixedHeight(height + 150);
+    choiceHeight_ = height + 150;
+    fitChoiceHeight();
+}
+
+QRect LoginView::logoRect() const {
+    const int band = height() - kPanelBand;
+    const int side = std::clamp(band - 2 * kLogoMargin, kLogoSmallest, kLogoSide);
+    const QSize size =
+        logo_.isNull() ? QSize(side, side) : logo_.size().scaled(QSize(side, side), Qt::KeepAspectRatio);
+    const int centreY = std::max(band / 2, kLogoMargin + side / 2);
+    return {QPoint((width() - size.width()) / 2, centreY - size.height() / 2), size};
+}
+
+void LoginView::fitChoiceHeight() {
+    // The panel's foot sits 10 below the page's edge.
+    const int room = height() + 10 - (logoRect().bottom() + 1) - kLogoGap;
+    choicePanel_->setFixedHeight(std::max(1, std::min(choiceHeight_, room)));
 }
 
 void LoginView::render(const LoginState &state) {
@@ -476,6 +516,7 @@ void LoginView::place(const Slide &s) {
 
 void LoginView::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    fitChoiceHeight();
     for (const Slide *s : {&mobile_, &code_, &choice_}) place(*s);
 }
 
@@ -483,14 +524,14 @@ void LoginView::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0x10, 0x2A, 0x43));
     if (!line_.isNull()) p.drawTiledPixmap(rect(), line_);
+    const QRect logo = logoRect();
     if (!logo_.isNull()) {
-        const QSize size = logo_.size().scaled(QSize(260, 260), Qt::KeepAspectRatio);
-        p.drawPixmap(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size),
-                     logo_);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(logo, logo_);
     } else {
         p.setPen(QColor(255, 255, 255, 200));
         p.setFont(appFont(40, true));
-        p.drawText(QRect(0, height() / 2 - 140, width(), 80), Qt::AlignCenter, QStringLiteral("کلوارو"));
+        p.drawText(logo, Qt::AlignCenter, QStringLiteral("کلوارو"));
     }
 }
 

@@ -124,6 +124,8 @@ public:
     LoginPanel *choicePanel() const { return choicePanel_; }
     // The rows of the account choice, accounts first.
     QList<Tappable *> choiceRows() const;
+    // Where the logo is drawn: in the space above the panels, so none of them covers it.
+    QRect logoRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -143,6 +145,8 @@ private:
     void fillChoice(const LoginState &state);
     void slide(Slide &s, bool shown);
     void place(const Slide &s);
+    // The account choice as high as its rows ask, but never up over the logo.
+    void fitChoiceHeight();
 
     LoginController &controller_;
     LoginPageHooks &hooks_;
@@ -155,6 +159,7 @@ private:
     ResendCodeLink *resend_ = nullptr;
     QScrollArea *rowsArea_ = nullptr;
     QWidget *rows_ = nullptr;
+    int choiceHeight_ = 0;
     LoginState shownState_;
     bool firstRender_ = true;
     QPixmap line_, logo_;
