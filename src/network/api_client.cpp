@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/digits.h"
+#include "common/json_reader.h"
 
 namespace kelvaro {
 
@@ -71,10 +72,10 @@ bool isBlank(const QByteArray &bytes) {
     return bytes.trimmed().isEmpty();
 }
 
-// Throws on a broken body; a literal null counts as no body.
+// Throws on a broken or too deeply nested body; a literal null counts as no body.
 std::optional<Json> parseBody(const QByteArray &bytes) {
     if (isBlank(bytes)) return std::nullopt;
-    Json body = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+    Json body = parseJsonBounded(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (body.is_null()) return std::nullopt;
     return body;
 }
@@ -176,9 +177,6 @@ QCoro::Task<std::optional<Json>> ApiClient::apiRequest(QString path, ApiRequestO
     const bool exempt = isExemptPath(path);
     try {
         co_return co_await send(path, std::move(options), exempt, true);
-    } catch (const Json::parse_error &) {
-        // The parser's message quotes the answer, which may hold tokens: not for the log.
-        qWarning().noquote() << "request" << path << "failed: the answer is not valid JSON";
     } catch (const std::exception &error) {
         qWarning().noquote() << "request" << path << "failed:" << error.what();
     } catch (...) {
@@ -232,7 +230,7 @@ QCoro::Task<std::optional<Json>> ApiClient::send(QString path, ApiRequestOptions
         co_return co_await send(std::move(path), std::move(options), exempt, false);
     }
 
-    const std::optional<Json> body = parseBody(answer.body);
+    std::optional<Json> body = parseBody(answer.body);
     if (!body) {
         if (!quiet) show(api_texts::kServerError);
         co_return std::nullopt;
@@ -256,7 +254,7 @@ QCoro::Task<std::optional<Json>> ApiClient::send(QString path, ApiRequestOptions
         }
         m_callbacks.saveServerTimestamp(timestamp);
     }
-    co_return body;
+    co_return std::move(body);
 }
 
 QCoro::Task<Json> ApiClient::refreshTokens(int version, SessionTokens tokens) {
@@ -324,7 +322,8 @@ QCoro::Task<Json> ApiClient::exchangeTokens(int version, SessionTokens tokens) {
 }
 
 Json normalizeRequestDigits(const Json &map) {
-    Json result = Json::parse(toAsciiDigits(map.dump()));
+    const std::string text = toAsciiDigits(map.dump());
+    Json result = parseJsonBounded(text);
     if (!result.is_object()) throw std::invalid_argument("request data is not a JSON object");
     return result;
 }

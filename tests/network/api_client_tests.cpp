@@ -209,6 +209,29 @@ TEST_F(ApiClientTest, BrokenOrMissingBodyShowsCode101UnlessTheFailingPathIsExemp
     }
 }
 
+TEST_F(ApiClientTest, AnswerNestedPastTheBoundIsRefusedLikeABrokenBody) {
+    seedTokens("a1", "r1");
+    // Far deeper than the stack allows any recursive copy, comparison or print of it.
+    std::string deep = R"({"data":)";
+    for (int i = 0; i < 100000; ++i) deep += R"({"a":)";
+    deep += "{}" + std::string(100000, '}') + "}";
+    const struct {
+        const char *path;
+        bool textShown;
+    } cases[] = {{"network-test/echo", true}, {"version/check", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        shown.clear();
+        stamps.clear();
+        control({{"path", std::string("/v1/") + c.path}, {"status", 200}, {"raw", deep}});
+        EXPECT_FALSE(request(QString::fromUtf8(c.path), withTokens("a1", "r1")));
+        EXPECT_EQ(shown, c.textShown ? QStringList{api_texts::kServerError} : QStringList{});
+        EXPECT_TRUE(stamps.empty());
+    }
+    // The next answer is read as usual.
+    EXPECT_TRUE(request(kEcho, withTokens("a1", "r1")));
+}
+
 TEST_F(ApiClientTest, NoConnectionShowsCode101UnlessExempt) {
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));

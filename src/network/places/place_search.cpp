@@ -9,6 +9,7 @@
 
 #include "common/config.h"
 #include "common/json_fields.h"
+#include "common/json_reader.h"
 
 namespace kelvaro {
 
@@ -116,12 +117,15 @@ QCoro::Task<Json> PlaceSearchClient::fetchPlaceSearch(QUrlQuery query) {
         throw PlaceSearchError("place search answered " + std::to_string(status));
     }
     if (body.trimmed().isEmpty()) co_return Json::array();
-    Json decoded = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    if (decoded.is_discarded() || !decoded.is_array()) {
-        qWarning().noquote() << "place search: the answer is not a JSON list";
+    std::string why;
+    std::optional<Json> decoded =
+        tryParseJsonBounded(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), &why);
+    if (!decoded || !decoded->is_array()) {
+        qWarning().noquote() << "place search: the answer is not a JSON list"
+                             << (decoded ? QString() : QString::fromStdString(why));
         throw PlaceSearchError("place search answer is not a JSON list");
     }
-    co_return decoded;
+    co_return std::move(*decoded);
 }
 
 QUrlQuery placeSearchQuery(const QString &text) {
