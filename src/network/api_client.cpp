@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "common/config.h"
 #include "common/digits.h"
 #include "common/json_reader.h"
 
@@ -52,18 +53,26 @@ struct ReplyDeleter {
 };
 
 // Sends one request and gives whatever HTTP answer came; only a transport failure (no HTTP
-// status at all) throws.
+// status at all, or a link that failed or went quiet part-way through the body) throws.
 // An empty authorization value sends no such header.
 QCoro::Task<Answer> transfer(QNetworkAccessManager &network, QByteArray method, QUrl url, QByteArray body,
                              QByteArray authorization) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     if (!authorization.isEmpty()) request.setRawHeader("Authorization", authorization);
+    // Qt's transfer time-out restarts with every byte that moves: a stalled service ends the
+    // request, a slow one that keeps sending does not.
+    request.setTransferTimeout(static_cast<int>(config::requestTimeout().count()));
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network.sendCustomRequest(request, method, body));
     co_await reply.get();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         throw std::runtime_error("no answer: " + reply->errorString().toStdString());
+    }
+    // Errors below 100 are the link's own (closed, timed out, cancelled); the others describe
+    // an HTTP status, which is an answer like any other.
+    if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ProxyConnectionRefusedError) {
+        throw std::runtime_error("the answer broke off: " + reply->errorString().toStdString());
     }
     co_return Answer{status.toInt(), reply->readAll()};
 }

@@ -11,6 +11,7 @@
 #include "network/api_client.h"
 #include "network/api_hub.h"
 #include "run_task.h"
+#include "scoped_setting.h"
 #include "test_env.h"
 
 using namespace kelvaro;
@@ -230,6 +231,20 @@ TEST_F(ApiClientTest, AnswerNestedPastTheBoundIsRefusedLikeABrokenBody) {
     }
     // The next answer is read as usual.
     EXPECT_TRUE(request(kEcho, withTokens("a1", "r1")));
+}
+
+TEST_F(ApiClientTest, StalledServiceEndsInCode101AtTheInactivityLimit) {
+    const ScopedSetting limit("KELVARO_REQUEST_TIMEOUT", "1");
+    seedTokens("a1", "r1");
+    control({{"path", "/v1/network-test/echo"}, {"delayMs", 15000}});
+    EXPECT_FALSE(request(kEcho, withTokens("a1", "r1")));
+    EXPECT_EQ(shown, QStringList{api_texts::kServerError});
+
+    // An exempt path ends the same way, without a text, for its caller to judge.
+    shown.clear();
+    control({{"path", "/v1/initial/sync"}, {"delayMs", 15000}});
+    EXPECT_FALSE(request(QStringLiteral("initial/sync"), withTokens("a1", "r1")));
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_F(ApiClientTest, NoConnectionShowsCode101UnlessExempt) {

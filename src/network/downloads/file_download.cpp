@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "common/app_folders.h"
+#include "common/config.h"
 #include "common/json_reader.h"
 
 namespace kelvaro::downloads {
@@ -20,7 +21,6 @@ namespace kelvaro::downloads {
 namespace {
 
 constexpr qint64 kPiece = 1024 * 1024;
-constexpr int kTransferTimeoutMs = 60 * 1000;
 
 // What the server told about the file at the time it was fetched.
 struct SourceNote {
@@ -116,7 +116,9 @@ QNetworkRequest requestFor(const CacheDownload &d) {
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      d.sameOriginRedirectsOnly ? QNetworkRequest::SameOriginRedirectPolicy
                                                : QNetworkRequest::NoLessSafeRedirectPolicy);
-    req.setTransferTimeout(kTransferTimeoutMs);
+    // An inactivity limit, restarted by every byte that arrives: a large pack on a slow line
+    // takes as long as it takes, a stalled one ends.
+    req.setTransferTimeout(static_cast<int>(config::requestTimeout().count()));
     return req;
 }
 

@@ -97,6 +97,7 @@ QCoro::Task<Json> PlaceSearchClient::fetchPlaceSearch(QUrlQuery query) {
     QNetworkRequest request(url);
     request.setRawHeader("User-Agent", userAgent().toUtf8());
     request.setRawHeader("Accept", "application/json");
+    request.setTransferTimeout(static_cast<int>(config::requestTimeout().count()));
     qInfo().noquote() << "→ GET" << url.toString();
     qInfo().noquote() << "  User-Agent:" << userAgent() << "| Accept: application/json";
 
