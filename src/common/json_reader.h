@@ -31,7 +31,8 @@ std::size_t jsonNestingDepth(std::string_view text, std::size_t stopAbove = kJso
 nlohmann::ordered_json parseJsonBounded(std::string_view text, std::size_t maxDepth = kJsonMaxDepth);
 
 // The same, giving none (and why, when asked) instead of throwing.
-std::optional<nlohmann::ordered_json> tryParseJsonBounded(std::string_view text, std::string *whyNot = nullptr,
+std::optional<nlohmann::ordered_json> tryParseJsonBounded(std::string_view text,
+                                                          std::string *whyNot = nullptr,
                                                           std::size_t maxDepth = kJsonMaxDepth);
 
 }  // namespace kelvaro

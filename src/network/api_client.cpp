@@ -71,7 +71,8 @@ QCoro::Task<Answer> transfer(QNetworkAccessManager &network, QByteArray method, 
     }
     // Errors below 100 are the link's own (closed, timed out, cancelled); the others describe
     // an HTTP status, which is an answer like any other.
-    if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ProxyConnectionRefusedError) {
+    if (reply->error() != QNetworkReply::NoError &&
+        reply->error() < QNetworkReply::ProxyConnectionRefusedError) {
         throw std::runtime_error("the answer broke off: " + reply->errorString().toStdString());
     }
     co_return Answer{status.toInt(), reply->readAll()};

@@ -38,9 +38,11 @@ TEST(BoundedJsonReader, NestingUpToTheBoundIsReadPastItRefused) {
         {"an answer nested 100000 levels", R"({"data":)" + nestedObjects(100000) + "}", false},
         {"brackets inside a string", deepString, true},
         {"an escaped quote keeps the string open", "[\"\\\"" + std::string(2000, '{') + "\"]", true},
-        {"an escaped backslash ends before the quote", "[\"\\\\\"," + nestedArrays(kJsonMaxDepth) + "]", false},
+        {"an escaped backslash ends before the quote", "[\"\\\\\"," + nestedArrays(kJsonMaxDepth) + "]",
+         false},
         {"closing brackets inside a string do not lower the depth",
-         std::string(kJsonMaxDepth, '[') + "\"" + std::string(10, ']') + "\",[]" + std::string(kJsonMaxDepth, ']'),
+         std::string(kJsonMaxDepth, '[') + "\"" + std::string(10, ']') + "\",[]" +
+             std::string(kJsonMaxDepth, ']'),
          false},
         {"a scalar", "42", true},
     };
@@ -70,8 +72,8 @@ TEST(BoundedJsonReader, ValuesReadBackAndErrorsNeverQuoteTheText) {
     EXPECT_EQ(parseJsonBounded(nestedArrays(3), 3), nlohmann::ordered_json::parse(nestedArrays(3)));
     EXPECT_THROW(parseJsonBounded(nestedArrays(4), 3), JsonReadError);
 
-    for (const std::string &broken : {std::string(R"({"token":"secret-abc" oops})"), std::string("[\"secret-abc"),
-                                     std::string()}) {
+    for (const std::string &broken :
+         {std::string(R"({"token":"secret-abc" oops})"), std::string("[\"secret-abc"), std::string()}) {
         try {
             parseJsonBounded(broken);
             ADD_FAILURE() << broken;

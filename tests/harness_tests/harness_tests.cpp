@@ -88,7 +88,8 @@ TEST(Settings, RequestTimeoutIsInSecondsAndFallsBackToThirty) {
         const char *value;
         std::chrono::milliseconds limit;
     } cases[] = {
-        {nullptr, 30s}, {"", 30s}, {"5", 5s}, {"0.25", 250ms}, {"0", 30s}, {"-3", 30s}, {"soon", 30s}, {"inf", 30s},
+        {nullptr, 30s}, {"", 30s},   {"5", 5s},     {"0.25", 250ms},
+        {"0", 30s},     {"-3", 30s}, {"soon", 30s}, {"inf", 30s},
     };
     for (const auto &c : cases) {
         if (c.value != nullptr) {

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "console_capture.h"
 #include "data/db/query_properties.h"
 #include "data/db/store_model.h"
-#include "console_capture.h"
 #include "data/sync/store_access.h"
 #include "live_fixture.h"
 
@@ -687,8 +687,8 @@ TEST_F(LiveEvents, AMessageNestedPastTheBoundIsDroppedWithALineAndTheLinkKeepsWo
     ConsoleCapture console;
     const std::string nest = std::string(60000, '[') + std::string(60000, ']');
     // Packed, as every live-update message comes, with the nesting inside the record.
-    pushMessage("task", Json(R"({"content":{"type":"create","data":{"_id":"t-deep","create":100,"x":)" + nest +
-                             R"(}},"timestamp":60})"));
+    pushMessage("task", Json(R"({"content":{"type":"create","data":{"_id":"t-deep","create":100,"x":)" +
+                             nest + R"(}},"timestamp":60})"));
     // And straight in the packet's argument list, where nothing is packed.
     const Json answer = serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__socket/emit"),
                                        Json{{"event", "task"}, {"rawArg", nest}});

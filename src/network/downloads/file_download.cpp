@@ -47,7 +47,8 @@ std::optional<SourceNote> readNote(const QString &path) {
     QFile f(notePath(path));
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = f.readAll();
-    const auto o = tryParseJsonBounded(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const auto o =
+        tryParseJsonBounded(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!o || !o->is_object()) return std::nullopt;
     const auto text = [&](const char *key) {
         const auto it = o->find(key);
@@ -71,7 +72,8 @@ bool writeNote(const QString &path, const SourceNote &note) {
                                    {"last_modified", note.lastModified.toStdString()}};
     QFile f(notePath(path));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return f.write(QByteArray::fromStdString(o.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace))) >= 0;
+    return f.write(QByteArray::fromStdString(
+               o.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace))) >= 0;
 }
 
 SourceNote noteOf(const QNetworkReply *reply, const QUrl &url, qint64 length) {

@@ -90,7 +90,8 @@ std::optional<LiveMessage> readLiveMessage(const QByteArray &text, QString *whyN
     std::optional<Json> message =
         tryParseJsonBounded(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), &why);
     if (!message) {
-        if (whyNot != nullptr) *whyNot = QStringLiteral("message is not read: ") + QString::fromStdString(why);
+        if (whyNot != nullptr)
+            *whyNot = QStringLiteral("message is not read: ") + QString::fromStdString(why);
         return std::nullopt;
     }
     if (!message->is_object()) {

@@ -334,7 +334,8 @@ void SocketIoClient::onAck(Packet packet) {
     delete pending.timer;
     if (!pending.callback) return;
     try {
-        const std::optional<Json> args = packet.data ? std::move(packet.data) : std::optional<Json>(Json::array());
+        const std::optional<Json> args =
+            packet.data ? std::move(packet.data) : std::optional<Json>(Json::array());
         pending.callback(args);
     } catch (const std::exception &e) {
         qWarning() << "socket: an acknowledgement callback failed:" << e.what();
