@@ -1,6 +1,8 @@
 #include "common/config.h"
 
+#include <QDebug>
 #include <QtGlobal>
+#include <cmath>
 
 namespace kelvaro {
 
@@ -33,6 +35,22 @@ QString serviceBaseUrl() {
         url += QLatin1Char('/');
     }
     return url;
+}
+
+std::chrono::milliseconds requestTimeout() {
+    constexpr std::chrono::milliseconds fallback{30000};
+    const QString name = QStringLiteral("requestTimeout");
+    const QString text = settingValue(name, QString());
+    if (text.isEmpty()) return fallback;
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    // Below a millisecond Qt would read it as "no time-out at all".
+    if (!ok || !std::isfinite(seconds) || seconds < 0.001 || seconds > 24 * 3600) {
+        qWarning().noquote() << settingVariableName(name) << "is not a number of seconds:" << text
+                             << "; using" << fallback.count() / 1000 << "s";
+        return fallback;
+    }
+    return std::chrono::milliseconds(std::llround(seconds * 1000));
 }
 
 }  // namespace config

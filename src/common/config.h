@@ -4,6 +4,7 @@
 // service on loopback without editing files.
 
 #include <QString>
+#include <chrono>
 
 namespace kelvaro {
 
@@ -21,6 +22,11 @@ inline constexpr int kPlatformCode = 64;
 
 // The service's base address, ending in "/" (REST, socket and version ping share it).
 QString serviceBaseUrl();
+
+// `requestTimeout`, in seconds (30 unless set; fractions allowed): how long a REST request or
+// a download may go without receiving or sending a byte before it is given up. Never a
+// limit on the whole transfer.
+std::chrono::milliseconds requestTimeout();
 
 }  // namespace config
 }  // namespace kelvaro

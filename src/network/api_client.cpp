@@ -10,7 +10,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "common/config.h"
 #include "common/digits.h"
+#include "common/json_reader.h"
 
 namespace kelvaro {
 
@@ -51,18 +53,27 @@ struct ReplyDeleter {
 };
 
 // Sends one request and gives whatever HTTP answer came; only a transport failure (no HTTP
-// status at all) throws.
+// status at all, or a link that failed or went quiet part-way through the body) throws.
 // An empty authorization value sends no such header.
 QCoro::Task<Answer> transfer(QNetworkAccessManager &network, QByteArray method, QUrl url, QByteArray body,
                              QByteArray authorization) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     if (!authorization.isEmpty()) request.setRawHeader("Authorization", authorization);
+    // Qt's transfer time-out restarts with every byte that moves: a stalled service ends the
+    // request, a slow one that keeps sending does not.
+    request.setTransferTimeout(static_cast<int>(config::requestTimeout().count()));
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network.sendCustomRequest(request, method, body));
     co_await reply.get();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         throw std::runtime_error("no answer: " + reply->errorString().toStdString());
+    }
+    // Errors below 100 are the link's own (closed, timed out, cancelled); the others describe
+    // an HTTP status, which is an answer like any other.
+    if (reply->error() != QNetworkReply::NoError &&
+        reply->error() < QNetworkReply::ProxyConnectionRefusedError) {
+        throw std::runtime_error("the answer broke off: " + reply->errorString().toStdString());
     }
     co_return Answer{status.toInt(), reply->readAll()};
 }
@@ -71,10 +82,10 @@ bool isBlank(const QByteArray &bytes) {
     return bytes.trimmed().isEmpty();
 }
 
-// Throws on a broken body; a literal null counts as no body.
+// Throws on a broken or too deeply nested body; a literal null counts as no body.
 std::optional<Json> parseBody(const QByteArray &bytes) {
     if (isBlank(bytes)) return std::nullopt;
-    Json body = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+    Json body = parseJsonBounded(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (body.is_null()) return std::nullopt;
     return body;
 }
@@ -176,9 +187,6 @@ QCoro::Task<std::optional<Json>> ApiClient::apiRequest(QString path, ApiRequestO
     const bool exempt = isExemptPath(path);
     try {
         co_return co_await send(path, std::move(options), exempt, true);
-    } catch (const Json::parse_error &) {
-        // The parser's message quotes the answer, which may hold tokens: not for the log.
-        qWarning().noquote() << "request" << path << "failed: the answer is not valid JSON";
     } catch (const std::exception &error) {
         qWarning().noquote() << "request" << path << "failed:" << error.what();
     } catch (...) {
@@ -232,7 +240,7 @@ QCoro::Task<std::optional<Json>> ApiClient::send(QString path, ApiRequestOptions
         co_return co_await send(std::move(path), std::move(options), exempt, false);
     }
 
-    const std::optional<Json> body = parseBody(answer.body);
+    std::optional<Json> body = parseBody(answer.body);
     if (!body) {
         if (!quiet) show(api_texts::kServerError);
         co_return std::nullopt;
@@ -256,7 +264,7 @@ QCoro::Task<std::optional<Json>> ApiClient::send(QString path, ApiRequestOptions
         }
         m_callbacks.saveServerTimestamp(timestamp);
     }
-    co_return body;
+    co_return std::move(body);
 }
 
 QCoro::Task<Json> ApiClient::refreshTokens(int version, SessionTokens tokens) {
@@ -324,7 +332,8 @@ QCoro::Task<Json> ApiClient::exchangeTokens(int version, SessionTokens tokens) {
 }
 
 Json normalizeRequestDigits(const Json &map) {
-    Json result = Json::parse(toAsciiDigits(map.dump()));
+    const std::string text = toAsciiDigits(map.dump());
+    Json result = parseJsonBounded(text);
     if (!result.is_object()) throw std::invalid_argument("request data is not a JSON object");
     return result;
 }

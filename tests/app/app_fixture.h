@@ -11,22 +11,10 @@
 #include "app/desktop_tabs.h"
 #include "app/main_window.h"
 #include "app/root_view.h"
+#include "console_capture.h"
 #include "platform/window_manager.h"
 
 namespace kelvaro::test {
-
-// Collects qInfo/qWarning lines while alive.
-class ConsoleCapture {
-public:
-    ConsoleCapture();
-    ~ConsoleCapture();
-    QStringList lines() const;
-    // Lines that start with the text, in order.
-    QStringList starting(const QString &prefix) const;
-
-private:
-    std::unique_ptr<QStringList> lines_;
-};
 
 void resetAppState(bool multiWindowMode);
 

@@ -83,6 +83,25 @@ TEST(Settings, EnvironmentOverridesDefault) {
     qunsetenv("KELVARO_SERVICE_URL");
 }
 
+TEST(Settings, RequestTimeoutIsInSecondsAndFallsBackToThirty) {
+    const struct {
+        const char *value;
+        std::chrono::milliseconds limit;
+    } cases[] = {
+        {nullptr, 30s}, {"", 30s},   {"5", 5s},     {"0.25", 250ms},
+        {"0", 30s},     {"-3", 30s}, {"soon", 30s}, {"inf", 30s},
+    };
+    for (const auto &c : cases) {
+        if (c.value != nullptr) {
+            qputenv("KELVARO_REQUEST_TIMEOUT", c.value);
+        } else {
+            qunsetenv("KELVARO_REQUEST_TIMEOUT");
+        }
+        EXPECT_EQ(kelvaro::config::requestTimeout(), c.limit) << (c.value ? c.value : "unset");
+    }
+    qunsetenv("KELVARO_REQUEST_TIMEOUT");
+}
+
 TEST(StandInService, AnswersVersionCheckOverLoopback) {
     const QString scope = uniqueScope();
     const Answer a = runTask(post(serviceBaseUrl(scope) + QStringLiteral("v1/version/check"), "{}"));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "console_capture.h"
 #include "data/db/query_properties.h"
 #include "data/db/store_model.h"
 #include "data/sync/store_access.h"
@@ -680,4 +681,25 @@ TEST_F(LiveEvents, AWrongTypedFieldChangesNothingAndSavesNoTimeStamp) {
     EXPECT_FALSE(byServerId<db::Kelvaro>(QStringLiteral("k1"))->access);
     EXPECT_EQ(all<db::District>().size(), 1u);
     EXPECT_TRUE(byServerId<db::File>(QStringLiteral("f1")));
+}
+
+TEST_F(LiveEvents, AMessageNestedPastTheBoundIsDroppedWithALineAndTheLinkKeepsWorking) {
+    ConsoleCapture console;
+    const std::string nest = std::string(60000, '[') + std::string(60000, ']');
+    // Packed, as every live-update message comes, with the nesting inside the record.
+    pushMessage("task", Json(R"({"content":{"type":"create","data":{"_id":"t-deep","create":100,"x":)" +
+                             nest + R"(}},"timestamp":60})"));
+    // And straight in the packet's argument list, where nothing is packed.
+    const Json answer = serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__socket/emit"),
+                                       Json{{"event", "task"}, {"rawArg", nest}});
+    ASSERT_EQ(answer.value("count", 0), 1);
+    push("task", "create", Json{{"_id", "t-next"}, {"create", 100}, {"assignedTo", Json::array()}});
+    flush();
+
+    EXPECT_TRUE(service().isJoined());
+    ASSERT_EQ(all<db::Task>().size(), 1u);
+    EXPECT_EQ(all<db::Task>()[0].serverId, QStringLiteral("t-next"));
+    EXPECT_NE(storedSyncPoint(), 60);
+    EXPECT_EQ(heard(notify::kTask).size(), 1u);
+    EXPECT_EQ(console.lines().filter(QStringLiteral("nests deeper than 512 levels")).size(), 2);
 }

@@ -4,6 +4,7 @@
 #include "data/sync/store_access.h"
 #include "login_fixture.h"
 #include "network/socketio/live_connection.h"
+#include "scoped_setting.h"
 
 namespace kelvaro::test {
 namespace {
@@ -191,6 +192,19 @@ TEST_F(LoginTest, AnUnreadableAnswerKeepsThePageAndShowsTheFailureText) {
     // The page still works: the right answer now goes through.
     addAndWait(CodeSubmitted{QStringLiteral("123456")}, 3);
     EXPECT_TRUE(last().showAccountChoice);
+}
+
+TEST_F(LoginTest, AStalledServiceEndsTheWaitAndTheButtonsWorkAgain) {
+    const ScopedSetting limit("KELVARO_REQUEST_TIMEOUT", "1");
+    makeController();
+    addAndWait(LoginStarted{false}, 1);
+    serviceControl(scope, "POST", "/__control", Json{{"path", "/v1/auth/request-code"}, {"delayMs", 15000}});
+    addAndWait(MobileSubmitted{kIndependent}, 2);
+    EXPECT_FALSE(last().loading);
+    EXPECT_TRUE(last().showMobilePage);
+    EXPECT_FALSE(last().showCodePage);
+    addAndWait(MobileSubmitted{kIndependent}, 3);
+    EXPECT_TRUE(last().showCodePage);
 }
 
 }  // namespace

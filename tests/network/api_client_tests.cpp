@@ -11,6 +11,7 @@
 #include "network/api_client.h"
 #include "network/api_hub.h"
 #include "run_task.h"
+#include "scoped_setting.h"
 #include "test_env.h"
 
 using namespace kelvaro;
@@ -207,6 +208,43 @@ TEST_F(ApiClientTest, BrokenOrMissingBodyShowsCode101UnlessTheFailingPathIsExemp
         EXPECT_FALSE(request(QString::fromUtf8(c.path), withTokens("a1", "r1")));
         EXPECT_EQ(shown, c.textShown ? QStringList{api_texts::kServerError} : QStringList{});
     }
+}
+
+TEST_F(ApiClientTest, AnswerNestedPastTheBoundIsRefusedLikeABrokenBody) {
+    seedTokens("a1", "r1");
+    // Far deeper than the stack allows any recursive copy, comparison or print of it.
+    std::string deep = R"({"data":)";
+    for (int i = 0; i < 100000; ++i) deep += R"({"a":)";
+    deep += "{}" + std::string(100000, '}') + "}";
+    const struct {
+        const char *path;
+        bool textShown;
+    } cases[] = {{"network-test/echo", true}, {"version/check", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        shown.clear();
+        stamps.clear();
+        control({{"path", std::string("/v1/") + c.path}, {"status", 200}, {"raw", deep}});
+        EXPECT_FALSE(request(QString::fromUtf8(c.path), withTokens("a1", "r1")));
+        EXPECT_EQ(shown, c.textShown ? QStringList{api_texts::kServerError} : QStringList{});
+        EXPECT_TRUE(stamps.empty());
+    }
+    // The next answer is read as usual.
+    EXPECT_TRUE(request(kEcho, withTokens("a1", "r1")));
+}
+
+TEST_F(ApiClientTest, StalledServiceEndsInCode101AtTheInactivityLimit) {
+    const ScopedSetting limit("KELVARO_REQUEST_TIMEOUT", "1");
+    seedTokens("a1", "r1");
+    control({{"path", "/v1/network-test/echo"}, {"delayMs", 15000}});
+    EXPECT_FALSE(request(kEcho, withTokens("a1", "r1")));
+    EXPECT_EQ(shown, QStringList{api_texts::kServerError});
+
+    // An exempt path ends the same way, without a text, for its caller to judge.
+    shown.clear();
+    control({{"path", "/v1/initial/sync"}, {"delayMs", 15000}});
+    EXPECT_FALSE(request(QStringLiteral("initial/sync"), withTokens("a1", "r1")));
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_F(ApiClientTest, NoConnectionShowsCode101UnlessExempt) {

@@ -77,8 +77,11 @@ TEST_F(PlaceSearchTest, FailuresAreErrorsNotEmptyLists) {
         bool raw;
         std::string rawText;
     };
+    std::string deep = R"([{"display_name":"x","lat":"1","lon":"2","address":{"city":"قم","extra":)";
+    deep += std::string(100000, '[') + std::string(100000, ']') + "}}]";
     const std::vector<Case> cases = {
         {"error status", 500, Json{{"message", "down"}}, false, ""},
+        {"nested past the bound", 200, Json(), true, deep},
         {"not json", 200, Json(), true, "<html>oops</html>"},
         {"missing display_name", 200,
          Json::array({{{"lat", "1"}, {"lon", "2"}, {"address", Json::object()}}}), false, ""},

@@ -57,8 +57,9 @@ public:
     std::vector<qint64> stamps;
     std::function<bool(SocketEventKind)> result = [](SocketEventKind) { return true; };
 
-    QCoro::Task<bool> applyMessage(SocketEventKind kind, Json content, Json data) override {
-        applied.push_back(Applied{kind, content, data});
+    QCoro::Task<bool> applyMessage(SocketEventKind kind, Json content) override {
+        Json data = liveMessageData(content);
+        applied.push_back(Applied{kind, std::move(content), std::move(data)});
         co_return result(kind);
     }
     void saveSyncTimestamp(qint64 timestamp) override { stamps.push_back(timestamp); }

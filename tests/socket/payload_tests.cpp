@@ -123,7 +123,7 @@ TEST(LivePayload, MessagesNeedAContentObject) {
         auto m = readLiveMessage(QByteArray(c.text));
         ASSERT_EQ(m.has_value(), c.readable) << c.text;
         if (!m) continue;
-        EXPECT_EQ(m->data, c.data) << c.text;
+        EXPECT_EQ(m->data(), c.data) << c.text;
         EXPECT_EQ(m->timestamp, c.timestamp) << c.text;
     }
     // A data list stays in the content for the appliers that read it there.

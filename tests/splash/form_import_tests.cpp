@@ -67,8 +67,14 @@ TEST_F(SplashTest, ABadStructureFileLeavesTheStoredStructure) {
     forms.importFormStructure(QString::fromUtf8(kStructureJson));
     const std::uint64_t inputs = box<db::FormInput>().count();
 
-    const char *const bad[] = {
+    const std::string deep =
+        R"([{"trade_type": 1, "property_type": 2, "title": "t", "single_select": 1, "inputs": [], "toggles": [],
+             "extra": )" +
+        std::string(100000, '[') + std::string(100000, ']') + "}]";
+    const std::string bad[] = {
         "not json",
+        // nested past the reader's bound
+        deep,
         R"({"cards": []})",
         R"([1])",
         // a required key missing
@@ -84,9 +90,9 @@ TEST_F(SplashTest, ABadStructureFileLeavesTheStoredStructure) {
              "inputs": [{"id": "7", "key": "k", "parent_key": "p", "title": "t", "request_title": "r",
                          "max_length": 1, "filter": 1}]}])",
     };
-    for (const char *text : bad) {
-        SCOPED_TRACE(text);
-        EXPECT_THROW(forms.importFormStructure(QString::fromUtf8(text)), sync::JsonTypeError);
+    for (const std::string &text : bad) {
+        SCOPED_TRACE(text.substr(0, 300));
+        EXPECT_THROW(forms.importFormStructure(QString::fromStdString(text)), sync::JsonTypeError);
         EXPECT_EQ(box<db::FormCard>().count(), 2u);
         EXPECT_EQ(box<db::FormInput>().count(), inputs);
     }

@@ -17,6 +17,7 @@
 #include "network/downloads/file_download.h"
 #include "network/downloads/pack_download.h"
 #include "run_task.h"
+#include "scoped_setting.h"
 #include "test_env.h"
 #include "zip_fixture.h"
 
@@ -194,6 +195,29 @@ TEST_F(Downloads, SecondDownloadIntoTheSameFileWhileTheFirstRunsIsRefused) {
     EXPECT_TRUE(readAll(local + QStringLiteral("/twice.bin")) == source);
     // Once the first is done the file is free again.
     EXPECT_TRUE(fetch(QStringLiteral("twice.bin")).ok);
+}
+
+TEST_F(Downloads, TheLimitIsOnSilenceNeverOnTheWholeTransfer) {
+    const ScopedSetting limit("KELVARO_REQUEST_TIMEOUT", "1");
+    const QByteArray source = noise(64 * 1024, 3);
+    writeFile(served + QStringLiteral("/slow.bin"), source);
+    writeFile(served + QStringLiteral("/stuck.bin"), source);
+    // The slow one takes several times the limit in all, but is never silent for long.
+    setUpdates({{"trickle", {{"slow.bin", {{"chunk", 2048}, {"everyMs", 100}}}}},
+                {"stall", {{"stuck.bin", {{"after", 1000}, {"times", 1}}}}}});
+
+    const DownloadResult slow = fetch(QStringLiteral("slow.bin"));
+    ASSERT_TRUE(slow.ok) << slow.error.toStdString();
+    EXPECT_TRUE(readAll(slow.path) == source);
+
+    const DownloadResult stuck = fetch(QStringLiteral("stuck.bin"));
+    EXPECT_FALSE(stuck.ok);
+    // What came stays for the next attempt, which continues from it.
+    EXPECT_EQ(QFileInfo(local + QStringLiteral("/stuck.bin")).size(), 1000);
+    const DownloadResult again = fetch(QStringLiteral("stuck.bin"));
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_TRUE(readAll(again.path) == source);
+    EXPECT_EQ(getRanges(QStringLiteral("stuck.bin")), (std::vector<std::string>{"bytes=0-", "bytes=1000-"}));
 }
 
 TEST_F(Downloads, OtherStatusesFailWithTheirCode) {

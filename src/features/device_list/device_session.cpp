@@ -1,6 +1,7 @@
 #include "features/device_list/device_session.h"
 
 #include "common/json_fields.h"
+#include "common/json_reader.h"
 
 namespace kelvaro::device_list {
 
@@ -54,10 +55,11 @@ Json DeviceSession::toJson() const {
 UserIdRequest UserIdRequest::fromJsonText(const QString &text) {
     UserIdRequest r;
     const QByteArray bytes = text.toUtf8();
-    const Json json = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return r;
-    auto it = json.find("user_id");
-    if (it != json.end() && it->is_number_integer()) r.user_id = it->get<std::int64_t>();
+    const std::optional<Json> json =
+        tryParseJsonBounded(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!json || !json->is_object()) return r;
+    auto it = json->find("user_id");
+    if (it != json->end() && it->is_number_integer()) r.user_id = it->get<std::int64_t>();
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "common/json_reader.h"
 #include "data/sync/initial_sync/initial_sync_service.h"
 #include "data/sync/store_access.h"
 
@@ -110,7 +111,8 @@ bool SyncProgressController::takeStoreBack() {
 }
 
 void SyncProgressController::onSyncWorkerMessage(const QString &message) {
-    nlohmann::json decoded = nlohmann::json::parse(message.toStdString(), nullptr, false);
+    const std::string text = message.toStdString();
+    const nlohmann::ordered_json decoded = tryParseJsonBounded(text).value_or(nlohmann::ordered_json());
     if (!decoded.is_object()) return;
     const auto type = decoded.find("type");
     if (type == decoded.end() || !type->is_string()) return;

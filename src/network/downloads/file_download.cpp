@@ -5,8 +5,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -15,13 +13,14 @@
 #include <memory>
 
 #include "common/app_folders.h"
+#include "common/config.h"
+#include "common/json_reader.h"
 
 namespace kelvaro::downloads {
 
 namespace {
 
 constexpr qint64 kPiece = 1024 * 1024;
-constexpr int kTransferTimeoutMs = 60 * 1000;
 
 // What the server told about the file at the time it was fetched.
 struct SourceNote {
@@ -47,25 +46,34 @@ QString notePath(const QString &path) {
 std::optional<SourceNote> readNote(const QString &path) {
     QFile f(notePath(path));
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-    if (!o.contains(QStringLiteral("url"))) return std::nullopt;
+    const QByteArray bytes = f.readAll();
+    const auto o =
+        tryParseJsonBounded(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!o || !o->is_object()) return std::nullopt;
+    const auto text = [&](const char *key) {
+        const auto it = o->find(key);
+        return it != o->end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+    };
+    const auto url = o->find("url");
+    if (url == o->end() || !url->is_string()) return std::nullopt;
     SourceNote note;
-    note.url = o.value(QStringLiteral("url")).toString();
-    note.length = static_cast<qint64>(o.value(QStringLiteral("length")).toDouble(-1));
-    note.etag = o.value(QStringLiteral("etag")).toString();
-    note.lastModified = o.value(QStringLiteral("last_modified")).toString();
+    note.url = text("url");
+    const auto length = o->find("length");
+    note.length = length != o->end() && length->is_number() ? length->get<qint64>() : -1;
+    note.etag = text("etag");
+    note.lastModified = text("last_modified");
     return note;
 }
 
 bool writeNote(const QString &path, const SourceNote &note) {
-    QJsonObject o;
-    o.insert(QStringLiteral("url"), note.url);
-    o.insert(QStringLiteral("length"), static_cast<double>(note.length));
-    o.insert(QStringLiteral("etag"), note.etag);
-    o.insert(QStringLiteral("last_modified"), note.lastModified);
+    const nlohmann::ordered_json o{{"url", note.url.toStdString()},
+                                   {"length", note.length},
+                                   {"etag", note.etag.toStdString()},
+                                   {"last_modified", note.lastModified.toStdString()}};
     QFile f(notePath(path));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return f.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) >= 0;
+    return f.write(QByteArray::fromStdString(
+               o.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace))) >= 0;
 }
 
 SourceNote noteOf(const QNetworkReply *reply, const QUrl &url, qint64 length) {
@@ -110,7 +118,9 @@ QNetworkRequest requestFor(const CacheDownload &d) {
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      d.sameOriginRedirectsOnly ? QNetworkRequest::SameOriginRedirectPolicy
                                                : QNetworkRequest::NoLessSafeRedirectPolicy);
-    req.setTransferTimeout(kTransferTimeoutMs);
+    // An inactivity limit, restarted by every byte that arrives: a large pack on a slow line
+    // takes as long as it takes, a stalled one ends.
+    req.setTransferTimeout(static_cast<int>(config::requestTimeout().count()));
     return req;
 }
 

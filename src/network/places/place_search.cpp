@@ -9,6 +9,7 @@
 
 #include "common/config.h"
 #include "common/json_fields.h"
+#include "common/json_reader.h"
 
 namespace kelvaro {
 
@@ -96,6 +97,7 @@ QCoro::Task<Json> PlaceSearchClient::fetchPlaceSearch(QUrlQuery query) {
     QNetworkRequest request(url);
     request.setRawHeader("User-Agent", userAgent().toUtf8());
     request.setRawHeader("Accept", "application/json");
+    request.setTransferTimeout(static_cast<int>(config::requestTimeout().count()));
     qInfo().noquote() << "→ GET" << url.toString();
     qInfo().noquote() << "  User-Agent:" << userAgent() << "| Accept: application/json";
 
@@ -116,12 +118,15 @@ QCoro::Task<Json> PlaceSearchClient::fetchPlaceSearch(QUrlQuery query) {
         throw PlaceSearchError("place search answered " + std::to_string(status));
     }
     if (body.trimmed().isEmpty()) co_return Json::array();
-    Json decoded = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    if (decoded.is_discarded() || !decoded.is_array()) {
-        qWarning().noquote() << "place search: the answer is not a JSON list";
+    std::string why;
+    std::optional<Json> decoded =
+        tryParseJsonBounded(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), &why);
+    if (!decoded || !decoded->is_array()) {
+        qWarning().noquote() << "place search: the answer is not a JSON list"
+                             << (decoded ? QString() : QString::fromStdString(why));
         throw PlaceSearchError("place search answer is not a JSON list");
     }
-    co_return decoded;
+    co_return std::move(*decoded);
 }
 
 QUrlQuery placeSearchQuery(const QString &text) {

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "common/config.h"
+#include "common/json_reader.h"
 #include "network/socketio/payload_inflate.h"
 
 namespace kelvaro {
@@ -78,23 +79,34 @@ std::optional<QByteArray> decodeSocketPayload(const Json &payload, QString *whyN
     return QString::fromUtf8(*inflated).toUtf8();
 }
 
+const Json &liveMessageData(const Json &content) {
+    static const Json empty = Json::object();
+    const auto data = content.find("data");
+    return data != content.end() && data->is_object() ? *data : empty;
+}
+
 std::optional<LiveMessage> readLiveMessage(const QByteArray &text, QString *whyNot) {
-    Json message = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
-    if (!message.is_object()) {
+    std::string why;
+    std::optional<Json> message =
+        tryParseJsonBounded(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), &why);
+    if (!message) {
+        if (whyNot != nullptr)
+            *whyNot = QStringLiteral("message is not read: ") + QString::fromStdString(why);
+        return std::nullopt;
+    }
+    if (!message->is_object()) {
         if (whyNot != nullptr) *whyNot = QStringLiteral("message is not a JSON object");
         return std::nullopt;
     }
-    auto content = message.find("content");
-    if (content == message.end() || !content->is_object()) {
+    auto content = message->find("content");
+    if (content == message->end() || !content->is_object()) {
         if (whyNot != nullptr) *whyNot = QStringLiteral("message has no content object");
         return std::nullopt;
     }
     LiveMessage out;
     out.content = std::move(*content);
-    auto data = out.content.find("data");
-    out.data = data != out.content.end() && data->is_object() ? *data : Json::object();
-    auto stamp = message.find("timestamp");
-    if (stamp != message.end() && stamp->is_number_integer()) out.timestamp = stamp->get<qint64>();
+    auto stamp = message->find("timestamp");
+    if (stamp != message->end() && stamp->is_number_integer()) out.timestamp = stamp->get<qint64>();
     return out;
 }
 
@@ -295,7 +307,7 @@ QCoro::Task<> LiveConnection::applyMessage(QByteArray text, SocketEventKind kind
         try {
             // The task is made in its own statement: temporaries inside an awaited call
             // expression are not safe with this compiler.
-            auto task = m_sink.applyMessage(kind, std::move(message->content), std::move(message->data));
+            auto task = m_sink.applyMessage(kind, std::move(message->content));
             applied = co_await std::move(task);
         } catch (const std::exception &e) {
             qCritical().noquote() << "live:" << name << "message failed:" << e.what();

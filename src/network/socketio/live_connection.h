@@ -41,9 +41,10 @@ public:
 class LiveMessageSink {
 public:
     virtual ~LiveMessageSink() = default;
-    // Applies one message of a kind that has an applier; true when it was applied. May
-    // throw: the message then ends unapplied.
-    virtual QCoro::Task<bool> applyMessage(SocketEventKind kind, Json content, Json data) = 0;
+    // Applies one message of a kind that has an applier, given the message's "content"
+    // (its data is liveMessageData of it); true when it was applied. May throw: the message
+    // then ends unapplied.
+    virtual QCoro::Task<bool> applyMessage(SocketEventKind kind, Json content) = 0;
     // An applied message's time stamp becomes the synchronisation point.
     virtual void saveSyncTimestamp(qint64 timestamp) = 0;
 };
@@ -70,12 +71,16 @@ Json buildClientDescription(const QString &model, const QString &os, const QStri
 // header "Version: 1", a 30 s connection time-out, reconnection on.
 socketio::SocketIoOptions liveSocketOptions(const QUrl &baseAddress);
 
-// A decoded message: "content" (an object), its "data" when that is an object (else an
-// empty object) and "timestamp" when it is an integer.
+// The content's "data" when that is an object, else an empty object; a data list stays in
+// the content for the appliers that read it there.
+const Json &liveMessageData(const Json &content);
+
+// A decoded message: "content" (an object) and "timestamp" when it is an integer.
 struct LiveMessage {
     Json content;
-    Json data;
     std::optional<qint64> timestamp;
+
+    const Json &data() const { return liveMessageData(content); }
 };
 
 // The payload of a live-update event (a list of bytes: binary or a JSON array of byte

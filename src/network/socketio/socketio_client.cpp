@@ -9,6 +9,8 @@
 #include <cmath>
 #include <exception>
 
+#include "common/json_reader.h"
+
 namespace kelvaro::socketio {
 
 namespace {
@@ -204,7 +206,9 @@ void SocketIoClient::onEnginePacket(const QByteArray &packet) {
     const QByteArray data = packet.mid(1);
     switch (static_cast<EnginePacketType>(packet[0])) {
         case EnginePacketType::open: {
-            const Json open = Json::parse(data.toStdString(), nullptr, false);
+            const Json open =
+                tryParseJsonBounded(std::string_view(data.constData(), static_cast<std::size_t>(data.size())))
+                    .value_or(Json());
             if (!open.is_object() || !open.contains("sid") || !open["sid"].is_string() ||
                 !open.contains("pingInterval") || !open["pingInterval"].is_number_integer() ||
                 !open.contains("pingTimeout") || !open["pingTimeout"].is_number_integer()) {
@@ -291,17 +295,17 @@ void SocketIoClient::onPacket(Packet packet) {
             onPacket(std::move(packet));
             return;
         case PacketType::event:
-            onEvent(packet);
+            onEvent(std::move(packet));
             return;
         case PacketType::ack:
-            onAck(packet);
+            onAck(std::move(packet));
             return;
     }
 }
 
-void SocketIoClient::onEvent(const Packet &packet) {
+void SocketIoClient::onEvent(Packet packet) {
     if (m_state != State::connected || !packet.data) return;
-    Json args = *packet.data;
+    Json args = std::move(*packet.data);
     const QString name = QString::fromStdString(args[0].get<std::string>());
     args.erase(args.begin());
     AckReply ack;
@@ -321,7 +325,7 @@ void SocketIoClient::onEvent(const Packet &packet) {
     dispatch(name, args, ack);
 }
 
-void SocketIoClient::onAck(const Packet &packet) {
+void SocketIoClient::onAck(Packet packet) {
     if (!packet.id) return;
     auto it = m_acks.find(*packet.id);
     if (it == m_acks.end()) return;
@@ -330,7 +334,9 @@ void SocketIoClient::onAck(const Packet &packet) {
     delete pending.timer;
     if (!pending.callback) return;
     try {
-        pending.callback(packet.data ? *packet.data : Json::array());
+        const std::optional<Json> args =
+            packet.data ? std::move(packet.data) : std::optional<Json>(Json::array());
+        pending.callback(args);
     } catch (const std::exception &e) {
         qWarning() << "socket: an acknowledgement callback failed:" << e.what();
     }

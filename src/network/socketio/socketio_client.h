@@ -114,8 +114,8 @@ private:
     void onTransportLost(const QString &reason);
     void onEnginePacket(const QByteArray &packet);
     void onPacket(Packet packet);
-    void onEvent(const Packet &packet);
-    void onAck(const Packet &packet);
+    void onEvent(Packet packet);
+    void onAck(Packet packet);
     void sendEngine(EnginePacketType type, const QByteArray &data = {});
     void sendPacket(const Packet &packet);
     void armPingWatch();

@@ -1,5 +1,7 @@
 #include "network/socketio/socketio_packet.h"
 
+#include "common/json_reader.h"
+
 namespace kelvaro::socketio {
 
 std::string dumpJson(const Json &value) {
@@ -101,12 +103,14 @@ std::optional<Packet> decodePacket(const QByteArray &text, QString *whyNot) {
         i = j;
     }
     if (i < n) {
-        Json data = Json::parse(text.constData() + i, text.constData() + n, nullptr, false);
-        if (data.is_discarded()) {
-            fail(whyNot, QStringLiteral("payload is not JSON"));
+        std::string why;
+        auto data = tryParseJsonBounded(
+            std::string_view(text.constData() + i, static_cast<std::size_t>(n - i)), &why);
+        if (!data) {
+            fail(whyNot, QStringLiteral("payload is not read: ") + QString::fromStdString(why));
             return std::nullopt;
         }
-        p.data = std::move(data);
+        p.data = std::move(*data);
     }
     if (!payloadFits(p)) {
         fail(whyNot, QStringLiteral("payload does not fit the packet type"));

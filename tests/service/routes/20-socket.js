@@ -10,7 +10,9 @@
 // Control paths, inside a scope:
 //   GET  /__socket/log    what the scope's sockets received (connect, join, leave), oldest first
 //   GET  /__socket/ports  {fast, silent}
-//   POST /__socket/emit   {event, args} or {event, message, framing?, as?}: to every joined socket
+//   POST /__socket/emit   {event, args} or {event, message, framing?, as?}: to every joined socket;
+//                         {event, rawArg}: the argument's text goes into the packet unchanged,
+//                         for texts JSON.stringify cannot make (nesting past its stack)
 //   POST /__state {data: {socketJoinReplies: [ … ]}}  the next join replies, in order
 
 const http = require('http');
@@ -92,6 +94,14 @@ module.exports = function (api) {
     if (typeof body.event !== 'string') return api.fail(400, 'event missing', 400);
     const room = `joined:${ctx.state.name}`;
     const count = api.io.sockets.adapter.rooms.get(room)?.size || 0;
+    if (typeof body.rawArg === 'string') {
+      // A Socket.IO event packet written by hand: type 2, then the argument list.
+      const packet = `2[${JSON.stringify(body.event)},${body.rawArg}]`;
+      for (const id of api.io.sockets.adapter.rooms.get(room) || []) {
+        api.io.sockets.sockets.get(id)?.conn.write(packet);
+      }
+      return { status: 200, body: { count } };
+    }
     api.io.to(room).emit(body.event, ...payloadOf(body));
     return { status: 200, body: { count } };
   });

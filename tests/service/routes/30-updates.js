@@ -9,6 +9,8 @@
 //   cut:         {name: {after: N, times: T}}  the next T bodies stop after N bytes (connection dropped)
 //   ignoreRange: {name: T}                     the next T ranged requests are answered 200 with the whole file
 //   wrongStart:  {name: T}                     the next T ranged requests are answered 206 from byte 0
+//   stall:       {name: {after: N, times: T}}  the next T bodies stop after N bytes, the connection left open
+//   trickle:     {name: {chunk: N, everyMs: M}} bodies come N bytes at a time, one piece every M ms
 
 const crypto = require('crypto');
 const fs = require('fs');
@@ -83,10 +85,31 @@ module.exports = function (api) {
       // one and send the request again on its own.
       headers.Connection = 'close';
     }
+    let stallAfter = -1;
+    const stall = u.stall && u.stall[name];
+    if (ctx.method === 'GET' && stall && stall.times > 0) {
+      stall.times -= 1;
+      stallAfter = Math.min(stall.after, body.length);
+    }
+    const trickle = ctx.method === 'GET' && u.trickle && u.trickle[name];
     return {
       respond(res) {
         res.writeHead(status, headers);
         if (ctx.method === 'HEAD') return res.end();
+        // Part of the body, then nothing more, until the client gives up.
+        if (stallAfter >= 0) return res.write(body.subarray(0, stallAfter));
+        if (trickle) {
+          let at = 0;
+          const next = () => {
+            if (res.destroyed) return;
+            const end = Math.min(at + trickle.chunk, body.length);
+            res.write(body.subarray(at, end));
+            at = end;
+            if (at >= body.length) return res.end();
+            setTimeout(next, trickle.everyMs);
+          };
+          return next();
+        }
         if (cutAfter < 0) return res.end(body);
         // Half a body, then the connection drops: the client must resume with a range.
         // A half-close delivers every byte written before it; a reset could throw them away.

@@ -1,6 +1,7 @@
 // Account records (the signed-in account and the agency's members), the stored account
 // operations of the login, and the place list.
 
+#include "common/json_reader.h"
 #include "data/db/query_properties.h"
 #include "data/db/store_model.h"
 #include "data/sync/import/import_internal.h"
@@ -76,7 +77,7 @@ void applyHiddenFormToggles(const StoreRepository &users, db::User &user, const 
     user.invisibleToggles.clear();
     if (const Json *setting = jsonMapOrNull(record, "setting")) {
         if (const auto form = jsonString(*setting, "form")) {
-            const Json list = Json::parse(utf8(*form), nullptr, false);
+            const Json list = tryParseJsonBounded(utf8(*form)).value_or(Json());
             if (!list.is_array()) throw JsonTypeError("record key \"form\" is not a JSON list");
             for (const Json &entry : list) {
                 const std::int64_t key = jsonGetInt(entry, "key");

@@ -58,9 +58,9 @@ SocketMessageApplier::SocketMessageApplier(LocalStore &local, EventEmitter &emit
                                            RealtimeSocketService &service)
     : m_local(local), m_emitter(emitter), m_service(service) {}
 
-QCoro::Task<bool> SocketMessageApplier::applyMessage(SocketEventKind kind, Json content, Json data) {
+QCoro::Task<bool> SocketMessageApplier::applyMessage(SocketEventKind kind, Json content) {
     // Nothing here waits: the store calls are synchronous, so a message is applied in one go.
-    const bool applied = apply(kind, content, data);
+    const bool applied = apply(kind, content, liveMessageData(content));
     co_return applied;
 }
 

@@ -20,7 +20,7 @@ class SocketMessageApplier final : public LiveMessageSink {
 public:
     SocketMessageApplier(LocalStore &local, EventEmitter &emitter, RealtimeSocketService &service);
 
-    QCoro::Task<bool> applyMessage(SocketEventKind kind, Json content, Json data) override;
+    QCoro::Task<bool> applyMessage(SocketEventKind kind, Json content) override;
     void saveSyncTimestamp(qint64 timestamp) override;
 
     // The appliers, by event kind.

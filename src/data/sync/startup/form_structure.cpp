@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/app_preferences.h"
+#include "common/json_reader.h"
 #include "data/sync/store_access.h"
 
 namespace kelvaro::sync {
@@ -225,9 +226,9 @@ void FormLocalSource::clearFormTables() {
 void FormLocalSource::importFormStructure(const QString &text) {
     Json cards;
     try {
-        cards = Json::parse(text.toStdString());
-    } catch (const Json::parse_error &e) {
-        throw JsonTypeError(std::string("form structure is not JSON: ") + e.what());
+        cards = parseJsonBounded(text.toStdString());
+    } catch (const JsonReadError &e) {
+        throw JsonTypeError(std::string("form structure is not read: ") + e.what());
     }
     importFormCards(local_.entityBox<FormRepository>(), cards);
 }
