@@ -111,6 +111,11 @@ TEST_P(NightMode, NoteCardColours) {
         EXPECT_EQ(noteContrastColor(text), hex(night() ? c.nightTitle : c.dayTitle)) << c.stored;
     }
     EXPECT_EQ(noteThemeColor(normalizeNoteColor(QStringLiteral("#B2EBF2"))), hex(night() ? "#0c635d" : "#b4ded4"));
+    // A stored text that is no colour: shown as a note without colour.
+    for (const char *bad : {"", "red", "#12"}) {
+        EXPECT_EQ(noteThemeColor(QString::fromLatin1(bad)), hex(night() ? "#274255" : "#afccdc")) << bad;
+        EXPECT_EQ(noteContrastColor(QString::fromLatin1(bad)), QColor(Qt::white)) << bad;
+    }
     // What a new note offers the editor.
     const QString offered = colorToHexString(noteThemeColor(normalizeNoteColor(std::nullopt)));
     EXPECT_EQ(offered, night() ? "#ff274255" : "#ffafccdc");

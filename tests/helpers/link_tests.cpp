@@ -141,6 +141,27 @@ TEST(ChatTextBlock, TappingALinkHandsItsTextToTheOpenerOfItsKind) {
     setLinkOpener({});
 }
 
+TEST(ChatTextBlock, LinesStartAtTheRightInARightToLeftWindow) {
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    window.resize(500, 100);
+    auto *view = new ChatTextBlock(linkSpans(Qt::black, false, std::nullopt, "09121234567 سلام", 18), 0, {}, &window);
+    view->setGeometry(0, 0, 500, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto link = pointOnRun(*view, "09121234567");
+    ASSERT_TRUE(link);
+    EXPECT_GT(link->x(), 300);
+    // An absolute left keeps the text at the left edge.
+    auto *left = new ChatTextBlock(linkSpans(Qt::black, false, std::nullopt, "09121234567 سلام", 18), 0,
+                                   Qt::AlignLeft | Qt::AlignAbsolute, &window);
+    left->setGeometry(0, 0, 500, 100);
+    left->show();
+    const auto leftLink = pointOnRun(*left, "09121234567");
+    ASSERT_TRUE(leftLink);
+    EXPECT_LT(leftLink->x(), 200);
+}
+
 TEST(ChatTextBlock, PeerTextIsDrawnAsTextAndCutWithAnEllipsis) {
     const QString markup = QStringLiteral("<b>bold</b> <a href=\"file:///etc\">x</a> &amp; ");
     QWidget *block = chatTextBlock(Qt::black, 2, markup.repeated(20), 16);

@@ -116,7 +116,9 @@ QColor paletteColor(int code) {
 QColor noteThemeColor(const QString &text) {
     const auto pair = gNight ? notePairOfDayValue(text) : notePairOfNightValue(text);
     if (pair) return *kStatusEntries[*pair];
-    return parseHexColor(text.toLower());
+    const QColor parsed = parseHexColor(text);
+    // A text that is no colour at all shows as a note without colour, never as an invalid colour.
+    return parsed.isValid() ? parsed : noteThemeColor(normalizeNoteColor(std::nullopt));
 }
 
 QColor noteContrastColor(const QString &text) {

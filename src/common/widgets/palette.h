@@ -51,7 +51,8 @@ struct AppColors {
 QColor paletteColor(int code);
 
 // A note's or task's card colour in the current mode: a member of a palette pair shows as the
-// pair's member of this mode; any other colour text as it is.
+// pair's member of this mode; any other colour text as it is; a text that is no colour as a
+// note without colour.
 QColor noteThemeColor(const QString &text);
 // Titles and date chips on that card: the pair's other member, or white outside the palette.
 QColor noteContrastColor(const QString &text);

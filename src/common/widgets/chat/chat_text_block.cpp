@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <cmath>
 
 #include "common/widgets/app_text.h"
@@ -61,7 +62,8 @@ void ChatTextBlock::fillLayout(QTextLayout &layout, qsizetype shownLength, bool 
     }
     if (ellipsis && !formats.isEmpty()) formats.last().length += 1;
     layout.setFormats(formats);
-    QTextOption option(alignment_);
+    // QTextLayout reads only absolute left and right: the start is resolved here.
+    QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment_));
     option.setTextDirection(layoutDirection());
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -205,6 +207,15 @@ void ChatTextBlock::mouseReleaseEvent(QMouseEvent *event) {
 
 void ChatTextBlock::leaveEvent(QEvent *) {
     unsetCursor();
+}
+
+void ChatTextBlock::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange) {
+        laid_.reset();
+        updateGeometry();
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 QWidget *chatTextBlock(const QColor &colour, int maxLines, const QString &text, double fontSize,

@@ -16,7 +16,8 @@ namespace kelvaro {
 class ChatTextBlock : public QWidget {
     Q_OBJECT
 public:
-    // maxLines 0: no limit. Alignment absent: the start of the line (right in right-to-left).
+    // maxLines 0: no limit. Alignment absent: the start of the line (right in right-to-left);
+    // left and right without AlignAbsolute mean start and end, as in Qt.
     ChatTextBlock(std::vector<TextRun> runs, int maxLines, std::optional<Qt::Alignment> alignment = {},
                   QWidget *parent = nullptr);
 
@@ -38,6 +39,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     struct Laid;
