@@ -44,7 +44,8 @@ QColor darkenColor(const QColor &colour, double amount) {
 
 QColor lightenColor(const QColor &colour, double amount) {
     const QColor rgb = colour.toRgb();
-    return QColor(toward(rgb.red(), 255, amount), toward(rgb.green(), 255, amount), toward(rgb.blue(), 255, amount));
+    return QColor(toward(rgb.red(), 255, amount), toward(rgb.green(), 255, amount),
+                  toward(rgb.blue(), 255, amount));
 }
 
 QColor intensifyColor(const QColor &colour, double amount) {

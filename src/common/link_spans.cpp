@@ -31,7 +31,8 @@ LinkOpener &installedOpener() {
 std::vector<TextRun> linkSpans(const QColor &colour, bool bold, std::optional<double> lineHeight,
                                const QString &text, double fontSize) {
     const QString shown = toAsciiDigits(text);
-    const TextRunStyle plain{colour, fontSize, bold ? 700 : 400, lineHeight, QString::fromLatin1(kAppFontFamily)};
+    const TextRunStyle plain{colour, fontSize, bold ? 700 : 400, lineHeight,
+                             QString::fromLatin1(kAppFontFamily)};
     TextRunStyle linkStyle = plain;
     linkStyle.colour = kLinkColour;
     linkStyle.fontFamily = QString::fromLatin1(kLinkFontFamily);
@@ -41,7 +42,8 @@ std::vector<TextRun> linkSpans(const QColor &colour, bool bold, std::optional<do
     auto matches = linkPattern().globalMatch(shown);
     while (matches.hasNext()) {
         const QRegularExpressionMatch m = matches.next();
-        if (m.capturedStart() > at) runs.push_back({shown.mid(at, m.capturedStart() - at), plain, std::nullopt});
+        if (m.capturedStart() > at)
+            runs.push_back({shown.mid(at, m.capturedStart() - at), plain, std::nullopt});
         LinkKind kind = LinkKind::phone;
         if (m.capturedStart(kWebHostGroup) >= 0) {
             kind = LinkKind::web;

@@ -22,10 +22,12 @@ bool isPhoneText(const QString &text) {
 }
 
 bool isMailText(const QString &text) {
-    if (text.count(QLatin1Char('@')) != 1 || text.startsWith(QLatin1Char('@')) || text.endsWith(QLatin1Char('@')))
+    if (text.count(QLatin1Char('@')) != 1 || text.startsWith(QLatin1Char('@')) ||
+        text.endsWith(QLatin1Char('@')))
         return false;
-    return std::none_of(text.begin(), text.end(),
-                        [](QChar c) { return c == u':' || c == u'/' || c == u'\\' || c.isSpace() || c.category() == QChar::Other_Control; });
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c == u':' || c == u'/' || c == u'\\' || c.isSpace() || c.category() == QChar::Other_Control;
+    });
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST(ColourTexts, ParseAndWrite) {
     const QColor alphaFirst = parseHexColor("#80123456");
     EXPECT_EQ(alphaFirst.alpha(), 0x80);
     EXPECT_EQ(alphaFirst.red(), 0x12);
-    for (const char *bad : {"", "#", "#12345", "#1234567", "12 456", "+12345", "0x1234", "#gg0000", "#ffafccdc0"}) {
+    for (const char *bad :
+         {"", "#", "#12345", "#1234567", "12 456", "+12345", "0x1234", "#gg0000", "#ffafccdc0"}) {
         EXPECT_FALSE(parseHexColor(QString::fromLatin1(bad)).isValid()) << bad;
     }
     EXPECT_EQ(colorToHexString(hex("#f9afa8")), "#fff9afa8");
@@ -67,13 +68,21 @@ TEST(ColourTexts, NormalizeNoteColor) {
         std::optional<QString> in;
         const char *out;
     } cases[] = {
-        {std::nullopt, "#274255"},  {QStringLiteral("#B2EBF2"), "#b4ded4"}, {QStringLiteral("#80deea"), "#b4ded4"},
-        {QStringLiteral("#90CAF9"), "#afccdc"}, {QStringLiteral("#ce93d8"), "#d3bfdb"}, {QStringLiteral("#a5d6a7"), "#e2f6d3"},
-        {QStringLiteral("#ffcdd2"), "#f9afa8"}, {QStringLiteral("#fff59d"), "#fff8b9"}, {QStringLiteral("#ABCDEF"), "#abcdef"},
-        {QStringLiteral("#76172D"), "#76172d"}, {QString(), ""},
+        {std::nullopt, "#274255"},
+        {QStringLiteral("#B2EBF2"), "#b4ded4"},
+        {QStringLiteral("#80deea"), "#b4ded4"},
+        {QStringLiteral("#90CAF9"), "#afccdc"},
+        {QStringLiteral("#ce93d8"), "#d3bfdb"},
+        {QStringLiteral("#a5d6a7"), "#e2f6d3"},
+        {QStringLiteral("#ffcdd2"), "#f9afa8"},
+        {QStringLiteral("#fff59d"), "#fff8b9"},
+        {QStringLiteral("#ABCDEF"), "#abcdef"},
+        {QStringLiteral("#76172D"), "#76172d"},
+        {QString(), ""},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(normalizeNoteColor(c.in), QString::fromLatin1(c.out)) << c.in.value_or("<none>").toStdString();
+        EXPECT_EQ(normalizeNoteColor(c.in), QString::fromLatin1(c.out))
+            << c.in.value_or("<none>").toStdString();
     }
 }
 
@@ -110,7 +119,8 @@ TEST_P(NightMode, NoteCardColours) {
         EXPECT_EQ(noteThemeColor(text), hex(night() ? c.nightCard : c.dayCard)) << c.stored;
         EXPECT_EQ(noteContrastColor(text), hex(night() ? c.nightTitle : c.dayTitle)) << c.stored;
     }
-    EXPECT_EQ(noteThemeColor(normalizeNoteColor(QStringLiteral("#B2EBF2"))), hex(night() ? "#0c635d" : "#b4ded4"));
+    EXPECT_EQ(noteThemeColor(normalizeNoteColor(QStringLiteral("#B2EBF2"))),
+              hex(night() ? "#0c635d" : "#b4ded4"));
     // A stored text that is no colour: shown as a note without colour.
     for (const char *bad : {"", "red", "#12"}) {
         EXPECT_EQ(noteThemeColor(QString::fromLatin1(bad)), hex(night() ? "#274255" : "#afccdc")) << bad;

@@ -118,7 +118,8 @@ TEST(ChatTextBlock, TappingALinkHandsItsTextToTheOpenerOfItsKind) {
     QWidget window;
     window.resize(500, 200);
     auto *view = new ChatTextBlock(
-        linkSpans(Qt::black, false, std::nullopt, "زنگ بزن ۰۹۱۲۱۲۳۴۵۶۷ یا ali@kelvaro.ir", 18), 0, {}, &window);
+        linkSpans(Qt::black, false, std::nullopt, "زنگ بزن ۰۹۱۲۱۲۳۴۵۶۷ یا ali@kelvaro.ir", 18), 0, {},
+        &window);
     view->setGeometry(0, 0, 500, 200);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -145,7 +146,8 @@ TEST(ChatTextBlock, LinesStartAtTheRightInARightToLeftWindow) {
     QWidget window;
     window.setLayoutDirection(Qt::RightToLeft);
     window.resize(500, 100);
-    auto *view = new ChatTextBlock(linkSpans(Qt::black, false, std::nullopt, "09121234567 سلام", 18), 0, {}, &window);
+    auto *view =
+        new ChatTextBlock(linkSpans(Qt::black, false, std::nullopt, "09121234567 سلام", 18), 0, {}, &window);
     view->setGeometry(0, 0, 500, 100);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -173,12 +175,14 @@ TEST(ChatTextBlock, PeerTextIsDrawnAsTextAndCutWithAnEllipsis) {
     EXPECT_TRUE(shown.startsWith(markup));  // tags and entities as typed, nothing read as markup
     EXPECT_LT(shown.size(), markup.size() * 20);
     // Two lines at most.
-    const int oneLine = qobject_cast<ChatTextBlock *>(chatTextBlock(Qt::black, 1, markup, 16))->heightForWidth(300);
+    const int oneLine =
+        qobject_cast<ChatTextBlock *>(chatTextBlock(Qt::black, 1, markup, 16))->heightForWidth(300);
     EXPECT_LE(view->heightForWidth(300), 2 * oneLine + 1);
     delete block;
 
     // No runs: the kit's plain text view.
-    QWidget *empty = chatTextBlock(Qt::red, 1, QString(), 14, Qt::AlignCenter, true, std::nullopt, QMargins(4, 4, 4, 4));
+    QWidget *empty =
+        chatTextBlock(Qt::red, 1, QString(), 14, Qt::AlignCenter, true, std::nullopt, QMargins(4, 4, 4, 4));
     auto *text = empty->findChild<AppText *>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->colour(), QColor(Qt::red));

@@ -25,8 +25,9 @@ public slots:
 
 private:
     static QStringList schemes() {
-        return {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("tel"), QStringLiteral("mailto"),
-                QStringLiteral("file"), QStringLiteral("javascript"), QStringLiteral("smb")};
+        return {QStringLiteral("http"),   QStringLiteral("https"), QStringLiteral("tel"),
+                QStringLiteral("mailto"), QStringLiteral("file"),  QStringLiteral("javascript"),
+                QStringLiteral("smb")};
     }
 };
 

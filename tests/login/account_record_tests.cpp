@@ -26,7 +26,8 @@ TEST(AccountRecords, WritingAnAccountGivesAllKeysAndNestsTheManager) {
     EXPECT_EQ(out["user_ref"]["_id"], "m");
     EXPECT_EQ(out["reset"], Json::array({64}));
     EXPECT_EQ(UserAccount::fromJson(out).toJson(), out);
-    const Json withMap = UserAccount::fromJson(Json{{"_id", "a"}, {"mobile", "0913"}, {"map", {{"lat", 35}}}}).toJson();
+    const Json withMap =
+        UserAccount::fromJson(Json{{"_id", "a"}, {"mobile", "0913"}, {"map", {{"lat", 35}}}}).toJson();
     EXPECT_EQ(withMap["map"], (Json{{"lat", 35.0}, {"lng", nullptr}}));
 }
 

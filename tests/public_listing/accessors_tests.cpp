@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "common/widgets/toast.h"
-#include "data/sync/account_scope.h"
 #include "data/sync/account_members.h"
+#include "data/sync/account_scope.h"
 #include "data/sync/file_texts.h"
 #include "data/sync/record_helpers.h"
 #include "data/sync/store_access.h"
@@ -31,7 +31,8 @@ protected:
     FileRepository &files() { return local.entityBox<FileRepository>(); }
     UserRepository &users() { return local.entityBox<UserRepository>(); }
 
-    db::FileItem storedFile(std::int64_t tradeType, std::optional<QString> names, std::optional<QString> address) {
+    db::FileItem storedFile(std::int64_t tradeType, std::optional<QString> names,
+                            std::optional<QString> address) {
         db::File f;
         f.tradeType = tradeType;
         f.districtNames = std::move(names);

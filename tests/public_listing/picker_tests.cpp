@@ -27,8 +27,12 @@ void captureLog(QtMsgType, const QMessageLogContext &, const QString &text) {
 }
 
 Json district(const std::string &id, const std::string &city, const std::string &title) {
-    return Json{{"_id", id}, {"city_ref", city}, {"title", title},
-                {"status", 1}, {"created_at", 1704067200000}, {"updated_at", 1704067200000}};
+    return Json{{"_id", id},
+                {"city_ref", city},
+                {"title", title},
+                {"status", 1},
+                {"created_at", 1704067200000},
+                {"updated_at", 1704067200000}};
 }
 
 class PickerTest : public AccountTest {
@@ -87,8 +91,9 @@ protected:
 }  // namespace
 
 TEST_F(PickerTest, OneFetchPerOpeningAndThePersianDigitFilter) {
-    seed({{"c1", {district("pd1", "c1", "منطقه 22"), district("pd2", "c1", "منطقه ۲۲"),
-                  district("pd3", "c1", "ولنجک")}}});
+    seed({{"c1",
+           {district("pd1", "c1", "منطقه 22"), district("pd2", "c1", "منطقه ۲۲"),
+            district("pd3", "c1", "ولنجک")}}});
     PublicDistrictPickerView *view = open(QStringLiteral("c1"));
     ASSERT_TRUE(view);
     EXPECT_EQ(dialog->options().title, QStringLiteral("انتخاب محله"));
@@ -171,8 +176,8 @@ TEST_F(PickerTest, FailedCreationsKeepTheDialogInCreateModeWithTheTypedTitle) {
         bool messageShown;
     } failures[] = {
         {200, {{"statusCode", 400}, {"message", "نام تکراری است"}}, false, true},  // refused
-        {200, {{"data", {{"_id", 5}}}}, true, false},                            // fails the read
-        {200, {{"data", nullptr}}, false, false},                                // no district
+        {200, {{"data", {{"_id", 5}}}}, true, false},                              // fails the read
+        {200, {{"data", nullptr}}, false, false},                                  // no district
     };
     view->searchInput()->lineEdit()->setText(QStringLiteral("جدید"));
     QTest::mouseClick(view->addButton(), Qt::LeftButton);
@@ -183,7 +188,8 @@ TEST_F(PickerTest, FailedCreationsKeepTheDialogInCreateModeWithTheTypedTitle) {
         serviceOverride(scope, "/v1/public_district", f.status, f.body);
         const std::size_t before = requestsTo("/v1/public_district").size();
         QTest::mouseClick(view->addButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return requestsTo("/v1/public_district").size() == before + 1 && !picker->busy; }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return requestsTo("/v1/public_district").size() == before + 1 && !picker->busy; }));
         QTest::qWait(20);
         EXPECT_TRUE(dialog && !dialog->isClosing());
         EXPECT_TRUE(picker->createMode);
@@ -191,7 +197,8 @@ TEST_F(PickerTest, FailedCreationsKeepTheDialogInCreateModeWithTheTypedTitle) {
         EXPECT_TRUE(view->list()->isVisible());
         EXPECT_TRUE(created.empty());
         EXPECT_TRUE(selected.empty());
-        EXPECT_EQ(log.filter(QStringLiteral("answer not read")).size(), f.logged ? 1 : 0) << log.join('\n').toStdString();
+        EXPECT_EQ(log.filter(QStringLiteral("answer not read")).size(), f.logged ? 1 : 0)
+            << log.join('\n').toStdString();
         EXPECT_EQ(shown.contains(QStringLiteral("نام تکراری است")), f.messageShown);
     }
     // A blank title creates nothing.
@@ -237,7 +244,9 @@ TEST_F(PickerTest, TheCityIdIsOnePathSegment) {
 }
 
 TEST_F(PickerTest, Screenshot) {
-    seed({{"c1", {district("pd1", "c1", "منطقه 22"), district("pd2", "c1", "ولنجک"), district("pd3", "c1", "الهیه")}}});
+    seed({{"c1",
+           {district("pd1", "c1", "منطقه 22"), district("pd2", "c1", "ولنجک"),
+            district("pd3", "c1", "الهیه")}}});
     // Under a real display each step stays up for a while, so the screen can be captured.
     const int hold = qEnvironmentVariableIntValue("KELVARO_SHOT_HOLD_MS");
     QDir().mkpath(QStringLiteral(KELVARO_PICKER_SHOTS));
@@ -249,10 +258,11 @@ TEST_F(PickerTest, Screenshot) {
     page->setGeometry(0, 0, 800, 600);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 20, 20, 20);
-    column->addWidget(chatTextBlock(AppColors::text, 3,
-                                    QString::fromUtf8("برای بازدید با ۰۹۱۲۱۲۳۴۵۶۷ تماس بگیرید یا https://kelvaro.ir/p/ab12 "
-                                                      "را ببینید؛ نشانی ایمیل: info@kelvaro.ir"),
-                                    18));
+    column->addWidget(
+        chatTextBlock(AppColors::text, 3,
+                      QString::fromUtf8("برای بازدید با ۰۹۱۲۱۲۳۴۵۶۷ تماس بگیرید یا https://kelvaro.ir/p/ab12 "
+                                        "را ببینید؛ نشانی ایمیل: info@kelvaro.ir"),
+                      18));
     column->addWidget(chatTextBlock(AppColors::text, 2, QString::fromUtf8("متنی بلند ").repeated(40), 16));
     column->addStretch(1);
     page->show();

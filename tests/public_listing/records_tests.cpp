@@ -11,8 +11,12 @@ using namespace kelvaro::sync;
 namespace {
 
 Json district(const std::string &id = "pd1") {
-    return Json{{"_id", id}, {"city_ref", "c1"}, {"title", "ولنجک"},
-                {"status", 1}, {"created_at", 1704067200000}, {"updated_at", 1704067300000}};
+    return Json{{"_id", id},
+                {"city_ref", "c1"},
+                {"title", "ولنجک"},
+                {"status", 1},
+                {"created_at", 1704067200000},
+                {"updated_at", 1704067300000}};
 }
 
 std::vector<std::string> keys(const Json &map) {
@@ -70,24 +74,23 @@ TEST(PublicInfoRecord, RoundTripAbsentPartsAndFailedReads) {
 
     // Keys in their order, absent values as null.
     const Json empty = publicInfoToJson(publicInfoFromJson(Json::object()));
-    EXPECT_EQ(keys(empty), (std::vector<std::string>{"public_description", "public_map", "public_district", "public_media"}));
+    EXPECT_EQ(keys(empty), (std::vector<std::string>{"public_description", "public_map", "public_district",
+                                                     "public_media"}));
     for (const auto &[key, value] : empty.items()) EXPECT_TRUE(value.is_null()) << key;
 
     EXPECT_FALSE(publicInfoFromJson(Json{{"public_description", "x"}}).public_map);
-    const PublicInfo nullPoint = publicInfoFromJson(Json{{"public_map", {{"lat", nullptr}, {"lng", nullptr}}}});
+    const PublicInfo nullPoint =
+        publicInfoFromJson(Json{{"public_map", {{"lat", nullptr}, {"lng", nullptr}}}});
     ASSERT_TRUE(nullPoint.public_map);
     EXPECT_EQ(*nullPoint.public_map, GeoPoint{});
-    EXPECT_FALSE(publicInfoFromJson(Json{{"public_map", nullptr}, {"public_district", nullptr}}).public_district);
+    EXPECT_FALSE(
+        publicInfoFromJson(Json{{"public_map", nullptr}, {"public_district", nullptr}}).public_district);
 
     Json noTitle = district();
     noTitle.erase("title");
     const Json bad[] = {
-        {{"public_description", 3}},
-        {{"public_map", "35,51"}},
-        {{"public_map", {{"lat", "35"}}}},
-        {{"public_district", noTitle}},
-        {{"public_media", "a.jpg"}},
-        {{"public_media", {"a.jpg", 2}}},
+        {{"public_description", 3}},    {{"public_map", "35,51"}},   {{"public_map", {{"lat", "35"}}}},
+        {{"public_district", noTitle}}, {{"public_media", "a.jpg"}}, {{"public_media", {"a.jpg", 2}}},
     };
     for (const Json &b : bad) EXPECT_THROW(publicInfoFromJson(b), JsonTypeError) << b.dump();
 }
@@ -104,7 +107,8 @@ TEST(PublicDistrictListRecord, EnvelopeReadAndWrapData) {
     EXPECT_EQ(wrapData(PublicDistrictList{}), (Json{{"data", nullptr}}));
     EXPECT_EQ(wrapData(PublicDistrictList{std::vector<PublicDistrict>{}}), (Json{{"data", Json::array()}}));
 
-    for (const Json &bad : {Json{{"data", {district(), "pd2"}}}, Json{{"data", district()}}, Json{{"data", {{{"_id", "x"}}}}}}) {
+    for (const Json &bad : {Json{{"data", {district(), "pd2"}}}, Json{{"data", district()}},
+                            Json{{"data", {{{"_id", "x"}}}}}}) {
         EXPECT_THROW(publicDistrictListFromJson(bad), JsonTypeError) << bad.dump();
     }
 }
@@ -122,7 +126,8 @@ TEST(PlaceChoiceRecord, SelectableFirstThenThePlaceWhenSet) {
     EXPECT_EQ(placeChoiceToJson(PlaceChoice{true, std::nullopt}).dump(), R"({"selectable":true})");
     PlaceChoice choice;
     choice.place = MapPoint{std::nullopt, 35.7, 51.4};
-    EXPECT_EQ(placeChoiceToJson(choice).dump(), R"({"selectable":false,"place":{"coordinates":[51.4,35.7]}})");
+    EXPECT_EQ(placeChoiceToJson(choice).dump(),
+              R"({"selectable":false,"place":{"coordinates":[51.4,35.7]}})");
 }
 
 TEST(PublicDistrictFilter, QueryDigitsMadeAsciiTitlesKeptAsTheyAre) {
@@ -138,7 +143,8 @@ TEST(PublicDistrictFilter, QueryDigitsMadeAsciiTitlesKeptAsTheyAre) {
         return out;
     };
     EXPECT_EQ(titles(QString::fromUtf8("۲۲")), QStringList{QString::fromUtf8("منطقه 22")});
-    EXPECT_EQ(titles(QString::fromUtf8("٢")), (QStringList{QString::fromUtf8("منطقه 22"), QString::fromUtf8("ولنجک 2")}));
+    EXPECT_EQ(titles(QString::fromUtf8("٢")),
+              (QStringList{QString::fromUtf8("منطقه 22"), QString::fromUtf8("ولنجک 2")}));
     EXPECT_EQ(titles(QStringLiteral("eLAH")), QStringList{QStringLiteral("Elahieh")});
     EXPECT_EQ(titles(QString()).size(), 4);
     EXPECT_TRUE(titles(QStringLiteral("zz")).isEmpty());

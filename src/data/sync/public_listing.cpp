@@ -22,15 +22,15 @@ void logUnread(const char *what, const std::exception &error) {
 
 PublicDistrict publicDistrictFromJson(const Json &map) {
     if (!map.is_object()) throw JsonTypeError("public district is not an object");
-    return PublicDistrict{jsonRequiredString(map, "_id"),          jsonRequiredString(map, "city_ref"),
-                          jsonRequiredString(map, "title"),        jsonGetWholeNumber(map, "status"),
+    return PublicDistrict{jsonRequiredString(map, "_id"),        jsonRequiredString(map, "city_ref"),
+                          jsonRequiredString(map, "title"),      jsonGetWholeNumber(map, "status"),
                           jsonGetWholeNumber(map, "created_at"), jsonGetWholeNumber(map, "updated_at")};
 }
 
 Json publicDistrictToJson(const PublicDistrict &d) {
-    return Json{{"_id", d._id.toStdString()}, {"city_ref", d.city_ref.toStdString()},
+    return Json{{"_id", d._id.toStdString()},     {"city_ref", d.city_ref.toStdString()},
                 {"title", d.title.toStdString()}, {"status", d.status},
-                {"created_at", d.created_at}, {"updated_at", d.updated_at}};
+                {"created_at", d.created_at},     {"updated_at", d.updated_at}};
 }
 
 PublicInfo publicInfoFromJson(const Json &map) {
@@ -58,7 +58,8 @@ Json publicInfoToJson(const PublicInfo &info) {
     }
     return Json{{"public_description", textOrNull(info.public_description)},
                 {"public_map", info.public_map ? geoPointToJson(*info.public_map) : Json(nullptr)},
-                {"public_district", info.public_district ? publicDistrictToJson(*info.public_district) : Json(nullptr)},
+                {"public_district",
+                 info.public_district ? publicDistrictToJson(*info.public_district) : Json(nullptr)},
                 {"public_media", std::move(media)}};
 }
 
@@ -75,7 +76,8 @@ PublicDistrictList publicDistrictListFromJson(const Json &answer) {
 
 Json placeChoiceToJson(const PlaceChoice &choice) {
     Json out = Json{{"selectable", choice.selectable}};
-    if (choice.place) out["place"] = Json{{"coordinates", Json::array({choice.place->lng, choice.place->lat})}};
+    if (choice.place)
+        out["place"] = Json{{"coordinates", Json::array({choice.place->lng, choice.place->lat})}};
     return out;
 }
 
@@ -88,7 +90,8 @@ std::vector<PublicDistrict> filterPublicDistricts(const std::vector<PublicDistri
     return shown;
 }
 
-QCoro::Task<std::optional<Json>> PublicDistrictApi::fetchPublicDistricts(QString cityId, SessionTokens tokens) {
+QCoro::Task<std::optional<Json>> PublicDistrictApi::fetchPublicDistricts(QString cityId,
+                                                                         SessionTokens tokens) {
     ApiRequestOptions o;
     o.accessToken = tokens.accessToken;
     o.refreshToken = tokens.refreshToken;
@@ -113,7 +116,8 @@ PublicDistrictApi publicDistrictApi(ApiHub &hub) {
     return PublicDistrictApi(hub.apiClient());
 }
 
-QCoro::Task<std::optional<std::vector<PublicDistrict>>> PublicDistrictService::loadPublicDistricts(QString cityId) {
+QCoro::Task<std::optional<std::vector<PublicDistrict>>> PublicDistrictService::loadPublicDistricts(
+    QString cityId) {
     const SessionTokens tokens = signedInTokens(*local_);
     auto answer = co_await api_.fetchPublicDistricts(cityId, tokens);
     if (!answer) co_return std::vector<PublicDistrict>{};

@@ -72,7 +72,8 @@ public:
     // GET "public_district/" and the city id.
     QCoro::Task<std::optional<Json>> fetchPublicDistricts(QString cityId, SessionTokens tokens);
     // POST "public_district" with {title, city_ref}.
-    QCoro::Task<std::optional<Json>> createPublicDistrict(QString title, QString cityId, SessionTokens tokens);
+    QCoro::Task<std::optional<Json>> createPublicDistrict(QString title, QString cityId,
+                                                          SessionTokens tokens);
 
 private:
     ApiClient *client_;

@@ -3,8 +3,8 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
@@ -26,8 +26,9 @@ void logFailure(const char *what) {
 
 }  // namespace
 
-void initDistrictPicker(PublicDistrictPicker &picker, QString cityId, std::vector<sync::PublicDistrict> initial,
-                        PublicDistrictPicker::Callback onCreate, PublicDistrictPicker::Callback onSelect) {
+void initDistrictPicker(PublicDistrictPicker &picker, QString cityId,
+                        std::vector<sync::PublicDistrict> initial, PublicDistrictPicker::Callback onCreate,
+                        PublicDistrictPicker::Callback onSelect) {
     picker.createMode = false;
     picker.busy = false;
     picker.fetched = false;
@@ -39,7 +40,8 @@ void initDistrictPicker(PublicDistrictPicker &picker, QString cityId, std::vecto
     picker.allDistricts = std::move(initial);
 }
 
-QCoro::Task<> loadPublicDistricts(std::shared_ptr<PublicDistrictPicker> picker, std::function<void()> update) {
+QCoro::Task<> loadPublicDistricts(std::shared_ptr<PublicDistrictPicker> picker,
+                                  std::function<void()> update) {
     picker->busy = true;
     picker->fetched = true;
     update();
@@ -62,7 +64,8 @@ QCoro::Task<> loadPublicDistricts(std::shared_ptr<PublicDistrictPicker> picker, 
     update();
 }
 
-void filterPublicDistricts(PublicDistrictPicker &picker, const QString &query, const std::function<void()> &update) {
+void filterPublicDistricts(PublicDistrictPicker &picker, const QString &query,
+                           const std::function<void()> &update) {
     picker.shownDistricts = sync::filterPublicDistricts(picker.allDistricts, query);
     update();
 }
@@ -88,8 +91,8 @@ QCoro::Task<> createPublicDistrict(std::shared_ptr<PublicDistrictPicker> picker,
     }
 }
 
-SearchDialog *showDistrictPickerDialog(std::shared_ptr<PublicDistrictPicker> picker, QWidget *context, ApiHub &hub,
-                                       sync::LocalStore &local) {
+SearchDialog *showDistrictPickerDialog(std::shared_ptr<PublicDistrictPicker> picker, QWidget *context,
+                                       ApiHub &hub, sync::LocalStore &local) {
     picker->service = std::make_shared<sync::PublicDistrictService>(hub, local);
     SearchDialogOptions options;
     options.width = 550;
@@ -196,9 +199,12 @@ void PublicDistrictPickerView::onAdd() {
     }
     if (picker_->searchText.trimmed().isEmpty()) return;
     QPointer<PublicDistrictPickerView> guard(this);
-    createPublicDistrict(picker_, [guard] {
-        if (guard) guard->refresh();
-    }, dialog_);
+    createPublicDistrict(
+        picker_,
+        [guard] {
+            if (guard) guard->refresh();
+        },
+        dialog_);
 }
 
 void PublicDistrictPickerView::rebuildRows() {

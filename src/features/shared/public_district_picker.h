@@ -53,7 +53,8 @@ SearchDialog *showDistrictPickerDialog(std::shared_ptr<PublicDistrictPicker> pic
 // An answer that failed the read leaves the lists and create mode as they were.
 QCoro::Task<> loadPublicDistricts(std::shared_ptr<PublicDistrictPicker> picker, std::function<void()> update);
 // The shown districts: those whose title matches the query.
-void filterPublicDistricts(PublicDistrictPicker &picker, const QString &query, const std::function<void()> &update);
+void filterPublicDistricts(PublicDistrictPicker &picker, const QString &query,
+                           const std::function<void()> &update);
 // The search text as a new district of the city; when one came back and the dialog is still
 // open, the dialog closes and onCreate gets it. Otherwise the picker stays in create mode.
 QCoro::Task<> createPublicDistrict(std::shared_ptr<PublicDistrictPicker> picker, std::function<void()> update,

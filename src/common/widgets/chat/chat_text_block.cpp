@@ -32,7 +32,10 @@ struct ChatTextBlock::Laid {
 
 ChatTextBlock::ChatTextBlock(std::vector<TextRun> runs, int maxLines, std::optional<Qt::Alignment> alignment,
                              QWidget *parent)
-    : QWidget(parent), runs_(std::move(runs)), maxLines_(maxLines), alignment_(alignment.value_or(Qt::AlignLeading)) {
+    : QWidget(parent),
+      runs_(std::move(runs)),
+      maxLines_(maxLines),
+      alignment_(alignment.value_or(Qt::AlignLeading)) {
     for (const TextRun &run : runs_) text_ += run.text;
     setMouseTracking(true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
