@@ -22,6 +22,7 @@
 #include "network/socketio/live_connection.h"
 #include "platform/media_library.h"
 #include "platform/power_shell.h"
+#include "platform/shell_links.h"
 
 namespace kelvaro::app {
 
@@ -100,6 +101,7 @@ std::optional<QString> startApplication(AppInstance &app) {
         return error;
     }
     if (app.options.pingVersionCheck) platform::pingVersionCheck(app.options.pingTimeoutMs);
+    setLinkOpener([](LinkKind kind, const QString &text) { platform::openLinkText(kind, text); });
     if (!app.window) app.window = new MainWindow;
     app.windows = std::make_unique<platform::WindowManager>(app.window.data());
     app.windows->ensureInitialized();

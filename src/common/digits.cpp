@@ -40,4 +40,8 @@ std::string toAsciiDigits(const std::string &utf8) {
     return out;
 }
 
+bool containsQuery(const QString &text, const QString &query) {
+    return text.toCaseFolded().contains(toAsciiDigits(query).toCaseFolded());
+}
+
 }  // namespace kelvaro

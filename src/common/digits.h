@@ -12,4 +12,8 @@ QString toAsciiDigits(const QString &text);
 // The same on UTF-8 text, for JSON that is already encoded.
 std::string toAsciiDigits(const std::string &utf8);
 
+// The search rule of lists: the text holds the query, whose digits are made ASCII first; both
+// compared case-blind. The text's own digits stay as they are.
+bool containsQuery(const QString &text, const QString &query);
+
 }  // namespace kelvaro

@@ -1,5 +1,6 @@
 #include "common/text_format.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 namespace kelvaro {
@@ -20,17 +21,11 @@ QString formatThousands(const QString &text) {
     return out;
 }
 
-QString formatThousands(qint64 number) {
-    if (number >= 0) {
-        return formatThousands(QString::number(number));
-    }
-    // The magnitude of the smallest qint64 does not fit a qint64: work on the text.
-    QString digits = QString::number(number);
-    digits.remove(0, 1);
-    return QLatin1Char('-') + formatThousands(digits);
+QString formatThousands(qint64 number, const QString &text) {
+    return formatThousands(number >= 0 ? QString::number(number) : text);
 }
 
-QString toPersianDigits(const QString &text) {
+QString asciiToPersianDigits(const QString &text) {
     QString out = text;
     for (qsizetype i = 0; i < out.size(); ++i) {
         const char16_t c = out.at(i).unicode();
@@ -39,6 +34,17 @@ QString toPersianDigits(const QString &text) {
         }
     }
     return out;
+}
+
+QString timeOfDayText(std::optional<qint64> millisecondsSinceEpoch) {
+    constexpr qint64 kLimit = 8'640'000'000'000'000;
+    if (!millisecondsSinceEpoch || *millisecondsSinceEpoch > kLimit || *millisecondsSinceEpoch < -kLimit) {
+        return {};
+    }
+    const QTime time = QDateTime::fromMSecsSinceEpoch(*millisecondsSinceEpoch, Qt::LocalTime).time();
+    return QStringLiteral("%1:%2")
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 
 QString mapText(const MapTextEntries &entries) {

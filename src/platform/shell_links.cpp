@@ -2,8 +2,35 @@
 
 #include <QDebug>
 #include <QDesktopServices>
+#include <algorithm>
 
 namespace kelvaro::platform {
+
+namespace {
+
+bool refuse(const QString &text) {
+    qWarning().noquote() << "link not opened:" << text;
+    return false;
+}
+
+bool isPhoneText(const QString &text) {
+    if (text.isEmpty()) return false;
+    const qsizetype from = text.startsWith(QLatin1Char('+')) ? 1 : 0;
+    if (from == text.size()) return false;
+    return std::all_of(text.begin() + from, text.end(),
+                       [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-'; });
+}
+
+bool isMailText(const QString &text) {
+    if (text.count(QLatin1Char('@')) != 1 || text.startsWith(QLatin1Char('@')) ||
+        text.endsWith(QLatin1Char('@')))
+        return false;
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c == u':' || c == u'/' || c == u'\\' || c.isSpace() || c.category() == QChar::Other_Control;
+    });
+}
+
+}  // namespace
 
 bool isWebLink(const QUrl &url) {
     if (!url.isValid() || url.host().isEmpty()) return false;
@@ -13,11 +40,35 @@ bool isWebLink(const QUrl &url) {
 
 bool openUrlText(const QString &text) {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
-    if (!isWebLink(url)) {
-        qWarning().noquote() << "link not opened:" << text;
-        return false;
-    }
+    if (!isWebLink(url)) return refuse(text);
     return QDesktopServices::openUrl(url);
+}
+
+bool openPhoneText(const QString &text) {
+    if (!isPhoneText(text)) return refuse(text);
+    return QDesktopServices::openUrl(QUrl(QStringLiteral("tel:") + text, QUrl::StrictMode));
+}
+
+bool openMailText(const QString &text) {
+    if (!isMailText(text)) return refuse(text);
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    // Decoded: a "?", "#" or "%" of the address is escaped, never read as headers or a fragment.
+    url.setPath(text, QUrl::DecodedMode);
+    if (!url.isValid()) return refuse(text);
+    return QDesktopServices::openUrl(url);
+}
+
+bool openLinkText(LinkKind kind, const QString &text) {
+    switch (kind) {
+        case LinkKind::web:
+            return openUrlText(text);
+        case LinkKind::phone:
+            return openPhoneText(text);
+        case LinkKind::email:
+            return openMailText(text);
+    }
+    return false;
 }
 
 }  // namespace kelvaro::platform

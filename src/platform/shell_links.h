@@ -1,9 +1,12 @@
 #pragma once
-// Opening links that come from the service with the system's default handler: only web
-// links, so a link can never start a local program or open a local file.
+// Opening links that come from the service or from other users with the system's default
+// handler: web links, phone numbers and e-mail addresses, each through its own opener, so a
+// text can never start a local program or open a local file.
 
 #include <QString>
 #include <QUrl>
+
+#include "common/link_spans.h"
 
 namespace kelvaro::platform {
 
@@ -12,5 +15,15 @@ bool isWebLink(const QUrl &url);
 
 // Opens the text as a link when it is a web link; false (and nothing opened) otherwise.
 bool openUrlText(const QString &text);
+
+// "tel:" and the number, for a text of digits and hyphens with an optional leading "+".
+bool openPhoneText(const QString &text);
+
+// "mailto:" and the address, for a text with one "@" and no ":", "/" or blank; characters
+// that would start the address's headers or fragment are escaped.
+bool openMailText(const QString &text);
+
+// The opener of the link's kind.
+bool openLinkText(LinkKind kind, const QString &text);
 
 }  // namespace kelvaro::platform

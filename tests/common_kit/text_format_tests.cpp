@@ -23,17 +23,23 @@ TEST(FormatThousands, GroupsTextFromTheRight) {
     }
 }
 
-TEST(FormatThousands, Numbers) {
+TEST(FormatThousands, NumbersOfZeroOrMoreElseTheText) {
     EXPECT_EQ(formatThousands(qint64(0)), "0");
     EXPECT_EQ(formatThousands(qint64(1000)), "1,000");
-    EXPECT_EQ(formatThousands(qint64(-1234567)), "-1,234,567");
-    EXPECT_EQ(formatThousands(qint64(-123)), "-123");
-    EXPECT_EQ(formatThousands(std::numeric_limits<qint64>::min()), "-9,223,372,036,854,775,808");
+    EXPECT_EQ(formatThousands(qint64(1000000)), "1,000,000");
+    // A negative number is ignored: the text (empty by default) is grouped instead.
+    EXPECT_EQ(formatThousands(qint64(-5)), "");
+    EXPECT_EQ(formatThousands(std::numeric_limits<qint64>::min()), "");
+    EXPECT_EQ(formatThousands(qint64(-1234567), "1234"), "1,234");
+    EXPECT_EQ(formatThousands(qint64(12), "9999"), "12");
+    EXPECT_EQ(formatThousands(), "");
+    EXPECT_EQ(formatThousands(QStringLiteral("12")), "12");
+    EXPECT_EQ(formatThousands(QStringLiteral("1234.5")), "123,4.5");
 }
 
 TEST(PersianDigits, OnlyAsciiDigitsChange) {
-    EXPECT_EQ(toPersianDigits("1405/10/09 a"), QString::fromUtf8("۱۴۰۵/۱۰/۰۹ a"));
-    EXPECT_EQ(toPersianDigits(QString::fromUtf8("٣x")), QString::fromUtf8("٣x"));
+    EXPECT_EQ(asciiToPersianDigits("1405/10/09 a"), QString::fromUtf8("۱۴۰۵/۱۰/۰۹ a"));
+    EXPECT_EQ(asciiToPersianDigits(QString::fromUtf8("٣x")), QString::fromUtf8("٣x"));
 }
 
 TEST(MapText, JoinsEntries) {

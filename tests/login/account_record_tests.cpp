@@ -26,6 +26,9 @@ TEST(AccountRecords, WritingAnAccountGivesAllKeysAndNestsTheManager) {
     EXPECT_EQ(out["user_ref"]["_id"], "m");
     EXPECT_EQ(out["reset"], Json::array({64}));
     EXPECT_EQ(UserAccount::fromJson(out).toJson(), out);
+    const Json withMap =
+        UserAccount::fromJson(Json{{"_id", "a"}, {"mobile", "0913"}, {"map", {{"lat", 35}}}}).toJson();
+    EXPECT_EQ(withMap["map"], (Json{{"lat", 35.0}, {"lng", nullptr}}));
 }
 
 TEST(AccountRecords, BadRecordsAreRefusedAtAnyDepth) {
@@ -35,6 +38,7 @@ TEST(AccountRecords, BadRecordsAreRefusedAtAnyDepth) {
         Json{{"_id", "a"}, {"mobile", "0912"}, {"wallet", "10"}},              // number as text
         Json{{"_id", "a"}, {"mobile", "0912"}, {"user_ref", {{"_id", "m"}}}},  // manager without mobile
         Json{{"_id", "a"}, {"mobile", "0912"}, {"info", {{"email", 3}}}},
+        Json{{"_id", "a"}, {"mobile", "0912"}, {"map", {{"lat", "35.7"}}}},  // the shared point reader
     };
     for (const Json &c : cases) {
         EXPECT_THROW(UserAccount::fromJson(c), AccountRecordError) << c.dump();

@@ -88,6 +88,10 @@ const api = {
     }
     return null;
   },
+  // The handler behind requireAuth.
+  guarded(handler) {
+    return (ctx) => api.requireAuth(ctx) || handler(ctx);
+  },
   io: null,
 };
 

@@ -8,10 +8,11 @@
 #include <QMargins>
 #include <optional>
 
+#include "common/text_format.h"
+
 namespace kelvaro {
 
 inline constexpr int defaultTextSize = 18;
-inline constexpr const char *kAppFontFamily = "IranBakhFarsi";
 
 // Maps the app family onto an installed Persian font when it is not installed itself.
 void installAppFont();

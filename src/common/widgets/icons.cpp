@@ -211,7 +211,8 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
                 p.drawEllipse(QRectF(8, 3, 8, 8));
                 p.drawRoundedRect(QRectF(4, 13, 16, 8), 4, 4);
                 break;
-            case AppIcon::map: {
+            case AppIcon::map:
+            case AppIcon::mapMarker: {
                 QPainterPath path;
                 path.moveTo(12, 2);
                 path.cubicTo(6, 2, 4.5, 7, 5.5, 10);

@@ -30,6 +30,7 @@ enum class AppIcon {
     home,
     account,
     map,
+    mapMarker,
     play,
     pause,
     microphone,

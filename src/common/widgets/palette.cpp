@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "common/color_utils.h"
+
 namespace kelvaro {
 
 QColor AppColors::text;
@@ -22,11 +24,34 @@ QColor AppColors::searchBorder;
 QColor AppColors::shortcutIcon;
 QColor AppColors::shortcutLabel;
 QColor AppColors::brandGreen;
+QColor AppColors::statusRed;
+QColor AppColors::statusOrange;
+QColor AppColors::statusYellow;
+QColor AppColors::statusGreen;
+QColor AppColors::statusTeal;
+QColor AppColors::statusLightBlue;
+QColor AppColors::statusBlue;
+QColor AppColors::statusPurple;
+QColor AppColors::statusPink;
+QColor AppColors::statusSand;
+QColor AppColors::statusGrey;
 
 namespace {
 
 bool gNight = false;
 KitStyle gStyle;
+
+// The status entries in the order of kNotePalette.
+QColor *const kStatusEntries[kNotePalette.size()] = {
+    &AppColors::statusRed,  &AppColors::statusOrange,    &AppColors::statusYellow, &AppColors::statusGreen,
+    &AppColors::statusTeal, &AppColors::statusLightBlue, &AppColors::statusBlue,   &AppColors::statusPurple,
+    &AppColors::statusPink, &AppColors::statusSand,      &AppColors::statusGrey,
+};
+
+// The pair of each colour code 0 to 10.
+constexpr int kPairOfCode[11] = {4, 6, 0, 7, 3, 2, 1, 5, 8, 9, 10};
+constexpr int kGreyPair = 10;
+constexpr int kRedPair = 0;
 
 struct PaletteInit {
     PaletteInit() { applyThemeColors(); }
@@ -66,6 +91,9 @@ void applyThemeColors() {
     AppColors::shortcutIcon = pick("#FFFFFF", "#6ABFFF");
     AppColors::shortcutLabel = pick("#FFFFFF", "#B0BEC5");
     AppColors::brandGreen = QColor(0x17, 0xA8, 0x1A);
+    for (std::size_t i = 0; i < kNotePalette.size(); ++i) {
+        *kStatusEntries[i] = pick(kNotePalette[i].day, kNotePalette[i].night);
+    }
     if (QCoreApplication *app = QCoreApplication::instance()) {
         Q_UNUSED(app);
         emit ThemeNotifier::instance()->themeChanged();
@@ -74,6 +102,32 @@ void applyThemeColors() {
 
 // The palette holds the day values before any code reads it.
 static PaletteInit gPaletteInit;
+
+QColor paletteColor(int code) {
+    int pair = kRedPair;
+    if (code >= 0 && code <= 10) {
+        pair = kPairOfCode[code];
+    } else if (code == 20) {
+        pair = kGreyPair;
+    }
+    return *kStatusEntries[pair];
+}
+
+QColor noteThemeColor(const QString &text) {
+    const auto pair = gNight ? notePairOfDayValue(text) : notePairOfNightValue(text);
+    if (pair) return *kStatusEntries[*pair];
+    const QColor parsed = parseHexColor(text);
+    // A text that is no colour at all shows as a note without colour, never as an invalid colour.
+    return parsed.isValid() ? parsed : noteThemeColor(normalizeNoteColor(std::nullopt));
+}
+
+QColor noteContrastColor(const QString &text) {
+    auto pair = notePairOfDayValue(text);
+    if (!pair) pair = notePairOfNightValue(text);
+    if (!pair) return QColor(Qt::white);
+    const ColorPair &p = kNotePalette[*pair];
+    return QColor(QString::fromLatin1(gNight ? p.day : p.night));
+}
 
 const KitStyle &kitStyle() {
     return gStyle;

@@ -32,7 +32,30 @@ struct AppColors {
     static QColor shortcutIcon;
     static QColor shortcutLabel;
     static QColor brandGreen;
+    // The eleven palette colours of notes, tasks and the chat, in the notes' order.
+    static QColor statusRed;
+    static QColor statusOrange;
+    static QColor statusYellow;
+    static QColor statusGreen;
+    static QColor statusTeal;
+    static QColor statusLightBlue;
+    static QColor statusBlue;
+    static QColor statusPurple;
+    static QColor statusPink;
+    static QColor statusSand;
+    static QColor statusGrey;
 };
+
+// The palette colour of a colour code in the current mode: 0 teal, 1 blue, 2 red, 3 purple,
+// 4 green, 5 yellow, 6 orange, 7 light blue, 8 pink, 9 sand, 10 and 20 grey, any other red.
+QColor paletteColor(int code);
+
+// A note's or task's card colour in the current mode: a member of a palette pair shows as the
+// pair's member of this mode; any other colour text as it is; a text that is no colour as a
+// note without colour.
+QColor noteThemeColor(const QString &text);
+// Titles and date chips on that card: the pair's other member, or white outside the palette.
+QColor noteContrastColor(const QString &text);
 
 // Fixed colours of the kit (the same by day and by night).
 namespace kit_colors {

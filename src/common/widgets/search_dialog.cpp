@@ -287,10 +287,9 @@ QCoro::Task<QVariant> searchDialogResult(SearchDialog *dialog) {
 }
 
 std::vector<int> filterMenuEntries(const std::vector<MenuEntry> &entries, const QString &search) {
-    const QString needle = toAsciiDigits(search).toCaseFolded();
     std::vector<int> kept;
     for (int i = 0; i < int(entries.size()); ++i) {
-        if (entries[i].label.toCaseFolded().contains(needle)) {
+        if (containsQuery(entries[i].label, search)) {
             kept.push_back(i);
         }
     }

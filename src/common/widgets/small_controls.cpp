@@ -269,6 +269,11 @@ RoundIconButton::RoundIconButton(RoundIconButtonOptions options, QWidget *parent
     setFixedSize(int(std::ceil(w)) + m.left() + m.right(), int(std::ceil(h)) + m.top() + m.bottom());
 }
 
+void RoundIconButton::setIcon(AppIcon icon) {
+    options_.icon = icon;
+    update();
+}
+
 void RoundIconButton::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -154,6 +154,8 @@ class RoundIconButton : public Tappable {
     Q_OBJECT
 public:
     explicit RoundIconButton(RoundIconButtonOptions options, QWidget *parent = nullptr);
+    AppIcon icon() const { return options_.icon; }
+    void setIcon(AppIcon icon);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -39,13 +39,6 @@ OptInt integer(const Json &map, std::string_view key) {
     fail(key, "a number");
 }
 
-std::optional<double> real(const Json &map, std::string_view key) {
-    const Json *v = present(map, key);
-    if (!v) return std::nullopt;
-    if (!v->is_number()) fail(key, "a number");
-    return v->get<double>();
-}
-
 std::optional<bool> boolean(const Json &map, std::string_view key) {
     const Json *v = present(map, key);
     if (!v) return std::nullopt;
@@ -58,7 +51,12 @@ std::optional<T> nested(const Json &map, std::string_view key, Read read) {
     const Json *v = present(map, key);
     if (!v) return std::nullopt;
     if (!v->is_object()) fail(key, "an object");
-    return read(*v);
+    try {
+        return read(*v);
+    } catch (const sync::JsonTypeError &error) {
+        // A shared record reader: the account's own error, so one kind reaches the callers.
+        throw AccountRecordError(std::string("account record: ") + error.what());
+    }
 }
 
 template <class T, class Read>
@@ -92,9 +90,6 @@ Json out(const QString &v) {
 Json out(const OptInt &v) {
     return v ? Json(*v) : Json(nullptr);
 }
-Json out(const std::optional<double> &v) {
-    return v ? Json(*v) : Json(nullptr);
-}
 Json out(const std::optional<bool> &v) {
     return v ? Json(*v) : Json(nullptr);
 }
@@ -103,7 +98,7 @@ Json out(const std::optional<T> &v) {
     return v ? v->toJson() : Json(nullptr);
 }
 Json out(const std::optional<GeoPoint> &v) {
-    return v ? toJson(*v) : Json(nullptr);
+    return v ? sync::geoPointToJson(*v) : Json(nullptr);
 }
 Json out(const std::optional<std::vector<Json>> &v) {
     return v ? Json(*v) : Json(nullptr);
@@ -120,13 +115,6 @@ Json out(const std::optional<std::vector<T>> &v) {
 }
 
 }  // namespace
-
-GeoPoint readGeoPoint(const Json &map) {
-    return {real(map, "lat"), real(map, "lng")};
-}
-Json toJson(const GeoPoint &p) {
-    return Json{{"lat", out(p.lat)}, {"lng", out(p.lng)}};
-}
 
 ContactInfo ContactInfo::fromJson(const Json &m) {
     return {textOf(m, "email"),     textOf(m, "site"),    textOf(m, "address"), textOf(m, "mobile_1"),
@@ -172,7 +160,7 @@ UserAccount UserAccount::fromJson(const Json &m) {
     a.name_family = textOf(m, "name_family");
     a.business_name = textOf(m, "business_name");
     a.union_code = textOf(m, "union_code");
-    a.map = nested<GeoPoint>(m, "map", readGeoPoint);
+    a.map = nested<GeoPoint>(m, "map", sync::readGeoPoint);
     a.info = nested<ContactInfo>(m, "info", ContactInfo::fromJson);
     a.desc = textOf(m, "desc");
     a.device = list<Json>(m, "device", objectElement);

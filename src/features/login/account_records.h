@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "data/sync/record_helpers.h"
+
 namespace kelvaro::login {
 
 using Json = nlohmann::ordered_json;
@@ -22,12 +24,7 @@ public:
 using OptText = std::optional<QString>;
 using OptInt = std::optional<std::int64_t>;
 
-struct GeoPoint {
-    std::optional<double> lat;
-    std::optional<double> lng;
-};
-GeoPoint readGeoPoint(const Json &map);
-Json toJson(const GeoPoint &point);
+using sync::GeoPoint;
 
 struct ContactInfo {
     OptText email, site, address, mobile_1, mobile_2, phone_1, phone_2, telegram, instagram, whatsapp;

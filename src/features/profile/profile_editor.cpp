@@ -28,7 +28,7 @@ void ProfileEditor::toast(const QString &text, bool error) {
 }
 
 QCoro::Task<> ProfileEditor::handle(const ProfileLoadRequested &) {
-    AccountScope scope = service_->currentAccount(false);
+    sync::AccountScope scope = service_->currentAccount(false);
     ProfileEditorState next = state();
     next.status = ProfileEditorStatus::normal;
     next.scope = scope;
@@ -163,7 +163,7 @@ QCoro::Task<> ProfileEditor::handle(const EmailVerificationRequested &e) {
     const QString email = e.email;
     const bool ok = co_await service_->verifyEmail(email);
     if (!self || !ok) co_return;
-    const AccountScope fresh = service_->currentAccount(false);
+    const sync::AccountScope fresh = service_->currentAccount(false);
     ProfileEditorState next = state();
     if (next.scope) {
         // Only the e-mail and its state come from the service: the rest of the form keeps
@@ -223,8 +223,7 @@ ProfileEditorDeps defaultProfileEditorDeps(ApiHub &hub, sync::LocalStore &local)
     ProfileEditorDeps deps;
     auto media = std::make_shared<MediaService>(hub, [&local]() -> std::optional<SessionTokens> {
         if (!local.currentUser) return std::nullopt;
-        return SessionTokens{local.currentUser->accessToken.value_or(QString()),
-                             local.currentUser->refreshToken.value_or(QString())};
+        return sync::signedInTokens(local);
     });
     deps.upload = [media](QString path, UploadCallbacks callbacks) {
         return uploadProfilePicture(media, std::move(path), std::move(callbacks));

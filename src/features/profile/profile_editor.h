@@ -37,7 +37,7 @@ enum class ProfileEditorStatus { open, normal, imageUploading, imageUploaded, cl
 
 struct ProfileEditorState {
     ProfileEditorStatus status = ProfileEditorStatus::open;
-    std::optional<AccountScope> scope;
+    std::optional<sync::AccountScope> scope;
     std::optional<QByteArray> pickedImage;
     std::optional<qint64> uploadedBytes;  // read as 0
     std::optional<qint64> uploadTotal;    // read as 1

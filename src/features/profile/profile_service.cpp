@@ -16,15 +16,8 @@ bool needsRegistration(const db::User &account) {
     return isIndependentAccount(account) && (isNameMissing(account) || !account.cityId.hasTarget());
 }
 
-AccountScope AccountService::currentAccount(bool useCache) const {
-    auto user = sync::currentUser(*local_, useCache);
-    return AccountScope{user.value_or(db::User{})};
-}
-
-SessionTokens AccountService::tokens() const {
-    const auto &user = local_->currentUser;
-    if (!user) return {};
-    return SessionTokens{user->accessToken.value_or(QString()), user->refreshToken.value_or(QString())};
+sync::AccountScope AccountService::currentAccount(bool useCache) const {
+    return sync::currentAccountScope(*local_, useCache);
 }
 
 bool AccountService::saveCurrentAccount(db::User &account) {
@@ -34,7 +27,7 @@ bool AccountService::saveCurrentAccount(db::User &account) {
 
 QCoro::Task<bool> AccountService::updateProfile(db::User account) {
     Json body = profileBody(account);
-    SessionTokens pair = tokens();
+    SessionTokens pair = sync::signedInTokens(*local_);
     auto answer = co_await api_.updateProfile(std::move(body), pair);
     if (!answer) co_return false;
     // The edited copy was read before; tokens renewed meanwhile must not be written back over.
@@ -48,7 +41,7 @@ QCoro::Task<bool> AccountService::updateProfile(db::User account) {
 
 QCoro::Task<bool> AccountService::verifyEmail(QString email) {
     if (!local_->currentUser) co_return false;
-    SessionTokens pair = tokens();
+    SessionTokens pair = sync::signedInTokens(*local_);
     auto answer = co_await api_.verifyEmail(email, pair);
     if (!answer) co_return false;
     if (!local_->currentUser) co_return false;
@@ -90,14 +83,14 @@ std::optional<QString> AccountService::storeProfileImage(const std::optional<Jso
 }
 
 QCoro::Task<std::optional<QString>> AccountService::setProfileImage(QString reference) {
-    SessionTokens pair = tokens();
+    SessionTokens pair = sync::signedInTokens(*local_);
     auto answer = co_await api_.setProfileImage(reference, pair);
     auto url = storeProfileImage(answer);
     co_return url;
 }
 
 QCoro::Task<std::optional<QString>> AccountService::removeProfileImage() {
-    SessionTokens pair = tokens();
+    SessionTokens pair = sync::signedInTokens(*local_);
     auto answer = co_await api_.removeProfileImage(pair);
     auto url = storeProfileImage(answer);
     co_return url;

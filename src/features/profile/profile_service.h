@@ -6,15 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "data/sync/account_scope.h"
 #include "data/sync/local_store.h"
 #include "features/profile/profile_api.h"
 
 namespace kelvaro::profile {
-
-// The editable signed-in account.
-struct AccountScope {
-    db::User account;
-};
 
 // A user-type account without a managing agency.
 bool isIndependentAccount(const db::User &account);
@@ -28,7 +24,7 @@ public:
     AccountService(ApiClient &client, sync::LocalStore &local) : api_(client), local_(&local) {}
 
     // The signed-in account (an empty User when none); without the cache, read afresh.
-    AccountScope currentAccount(bool useCache = true) const;
+    sync::AccountScope currentAccount(bool useCache = true) const;
 
     // PUT account (v2) with the profile body; on an answer the account is stored.
     QCoro::Task<bool> updateProfile(db::User account);
@@ -45,7 +41,6 @@ public:
     sync::LocalStore &localStore() const { return *local_; }
 
 private:
-    SessionTokens tokens() const;
     std::optional<QString> storeProfileImage(const std::optional<Json> &answer);
 
     AccountApi api_;

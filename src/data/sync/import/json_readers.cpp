@@ -1,5 +1,6 @@
 #include "data/sync/import/json_readers.h"
 
+#include <cmath>
 #include <string>
 
 namespace kelvaro::sync {
@@ -58,6 +59,17 @@ std::int64_t jsonGetInt(const Json &object, std::string_view key) {
     const Json *v = jsonValue(object, key);
     if (!v || v->is_null()) fail(key, "an integer");
     return intOf(*v, key);
+}
+
+std::int64_t jsonGetWholeNumber(const Json &object, std::string_view key) {
+    const Json *v = jsonValue(object, key);
+    if (!v || !v->is_number()) fail(key, "a number");
+    if (!v->is_number_float()) return intOf(*v, key);
+    const double real = std::trunc(v->get<double>());
+    // 2^63 itself is out of range; the cast of anything outside is undefined.
+    if (!std::isfinite(real) || real < -9223372036854775808.0 || real >= 9223372036854775808.0)
+        fail(key, "a 64-bit number");
+    return static_cast<std::int64_t>(real);
 }
 
 bool jsonGetBool(const Json &object, std::string_view key) {

@@ -31,6 +31,8 @@ QString jsonRequiredString(const Json &object, std::string_view key);
 std::optional<std::int64_t> jsonInt(const Json &object, std::string_view key);
 // Integer; absent or null fails.
 std::int64_t jsonGetInt(const Json &object, std::string_view key);
+// Any number, cut toward zero; absent, null, another type or a real outside 64 bits fails.
+std::int64_t jsonGetWholeNumber(const Json &object, std::string_view key);
 // Truth value; absent or null fails.
 bool jsonGetBool(const Json &object, std::string_view key);
 // Truth value or none.

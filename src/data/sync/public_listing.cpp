@@ -1,0 +1,148 @@
+#include "data/sync/public_listing.h"
+
+#include <QDebug>
+
+#include "common/digits.h"
+#include "data/sync/account_scope.h"
+#include "network/api_paths.h"
+
+namespace kelvaro::sync {
+
+namespace {
+
+Json textOrNull(const std::optional<QString> &text) {
+    return text ? Json(text->toStdString()) : Json(nullptr);
+}
+
+void logUnread(const char *what, const std::exception &error) {
+    qWarning().noquote() << what << "answer not read:" << error.what();
+}
+
+}  // namespace
+
+PublicDistrict publicDistrictFromJson(const Json &map) {
+    if (!map.is_object()) throw JsonTypeError("public district is not an object");
+    return PublicDistrict{jsonRequiredString(map, "_id"),        jsonRequiredString(map, "city_ref"),
+                          jsonRequiredString(map, "title"),      jsonGetWholeNumber(map, "status"),
+                          jsonGetWholeNumber(map, "created_at"), jsonGetWholeNumber(map, "updated_at")};
+}
+
+Json publicDistrictToJson(const PublicDistrict &d) {
+    return Json{{"_id", d._id.toStdString()},     {"city_ref", d.city_ref.toStdString()},
+                {"title", d.title.toStdString()}, {"status", d.status},
+                {"created_at", d.created_at},     {"updated_at", d.updated_at}};
+}
+
+PublicInfo publicInfoFromJson(const Json &map) {
+    if (!map.is_object()) throw JsonTypeError("public info is not an object");
+    PublicInfo info;
+    info.public_description = jsonString(map, "public_description");
+    if (const Json *point = jsonMapOrNull(map, "public_map")) info.public_map = readGeoPoint(*point);
+    if (const Json *district = jsonMapOrNull(map, "public_district")) {
+        info.public_district = publicDistrictFromJson(*district);
+    }
+    if (const Json *media = jsonList(map, "public_media")) {
+        std::vector<QString> names;
+        names.reserve(media->size());
+        for (const Json &name : *media) names.push_back(jsonElementString(name, "public_media"));
+        info.public_media = std::move(names);
+    }
+    return info;
+}
+
+Json publicInfoToJson(const PublicInfo &info) {
+    Json media = nullptr;
+    if (info.public_media) {
+        media = Json::array();
+        for (const QString &name : *info.public_media) media.push_back(name.toStdString());
+    }
+    return Json{{"public_description", textOrNull(info.public_description)},
+                {"public_map", info.public_map ? geoPointToJson(*info.public_map) : Json(nullptr)},
+                {"public_district",
+                 info.public_district ? publicDistrictToJson(*info.public_district) : Json(nullptr)},
+                {"public_media", std::move(media)}};
+}
+
+PublicDistrictList publicDistrictListFromJson(const Json &answer) {
+    PublicDistrictList list;
+    const Json *data = jsonList(answer, "data");
+    if (!data) return list;
+    std::vector<PublicDistrict> districts;
+    districts.reserve(data->size());
+    for (const Json &element : *data) districts.push_back(publicDistrictFromJson(element));
+    list.data = std::move(districts);
+    return list;
+}
+
+Json placeChoiceToJson(const PlaceChoice &choice) {
+    Json out = Json{{"selectable", choice.selectable}};
+    if (choice.place)
+        out["place"] = Json{{"coordinates", Json::array({choice.place->lng, choice.place->lat})}};
+    return out;
+}
+
+std::vector<PublicDistrict> filterPublicDistricts(const std::vector<PublicDistrict> &districts,
+                                                  const QString &query) {
+    std::vector<PublicDistrict> shown;
+    for (const PublicDistrict &d : districts) {
+        if (containsQuery(d.title, query)) shown.push_back(d);
+    }
+    return shown;
+}
+
+QCoro::Task<std::optional<Json>> PublicDistrictApi::fetchPublicDistricts(QString cityId,
+                                                                         SessionTokens tokens) {
+    ApiRequestOptions o;
+    o.accessToken = tokens.accessToken;
+    o.refreshToken = tokens.refreshToken;
+    o.method = QStringLiteral("GET");
+    const QString path = pathWithId(QStringLiteral("public_district/"), cityId);
+    auto answer = co_await client_->apiRequest(path, std::move(o));
+    co_return answer;
+}
+
+QCoro::Task<std::optional<Json>> PublicDistrictApi::createPublicDistrict(QString title, QString cityId,
+                                                                         SessionTokens tokens) {
+    ApiRequestOptions o;
+    o.accessToken = tokens.accessToken;
+    o.refreshToken = tokens.refreshToken;
+    o.method = QStringLiteral("POST");
+    o.data = Json{{"title", title.toStdString()}, {"city_ref", cityId.toStdString()}};
+    auto answer = co_await client_->apiRequest(QStringLiteral("public_district"), std::move(o));
+    co_return answer;
+}
+
+PublicDistrictApi publicDistrictApi(ApiHub &hub) {
+    return PublicDistrictApi(hub.apiClient());
+}
+
+QCoro::Task<std::optional<std::vector<PublicDistrict>>> PublicDistrictService::loadPublicDistricts(
+    QString cityId) {
+    const SessionTokens tokens = signedInTokens(*local_);
+    auto answer = co_await api_.fetchPublicDistricts(cityId, tokens);
+    if (!answer) co_return std::vector<PublicDistrict>{};
+    try {
+        PublicDistrictList list = publicDistrictListFromJson(*answer);
+        co_return list.data.value_or(std::vector<PublicDistrict>{});
+    } catch (const std::exception &error) {
+        logUnread("public_district", error);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<PublicDistrict>> PublicDistrictService::createPublicDistrict(QString title,
+                                                                                       QString cityId) {
+    const SessionTokens tokens = signedInTokens(*local_);
+    auto answer = co_await api_.createPublicDistrict(title, cityId, tokens);
+    if (!answer) co_return std::nullopt;
+    try {
+        const Json *data = jsonMapOrNull(*answer, "data");
+        if (!data) co_return std::nullopt;
+        co_return publicDistrictFromJson(*data);
+    } catch (const std::exception &error) {
+        logUnread("public_district", error);
+    }
+    co_return std::nullopt;
+}
+
+}  // namespace kelvaro::sync

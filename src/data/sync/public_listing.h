@@ -1,0 +1,100 @@
+#pragma once
+// The public listing of a property file: its details as the service sends and takes them, the
+// public districts the service keeps per city, the argument of the map picker, and the two
+// district calls. Readers are strict: a value of the wrong kind throws JsonTypeError.
+
+#include <QCoro/QCoroTask>
+#include <optional>
+#include <vector>
+
+#include "common/value_records.h"
+#include "data/sync/local_store.h"
+#include "data/sync/record_helpers.h"
+#include "network/api_hub.h"
+
+namespace kelvaro::sync {
+
+// One public district of a city; all six keys are required.
+struct PublicDistrict {
+    QString _id;
+    QString city_ref;
+    QString title;
+    std::int64_t status = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
+
+    friend bool operator==(const PublicDistrict &, const PublicDistrict &) = default;
+};
+// Texts must be texts; the three numbers any number, cut to whole numbers.
+PublicDistrict publicDistrictFromJson(const Json &map);
+// _id, city_ref, title, status, created_at, updated_at.
+Json publicDistrictToJson(const PublicDistrict &district);
+
+// The public details of one property file.
+struct PublicInfo {
+    std::optional<QString> public_description;
+    std::optional<GeoPoint> public_map;
+    std::optional<PublicDistrict> public_district;
+    // Names of the file's documents the listing shows.
+    std::optional<std::vector<QString>> public_media;
+
+    friend bool operator==(const PublicInfo &, const PublicInfo &) = default;
+};
+PublicInfo publicInfoFromJson(const Json &map);
+// public_description, public_map, public_district, public_media; absent values as null.
+Json publicInfoToJson(const PublicInfo &info);
+
+// The answer of the district list: absent when `data` is missing or null.
+struct PublicDistrictList {
+    std::optional<std::vector<PublicDistrict>> data;
+    static Json writeElement(const PublicDistrict &district) { return publicDistrictToJson(district); }
+};
+PublicDistrictList publicDistrictListFromJson(const Json &answer);
+
+// The argument of the map picker page.
+struct PlaceChoice {
+    bool selectable = false;
+    std::optional<MapPoint> place;
+};
+// {"selectable", "place": {"coordinates": [lng, lat]}}, place only when set.
+Json placeChoiceToJson(const PlaceChoice &choice);
+
+// The districts in their order whose title holds the query (digits of the query made ASCII,
+// case-blind).
+std::vector<PublicDistrict> filterPublicDistricts(const std::vector<PublicDistrict> &districts,
+                                                  const QString &query);
+
+// The two district calls, with the signed-in user's tokens.
+class PublicDistrictApi {
+public:
+    explicit PublicDistrictApi(ApiClient &client) : client_(&client) {}
+
+    // GET "public_district/" and the city id.
+    QCoro::Task<std::optional<Json>> fetchPublicDistricts(QString cityId, SessionTokens tokens);
+    // POST "public_district" with {title, city_ref}.
+    QCoro::Task<std::optional<Json>> createPublicDistrict(QString title, QString cityId,
+                                                          SessionTokens tokens);
+
+private:
+    ApiClient *client_;
+};
+
+PublicDistrictApi publicDistrictApi(ApiHub &hub);
+
+// The district calls with their answers read; an answer that fails the read is logged once.
+class PublicDistrictService {
+public:
+    PublicDistrictService(ApiHub &hub, LocalStore &local) : api_(publicDistrictApi(hub)), local_(&local) {}
+
+    // The city's districts: empty without an answer or without data; none when the answer
+    // failed the read.
+    QCoro::Task<std::optional<std::vector<PublicDistrict>>> loadPublicDistricts(QString cityId);
+    // The new district; none without an answer or when it failed the read.
+    QCoro::Task<std::optional<PublicDistrict>> createPublicDistrict(QString title, QString cityId);
+
+private:
+    PublicDistrictApi api_;
+    LocalStore *local_;
+};
+
+}  // namespace kelvaro::sync

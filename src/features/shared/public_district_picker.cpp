@@ -1,0 +1,244 @@
+#include "features/shared/public_district_picker.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "common/widgets/palette.h"
+#include "common/widgets/search_dialog.h"
+#include "common/widgets/small_controls.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr int kPickerHeight = 500;
+constexpr int kButtonSide = 40;
+constexpr int kButtonGap = 10;
+constexpr int kSlideMs = 150;
+inline const QString kPickerSearchHint = QStringLiteral("جستجو");
+
+void logFailure(const char *what) {
+    qWarning().noquote() << "public district" << what << "failed";
+}
+
+}  // namespace
+
+void initDistrictPicker(PublicDistrictPicker &picker, QString cityId,
+                        std::vector<sync::PublicDistrict> initial, PublicDistrictPicker::Callback onCreate,
+                        PublicDistrictPicker::Callback onSelect) {
+    picker.createMode = false;
+    picker.busy = false;
+    picker.fetched = false;
+    picker.searchText.clear();
+    picker.cityId = std::move(cityId);
+    picker.onCreate = std::move(onCreate);
+    picker.onSelect = std::move(onSelect);
+    picker.shownDistricts = initial;
+    picker.allDistricts = std::move(initial);
+}
+
+QCoro::Task<> loadPublicDistricts(std::shared_ptr<PublicDistrictPicker> picker,
+                                  std::function<void()> update) {
+    picker->busy = true;
+    picker->fetched = true;
+    update();
+    std::optional<std::vector<sync::PublicDistrict>> fetched;
+    try {
+        if (picker->service) {
+            auto task = picker->service->loadPublicDistricts(picker->cityId);
+            fetched = co_await std::move(task);
+        }
+    } catch (...) {
+        logFailure("fetch");
+    }
+    picker->busy = false;
+    if (fetched) {
+        picker->allDistricts.insert(picker->allDistricts.end(), fetched->begin(), fetched->end());
+        // What was typed while the list came keeps filtering it.
+        picker->shownDistricts = sync::filterPublicDistricts(picker->allDistricts, picker->searchText);
+        picker->createMode = false;
+    }
+    update();
+}
+
+void filterPublicDistricts(PublicDistrictPicker &picker, const QString &query,
+                           const std::function<void()> &update) {
+    picker.shownDistricts = sync::filterPublicDistricts(picker.allDistricts, query);
+    update();
+}
+
+QCoro::Task<> createPublicDistrict(std::shared_ptr<PublicDistrictPicker> picker, std::function<void()> update,
+                                   QPointer<SearchDialog> dialog) {
+    picker->busy = true;
+    update();
+    std::optional<sync::PublicDistrict> created;
+    try {
+        if (picker->service) {
+            auto task = picker->service->createPublicDistrict(picker->searchText, picker->cityId);
+            created = co_await std::move(task);
+        }
+    } catch (...) {
+        logFailure("creation");
+    }
+    picker->busy = false;
+    update();
+    if (created && dialog && !dialog->isClosing()) {
+        dialog->close();
+        if (picker->onCreate) picker->onCreate(*created);
+    }
+}
+
+SearchDialog *showDistrictPickerDialog(std::shared_ptr<PublicDistrictPicker> picker, QWidget *context,
+                                       ApiHub &hub, sync::LocalStore &local) {
+    picker->service = std::make_shared<sync::PublicDistrictService>(hub, local);
+    SearchDialogOptions options;
+    options.width = 550;
+    options.title = kDistrictPickerTitle;
+    options.leading = [] { return new IconView(AppIcon::mapMarker, 22, AppColors::accentText); };
+    options.showHeader = true;
+    options.showDivider = true;
+    options.showBackButton = true;
+    options.searchable = false;
+    options.searchHint = kSearchHint;
+    options.barrierDismissible = true;
+    // Built once: the picker redraws its view in place, so the search field keeps its focus.
+    options.contentBuilder = [picker](SearchDialog *dialog, std::function<void()>) -> QWidget * {
+        return new PublicDistrictPickerView(picker, dialog);
+    };
+    return showSearchDialog(std::move(options), context);
+}
+
+PublicDistrictPickerView::PublicDistrictPickerView(std::shared_ptr<PublicDistrictPicker> picker,
+                                                   QPointer<SearchDialog> dialog)
+    : picker_(std::move(picker)), dialog_(std::move(dialog)) {
+    setFixedHeight(kPickerHeight);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    SearchInput::Options input;
+    input.hint = kPickerSearchHint;
+    input.textSize = 18;
+    input.onChanged = [this](const QString &text) {
+        picker_->searchText = text;
+        filterPublicDistricts(*picker_, text, [this] { refresh(); });
+    };
+    search_ = new SearchInput(std::move(input));
+    search_->lineEdit()->setText(picker_->searchText);
+    row->addWidget(search_, 1);
+    row->addSpacing(kButtonGap);
+
+    closeSlot_ = new QWidget;
+    closeSlot_->setFixedSize(0, kButtonSide);
+    RoundIconButtonOptions closeOptions;
+    closeOptions.onTap = [this] {
+        picker_->createMode = false;
+        refresh();
+    };
+    closeOptions.colour = kit_colors::red;
+    closeOptions.icon = AppIcon::close;
+    closeOptions.iconColour = Qt::white;
+    close_ = new RoundIconButton(closeOptions, closeSlot_);
+    row->addWidget(closeSlot_);
+    gap_ = new QWidget;
+    gap_->setFixedSize(0, kButtonSide);
+    row->addWidget(gap_);
+
+    RoundIconButtonOptions addOptions;
+    addOptions.onTap = [this] { onAdd(); };
+    addOptions.colour = kit_colors::blue;
+    addOptions.icon = AppIcon::plus;
+    addOptions.iconColour = Qt::white;
+    add_ = new RoundIconButton(addOptions);
+    row->addWidget(add_);
+    column->addLayout(row);
+
+    loading_ = new LoadingIndicator(IndicatorSize::big);
+    column->addWidget(loading_, 1, Qt::AlignCenter);
+    list_ = new QScrollArea;
+    list_->setObjectName(QStringLiteral("publicDistrictList"));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setWidgetResizable(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setStyleSheet(scrollListStyle());
+    column->addWidget(list_, 1);
+
+    slide_ = new QVariantAnimation(this);
+    slide_->setDuration(kSlideMs);
+    connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        const double open = value.toDouble();
+        closeSlot_->setFixedWidth(int(std::lround(open * kButtonSide)));
+        gap_->setFixedWidth(int(std::lround(open * kButtonGap)));
+    });
+    refresh();
+}
+
+void PublicDistrictPickerView::animateSlots(bool open) {
+    if (open == slotsOpen_) return;
+    slotsOpen_ = open;
+    const double now = closeSlot_->width() / double(kButtonSide);
+    slide_->stop();
+    slide_->setStartValue(now);
+    slide_->setEndValue(open ? 1.0 : 0.0);
+    slide_->start();
+}
+
+void PublicDistrictPickerView::onAdd() {
+    // One creation at a time, and never a district without a name.
+    if (picker_->busy) return;
+    if (!picker_->createMode) {
+        picker_->createMode = true;
+        refresh();
+        return;
+    }
+    if (picker_->searchText.trimmed().isEmpty()) return;
+    QPointer<PublicDistrictPickerView> guard(this);
+    createPublicDistrict(
+        picker_,
+        [guard] {
+            if (guard) guard->refresh();
+        },
+        dialog_);
+}
+
+void PublicDistrictPickerView::rebuildRows() {
+    auto *rows = new QWidget;
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const sync::PublicDistrict &district : picker_->shownDistricts) {
+        MenuEntry entry;
+        entry.label = district.title;
+        auto *row = new MenuRow({}, entry);
+        row->onTap = [picker = picker_, dialog = dialog_, district] {
+            if (dialog) dialog->close();
+            if (picker->onSelect) picker->onSelect(district);
+        };
+        column->addWidget(row);
+    }
+    column->addStretch(1);
+    list_->setWidget(rows);
+    list_->viewport()->setAutoFillBackground(false);
+}
+
+void PublicDistrictPickerView::refresh() {
+    add_->setIcon(picker_->createMode ? AppIcon::check : AppIcon::plus);
+    animateSlots(picker_->createMode);
+    loading_->setVisible(picker_->busy);
+    list_->setVisible(!picker_->busy);
+    if (!picker_->busy) rebuildRows();
+    if (!picker_->fetched && picker_->allDistricts.empty()) {
+        QPointer<PublicDistrictPickerView> guard(this);
+        loadPublicDistricts(picker_, [guard] {
+            if (guard) guard->refresh();
+        });
+    }
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,98 @@
+#pragma once
+// The picker "انتخاب محله": the public districts of a city, fetched once per opening, with a
+// search field of its own and a button that turns the typed text into a new district.
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "data/sync/public_listing.h"
+
+class QScrollArea;
+class QVBoxLayout;
+class QVariantAnimation;
+
+namespace kelvaro {
+
+class LoadingIndicator;
+class RoundIconButton;
+class SearchDialog;
+class SearchInput;
+
+inline const QString kDistrictPickerTitle = QStringLiteral("انتخاب محله");
+
+// The state of one open picker; it lives as long as its dialog.
+struct PublicDistrictPicker {
+    using Callback = std::function<void(const sync::PublicDistrict &)>;
+
+    std::vector<sync::PublicDistrict> allDistricts;
+    std::vector<sync::PublicDistrict> shownDistricts;
+    QString cityId;
+    Callback onSelect;
+    Callback onCreate;
+    bool createMode = false;
+    bool busy = false;
+    bool fetched = false;
+    QString searchText;
+    std::shared_ptr<sync::PublicDistrictService> service;
+};
+
+// Start values: the modes off, an empty search text, the initial list as all and shown districts.
+void initDistrictPicker(PublicDistrictPicker &picker, QString cityId,
+                        std::vector<sync::PublicDistrict> initial, PublicDistrictPicker::Callback onCreate,
+                        PublicDistrictPicker::Callback onSelect);
+
+// Opens the picker over the context's window, its service made over the hub and the store.
+SearchDialog *showDistrictPickerDialog(std::shared_ptr<PublicDistrictPicker> picker, QWidget *context,
+                                       ApiHub &hub, sync::LocalStore &local);
+
+// Busy and fetched set, the city's districts fetched and added, busy and create mode cleared.
+// An answer that failed the read leaves the lists and create mode as they were.
+QCoro::Task<> loadPublicDistricts(std::shared_ptr<PublicDistrictPicker> picker, std::function<void()> update);
+// The shown districts: those whose title matches the query.
+void filterPublicDistricts(PublicDistrictPicker &picker, const QString &query,
+                           const std::function<void()> &update);
+// The search text as a new district of the city; when one came back and the dialog is still
+// open, the dialog closes and onCreate gets it. Otherwise the picker stays in create mode.
+QCoro::Task<> createPublicDistrict(std::shared_ptr<PublicDistrictPicker> picker, std::function<void()> update,
+                                   QPointer<SearchDialog> dialog);
+
+// The content of the picker's dialog, 500 high.
+class PublicDistrictPickerView : public QWidget {
+    Q_OBJECT
+public:
+    PublicDistrictPickerView(std::shared_ptr<PublicDistrictPicker> picker, QPointer<SearchDialog> dialog);
+
+    // Redraws from the picker's state; the picker's state-update function.
+    void refresh();
+
+    SearchInput *searchInput() const { return search_; }
+    RoundIconButton *closeButton() const { return close_; }
+    RoundIconButton *addButton() const { return add_; }
+    QWidget *closeSlot() const { return closeSlot_; }
+    LoadingIndicator *loading() const { return loading_; }
+    QScrollArea *list() const { return list_; }
+
+private:
+    void onAdd();
+    void rebuildRows();
+    void animateSlots(bool open);
+
+    std::shared_ptr<PublicDistrictPicker> picker_;
+    QPointer<SearchDialog> dialog_;
+    SearchInput *search_;
+    QWidget *closeSlot_;
+    QWidget *gap_;
+    RoundIconButton *close_;
+    RoundIconButton *add_;
+    LoadingIndicator *loading_;
+    QScrollArea *list_;
+    QVBoxLayout *rows_ = nullptr;
+    QVariantAnimation *slide_;
+    bool slotsOpen_ = false;
+};
+
+}  // namespace kelvaro
