@@ -171,11 +171,12 @@ bool ApiClient::isAuthorisedPath(const QString &path) {
 }
 
 QUrl ApiClient::versionedUrl(int version, const QString &path) const {
-    // The path is set decoded, so an identifier holding "?" or "#" stays part of the path.
+    // Tolerant: an identifier already percent-encoded (pathWithId) keeps its escapes, while a raw
+    // "?", "#" or "%" is still encoded into the path instead of starting the query.
     QUrl url(m_baseAddress);
     url.setPath(
-        url.path(QUrl::FullyDecoded) + QLatin1Char('v') + QString::number(version) + QLatin1Char('/') + path,
-        QUrl::DecodedMode);
+        url.path(QUrl::FullyEncoded) + QLatin1Char('v') + QString::number(version) + QLatin1Char('/') + path,
+        QUrl::TolerantMode);
     return url;
 }
 

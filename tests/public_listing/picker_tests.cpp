@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QScrollArea>
 #include <QTest>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "account_fixture.h"
@@ -240,6 +241,8 @@ TEST_F(PickerTest, TheCityIdIsOnePathSegment) {
     const std::string id = last.substr(prefix.size());
     EXPECT_EQ(id.find('/'), std::string::npos) << last;
     EXPECT_EQ(id.find('.'), std::string::npos) << last;
+    // Encoded once: the service reads back exactly the identifier that was asked for.
+    EXPECT_EQ(QUrl::fromPercentEncoding(QByteArray::fromStdString(id)), QStringLiteral("../../account/mine?x#y"));
     EXPECT_EQ(all.back()["method"], "GET");
 }
 
