@@ -1,6 +1,5 @@
 #include "app/window_close.h"
 
-#include <QCoroSignal>
 #include <QDebug>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -13,6 +12,7 @@
 #include "app/app_state.h"
 #include "app/desktop_tabs.h"
 #include "app/root_view.h"
+#include "common/await_signal.h"
 #include "platform/window_manager.h"
 
 namespace kelvaro::app {
@@ -79,8 +79,10 @@ QCoro::Task<std::optional<bool>> confirmAppExit(QWidget *page) {
         *answer = true;
         dialog->done(QDialog::Accepted);
     });
+    // Connected before the dialog can close (and delete itself).
+    QCoro::Task<std::optional<int>> closed = awaitSignal(dialog, &QDialog::finished);
     dialog->open();
-    co_await qCoro(dialog, &QDialog::finished);
+    co_await std::move(closed);
     std::optional<bool> result = *answer;
     co_return result;
 }

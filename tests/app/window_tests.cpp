@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "app/window_close.h"
 #include "app_fixture.h"
@@ -46,6 +51,74 @@ QStringList closeLines(const ConsoleCapture &console) {
     for (const QString &l : console.lines())
         if (kAnyStamp.match(l).hasMatch()) out << l;
     return out;
+}
+
+// The exit question on screen and its buttons in order; none while it is not shown.
+struct ExitQuestion {
+    QPointer<QWidget> widget;
+    QList<QWidget *> buttons;
+};
+
+ExitQuestion shownExitQuestion(QWidget *window) {
+    ExitQuestion q;
+    if (window == nullptr) return q;
+    for (QWidget *w : window->findChildren<QWidget *>(QStringLiteral("exitDialog")))
+        if (w->isVisible()) q.widget = w;
+    if (q.widget.isNull()) return q;
+    for (const QString &label : {kExitNo, kExitYes}) {
+        for (QWidget *b : q.widget->findChildren<QWidget *>()) {
+            auto *button = qobject_cast<QAbstractButton *>(b);
+            if (b->accessibleName() == label || (button != nullptr && button->text() == label)) {
+                q.buttons << b;
+                break;
+            }
+        }
+    }
+    return q;
+}
+
+// Runs a loop of the test's own as the outermost one, as the application's exec() is, so
+// deferred deletes happen when they happen in the app; `step` runs inside it until `done`.
+bool runOutermost(const std::function<bool()> &done, const std::function<void()> &step) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        step();
+        if (done()) loop.quit();
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start(5);
+    limit.start(std::chrono::seconds(10));
+    loop.exec();
+    return done();
+}
+
+// From inside the outermost loop: a close request, then a click on button `index` of the
+// question once it shows. Done when the question is gone (deleted) and the handling ended.
+bool closeWithAnswer(QWidget *window, const QPointer<RootView> &root, int index,
+                     const std::function<void(const ExitQuestion &)> &seen = {}) {
+    QPointer<QWidget> win(window);
+    bool asked = false;
+    bool clicked = false;
+    QPointer<QWidget> question;
+    return runOutermost(
+        [&] { return clicked && question.isNull() && (root.isNull() || !root->closeHandlingRunning()); },
+        [&] {
+            if (!asked) {
+                asked = true;
+                askToClose(window);
+                return;
+            }
+            if (clicked || win.isNull()) return;
+            const ExitQuestion q = shownExitQuestion(window);
+            if (q.widget.isNull() || q.buttons.size() <= index || !q.buttons[index]->isVisible()) return;
+            if (seen) seen(q);
+            question = q.widget;
+            clicked = true;
+            QTest::mouseClick(q.buttons[index], Qt::LeftButton);
+        });
 }
 
 }  // namespace
@@ -137,6 +210,26 @@ TEST(WindowClose, YesDestroysTheWindowAfterTheDialog) {
     EXPECT_TRUE(shell.windows->isDestroyed());
     test::waitUntil([&] { return window.isNull(); });
     EXPECT_TRUE(window.isNull());
+}
+
+TEST(WindowClose, AnswersEndTheHandlingWhenTheApplicationsOwnLoopRunsIt) {
+    ShellFixture shell(false);
+    ConsoleCapture console;
+    const QPointer<RootView> root(shell.root);
+    QPointer<QWidget> window = shell.window.get();
+    ASSERT_TRUE(closeWithAnswer(window, root, 0)) << closeLines(console).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(shell.destroyed);
+    ASSERT_EQ(closeLines(console).size(), 5);
+    EXPECT_TRUE(closeLines(console)[4].startsWith(QStringLiteral("خروج لغو شد: ")));
+
+    // The next request asks again, and "بله" ends the process's window.
+    ASSERT_TRUE(closeWithAnswer(window, root, 1)) << closeLines(console).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(runOutermost([&] { return shell.destroyed && window.isNull(); }, [] {}));
+    const QStringList lines = closeLines(console);
+    ASSERT_EQ(lines.size(), 11) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[7].startsWith(QStringLiteral("دکمه 'بله' کلیک شد: ")));
+    EXPECT_TRUE(lines[10].contains(QStringLiteral(" | کل زمان: ")));
 }
 
 TEST(WindowClose, SingleRouterWithoutAPageKeepsTheWindowWithoutAsking) {
