@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -87,6 +88,37 @@ QCoro::Task<std::optional<bool>> confirmAppExit(QWidget *page) {
     co_return result;
 }
 
+namespace {
+
+// The same question as a plain message box over the window, for a window without a page.
+QCoro::Task<std::optional<bool>> confirmAppExitInMessageBox(QWidget *window) {
+    auto answer = std::make_shared<std::optional<bool>>();
+    auto *box = new QMessageBox(QMessageBox::Question, kExitTitle, kExitText, QMessageBox::NoButton, window);
+    box->setObjectName(QStringLiteral("exitDialog"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setLayoutDirection(Qt::RightToLeft);
+    QPushButton *no = box->addButton(kExitNo, QMessageBox::NoRole);
+    QPushButton *yes = box->addButton(kExitYes, QMessageBox::YesRole);
+    box->setDefaultButton(no);
+    box->setEscapeButton(no);
+    QObject::connect(no, &QPushButton::clicked, box, [answer] {
+        consoleLine(QStringLiteral("دکمه 'خیر' کلیک شد: ") + consoleTime());
+        *answer = false;
+    });
+    QObject::connect(yes, &QPushButton::clicked, box, [answer] {
+        consoleLine(QStringLiteral("دکمه 'بله' کلیک شد: ") + consoleTime());
+        *answer = true;
+    });
+    QCoro::Task<std::optional<int>> closed = awaitSignal(box, &QDialog::finished);
+    // Window-modal, as open() makes it.
+    box->open();
+    co_await std::move(closed);
+    std::optional<bool> result = *answer;
+    co_return result;
+}
+
+}  // namespace
+
 QCoro::Task<> onWindowCloseHandler(RootView *root, platform::WindowManager *windows) {
     QElapsedTimer stopwatch;
     stopwatch.start();
@@ -96,10 +128,12 @@ QCoro::Task<> onWindowCloseHandler(RootView *root, platform::WindowManager *wind
         page = appState().rootNavigator ? appState().rootNavigator.data() : static_cast<QWidget *>(root);
     } else {
         page = appState().appRouter ? appState().appRouter->currentPage() : nullptr;
-        if (!page) co_return;
     }
     consoleLine(QStringLiteral("قبل از نمایش دیالوگ: ") + consoleTime());
-    const std::optional<bool> confirmed = co_await confirmAppExit(page);
+    // Before the single router has a page the window still closes, after the same question.
+    QCoro::Task<std::optional<bool>> asking =
+        page ? confirmAppExit(page) : confirmAppExitInMessageBox(root ? root->window() : nullptr);
+    const std::optional<bool> confirmed = co_await std::move(asking);
     const QString word =
         confirmed ? (*confirmed ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null");
     consoleLine(QStringLiteral("دیالوگ بسته شد: ") + consoleTime() + QStringLiteral(" | تایید: ") + word);

@@ -232,15 +232,33 @@ TEST(WindowClose, AnswersEndTheHandlingWhenTheApplicationsOwnLoopRunsIt) {
     EXPECT_TRUE(lines[10].contains(QStringLiteral(" | کل زمان: ")));
 }
 
-TEST(WindowClose, SingleRouterWithoutAPageKeepsTheWindowWithoutAsking) {
+TEST(WindowClose, SingleRouterWithoutAPageAsksWithAMessageBoxOnTheWindow) {
     ShellFixture shell(false);
     appState().appRouter = nullptr;
     ConsoleCapture console;
-    askToClose(shell.window.get());
-    QApplication::processEvents();
-    EXPECT_EQ(shell.window->findChild<QDialog *>(QStringLiteral("exitDialog")), nullptr);
-    EXPECT_TRUE(shell.window->isVisible());
-    EXPECT_EQ(closeLines(console).size(), 1);
+    const QPointer<RootView> root(shell.root);
+    QPointer<QWidget> window = shell.window.get();
+    bool plainBox = false;
+    const auto inspect = [&](const ExitQuestion &q) {
+        auto *box = qobject_cast<QMessageBox *>(q.widget.data());
+        plainBox = box != nullptr && box->isModal() && box->parentWidget() == window.data() &&
+                   box->windowTitle() == kExitTitle && box->text() == kExitText;
+    };
+    ASSERT_TRUE(closeWithAnswer(window, root, 0, inspect))
+        << closeLines(console).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(plainBox);
+    EXPECT_TRUE(window->isVisible());
+    QStringList lines = closeLines(console);
+    ASSERT_EQ(lines.size(), 5) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(" | تایید: false")));
+
+    plainBox = false;
+    ASSERT_TRUE(closeWithAnswer(window, root, 1, inspect));
+    EXPECT_TRUE(plainBox);
+    EXPECT_TRUE(runOutermost([&] { return shell.destroyed && window.isNull(); }, [] {}));
+    lines = closeLines(console);
+    ASSERT_EQ(lines.size(), 11) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[8].endsWith(QStringLiteral(" | تایید: true")));
 }
 
 TEST(ConsoleTimes, StampAndTotal) {
