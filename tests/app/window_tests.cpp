@@ -5,12 +5,9 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QEventLoop>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +15,8 @@
 
 #include "app/window_close.h"
 #include "app_fixture.h"
+#include "common/widgets/app_sheet.h"
+#include "common/widgets/app_text.h"
 #include "run_task.h"
 
 using namespace kelvaro;
@@ -26,15 +25,6 @@ using kelvaro::test::ConsoleCapture;
 using kelvaro::test::ShellFixture;
 
 namespace {
-
-QDialog *openExitDialog(QWidget *window) {
-    QDialog *found = nullptr;
-    test::waitUntil([&] {
-        found = window->findChild<QDialog *>(QStringLiteral("exitDialog"));
-        return found != nullptr && found->isVisible();
-    });
-    return found;
-}
 
 bool askToClose(QWidget *window) {
     // What the window system sends when the user closes the window.
@@ -74,6 +64,16 @@ ExitQuestion shownExitQuestion(QWidget *window) {
             }
         }
     }
+    return q;
+}
+
+// Waits (in a nested loop) until the question shows with its buttons ready.
+ExitQuestion waitForExitQuestion(QWidget *window) {
+    ExitQuestion q;
+    test::waitUntil([&] {
+        q = shownExitQuestion(window);
+        return q.buttons.size() == 2 && q.buttons[0]->isVisible() && q.buttons[1]->isVisible();
+    });
     return q;
 }
 
@@ -140,29 +140,27 @@ TEST(MainWindow, RightToLeftMinimumSizeAndPersianGlyphs) {
     EXPECT_TRUE(shell.window->isMaximized());
 }
 
-TEST(WindowClose, NoKeepsTheWindowAndWritesItsLines) {
+TEST(WindowClose, TheQuestionIsTheKitsSheetAndNoKeepsTheWindow) {
     ShellFixture shell(false);
     ConsoleCapture console;
     EXPECT_FALSE(askToClose(shell.window.get()));
-    QDialog *dialog = openExitDialog(shell.window.get());
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("تایید خروج"));
-    const auto buttons = dialog->findChildren<QPushButton *>();
-    ASSERT_EQ(buttons.size(), 2);
-    EXPECT_EQ(buttons[0]->text(), QStringLiteral("خیر"));
-    EXPECT_EQ(buttons[1]->text(), QStringLiteral("بله"));
-    bool hasText = false;
-    for (QLabel *label : dialog->findChildren<QLabel *>())
-        hasText =
-            hasText ||
-            label->text() ==
-                QStringLiteral(
-                    "آیا مطمئن هستید که می‌خواهید برنامه را ببندید؟");
-    EXPECT_TRUE(hasText);
-    // A second request while the dialog is open asks nothing more.
+    const ExitQuestion q = waitForExitQuestion(shell.window.get());
+    ASSERT_EQ(q.buttons.size(), 2);
+    auto *sheet = qobject_cast<SheetRoute *>(q.widget.data());
+    ASSERT_NE(sheet, nullptr) << "the exit question is not the kit's sheet";
+    EXPECT_EQ(appSheetButtons(sheet), q.buttons);
+    // Right to left: "خیر" first, at the right.
+    EXPECT_GT(q.buttons[0]->x(), q.buttons[1]->x());
+    EXPECT_LE(sheet->panel()->width(), int(kSheetMaxWidth));
+    QStringList texts;
+    for (AppText *text : sheet->findChildren<AppText *>()) texts << text->fullText();
+    EXPECT_TRUE(texts.contains(kExitTitle)) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("آیا مطمئن هستید که می‌خواهید برنامه را ببندید؟")));
+    // A second request while the question is open asks nothing more.
     EXPECT_FALSE(askToClose(shell.window.get()));
+    EXPECT_EQ(shell.window->findChildren<SheetRoute *>().size(), 1);
 
-    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    QTest::mouseClick(q.buttons[0], Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !shell.root->closeHandlingRunning(); }));
     EXPECT_TRUE(shell.window->isVisible());
     EXPECT_FALSE(shell.destroyed);
@@ -179,9 +177,9 @@ TEST(WindowClose, DismissingCountsAsNo) {
     ShellFixture shell(true);
     ConsoleCapture console;
     askToClose(shell.window.get());
-    QDialog *dialog = openExitDialog(shell.window.get());
-    ASSERT_NE(dialog, nullptr);
-    QTest::keyClick(dialog, Qt::Key_Escape);
+    const ExitQuestion q = waitForExitQuestion(shell.window.get());
+    ASSERT_FALSE(q.widget.isNull());
+    QTest::keyClick(q.widget.data(), Qt::Key_Escape);
     ASSERT_TRUE(test::waitUntil([&] { return !shell.root->closeHandlingRunning(); }));
     const QStringList lines = closeLines(console);
     ASSERT_EQ(lines.size(), 4);
@@ -195,10 +193,10 @@ TEST(WindowClose, YesDestroysTheWindowAfterTheDialog) {
     ConsoleCapture console;
     QPointer<QWidget> window = shell.window.get();
     askToClose(window);
-    QDialog *dialog = openExitDialog(window);
-    ASSERT_NE(dialog, nullptr);
+    const ExitQuestion q = waitForExitQuestion(window);
+    ASSERT_EQ(q.buttons.size(), 2);
     EXPECT_FALSE(shell.destroyed);
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("exitYes")), Qt::LeftButton);
+    QTest::mouseClick(q.buttons[1], Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return shell.destroyed; }));
     const QStringList lines = closeLines(console);
     ASSERT_EQ(lines.size(), 6) << lines.join(QLatin1Char('\n')).toStdString();
