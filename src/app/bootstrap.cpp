@@ -176,9 +176,12 @@ QCoro::Task<> bootstrapMain(AppInstance &app) {
         applyThemeColors();
         resetApp(context);
     };
-    callbacks.refreshInterface = [a] {
-        qInfo().noquote() << "REFRESH UIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII";
+    callbacks.refreshViews = [a] {
         if (currentNavigator() != nullptr && a->refresh) a->refresh->notify();
+    };
+    callbacks.refreshInterface = [refreshViews = callbacks.refreshViews] {
+        qInfo().noquote() << "REFRESH UIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII";
+        refreshViews();
     };
     callbacks.signOut = [] { signedOutFlag().set(true); };
     const QString base =

@@ -1,8 +1,8 @@
 // The whole start against the stand-in service: the second stage reaches the root view with
 // no PowerShell on the machine and with a store that cannot be opened; the client
 // description; F11 and Escape; the application update handing over to the updater; the
-// feature pages behind their routes and the lock over a locked desk; a sign-out pushed by
-// the service while a page is open.
+// feature pages behind their routes and the lock over a locked desk; the refresh line; a
+// sign-out pushed by the service while a page is open.
 
 #include <gtest/gtest.h>
 
@@ -307,6 +307,28 @@ bool loginShown(QWidget *window) {
     return false;
 }
 }  // namespace
+
+TEST_F(Start, TheRefreshLineComesFromTheAfterSyncRefreshOnly) {
+    const ServedSplash splash(scope);
+    ConsoleCapture console;
+    start();
+    // The splash has read the settings and published them by the time it shows the login.
+    ASSERT_TRUE(waitUntil([&] { return loginShown(app->window); }))
+        << console.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(appState().appSettings.has_value());
+    const QString line = QStringLiteral("REFRESH UIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII");
+    EXPECT_TRUE(console.starting(line).isEmpty()) << "a settings change wrote the refresh line";
+    app->services->hub.refreshInterface();
+    EXPECT_EQ(console.starting(line).size(), 1);
+
+    // A settings change with a page in front still has the views rebuild, without the line.
+    initDesktopTabs(*app->tabs);
+    int refreshed = 0;
+    QObject::connect(app->refresh.get(), &AppRefreshNotifier::refreshed, [&] { ++refreshed; });
+    app->services->settingsChanged(*appState().appSettings);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(console.starting(line).size(), 1);
+}
 
 TEST_F(Start, AKickFromTheServiceLeavesTheOpenPageForTheLogin) {
     const ServedSplash splash(scope);
