@@ -32,7 +32,7 @@ AppServices::AppServices(AppCallbacks callbacks, QString baseAddress, QString pr
         baseAddress.isEmpty() ? config::serviceBaseUrl() : baseAddress);
     settingsChanged = [this](const db::Settings &row) {
         appState().appSettings = row;
-        if (callbacks_.refreshInterface) callbacks_.refreshInterface();
+        if (callbacks_.refreshViews) callbacks_.refreshViews();
     };
 }
 

@@ -19,7 +19,10 @@ namespace kelvaro::app {
 struct AppCallbacks {
     std::function<void()> requestLogin;
     std::function<void()> restartInterface;
+    // The after-sync refresh: its console line, then refreshViews.
     std::function<void()> refreshInterface;
+    // Has the views rebuild through the AppRefreshNotifier (a settings change does only this).
+    std::function<void()> refreshViews;
     std::function<void()> signOut;
 };
 
@@ -40,7 +43,7 @@ public:
     // For downloads that are not REST calls (the application update).
     QNetworkAccessManager network;
 
-    // Makes the row the app-wide settings and refreshes the interface.
+    // Makes the row the app-wide settings and has the views rebuild.
     std::function<void(const db::Settings &)> settingsChanged;
 
     const AppCallbacks &callbacks() const { return callbacks_; }

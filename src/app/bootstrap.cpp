@@ -132,7 +132,8 @@ void resetApp(Router *context) {
     if (!appState().multiWindowMode && appState().appRouter) appState().appRouter->go(QStringLiteral("/"));
 }
 
-QCoro::Task<> startSession(AppServices &services, Json clientDescription, QString baseAddress) {
+QCoro::Task<> startSession(AppServices &services, Json clientDescription, QString baseAddress,
+                           std::optional<LiveConnectionOptions> liveConnection) {
     try {
         sync::openLocalStore(services.localStore);
         if (!services.localStore.isOpen()) co_return;
@@ -147,7 +148,7 @@ QCoro::Task<> startSession(AppServices &services, Json clientDescription, QStrin
         };
         callbacks.refreshTokens = sync::sessionTokenRefresh(services.hub, services.localStore);
         sync::ensureSocketSession(services.socketHolder, clientDescription, std::move(callbacks),
-                                  services.localStore, baseAddress);
+                                  services.localStore, baseAddress, std::move(liveConnection));
     } catch (const std::exception &e) {
         qWarning().noquote() << "start of the session failed:" << e.what();
     }
@@ -177,9 +178,12 @@ QCoro::Task<> bootstrapMain(AppInstance &app) {
         applyThemeColors();
         resetApp(context);
     };
-    callbacks.refreshInterface = [a] {
-        qInfo().noquote() << "REFRESH UIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII";
+    callbacks.refreshViews = [a] {
         if (currentNavigator() != nullptr && a->refresh) a->refresh->notify();
+    };
+    callbacks.refreshInterface = [refreshViews = callbacks.refreshViews] {
+        qInfo().noquote() << "REFRESH UIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII";
+        refreshViews();
     };
     callbacks.signOut = [] { signedOutFlag().set(true); };
     const QString base =
@@ -190,7 +194,8 @@ QCoro::Task<> bootstrapMain(AppInstance &app) {
     app.clientDescription = makeClientDescription(device);
 
     Json description = app.clientDescription;
-    co_await startSession(*app.services, description, base);
+    std::optional<LiveConnectionOptions> connection = app.options.liveConnection;
+    co_await startSession(*app.services, description, base, std::move(connection));
 
     app.services->hub.showMessage = [](const QString &text) { showToast(text, true); };
 

@@ -13,6 +13,7 @@
 #include "app/desktop_tabs.h"
 #include "app/main_window.h"
 #include "app/root_view.h"
+#include "network/socketio/live_connection.h"
 #include "platform/device_description.h"
 #include "platform/window_manager.h"
 
@@ -36,6 +37,8 @@ struct StartOptions {
     int pingTimeoutMs = 10000;
     // Empty: the base address setting.
     QString baseAddress;
+    // None: the socket options of the base address.
+    std::optional<LiveConnectionOptions> liveConnection;
 };
 
 // Everything start-up makes, kept for the life of the process.
@@ -67,7 +70,8 @@ std::optional<QString> startApplication(AppInstance &app);
 QCoro::Task<> bootstrapMain(AppInstance &app);
 
 // Opens the store, then starts the live-update socket; every failure is swallowed.
-QCoro::Task<> startSession(AppServices &services, Json clientDescription, QString baseAddress);
+QCoro::Task<> startSession(AppServices &services, Json clientDescription, QString baseAddress,
+                           std::optional<LiveConnectionOptions> liveConnection = std::nullopt);
 
 // The state holders' error line: "onError(<type>, <error>, <stack>)".
 void appErrorObserver(const QString &holderType, const QString &error, const QString &stackTrace);

@@ -8,9 +8,11 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/app_state.h"
+#include "app/bootstrap.h"
 #include "app/desktop_tabs.h"
 #include "app/routes.h"
 #include "app/window_close.h"
@@ -99,6 +101,10 @@ RootView::RootView(AppServices &services, DesktopTabs &tabs, AppRefreshNotifier 
     layout->setContentsMargins(0, 0, 0, 0);
     if (windows_) windows_->addListener(this);
     build();
+    connect(&signedOutFlag(), &FlagNotifier::changed, this, [this](bool on) {
+        if (on) leaveAfterSignOut();
+    });
+    if (signedOutFlag().value()) leaveAfterSignOut();
 }
 
 RootView::~RootView() {
@@ -171,6 +177,18 @@ QCoro::Task<> RootView::runCloseHandler() {
     QPointer<RootView> self(this);
     co_await onWindowCloseHandler(this, windows_.data());
     if (self) self->closing_ = false;
+}
+
+void RootView::leaveAfterSignOut() {
+    // Once the current handler (a socket event, a refused refresh) has finished.
+    QTimer::singleShot(0, this, [this] {
+        if (!signedOutFlag().value()) return;
+        signedOutFlag().set(false);
+        Router *context = currentNavigator();
+        // Before the tab list was first reset no tab is in front; the main tab serves.
+        if (context == nullptr && appState().multiWindowMode && tabs_.mainTab()) context = tabs_.mainTab()->router;
+        resetApp(context);
+    });
 }
 
 bool RootView::requestBack() {

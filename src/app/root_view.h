@@ -78,6 +78,8 @@ private:
     void build();
     void attachToWindow();
     QCoro::Task<> runCloseHandler();
+    // After a sign-out: start over at the splash, which goes to the login or the next account.
+    void leaveAfterSignOut();
 
     AppServices &services_;
     DesktopTabs &tabs_;

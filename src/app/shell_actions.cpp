@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDebug>
 #include <QPixmap>
@@ -12,6 +11,7 @@
 #include "app/app_state.h"
 #include "app/desktop_tabs.h"
 #include "app/root_view.h"
+#include "common/await_signal.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/toast.h"
 
@@ -94,7 +94,8 @@ QCoro::Task<> NightModeSwitch::toggleNightMode() {
     animation_.setDirection(night ? QAbstractAnimation::Forward : QAbstractAnimation::Backward);
     animation_.setCurrentTime(night ? 0 : animation_.duration());
     animation_.start();
-    co_await qCoro(&animation_, &QVariantAnimation::finished);
+    // The animation goes with the switch; a switch torn down meanwhile ends the toggle here.
+    co_await awaitSignal(&animation_, &QVariantAnimation::finished);
     if (!self) co_return;
     if (night) {
         toNight_ = toDay_ = reveal_ = false;

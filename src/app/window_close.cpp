@@ -1,18 +1,16 @@
 #include "app/window_close.h"
 
-#include <QCoroSignal>
 #include <QDebug>
-#include <QDialog>
 #include <QElapsedTimer>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "app/app_state.h"
 #include "app/desktop_tabs.h"
 #include "app/root_view.h"
+#include "common/await_signal.h"
+#include "common/widgets/app_sheet.h"
 #include "platform/window_manager.h"
 
 namespace kelvaro::app {
@@ -46,44 +44,62 @@ void consoleLine(const QString &text) {
 
 QCoro::Task<std::optional<bool>> confirmAppExit(QWidget *page) {
     auto answer = std::make_shared<std::optional<bool>>();
-    auto *dialog = new QDialog(page ? page->window() : nullptr);
-    dialog->setObjectName(QStringLiteral("exitDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(kExitTitle);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setLayoutDirection(Qt::RightToLeft);
-    auto *layout = new QVBoxLayout(dialog);
-    auto *title = new QLabel(kExitTitle, dialog);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    title->setFont(bold);
-    layout->addWidget(title);
-    layout->addWidget(new QLabel(kExitText, dialog));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *no = new QPushButton(kExitNo, dialog);
-    no->setObjectName(QStringLiteral("exitNo"));
-    auto *yes = new QPushButton(kExitYes, dialog);
-    yes->setObjectName(QStringLiteral("exitYes"));
-    buttons->addWidget(no);
-    buttons->addWidget(yes);
-    layout->addLayout(buttons);
-    QObject::connect(no, &QPushButton::clicked, dialog, [dialog, answer] {
+    AppSheet sheet;
+    sheet.title = kExitTitle;
+    sheet.message = kExitText;
+    sheet.confirmLabel = kExitNo;
+    sheet.confirmIcon = AppIcon::none;
+    sheet.secondLabel = kExitYes;
+    sheet.secondIcon = AppIcon::none;
+    sheet.onConfirm = [answer] {
         consoleLine(QStringLiteral("دکمه 'خیر' کلیک شد: ") + consoleTime());
         *answer = false;
-        dialog->done(QDialog::Rejected);
-    });
-    QObject::connect(yes, &QPushButton::clicked, dialog, [dialog, answer] {
+    };
+    sheet.onSecond = [answer] {
         consoleLine(QStringLiteral("دکمه 'بله' کلیک شد: ") + consoleTime());
         *answer = true;
-        dialog->done(QDialog::Accepted);
-    });
-    dialog->open();
-    co_await qCoro(dialog, &QDialog::finished);
+    };
+    // Over the whole window, whichever pane the page sits in.
+    SheetRoute *route = showAppSheet(std::move(sheet), page ? page->window() : nullptr);
+    if (route == nullptr) co_return std::nullopt;
+    route->setObjectName(QStringLiteral("exitDialog"));
+    // The sheet removes itself after its exit transition; a button's answer is in by the resume.
+    const std::optional<QVariant> closed = co_await awaitSignal(route, &ModalRoute::finished);
+    (void)closed;
     std::optional<bool> result = *answer;
     co_return result;
 }
+
+namespace {
+
+// The same question as a plain message box over the window, for a window without a page.
+QCoro::Task<std::optional<bool>> confirmAppExitInMessageBox(QWidget *window) {
+    auto answer = std::make_shared<std::optional<bool>>();
+    auto *box = new QMessageBox(QMessageBox::Question, kExitTitle, kExitText, QMessageBox::NoButton, window);
+    box->setObjectName(QStringLiteral("exitDialog"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setLayoutDirection(Qt::RightToLeft);
+    QPushButton *no = box->addButton(kExitNo, QMessageBox::NoRole);
+    QPushButton *yes = box->addButton(kExitYes, QMessageBox::YesRole);
+    box->setDefaultButton(no);
+    box->setEscapeButton(no);
+    QObject::connect(no, &QPushButton::clicked, box, [answer] {
+        consoleLine(QStringLiteral("دکمه 'خیر' کلیک شد: ") + consoleTime());
+        *answer = false;
+    });
+    QObject::connect(yes, &QPushButton::clicked, box, [answer] {
+        consoleLine(QStringLiteral("دکمه 'بله' کلیک شد: ") + consoleTime());
+        *answer = true;
+    });
+    QCoro::Task<std::optional<int>> closed = awaitSignal(box, &QDialog::finished);
+    // Window-modal, as open() makes it.
+    box->open();
+    co_await std::move(closed);
+    std::optional<bool> result = *answer;
+    co_return result;
+}
+
+}  // namespace
 
 QCoro::Task<> onWindowCloseHandler(RootView *root, platform::WindowManager *windows) {
     QElapsedTimer stopwatch;
@@ -94,10 +110,12 @@ QCoro::Task<> onWindowCloseHandler(RootView *root, platform::WindowManager *wind
         page = appState().rootNavigator ? appState().rootNavigator.data() : static_cast<QWidget *>(root);
     } else {
         page = appState().appRouter ? appState().appRouter->currentPage() : nullptr;
-        if (!page) co_return;
     }
     consoleLine(QStringLiteral("قبل از نمایش دیالوگ: ") + consoleTime());
-    const std::optional<bool> confirmed = co_await confirmAppExit(page);
+    // Before the single router has a page the window still closes, after the same question.
+    QCoro::Task<std::optional<bool>> asking =
+        page ? confirmAppExit(page) : confirmAppExitInMessageBox(root ? root->window() : nullptr);
+    const std::optional<bool> confirmed = co_await std::move(asking);
     const QString word =
         confirmed ? (*confirmed ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null");
     consoleLine(QStringLiteral("دیالوگ بسته شد: ") + consoleTime() + QStringLiteral(" | تایید: ") + word);

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QProcess>
+#include <QUrl>
 #include <exception>
 
 #include "common/config.h"
@@ -27,15 +28,46 @@ bool runPowerShell(const QStringList &arguments, int timeoutMs, const QString &p
     }
 }
 
+namespace {
+
+// Characters that mean nothing to PowerShell inside double quotes: no quote of any kind, no
+// "$" (variables, sub-expressions) and no backtick (escapes).
+bool inertInQuotes(QChar c) {
+    if (c.unicode() > 0x7E) return false;
+    if (c.isLetterOrNumber()) return true;
+    return QStringLiteral("-._~:/?#[]@!&()*+,;=%").contains(c);
+}
+
+}  // namespace
+
+std::optional<QString> scriptSafeServiceAddress(const QString &address) {
+    for (const QChar c : address)
+        if (!inertInQuotes(c)) return std::nullopt;
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()) return std::nullopt;
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) return std::nullopt;
+    const QString text = url.toString(QUrl::FullyEncoded);
+    for (const QChar c : text)
+        if (!inertInQuotes(c)) return std::nullopt;
+    return text;
+}
+
 QStringList versionCheckPingArguments(const QString &baseAddress) {
-    const QString url = baseAddress + QStringLiteral("v1/version/check");
+    const std::optional<QString> base = scriptSafeServiceAddress(baseAddress);
+    if (!base) return {};
+    const QString url = *base + QStringLiteral("v1/version/check");
     return {QStringLiteral("-c"),
             QStringLiteral("Invoke-RestMethod \"") + url + QStringLiteral("\" -Method \"POST\"")};
 }
 
 void pingVersionCheck(int timeoutMs) {
     try {
-        runPowerShell(versionCheckPingArguments(config::serviceBaseUrl()), timeoutMs);
+        const QStringList arguments = versionCheckPingArguments(config::serviceBaseUrl());
+        if (arguments.isEmpty()) {
+            qWarning().noquote() << "version ping skipped: the service address is not a plain http(s) address";
+            return;
+        }
+        runPowerShell(arguments, timeoutMs);
     } catch (...) {
         // The ping is a courtesy; start-up goes on whatever happens here.
     }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kelvaro::platform {
 
@@ -12,7 +13,12 @@ namespace kelvaro::platform {
 bool runPowerShell(const QStringList &arguments, int timeoutMs = 10000,
                    const QString &program = QStringLiteral("Powershell.exe"));
 
-// -c Invoke-RestMethod "<base>v1/version/check" -Method "POST"
+// The address as script text, when it is an http or https address with a host and nothing
+// PowerShell would read inside double quotes; else none.
+std::optional<QString> scriptSafeServiceAddress(const QString &address);
+
+// -c Invoke-RestMethod "<base>v1/version/check" -Method "POST"; empty when the address is
+// not script-safe (the ping is then skipped).
 QStringList versionCheckPingArguments(const QString &baseAddress);
 
 // Builds the arguments from the service's base address and runs them; failures are ignored.

@@ -231,6 +231,17 @@ TEST(NightMode, SecondPressWhileSwitchingDoesNothingAndTheFlagIsStored) {
     setNightMode(false);
 }
 
+TEST(NightMode, ASwitchTornDownMidAnimationStillEndsItsToggle) {
+    ShellFixture shell(true);
+    setNightMode(false);
+    auto *night = new NightModeSwitch(shell.root);
+    QCoro::Task<> toggle = night->toggleNightMode();
+    ASSERT_TRUE(test::waitUntil([&] { return night->animation().state() == QAbstractAnimation::Running; }));
+    delete night;
+    EXPECT_NO_THROW(test::runTask(std::move(toggle), std::chrono::seconds(3)));
+    setNightMode(false);
+}
+
 TEST(RootView, RestartRebuildsTheTreeAndTakesTheModeAgain) {
     ShellFixture shell(true);
     EXPECT_NE(shell.root->findChild<DesktopShellView *>(), nullptr);

@@ -1,7 +1,8 @@
 // The whole start against the stand-in service: the second stage reaches the root view with
 // no PowerShell on the machine and with a store that cannot be opened; the client
 // description; F11 and Escape; the application update handing over to the updater; the
-// feature pages behind their routes and the lock over a locked desk.
+// feature pages behind their routes and the lock over a locked desk; the refresh line; a
+// sign-out pushed by the service while a page is open.
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,13 @@
 #include "app/bootstrap.h"
 #include "app/shell_actions.h"
 #include "app_fixture.h"
+#include "common/archive.h"
 #include "common/widgets/toast.h"
 #include "data/sync/store_access.h"
 #include "features/lock/app_lock_dialog.h"
 #include "features/lock/lock_passcode.h"
 #include "features/login/login_page.h"
+#include "network/socketio/live_connection.h"
 #include "platform/power_shell.h"
 #include "run_task.h"
 #include "test_env.h"
@@ -272,4 +275,109 @@ TEST_F(Start, FeatureRoutesOpenTheirPagesAndALockedDeskStartsCovered) {
     ASSERT_TRUE(router->go(routeLocation(router->kind(), QStringLiteral("login"))));
     ASSERT_NE(router->currentRoute(), nullptr);
     EXPECT_NE(qobject_cast<login::LoginPage *>(router->currentRoute()->page()), nullptr);
+}
+
+namespace {
+// While alive the splash goes all the way: its reachability look-up stays on this machine
+// and the version check offers a form structure for the import.
+struct ServedSplash {
+    explicit ServedSplash(const QString &scope) {
+        qputenv("KELVARO_SERVICE_DOMAIN_NAME", "localhost");
+        const QString folder = sandboxRoot() + QStringLiteral("/served-") + scope;
+        QDir().mkpath(folder);
+        writeZip(folder + QStringLiteral("/structure.zip"),
+                 {{QStringLiteral("db_structure/"), {}, true},
+                  {QStringLiteral("db_structure/database.json"), QByteArray("[]")}},
+                 ZipCipher::aes256, archive::archivePassword());
+        const std::string url = (serviceBaseUrl(scope) + QStringLiteral("files/structure.zip")).toStdString();
+        const Json version = {
+            {"structure_version", {{"update", true}, {"data", {{"_id", "s"}, {"url", url}, {"version", 1}}}}},
+            {"assets_version", {{"update", false}}},
+            {"wallpapers_version", {{"update", false}}},
+            {"app_version", {{"update", false}}}};
+        serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__state"),
+                       Json{{"data", {{"version", version}, {"updates", {{"folder", folder.toStdString()}}}}}});
+    }
+    ~ServedSplash() { qunsetenv("KELVARO_SERVICE_DOMAIN_NAME"); }
+};
+
+bool loginShown(QWidget *window) {
+    for (login::LoginPage *page : window->findChildren<login::LoginPage *>())
+        if (page->isVisible()) return true;
+    return false;
+}
+}  // namespace
+
+TEST_F(Start, TheRefreshLineComesFromTheAfterSyncRefreshOnly) {
+    const ServedSplash splash(scope);
+    ConsoleCapture console;
+    start();
+    // The splash has read the settings and published them by the time it shows the login.
+    ASSERT_TRUE(waitUntil([&] { return loginShown(app->window); }))
+        << console.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(appState().appSettings.has_value());
+    const QString line = QStringLiteral("REFRESH UIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII");
+    EXPECT_TRUE(console.starting(line).isEmpty()) << "a settings change wrote the refresh line";
+    app->services->hub.refreshInterface();
+    EXPECT_EQ(console.starting(line).size(), 1);
+
+    // A settings change with a page in front still has the views rebuild, without the line.
+    initDesktopTabs(*app->tabs);
+    int refreshed = 0;
+    QObject::connect(app->refresh.get(), &AppRefreshNotifier::refreshed, [&] { ++refreshed; });
+    app->services->settingsChanged(*appState().appSettings);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(console.starting(line).size(), 1);
+}
+
+TEST_F(Start, AKickFromTheServiceLeavesTheOpenPageForTheLogin) {
+    const ServedSplash splash(scope);
+    {
+        sync::LocalStore local;
+        sync::openLocalStore(local);
+        ASSERT_TRUE(local.isOpen());
+        db::User me;
+        me.serverId = QStringLiteral("owner-1");
+        me.accountKind = db::AccountKind::user;
+        me.fullName = QStringLiteral("مالک");
+        me.current = true;
+        me.loggedIn = true;
+        me.syncData = true;
+        me.accessToken = QStringLiteral("kick-access");
+        me.refreshToken = QStringLiteral("kick-refresh");
+        local.entityBox<sync::UserRepository>().box<db::User>().put(me);
+        local.close();
+    }
+    serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__state"),
+                   Json{{"tokens", Json::array({Json{{"access_token", "kick-access"},
+                                                     {"refresh_token", "kick-refresh"}}})}});
+    LiveConnectionOptions live;
+    live.socket = liveSocketOptions(QUrl(serviceOrigin() + QStringLiteral("/")));
+    live.socket.query = {{QStringLiteral("scope"), scope}};
+    app->options.liveConnection = live;
+    signedOutFlag().set(false);
+    start();
+    ASSERT_NE(app->services->socketHolder.service, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return app->services->socketHolder.service->isJoined(); }));
+
+    initDesktopTabs(*app->tabs);
+    openNamedPage(app->root, QStringLiteral("یادداشت"), QStringLiteral("notes"), QStringLiteral("icon"),
+                  QStringLiteral("notes"));
+    ASSERT_EQ(app->tabs->tabs.size(), 2u);
+    QPointer<QWidget> open = currentPage();
+    ASSERT_FALSE(open.isNull());
+
+    const Json kick = {{"content", {{"type", "kick"}, {"data", {{"platform", 64}, {"user_id", "owner-1"}}}}},
+                       {"timestamp", 1000}};
+    const Json sent = serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__socket/emit"),
+                                     Json{{"event", "account"}, {"message", kick}});
+    ASSERT_EQ(sent.value("count", 0), 1);
+
+    ASSERT_TRUE(waitUntil([&] { return open.isNull() && app->tabs->tabs.size() == 1u; }))
+        << "the page stayed open after the sign-out";
+    EXPECT_FALSE(signedOutFlag().value());
+    EXPECT_FALSE(app->services->localStore.currentUser);
+    EXPECT_EQ(appState().activeDesktopTab, app->tabs->mainTab());
+    // Nobody else is signed in: the start over ends at the login.
+    EXPECT_TRUE(waitUntil([&] { return loginShown(app->window); }));
 }

@@ -216,6 +216,31 @@ TEST_F(EditDeleteMenuTest, DeleteOnlyAfterConfirmation) {
     EXPECT_EQ(edits, 0);
 }
 
+TEST_F(SearchDialogTest, AwaitedDialogCompletesWhenItsHostGoesAtOnce) {
+    // Closed and then torn down with its window in the same turn of the loop.
+    auto window = std::make_unique<QWidget>();
+    window->resize(600, 400);
+    window->show();
+    SearchDialog *closed = showSearchDialog(SearchDialogOptions{}, window.get());
+    ASSERT_TRUE(waitOpen(closed));
+    QCoro::Task<QVariant> answer = searchDialogResult(closed);
+    QTimer::singleShot(0, [&] {
+        closed->close(QVariant(7));
+        window.reset();
+    });
+    EXPECT_EQ(runTask(std::move(answer), std::chrono::seconds(3)).toInt(), 7);
+
+    // Torn down without being closed: no value.
+    window = std::make_unique<QWidget>();
+    window->resize(600, 400);
+    window->show();
+    SearchDialog *dropped = showSearchDialog(SearchDialogOptions{}, window.get());
+    ASSERT_TRUE(waitOpen(dropped));
+    QCoro::Task<QVariant> none = searchDialogResult(dropped);
+    QTimer::singleShot(0, [&] { window.reset(); });
+    EXPECT_FALSE(runTask(std::move(none), std::chrono::seconds(3)).isValid());
+}
+
 TEST_F(SearchDialogTest, AwaitedDialogCompletesWithItsClosingValue) {
     SearchDialogOptions options;
     options.contentBuilder = [](SearchDialog *dialog, std::function<void()>) -> QWidget * {

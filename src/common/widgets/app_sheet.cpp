@@ -83,6 +83,7 @@ public:
     SheetButton(AppIcon icon, QColor iconColour, QString label)
         : icon_(icon), iconColour_(std::move(iconColour)), label_(std::move(label)) {
         setObjectName(QStringLiteral("sheetButton"));
+        setAccessibleName(label_);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setMinimumWidth(0);
         followTheme(this, [this] { update(); });

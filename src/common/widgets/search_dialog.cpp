@@ -1,6 +1,5 @@
 #include "common/widgets/search_dialog.h"
 
-#include <QCoro/QCoroSignal>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "common/await_signal.h"
 #include "common/digits.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
@@ -282,8 +282,9 @@ SearchDialog *showSearchDialog(SearchDialogOptions options, QWidget *context) {
 }
 
 QCoro::Task<QVariant> searchDialogResult(SearchDialog *dialog) {
-    const auto result = co_await qCoro(dialog, &ModalRoute::finished);
-    co_return result;
+    // The dialog removes itself after its exit transition, or with its host at any time.
+    const std::optional<QVariant> result = co_await awaitSignal(dialog, &ModalRoute::finished);
+    co_return result.value_or(QVariant());
 }
 
 std::vector<int> filterMenuEntries(const std::vector<MenuEntry> &entries, const QString &search) {
