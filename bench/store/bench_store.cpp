@@ -1,6 +1,7 @@
 // The store against SQLite on the same File workload: 100k files put in batches of 500,
 // get by id, and a count by trade type + property type + a price range. Each line prints
-// its time per operation; the summary at the end gives store / SQLite ratios.
+// its time per operation; the summary at the end gives store / SQLite ratios, against a plain
+// SQLite (the store's own indexes) and against a tuned one (the indexes each query wants).
 //
 // KELVARO_BENCH_SMOKE=1 shrinks the data to ~2k files for the CI smoke run.
 
@@ -152,11 +153,12 @@ struct Lite {
     std::string folder;
     sqlite3_stmt *insert = nullptr;
 
-    Lite() {
-        folder = benchFolder("sqlite");
+    // tuned: what an expert would add for the queries below (see tune()).
+    explicit Lite(bool tuned = false) {
+        folder = benchFolder(tuned ? "sqlite-tuned" : "sqlite");
         sqlite3_open((folder + "/files.db").c_str(), &db);
         exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
+        exec(tuned ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
         exec(
             "CREATE TABLE file (id INTEGER PRIMARY KEY, user_id INTEGER, agent_id INTEGER, server_id TEXT "
             "UNIQUE,"
@@ -164,9 +166,13 @@ struct Lite {
             " is_private INTEGER, draft INTEGER, recycle_bin INTEGER, label INTEGER, districts TEXT,"
             " district_names TEXT, auto_code INTEGER, description TEXT, address TEXT, area REAL,"
             " price1 INTEGER, price2 INTEGER)");
-        exec("CREATE INDEX file_trade ON file(trade_type)");
-        exec("CREATE INDEX file_property ON file(property_type)");
-        exec("CREATE INDEX file_user ON file(user_id)");
+        if (tuned) {
+            tune();
+        } else {
+            exec("CREATE INDEX file_trade ON file(trade_type)");
+            exec("CREATE INDEX file_property ON file(property_type)");
+            exec("CREATE INDEX file_user ON file(user_id)");
+        }
         sqlite3_prepare_v2(
             db,
             "INSERT INTO file (user_id, agent_id, server_id, trade_type, property_type, date, edit_date,"
@@ -180,7 +186,56 @@ struct Lite {
         sqlite3_close(db);
         std::filesystem::remove_all(folder);
     }
-    void exec(const char *sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    void exec(const char *sql) {
+        char *error = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "sqlite: %s: %s\n", sql, error ? error : "?");
+            sqlite3_free(error);
+            std::exit(1);
+        }
+    }
+
+    // WAL with synchronous=NORMAL (durable at checkpoints, never corrupt), a larger page cache and
+    // memory-mapped reads. Each query gets the index it wants: the count's equalities first and its
+    // range last, covering; the first page's equalities then the sort column, with trade_type so
+    // no row is read; the substring search a trigram full-text index over the searched columns,
+    // kept by triggers. The store's single-column indexes that a composite starts with are
+    // dropped; the one on property_type stays for the app's other lists.
+    void tune() {
+        exec("PRAGMA cache_size=-65536");
+        exec("PRAGMA mmap_size=1073741824");
+        exec("PRAGMA temp_store=MEMORY");
+        exec("CREATE INDEX file_property ON file(property_type)");
+        exec("CREATE INDEX file_count ON file(trade_type, property_type, is_private, price1)");
+        exec("CREATE INDEX file_page ON file(user_id, draft, date, trade_type)");
+        exec(
+            "CREATE VIRTUAL TABLE file_text USING fts5(address, description, district_names, districts,"
+            " content='file', content_rowid='id', tokenize='trigram case_sensitive 1')");
+        exec(
+            "CREATE TRIGGER file_text_insert AFTER INSERT ON file BEGIN"
+            " INSERT INTO file_text(rowid, address, description, district_names, districts)"
+            " VALUES (new.id, new.address, new.description, new.district_names, new.districts); END");
+        exec(
+            "CREATE TRIGGER file_text_delete AFTER DELETE ON file BEGIN"
+            " INSERT INTO file_text(file_text, rowid, address, description, district_names, districts)"
+            " VALUES ('delete', old.id, old.address, old.description, old.district_names, old.districts);"
+            " END");
+        exec(
+            "CREATE TRIGGER file_text_update AFTER UPDATE ON file BEGIN"
+            " INSERT INTO file_text(file_text, rowid, address, description, district_names, districts)"
+            " VALUES ('delete', old.id, old.address, old.description, old.district_names, old.districts);"
+            " INSERT INTO file_text(rowid, address, description, district_names, districts)"
+            " VALUES (new.id, new.address, new.description, new.district_names, new.districts); END");
+    }
+
+    sqlite3_stmt *prepare(const char *sql) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "sqlite: %s: %s\n", sql, sqlite3_errmsg(db));
+            std::exit(1);
+        }
+        return stmt;
+    }
 
     void putAll() {
         const auto &data = rows();
@@ -259,6 +314,20 @@ void BM_Sqlite_PutBatches(benchmark::State &state) {
     record(state, "sqlite: put all in batches of 500", best);
 }
 
+void BM_SqliteTuned_PutBatches(benchmark::State &state) {
+    double best = 1e9;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Lite>(true);
+        state.ResumeTiming();
+        best = std::min(best, timeOnce([&] { s->putAll(); }));
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    record(state, "sqlite tuned: put all in batches of 500", best);
+}
+
 // ---- filled stores shared by the read lines
 
 // Made once, removed with their folders when the program ends.
@@ -275,6 +344,17 @@ Lite &filledLite() {
     static const std::unique_ptr<Lite> s = [] {
         auto l = std::make_unique<Lite>();
         l->putAll();
+        return l;
+    }();
+    return *s;
+}
+
+// Filled, then ANALYZE for the planner's statistics, as a tuned app runs after a large import.
+Lite &filledLiteTuned() {
+    static const std::unique_ptr<Lite> s = [] {
+        auto l = std::make_unique<Lite>(true);
+        l->putAll();
+        l->exec("ANALYZE");
         return l;
     }();
     return *s;
@@ -297,6 +377,25 @@ void BM_Sqlite_GetById(benchmark::State &state) {
     Lite &s = filledLite();
     sqlite3_stmt *stmt;
     sqlite3_prepare_v2(s.db, "SELECT trade_type, address, price1 FROM file WHERE id = ?", -1, &stmt, nullptr);
+    const int64_t n = int64_t(rows().size());
+    int64_t id = 1;
+    uint64_t sum = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int64(stmt, 1, id);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            sum += uint64_t(sqlite3_column_int64(stmt, 0)) + uint64_t(sqlite3_column_bytes(stmt, 1)) +
+                   uint64_t(sqlite3_column_int64(stmt, 2));
+        }
+        sqlite3_reset(stmt);
+        id = id % n + 1;
+    }
+    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(sum);
+}
+
+void BM_SqliteTuned_GetById(benchmark::State &state) {
+    Lite &s = filledLiteTuned();
+    sqlite3_stmt *stmt = s.prepare("SELECT trade_type, address, price1 FROM file WHERE id = ?");
     const int64_t n = int64_t(rows().size());
     int64_t id = 1;
     uint64_t sum = 0;
@@ -365,6 +464,25 @@ void BM_Sqlite_Count4Conditions(benchmark::State &state) {
     state.counters["matches"] = double(n);
 }
 
+void BM_SqliteTuned_Count4Conditions(benchmark::State &state) {
+    Lite &s = filledLiteTuned();
+    sqlite3_stmt *stmt = s.prepare(
+        "SELECT count(*) FROM file WHERE trade_type = ? AND property_type = ? AND is_private = 0"
+        " AND price1 BETWEEN ? AND ?");
+    int64_t n = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int64(stmt, 1, kCount.trade);
+        sqlite3_bind_int64(stmt, 2, kCount.property);
+        sqlite3_bind_int64(stmt, 3, kCount.low);
+        sqlite3_bind_int64(stmt, 4, kCount.high);
+        sqlite3_step(stmt);
+        n = sqlite3_column_int64(stmt, 0);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    state.counters["matches"] = double(n);
+}
+
 // The later file lists: a contains-search over six text fields, and the first page of 20 by date.
 void BM_Store_ContainsSixTextFields(benchmark::State &state) {
     OurStore &s = filledStore();
@@ -411,6 +529,25 @@ void BM_Sqlite_ContainsSixTextFields(benchmark::State &state) {
     state.counters["matches"] = double(n);
 }
 
+void BM_SqliteTuned_ContainsSixTextFields(benchmark::State &state) {
+    Lite &s = filledLiteTuned();
+    // The trigram index finds the rows that hold the text as a substring (case-sensitive, as instr()
+    // is); the phrase is quoted so its space stays part of it.
+    sqlite3_stmt *stmt = s.prepare(
+        "SELECT count(*) FROM file WHERE id IN (SELECT rowid FROM file_text WHERE file_text MATCH ?1)"
+        " AND recycle_bin = 0");
+    const std::string phrase = "\"کوچه 17\"";
+    int64_t n = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(stmt, 1, phrase.c_str(), int(phrase.size()), SQLITE_STATIC);
+        sqlite3_step(stmt);
+        n = sqlite3_column_int64(stmt, 0);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    state.counters["matches"] = double(n);
+}
+
 void BM_Store_FirstPageByDate(benchmark::State &state) {
     OurStore &s = filledStore();
     const EntityModel &e = s.files->entity();
@@ -446,18 +583,40 @@ void BM_Sqlite_FirstPageByDate(benchmark::State &state) {
     sqlite3_finalize(stmt);
 }
 
+void BM_SqliteTuned_FirstPageByDate(benchmark::State &state) {
+    Lite &s = filledLiteTuned();
+    // Left to itself the planner takes the count's index for the trade_type range (a quarter of
+    // the rows) and sorts them all; the page's index walks the dates in order and stops at 20.
+    sqlite3_stmt *stmt = s.prepare(
+        "SELECT id FROM file INDEXED BY file_page WHERE user_id = 1 AND draft = 0"
+        " AND trade_type BETWEEN 1 AND 4 ORDER BY date DESC LIMIT 20");
+    for (auto _ : state) {
+        int64_t sum = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) sum += sqlite3_column_int64(stmt, 0);
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(stmt);
+}
+
 BENCHMARK(BM_Store_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sqlite_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteTuned_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Store_GetById)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqlite_GetById)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteTuned_GetById)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Store_Count4Conditions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sqlite_Count4Conditions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteTuned_Count4Conditions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Store_ContainsSixTextFields)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sqlite_ContainsSixTextFields)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteTuned_ContainsSixTextFields)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Store_FirstPageByDate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sqlite_FirstPageByDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteTuned_FirstPageByDate)->Unit(benchmark::kMillisecond);
 
-// Prints store / SQLite per line after the run (below 1: the store is faster).
+// Prints store / SQLite per line after the run, against the plain and the tuned SQLite
+// (below 1: the store is faster). Times are in each line's own unit (GetById in µs, put in ms).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
@@ -472,21 +631,26 @@ public:
         std::printf("\nfiles: %d\n", fileCount());
         for (const auto &[line, seconds] : results())
             std::printf("%-40s %10.2f ms\n", line.c_str(), seconds * 1000);
-        std::printf("\n%-28s %14s %14s %8s\n", "line", "store", "sqlite", "ratio");
+        std::printf("\n%-28s %14s %14s %14s %12s %12s\n", "line", "store", "sqlite", "sqlite tuned",
+                    "store/sqlite", "store/tuned");
         for (const char *line :
              {"PutBatches", "GetById", "Count4Conditions", "ContainsSixTextFields", "FirstPageByDate"}) {
             const std::string ours = std::string("BM_Store_") + line,
-                              theirs = std::string("BM_Sqlite_") + line;
-            double a = 0, b = 0;
+                              theirs = std::string("BM_Sqlite_") + line,
+                              tuned = std::string("BM_SqliteTuned_") + line;
+            double a = 0, b = 0, c = 0;
             for (const auto &[name, t] : per) {
                 if (name.rfind(ours, 0) == 0) a = t;
                 if (name.rfind(theirs, 0) == 0) b = t;
+                if (name.rfind(tuned, 0) == 0) c = t;
             }
             if (std::string(line) == "PutBatches") {
                 a = results()["put all in batches of 500"] * 1000;
                 b = results()["sqlite: put all in batches of 500"] * 1000;
+                c = results()["sqlite tuned: put all in batches of 500"] * 1000;
             }
-            std::printf("%-28s %14.4f %14.4f %8.3f\n", line, a, b, b > 0 ? a / b : 0.0);
+            std::printf("%-28s %14.4f %14.4f %14.4f %12.3f %12.3f\n", line, a, b, c, b > 0 ? a / b : 0.0,
+                        c > 0 ? a / c : 0.0);
         }
     }
 

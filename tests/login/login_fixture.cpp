@@ -44,7 +44,9 @@ login::LoginController &LoginTest::makeController(bool platformDevice) {
 
 void LoginTest::addAndWait(login::LoginController::Event event, std::size_t count) {
     const std::size_t target = states.size() + count;
-    controller->add(std::move(event));
+    // Handed on as its own alternative: moving the whole variant into add() makes GCC 12 at -O3
+    // warn falsely (-Wmaybe-uninitialized) about the alternatives' strings.
+    std::visit([this](auto &e) { controller->add(std::move(e)); }, event);
     ASSERT_TRUE(waitUntil([&] { return states.size() >= target; })) << "states: " << states.size();
 }
 

@@ -154,7 +154,9 @@ TEST_F(PageTest, DevicesPageScreenshot) {
     Json list = Json::array();
     int n = 0;
     for (int platform : {64, 128, 256}) {
-        list.push_back({{"_id", "d" + std::to_string(++n)},
+        // Named first: GCC 12 at -O3 warns falsely (-Wrestrict) on "x" + std::to_string(...).
+        const std::string id = std::to_string(++n);
+        list.push_back({{"_id", "d" + id},
                         {"app", "Kelvaro 7.2." + std::to_string(n)},
                         {"model", "Device " + std::to_string(n)},
                         {"ip", "10.0.0." + std::to_string(n)},

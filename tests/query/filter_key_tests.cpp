@@ -114,7 +114,9 @@ protected:
         int n = 1;
         for (File *f : {&f1, &f2, &f3, &f4, &f5, &f6, &f7, &f8}) {
             box<File>().put(*f);
-            names["F" + std::to_string(n++)] = f->id;
+            // Named first: GCC 12 at -O3 warns falsely (-Wrestrict) on "x" + std::to_string(...).
+            const std::string number = std::to_string(n++);
+            names["F" + number] = f->id;
         }
     }
 

@@ -23,8 +23,11 @@ constexpr int kBatch = 200;
         for (int64_t batch = 0;; ++batch) {
             store->write([&](Transaction &txn) {
                 for (int i = 0; i < kBatch; ++i) {
+                    // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "x" + std::to_string(...).
+                    std::string serverId = "b";
+                    serverId += std::to_string(batch) + "-" + std::to_string(i);
                     putFields(*store, txn, "File", 0,
-                              {{"serverId", "b" + std::to_string(batch) + "-" + std::to_string(i)},
+                              {{"serverId", serverId},
                                {"tradeType", batch},
                                {"description", std::string(300, 'x')}});
                 }

@@ -248,10 +248,10 @@ TEST(StoreQueryCache, FollowsWritesAndSnapshots) {
     Box &files = store->box("File");
     store->write([&](Transaction &txn) {
         for (int i = 0; i < 300; ++i) {
+            // Named first: GCC 12 at -O3 warns falsely (-Wrestrict) on "x" + std::to_string(...).
+            const std::string number = std::to_string(i);
             putFields(*store, txn, "File", 0,
-                      {{"tradeType", int64_t(i % 2 + 1)},
-                       {"price1", int64_t(i)},
-                       {"address", "n" + std::to_string(i)}});
+                      {{"tradeType", int64_t(i % 2 + 1)}, {"price1", int64_t(i)}, {"address", "n" + number}});
         }
     });
     const Query q = files.query(f.tradeType.equals(1) && f.price1.between(0, 99));
@@ -312,8 +312,10 @@ TEST(StoreQueryCache, BigBoxScannedInPartsAgreesWithRecords) {
     store->write([&](Transaction &txn) {
         for (int i = 0; i < kRows; ++i) {
             Fields row = {{"tradeType", int64_t(i % 7)}, {"price1", int64_t(i)}};
-            if (i % 3) row["address"] = "n" + std::to_string(i);
-            if (i % 5 == 0) row["districts"] = Strings{"d" + std::to_string(i % 11)};
+            // Numbers named first: GCC 12 at -O3 warns falsely (-Wrestrict) on "x" + std::to_string(...).
+            const std::string number = std::to_string(i), district = std::to_string(i % 11);
+            if (i % 3) row["address"] = "n" + number;
+            if (i % 5 == 0) row["districts"] = Strings{"d" + district};
             putFields(*store, txn, "File", 0, row);
         }
     });

@@ -569,6 +569,15 @@ MDB_dbi openDbi(MDB_txn *txn, const std::string &name, unsigned flags = 0) {
     return dbi;
 }
 
+// The name of an entity's, index's or relation's table: its kind letter, then its id. Built by
+// appending, not as "e" + std::to_string(id): GCC 12 at -O3 warns falsely (-Wrestrict) on the
+// inlined insert of that operator+.
+std::string dbiName(char kind, obx_schema_id id) {
+    std::string name(1, kind);
+    name += std::to_string(id);
+    return name;
+}
+
 }  // namespace
 
 Store::Store(std::unique_ptr<StoreImpl> impl) : impl_(std::move(impl)) {
@@ -642,7 +651,7 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
             const EntityModel &em = model.entities[i];
             EntityInfo &info = s.entities[i];
             info.model = &em;
-            info.dbi = openDbi(txn, "e" + std::to_string(em.id.id));
+            info.dbi = openDbi(txn, dbiName('e', em.id.id));
             const PropertyModel *idp = em.idProperty();
             info.idProperty = idp->id.id;
             info.selfAssignable = idp->flags & PropertyFlags::ID_SELF_ASSIGNABLE;
@@ -651,7 +660,7 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
                 if (!p.indexId.isSet()) continue;
                 IndexInfo ix;
                 ix.property = &p;
-                ix.dbi = openDbi(txn, "i" + std::to_string(p.indexId.id), MDB_DUPSORT | MDB_DUPFIXED);
+                ix.dbi = openDbi(txn, dbiName('i', p.indexId.id), MDB_DUPSORT | MDB_DUPFIXED);
                 ix.unique = p.flags & PropertyFlags::UNIQUE;
                 ix.skipZero = p.flags & PropertyFlags::INDEX_PARTIAL_SKIP_ZERO;
                 ix.kind =
@@ -681,7 +690,7 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
                 ri.model = &r;
                 ri.sourceEntity = uint32_t(i);
                 ri.targetEntity = uint32_t(s.entityIndex(r.targetId.id));
-                ri.dbi = openDbi(txn, "r" + std::to_string(r.id.id));
+                ri.dbi = openDbi(txn, dbiName('r', r.id.id));
                 s.entities[i].outgoing.push_back(uint32_t(s.relations.size()));
                 s.entities[ri.targetEntity].incoming.push_back(uint32_t(s.relations.size()));
                 s.relations.push_back(ri);
