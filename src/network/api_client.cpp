@@ -205,6 +205,13 @@ QCoro::Task<std::optional<Json>> ApiClient::send(QString path, ApiRequestOptions
         co_return std::nullopt;
     }
 
+    // "." and ".." cannot be escaped in a URL and would step out of the path; no service path has one.
+    for (const QString &segment : path.split(QLatin1Char('/'))) {
+        const QString plain = QUrl::fromPercentEncoding(segment.toUtf8());
+        if (plain == QLatin1String(".") || plain == QLatin1String("..")) {
+            throw std::runtime_error("a path segment is \".\" or \"..\"");
+        }
+    }
     const Json data = normalizeRequestDigits(options.data.is_null() ? Json::object() : options.data);
     const Json query = normalizeRequestDigits(options.query.is_null() ? Json::object() : options.query);
     QUrl url = versionedUrl(options.version, path);

@@ -177,6 +177,22 @@ TEST_F(LoginTest, EditingTheNumberAndResendingTheCode) {
     EXPECT_EQ(last().mobile, kIndependent);
 }
 
+TEST_F(LoginTest, AddAccountModeWhoseAccountListFailsStopsLoading) {
+    makeController();
+    reachAccountChoice(kMember);
+    addAndWait(AccountChosen{kMember, QStringLiteral("123456"), QStringLiteral("u-manager"),
+                             QStringLiteral("u-member")},
+               2);
+    ASSERT_EQ(last().status, LoginStatus::navigateToCloud);
+
+    makeController();
+    serviceOverride(scope, QStringLiteral("/v1/account/mine"), 200,
+                    Json{{"statusCode", 500}, {"message", "خطا"}});
+    addAndWait(LoginStarted{true}, 2);
+    EXPECT_TRUE(last().showAccountChoice);
+    EXPECT_FALSE(last().loading);
+}
+
 TEST_F(LoginTest, AnUnreadableAnswerKeepsThePageAndShowsTheFailureText) {
     makeController();
     addAndWait(LoginStarted{false}, 1);

@@ -10,6 +10,7 @@
 
 #include "network/api_client.h"
 #include "network/api_hub.h"
+#include "network/api_paths.h"
 #include "run_task.h"
 #include "scoped_setting.h"
 #include "test_env.h"
@@ -101,6 +102,22 @@ TEST_F(ApiClientTest, ValidTokenIsSentAsBearerOnTheVersionedPath) {
     EXPECT_EQ((*answer)["data"]["body"], (Json{{"name", "x"}}));
     EXPECT_EQ(trail(), (std::vector<std::string>{"PUT /v2/network-test/echo"}));
     EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(ApiClientTest, EscapedIdentifiersArriveOnceEncodedAndDotSegmentsAreNeverSent) {
+    seedTokens("a1", "r1");
+    const auto answer = request(pathWithId(kEcho + QStringLiteral("/"), QStringLiteral("a/b?c#d%e f")),
+                                withTokens("a1", "r1"));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ((*answer)["data"]["id"], "a/b?c#d%e f");
+    EXPECT_EQ(trail(), (std::vector<std::string>{"POST /v1/network-test/echo/a%2Fb%3Fc%23d%25e%20f"}));
+
+    for (const QString &id : {QStringLiteral(".."), QStringLiteral(".")}) {
+        shown.clear();
+        EXPECT_FALSE(request(pathWithId(kEcho + QStringLiteral("/"), id), withTokens("a1", "r1"))) << id.toStdString();
+        EXPECT_EQ(shown, QStringList{api_texts::kServerError});
+    }
+    EXPECT_EQ(trail().size(), 1u);
 }
 
 TEST_F(ApiClientTest, ExpiredTokenGivesOneRefreshAndOneRepetitionAtTheRequestsVersion) {

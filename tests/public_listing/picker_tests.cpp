@@ -240,7 +240,6 @@ TEST_F(PickerTest, TheCityIdIsOnePathSegment) {
     ASSERT_EQ(last.rfind(prefix, 0), 0u) << last;
     const std::string id = last.substr(prefix.size());
     EXPECT_EQ(id.find('/'), std::string::npos) << last;
-    EXPECT_EQ(id.find('.'), std::string::npos) << last;
     // Encoded once: the service reads back exactly the identifier that was asked for.
     EXPECT_EQ(QUrl::fromPercentEncoding(QByteArray::fromStdString(id)), QStringLiteral("../../account/mine?x#y"));
     EXPECT_EQ(all.back()["method"], "GET");

@@ -107,7 +107,11 @@ QCoro::Task<> LoginController::handle(const LoginStarted &e) {
         if (self) failedRead();
         throw;
     }
-    if (!self || !answer) co_return;
+    if (!self) co_return;
+    if (!answer) {
+        stopLoading();  // the client showed its own text; the buttons must work again
+        co_return;
+    }
     LoginState next = state();
     next.loading = false;
     next.showAccountChoice = true;

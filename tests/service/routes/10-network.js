@@ -29,6 +29,11 @@ module.exports = function (api) {
           authorization: ctx.headers['authorization'] || null,
         });
       });
+      api.route(method, `/${version}/network-test/echo/:id`, (ctx) => {
+        const denied = api.requireAuth(ctx);
+        if (denied) return denied;
+        return api.ok({ id: ctx.id });
+      });
     }
   }
 
