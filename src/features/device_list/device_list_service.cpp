@@ -1,6 +1,7 @@
 #include "features/device_list/device_list_service.h"
 
 #include "data/sync/store_access.h"
+#include "network/api_paths.h"
 
 namespace kelvaro::device_list {
 
@@ -11,7 +12,7 @@ QCoro::Task<std::optional<Json>> DeviceApi::fetchDevices(std::optional<QString> 
     o.refreshToken = tokens.refreshToken;
     o.method = QStringLiteral("GET");
     const QString path =
-        ownerServerId ? QStringLiteral("agency/device/") + *ownerServerId : QStringLiteral("account/device");
+        ownerServerId ? pathWithId(QStringLiteral("agency/device/"), *ownerServerId) : QStringLiteral("account/device");
     auto answer = co_await client_->apiRequest(path, std::move(o));
     co_return answer;
 }
