@@ -103,6 +103,16 @@ std::vector<db::Kelvaro> KelvaroService::visibleKelvarosOfShelf(Id shelfId) cons
     return loadBindersOfShelf(local_->entityBox<ShelvesRepository>(), shelfId);
 }
 
+std::vector<KelvaroListItem> KelvaroService::bindersOfShelf(Id shelfId) const {
+    std::vector<db::Kelvaro> binders = visibleKelvarosOfShelf(shelfId);
+    countBinderFiles(binders);
+    const auto &repo = local_->entityBox<KelvaroRepository>();
+    std::vector<KelvaroListItem> items;
+    items.reserve(binders.size());
+    for (db::Kelvaro &k : binders) items.push_back({std::move(k), &repo});
+    return items;
+}
+
 bool KelvaroService::unlinkBinderFromShelf(const QString &kelvaroServerId, const QString &shelfServerId) {
     return detachKelvaroFromShelf(*local_, kelvaroServerId, shelfServerId);
 }
@@ -144,13 +154,7 @@ SessionTokens KelvaroListService::tokens() const {
 }
 
 QCoro::Task<std::vector<KelvaroListItem>> KelvaroListService::bindersOfShelf(Id shelfId) {
-    std::vector<db::Kelvaro> binders = kelvaros_.visibleKelvarosOfShelf(shelfId);
-    kelvaros_.countBinderFiles(binders);
-    const auto &repo = local_->entityBox<KelvaroRepository>();
-    std::vector<KelvaroListItem> items;
-    items.reserve(binders.size());
-    for (db::Kelvaro &k : binders) items.push_back({std::move(k), &repo});
-    co_return items;
+    co_return kelvaros_.bindersOfShelf(shelfId);
 }
 
 QCoro::Task<bool> KelvaroListService::removeBinderFromShelf(QString kelvaroServerId, QString shelfServerId) {

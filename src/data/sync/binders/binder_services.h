@@ -48,6 +48,8 @@ public:
     // in one read transaction; set on the objects only.
     void countBinderFiles(std::vector<db::Kelvaro> &binders) const;
     std::vector<db::Kelvaro> visibleKelvarosOfShelf(Id shelfId) const;
+    // The visible binders with their counts, over the binder repository.
+    std::vector<KelvaroListItem> bindersOfShelf(Id shelfId) const;
 
     bool unlinkBinderFromShelf(const QString &kelvaroServerId, const QString &shelfServerId);
     bool deleteStoredBinder(const QString &kelvaroServerId);
