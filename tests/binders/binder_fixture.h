@@ -89,13 +89,7 @@ protected:
         return out;
     }
 
-    Json requestsArrivedAt(const std::string &arrivedPath) {
-        Json out = Json::array();
-        for (const Json &r : serviceRequests(scope)) {
-            if (r["arrivedPath"] == arrivedPath) out.push_back(r);
-        }
-        return out;
-    }
+    Json requestsArrivedAt(const std::string &arrivedPath) { return requestsTo(arrivedPath, "arrivedPath"); }
 
     User me;
 };

@@ -24,20 +24,15 @@ class BinderTitleTest : public BinderTest {
 protected:
     void SetUp() override {
         BinderTest::SetUp();
-        auto tag = [&](const char *id, const char *title) {
-            Hashtag h;
-            h.serverId = id;
-            h.title = title;
-            h.userId.setTargetId(me.id);
-            box<Hashtag>().put(h);
+        // Hashtags and districts share their layout.
+        auto vocabulary = [&](auto row, const char *id, const char *title) {
+            row.serverId = id;
+            row.title = title;
+            row.userId.setTargetId(me.id);
+            box<decltype(row)>().put(row);
         };
-        auto district = [&](const char *id, const char *title) {
-            District d;
-            d.serverId = id;
-            d.title = title;
-            d.userId.setTargetId(me.id);
-            box<District>().put(d);
-        };
+        auto tag = [&](const char *id, const char *title) { vocabulary(Hashtag{}, id, title); };
+        auto district = [&](const char *id, const char *title) { vocabulary(District{}, id, title); };
         tag("h1", "نوساز");
         district("d1", "ونک");
         district("d2", "پونک");

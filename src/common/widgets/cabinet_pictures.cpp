@@ -84,22 +84,12 @@ QString cabinetSignImage(int boardColour) {
 }
 
 QColor cabinetBannerColour(int boardColour) {
-    switch (boardColour) {
-        case 2:
-            return QColor(0x4A, 0x14, 0x8C);
-        case 3:
-            return kit_colors::darkBlue;
-        case 4:
-            return QColor(0x00, 0x4D, 0x40);
-        case 5:
-            return QColor(0x33, 0x69, 0x1E);
-        case 6:
-            return QColor(0xFF, 0x8F, 0x00);
-        case 7:
-            return QColor(0x45, 0x5A, 0x64);
-        default:
-            return QColor(0xD3, 0x2F, 0x2F);
-    }
+    // Board colours 2–7; red 700 for 1 and every other colour.
+    static const std::array<QColor, 6> banners = {QColor(0x4A, 0x14, 0x8C), kit_colors::darkBlue,
+                                                  QColor(0x00, 0x4D, 0x40), QColor(0x33, 0x69, 0x1E),
+                                                  QColor(0xFF, 0x8F, 0x00), QColor(0x45, 0x5A, 0x64)};
+    if (boardColour >= 2 && boardColour <= 7) return banners[std::size_t(boardColour - 2)];
+    return QColor(0xD3, 0x2F, 0x2F);
 }
 
 QString wallpaperImageName(const QString &name) {
@@ -107,20 +97,12 @@ QString wallpaperImageName(const QString &name) {
 }
 
 QColor wallpaperTintColour(int tint) {
-    switch (tint) {
-        case 1:
-            return QColor(0xAD, 0x14, 0x57);
-        case 2:
-            return QColor(0x6A, 0x1B, 0x9A);
-        case 4:
-            return QColor(0x2E, 0x7D, 0x32);
-        case 5:
-            return QColor(0xF9, 0xA8, 0x25);
-        case 6:
-            return QColor(0xEF, 0x6C, 0x00);
-        default:
-            return AppColors::blue800;
-    }
+    // Tints 1–6 (pink, purple, blue, green, yellow, orange 800); blue 800 for any other.
+    static const std::array<QColor, 6> tints = {QColor(0xAD, 0x14, 0x57), QColor(0x6A, 0x1B, 0x9A),
+                                                AppColors::blue800,       QColor(0x2E, 0x7D, 0x32),
+                                                QColor(0xF9, 0xA8, 0x25), QColor(0xEF, 0x6C, 0x00)};
+    if (tint >= 1 && tint <= 6) return tints[std::size_t(tint - 1)];
+    return AppColors::blue800;
 }
 
 }  // namespace kelvaro
