@@ -1,7 +1,8 @@
 // The local query engine over a generated store of 100k property files with the spreads an
 // agency's store has (trade and property types, prices, districts, hashtags, Persian texts):
 // the first page of typical binder filters, their counts, the quick search over the six text
-// fields, and the home desk's counts of 30 binders (count and unseen badge each).
+// fields, the home desk's counts of 30 binders (count and unseen badge each), a 30-binder
+// cabinet read with its counts (bindersOfShelf), and the title lines of 300 binders.
 //
 // KELVARO_BENCH_SMOKE=1 shrinks the store to ~2k files for the CI smoke run.
 
@@ -17,6 +18,8 @@
 #include <memory>
 #include <random>
 
+#include "data/sync/binders/binder_services.h"
+#include "data/sync/binders/binder_titles.h"
 #include "data/sync/local_store.h"
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/query/file_query.h"
@@ -154,6 +157,7 @@ struct Fixture {
             }
         }
         saveAllEntities(batch, local.entityBox<FileRepository>());
+        makeVocabulary();
         // Reopen so the first query starts with no column cache, as after a start of the app.
         local.open(dir.path() + "/obx");
         // Rows read from the store before it was reopened would point at the closed one.
@@ -175,6 +179,57 @@ struct Fixture {
             n, buildSeconds, coldFirstQueryMs, coldSearchMs);
     }
     FileRepository &files() { return local.entityBox<FileRepository>(); }
+
+    // Districts, hashtags and a form structure of the size an agency's store has, for the
+    // binder titles; the desk cabinet is made later, once the binder list exists.
+    void makeVocabulary() {
+        std::vector<District> districts;
+        for (int id = 0; id < 200; ++id) {
+            District d;
+            d.serverId = QString("d-%1").arg(id);
+            d.title = QString::fromUtf8(kStreets[id % 12]) + QString::number(id);
+            d.userId.setTargetId(owner.id);
+            districts.push_back(std::move(d));
+        }
+        saveAllEntities(districts, local.entityBox<DistrictRepository>());
+        std::vector<Hashtag> tags;
+        for (int id = 0; id < 50; ++id) {
+            Hashtag h;
+            h.serverId = QString("h-%1").arg(id);
+            h.title = QString::fromUtf8(kWords[id % 16]);
+            h.userId.setTargetId(owner.id);
+            tags.push_back(std::move(h));
+        }
+        saveAllEntities(tags, local.entityBox<HashtagRepository>());
+        std::vector<FormInput> inputs;
+        for (const char *key : {"price.price_1", "price.price_2", "price.total_price", "meter.area",
+                                "meter.home", "info.room", "info.floor_one", "info.build_year"}) {
+            for (int copy = 0; copy < 12; ++copy) {  // every trade's cards carry their own inputs
+                const QStringList parts = QString::fromUtf8(key).split('.');
+                FormInput i;
+                i.parentKey = parts[0];
+                i.key = parts[1];
+                i.title = QString::fromUtf8("عنوان ") + parts[1];
+                i.requestTitle = QString::fromUtf8("سقف ") + parts[1];
+                i.currency = parts[0] == "price";
+                i.filterType = 4;
+                inputs.push_back(std::move(i));
+            }
+        }
+        saveAllEntities(inputs, local.entityBox<FormRepository>());
+        std::vector<FormToggle> toggles;
+        for (const char *parent :
+             {"parking", "elevator", "rooms", "wc", "heating", "cooling", "floor_type", "view"}) {
+            for (int key = 1; key <= 30; ++key) {
+                FormToggle t;
+                t.key = key;
+                t.parentKey = QString::fromUtf8(parent);
+                t.title = QString::fromUtf8(parent) + QString::number(key);
+                toggles.push_back(std::move(t));
+            }
+        }
+        saveAllEntities(toggles, local.entityBox<FormRepository>());
+    }
 };
 
 Fixture &fixture() {
@@ -299,6 +354,85 @@ void BM_HomeDeskCounts(benchmark::State &state) {
     state.SetLabel("60 counts");
 }
 
+// One stored binder per desk entry (owned by the owner, filters as KelvaroFilter rows).
+Kelvaro storeBinder(Fixture &fx, const Binder &b, int i) {
+    Kelvaro k;
+    k.serverId = QString("k-%1").arg(i);
+    k.tradeType = b.trade ? b.trade : 1 + i % 8;
+    k.propertyType = b.property ? b.property : 1;
+    k.color = 1 + i % 48;
+    k.userId.setTargetId(fx.owner.id);
+    for (const FilterItem &f : b.filters) {
+        KelvaroFilter row;
+        row.key = f.key;
+        row.value1 = f.value.value1;
+        row.value2 = f.value.value2.value_or("null");
+        k.filters.add(row);
+    }
+    fx.local.store()->box<Kelvaro>().put(k);
+    return *fx.local.store()->box<Kelvaro>().get(k.id);
+}
+
+// The desk's 30 binders standing in one cabinet, as the cabinet page reads them.
+void BM_BindersOfShelf(benchmark::State &state) {
+    Fixture &fx = fixture();
+    static const Id shelfId = [&] {
+        Shelves cabinet;
+        cabinet.serverId = "s-desk";
+        cabinet.userId.setTargetId(fx.owner.id);
+        fx.local.store()->box<Shelves>().put(cabinet);
+        std::vector<KelvaroPosition> rows;
+        for (int i = 0; i < 30; ++i) {
+            const Kelvaro k = storeBinder(fx, binders()[std::size_t(i) % binders().size()], i);
+            cabinet.kelvaros.add(k);
+            KelvaroPosition row;
+            row.position = i;
+            row.shelvesId.setTargetId(cabinet.id);
+            row.kelvaroId.setTargetId(k.id);
+            rows.push_back(std::move(row));
+        }
+        fx.local.store()->box<Shelves>().put(cabinet);
+        saveAllEntities(rows, fx.local.entityBox<KelvaroPositionRepository>());
+        return cabinet.id;
+    }();
+    KelvaroService service(fx.local);
+    std::size_t got = 0;
+    for (auto _ : state) {
+        auto tiles = service.bindersOfShelf(shelfId);
+        got = tiles.size();
+        benchmark::DoNotOptimize(tiles);
+    }
+    state.SetLabel(std::to_string(got) + " binders, 60 counts");
+}
+
+// Title lines of 300 binders: kinds, names and filters naming districts, hashtags, options and ranges.
+void BM_TitleLines(benchmark::State &state) {
+    Fixture &fx = fixture();
+    static const std::vector<KelvaroListItem> tiles = [&] {
+        std::vector<Binder> kinds = binders();
+        kinds.push_back(
+            {"district and hashtag", 1, 1, {entry("district_ref", "d-17"), entry("hashtag_ref", "h-4")}});
+        kinds.push_back(
+            {"options", 2, 1, {entry("parking", "2"), entry("elevator", "1"), entry("rooms", "3")}});
+        kinds.push_back({"dates", 1, 1, {entry("date", "1700000000000", "1710000000000")}});
+        kinds.push_back({"a deleted hashtag", 1, 1, {entry("hashtag_ref", "h-999")}});
+        std::vector<KelvaroListItem> out;
+        for (int i = 0; i < 300; ++i) {
+            Kelvaro k = storeBinder(fx, kinds[std::size_t(i) % kinds.size()], 1000 + i);
+            if (i % 10 == 0) k.name = QString::fromUtf8("کلوارو ") + QString::number(i);
+            out.push_back({std::move(k), &fx.local.entityBox<KelvaroRepository>()});
+        }
+        return out;
+    }();
+    std::size_t chars = 0;
+    for (auto _ : state) {
+        chars = 0;
+        for (const KelvaroListItem &tile : tiles) chars += std::size_t(binderTitleLine(tile).size());
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetLabel("300 binders");
+}
+
 void BM_MergedPage(benchmark::State &state) {
     Fixture &fx = fixture();
     std::vector<KelvaroListItem> tiles;
@@ -334,6 +468,8 @@ BENCHMARK(BM_QuickSearchFirstPage)->Apply(searchArgs)->Unit(benchmark::kMillisec
 BENCHMARK(BM_QuickSearchCount)->Apply(searchArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeDeskCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergedPage)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BindersOfShelf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TitleLines)->Unit(benchmark::kMillisecond);
 
 namespace {
 
@@ -359,7 +495,9 @@ public:
                                                            {"BM_QuickSearchFirstPage", 50},
                                                            {"BM_QuickSearchCount", 50},
                                                            {"BM_HomeDeskCounts", 150},
-                                                           {"BM_MergedPage", 0}};
+                                                           {"BM_MergedPage", 0},
+                                                           {"BM_BindersOfShelf", 150},
+                                                           {"BM_TitleLines", 20}};
         std::printf("\nworst figure of each (ms), target in brackets:\n");
         for (const auto &[family, target] : targets) {
             auto it = worst_.find(family);

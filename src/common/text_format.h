@@ -32,4 +32,18 @@ using MapTextEntries = QList<QPair<QString, QString>>;
 // "{" + key + ": " + value joined by ", " + "}".
 QString mapText(const MapTextEntries &entries);
 
+// The number with two decimals, then without trailing zeros and without a trailing point
+// (1500.5 → "1500.5", 100 → "100", 0.25 → "0.25").
+QString trimTrailingZeros(double number);
+
+// A price of digits in thousands, millions or milliards by its number of digits L (of its
+// whole part): 4–6 ÷ 1000, 7–9 ÷ 1000000, 10 and more ÷ 1000000000. When the second digit
+// is 0 the quotient is rounded down ("1000000" → "1"), else it is written by
+// trimTrailingZeros ("1500000" → "1.5"). Fewer than 4 digits, or no number: the text itself.
+QString scaledPriceNumber(const QString &digits);
+
+// scaledPriceNumber, a space and the unit word: "میلیارد" from 10 digits, "میلیون" from 7,
+// "هزار" from 4, nothing below ("1500000" → "1.5 میلیون").
+QString shortPriceText(const QString &digits);
+
 }  // namespace kelvaro

@@ -138,7 +138,7 @@ TEST_F(RelationTest, UnstoredMembersStartOverAfterEveryRead) {
     c.sheetTexts = QStringList{"x"};
     Kelvaro k;
     k.unseenCount = 3;
-    k.selected = k.checked = k.disabled = true;
+    k.selected = k.onShelf = k.broken = k.disabled = true;
     File f;
     f.matchCount = 2;
     f.switchedToggles[QStringLiteral("condition.701")] = true;
@@ -147,7 +147,7 @@ TEST_F(RelationTest, UnstoredMembersStartOverAfterEveryRead) {
     EXPECT_TRUE(box<FormCard>().get(box<FormCard>().put(c))->sheetTexts.isEmpty());
     auto kb = box<Kelvaro>().get(box<Kelvaro>().put(k));
     EXPECT_FALSE(kb->unseenCount.has_value());
-    EXPECT_FALSE(kb->selected || kb->checked || kb->disabled);
+    EXPECT_FALSE(kb->selected || kb->onShelf || kb->broken || kb->disabled);
     auto fb = box<File>().get(box<File>().put(f));
     EXPECT_FALSE(fb->matchCount.has_value());
     EXPECT_TRUE(fb->switchedToggles.empty());

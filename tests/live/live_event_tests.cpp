@@ -357,6 +357,19 @@ TEST_F(LiveEvents, BindersAreCreatedOnTheirCabinetEditedDetachedAndDeleted) {
     EXPECT_EQ(heard(notify::kKelvaro).back().dump(), R"({"type":"delete","id":"k1"})");
 }
 
+TEST_F(LiveEvents, ACabinetChangeWithABrokenBinderRecordWritesNothing) {
+    push("shelves", "create", Json{{"_id", "s1"}});
+    flush();
+    const Json good = {{"_id", "k2"}, {"trade_ref", 1}, {"property_ref", 1}, {"color", 1}};
+    const Json bad = {{"_id", "k3"}, {"trade_ref", "1"}, {"property_ref", 1}, {"color", 1}};
+    push("shelves", "shelf_kelvaro",
+         Json{{"shelf_id", "s1"}, {"kelvaro_add", Json::array()}, {"kelvaros", Json::array({good, bad})}});
+    flush();
+    EXPECT_TRUE(all<db::Kelvaro>().empty());
+    EXPECT_TRUE(all<db::KelvaroPosition>().empty());
+    EXPECT_EQ(byServerId<db::Shelves>(QStringLiteral("s1"))->kelvaros.size(), 0u);
+}
+
 TEST_F(LiveEvents, CabinetsAreImportedMergedAndRemovedWithTheirPositions) {
     push("shelves", "create", Json{{"_id", "s1"}, {"name", "کمد اول"}, {"access", {"a1"}}});
     flush();

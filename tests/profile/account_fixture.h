@@ -57,10 +57,11 @@ protected:
         return c;
     }
 
-    Json requestsTo(const std::string &path) {
+    // The requests whose path (folded; "arrivedPath": as it arrived) is the given one.
+    Json requestsTo(const std::string &path, const char *field = "path") {
         Json out = Json::array();
         for (const Json &r : serviceRequests(scope)) {
-            if (r["path"] == path) out.push_back(r);
+            if (r[field] == path) out.push_back(r);
         }
         return out;
     }

@@ -12,9 +12,13 @@
 //   POST /__reset     forgets the scope
 //
 // Routes live in routes/*.js; each module exports function (api) and registers its paths
-// with api.route(method, path, handler). A handler gets the request context and returns
-// {status, body} or {status, raw}; api.ok(data) and api.fail(code, message) build the
-// service's answer shapes.
+// with api.route(method, path, handler). A path is matched segment by segment after repeated
+// slashes are folded; a segment ':name' takes one identifier into ctx.params.name (the first
+// one also into ctx.id), so '/v1/kelvaro/shelf/:shelvesId/:kelvaroId' and
+// '/v1/kelvaro/shelf/:shelvesId/kelvaro' are both patterns. Exact paths win over patterns.
+// A handler gets the request context and returns {status, body} or {status, raw};
+// api.ok(data) and api.fail(code, message) build the service's answer shapes.
+// Each logged request keeps `path` (folded) and `arrivedPath` (as it arrived, inside the scope).
 
 const http = require('http');
 const fs = require('fs');
@@ -54,8 +58,7 @@ function scope(name) {
 const routes = [];
 const api = {
   route(method, pattern, handler) {
-    // pattern: exact path, or ending in ':id' for one trailing identifier
-    routes.push({ method: method.toUpperCase(), pattern, handler });
+    routes.push({ method: method.toUpperCase(), pattern, segments: pattern.split('/'), handler });
   },
   seed(fn) {
     seeders.push(fn);
@@ -99,16 +102,34 @@ for (const file of fs.readdirSync(path.join(__dirname, 'routes')).sort()) {
   if (file.endsWith('.js')) require(path.join(__dirname, 'routes', file))(api);
 }
 
-function matchRoute(method, p) {
-  for (const r of routes) {
-    if (r.method !== method) continue;
-    if (r.pattern === p) return { route: r, id: null };
-    if (r.pattern.endsWith(':id')) {
-      const prefix = r.pattern.slice(0, -3);
-      if (p.startsWith(prefix) && p.length > prefix.length && !p.slice(prefix.length).includes('/')) {
-        return { route: r, id: decodeURIComponent(p.slice(prefix.length)) };
-      }
+// The identifiers of the pattern's ':name' segments, or null when the path does not fit it.
+function matchSegments(segments, parts) {
+  if (segments.length !== parts.length) return null;
+  const params = {};
+  const ids = [];
+  for (let i = 0; i < segments.length; i++) {
+    const want = segments[i];
+    if (want.startsWith(':')) {
+      if (!parts[i]) return null;
+      let value;
+      try { value = decodeURIComponent(parts[i]); } catch { return null; }
+      params[want.slice(1)] = value;
+      ids.push(value);
+    } else if (want !== parts[i]) {
+      return null;
     }
+  }
+  return { params, id: ids.length ? ids[0] : null };
+}
+
+function matchRoute(method, p) {
+  const exact = routes.find((r) => r.method === method && r.pattern === p);
+  if (exact) return { route: exact, id: null, params: {} };
+  const parts = p.split('/');
+  for (const r of routes) {
+    if (r.method !== method || !r.pattern.includes(':')) continue;
+    const m = matchSegments(r.segments, parts);
+    if (m) return { route: r, id: m.id, params: m.params };
   }
   return null;
 }
@@ -140,11 +161,14 @@ function takeOverride(state, method, p) {
 async function handle(req, res, rawBody, rawBytes) {
   const url = new URL(req.url, 'http://127.0.0.1');
   let p = url.pathname.replace(/\/{2,}/g, '/');
+  let arrivedPath = url.pathname;
   let scopeName = 'default';
   const m = p.match(/^\/t\/([^/]+)(\/.*)?$/);
   if (m) {
     scopeName = decodeURIComponent(m[1]);
     p = m[2] || '/';
+    const a = arrivedPath.match(/^\/+t\/+[^/]+(\/.*)?$/);
+    arrivedPath = (a && a[1]) || '/';
   }
   const state = scope(scopeName);
   let body = null;
@@ -184,7 +208,7 @@ async function handle(req, res, rawBody, rawBytes) {
   }
 
   const record = {
-    method: req.method, path: p, query, headers: req.headers,
+    method: req.method, path: p, arrivedPath, query, headers: req.headers,
     body: body === undefined ? null : body, raw: rawBody, at: Date.now(),
   };
   state.requests.push(record);
@@ -203,6 +227,7 @@ async function handle(req, res, rawBody, rawBytes) {
     return send(res, 404, { body: { statusCode: 404, message: 'not found', timestamp: Date.now() } });
   }
   ctx.id = found.id;
+  ctx.params = found.params;
   let out;
   try {
     out = await found.route.handler(ctx);

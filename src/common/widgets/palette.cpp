@@ -6,6 +6,34 @@
 
 namespace kelvaro {
 
+// ---- The desk's palette: its day/night entries, in the order they are assigned.
+namespace {
+void applyDeskThemeColors(bool night) {
+    auto pick = [night](QRgb day, QRgb nightValue) { return QColor::fromRgb(night ? nightValue : day); };
+    AppColors::raisedPanel = pick(0xE3F2FD, 0x0E1623);
+    AppColors::cabinetBody6 = pick(0x3C64A7, 0x233451);
+    AppColors::cabinetBody0 = pick(0xC6813F, 0x4B2F14);
+    AppColors::cabinetBody1 = pick(0xBFBFBF, 0x5C5C5C);
+    AppColors::cabinetBody2 = pick(0xC6BCA4, 0x5B5649);
+    AppColors::cabinetBody3 = pick(0xDCDCDC, 0x7A7A7A);
+    AppColors::cabinetBody4 = pick(0xB29C8F, 0x4E433C);
+    AppColors::cabinetBody5 = pick(0x3D3D3D, 0x1E1E1E);
+    AppColors::mutedPanel = pick(0xE0E0E0, 0x10111C);
+    AppColors::softPanel = pick(0xF5F5F5, 0x222E3A);
+    AppColors::gradientMid = pick(0x2196F3, 0xE0E0E0);
+    AppColors::gradientStart = pick(0x1565C0, 0x173F5F);
+    AppColors::gradientEnd = pick(0x0D47A1, 0x0E324F);
+    AppColors::pageBackground = pick(0xEDEDED, 0x0E1623);
+    AppColors::textMuted = pick(0x546E7A, 0x607D8B);
+    AppColors::warningBackground = pick(0xFFEBEE, 0xE57373);
+    AppColors::textOnTint = pick(0x000000, 0xB0BEC5);
+    AppColors::accentBackground = pick(0xE3F2FD, 0x0D47A1);
+    AppColors::headerText = pick(0x1565C0, 0xEFEFEF);
+    AppColors::alertBackground = pick(0xFFEBEE, 0x774360);
+}
+}  // namespace
+// ---- end of the desk's palette
+
 QColor AppColors::text;
 QColor AppColors::secondaryText;
 QColor AppColors::accentText;
@@ -73,6 +101,7 @@ void applyThemeColors() {
     auto pick = [n](const char *day, const char *night) {
         return QColor(QString::fromLatin1(n ? night : day));
     };
+    applyDeskThemeColors(n);
     AppColors::text = pick("#000000", "#FEFEFE");
     AppColors::secondaryText = pick("#37474F", "#B0BEC5");
     AppColors::accentText = pick("#0D47A1", "#6ABFFF");

@@ -14,6 +14,65 @@ inline constexpr bool isPhone = false;
 
 // Palette entries; applyThemeColors sets them for the current night mode.
 struct AppColors {
+    // ---- The desk's palette: base colours and day/night entries of the cabinets, binders and
+    // file views. An entry whose day and night values equal a kit entry below is that entry:
+    //   appBar → systemBar, appSheetBackground → sheetBackground, card → surface,
+    //   fill → divider, surface (#FFFFFF/#1D2733) → switchTrackOff, textSecondary → secondaryText,
+    //   icon → iconColor, iconSecondary → switchThumbOff, tintBackground and highlight → fieldFill,
+    //   neutralBackground → fieldFillMuted, title → fieldLabel, panel → dialogBackground,
+    //   accent → accentText, selectedBackground → searchBorder, iconOnBar → shortcutIcon,
+    //   textOnBar → shortcutLabel, brandBlue → kit_colors::darkBlue, textWhite → white,
+    //   successGreen → brandGreen, blue500 → kit_colors::blue, blue900 → kit_colors::darkBlue.
+    static constexpr QColor nightBackground{0x1A, 0x22, 0x2D};
+    static constexpr QColor nightPanel{0x11, 0x19, 0x24};
+    static constexpr QColor nightDeep{0x0E, 0x16, 0x23};
+    static constexpr QColor nightInk{0x10, 0x11, 0x1C};
+    static constexpr QColor nightCard{0x22, 0x2E, 0x3A};
+    static constexpr QColor nightRaised{0x1D, 0x27, 0x33};
+    static constexpr QColor nightSteel{0x3F, 0x52, 0x63};
+    static constexpr QColor nightBlue{0x17, 0x3F, 0x5F};
+    static constexpr QColor nightNavy{0x0E, 0x32, 0x4F};
+    static constexpr QColor nightText{0xFE, 0xFE, 0xFE};
+    static constexpr QColor nightIcon{0xE1, 0xE1, 0xE1};
+    static constexpr QColor nightAccent{0x6A, 0xBF, 0xFF};
+    static constexpr QColor blue50{0xE3, 0xF2, 0xFD};
+    static constexpr QColor blue800{0x15, 0x65, 0xC0};
+    static constexpr QColor red50{0xFF, 0xEB, 0xEE};
+    static constexpr QColor red900{0xB7, 0x1C, 0x1C};
+    static constexpr QColor grey100{0xF5, 0xF5, 0xF5};
+    static constexpr QColor grey300{0xE0, 0xE0, 0xE0};
+    static constexpr QColor lightFill{0xEF, 0xEF, 0xEF};
+    static constexpr QColor lightPage{0xED, 0xED, 0xED};
+    static constexpr QColor midGrey{0x99, 0x99, 0x99};
+    static constexpr QColor charcoal{0x22, 0x22, 0x22};
+    static constexpr QColor blueGrey200{0xB0, 0xBE, 0xC5};
+    static constexpr QColor blueGrey500{0x60, 0x7D, 0x8B};
+    static constexpr QColor blueGrey600{0x54, 0x6E, 0x7A};
+    static constexpr QColor blueGrey800{0x37, 0x47, 0x4F};
+    static constexpr QColor black{0x00, 0x00, 0x00};
+    static constexpr QColor white{0xFF, 0xFF, 0xFF};
+    inline static QColor raisedPanel;
+    inline static QColor cabinetBody6;
+    inline static QColor cabinetBody0;
+    inline static QColor cabinetBody1;
+    inline static QColor cabinetBody2;
+    inline static QColor cabinetBody3;
+    inline static QColor cabinetBody4;
+    inline static QColor cabinetBody5;
+    inline static QColor mutedPanel;
+    inline static QColor softPanel;
+    inline static QColor gradientMid;
+    inline static QColor gradientStart;
+    inline static QColor gradientEnd;
+    inline static QColor pageBackground;
+    inline static QColor textMuted;
+    inline static QColor warningBackground;
+    inline static QColor textOnTint;
+    inline static QColor accentBackground;
+    inline static QColor headerText;
+    inline static QColor alertBackground;
+    // ---- end of the desk's palette
+
     static QColor text;
     static QColor secondaryText;
     static QColor accentText;

@@ -262,10 +262,12 @@ struct Kelvaro {
     OptText orderType;
     ToManyRelation<KelvaroFilter> filters{5, &setFilterKelvaroId};  // backlink over KelvaroFilter.kelvaroId
 
-    // Not stored: set by the binder screens.
+    // Not stored: set by the binder screens. onShelf: the binder stood in the cabinet when a
+    // chooser opened; broken: a filter entry names a record the store does not hold.
     OptInt unseenCount;
     bool selected = false;
-    bool checked = false;
+    bool onShelf = false;
+    bool broken = false;
     bool disabled = false;
 };
 

@@ -11,9 +11,9 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "common/app_folders.h"
 #include "common/config.h"
 #include "common/widgets/app_text.h"
+#include "common/widgets/asset_image.h"
 #include "common/widgets/digit_code_boxes.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/profile_picture.h"
@@ -32,16 +32,6 @@ constexpr int kLogoSide = 260;
 constexpr int kLogoSmallest = 100;
 constexpr int kLogoMargin = 20;
 constexpr int kLogoGap = 16;
-
-// An application picture of the downloaded assets; the logo has no night form.
-QPixmap assetPicture(const QString &name, bool themed) {
-    const QString base = assetsFolder() + QStringLiteral("/image/") + name;
-    if (themed && nightMode()) {
-        QPixmap night(base + QStringLiteral("_night.webp"));
-        if (!night.isNull()) return night;
-    }
-    return QPixmap(base + QStringLiteral(".webp"));
-}
 
 AppText *textLabel(const QString &text, double size, bool bold = false) {
     TextOptions options;
@@ -252,8 +242,8 @@ LoginView::LoginView(LoginController &controller, LoginPageHooks &hooks, QWidget
     // The panels and their code boxes take the bottom of the window.
     keepToastsAtTop(this);
     auto loadPictures = [this] {
-        line_ = assetPicture(QStringLiteral("general/img_line"), true);
-        logo_ = assetPicture(QStringLiteral("general/img_logo"), false);
+        line_ = themedAssetImage(QStringLiteral("general/img_line"));
+        logo_ = themedAssetImage(QStringLiteral("general/img_logo"));
         if (choicePanel_) {
             fitChoiceHeight();
             place(choice_);

@@ -11,6 +11,23 @@ Id putFileReplacingParts(db::ObjectStore &store, store::Transaction &txn, db::Fi
 // Puts a binder in `txn`, removing the filter rows its stored version had.
 Id putKelvaroReplacingFilters(db::ObjectStore &store, store::Transaction &txn, db::Kelvaro &binder);
 
+// Where binders go in one cabinet, decided from the rows read before the write: each
+// candidate once, none already placed at 0 or above, the negative rows of those placed again
+// removed, and the new rows numbered on from the cabinet's last remaining position.
+struct ShelfPlacement {
+    std::vector<db::Kelvaro *> queue;
+    std::vector<Id> rowsToRemove;
+    std::int64_t nextPosition = 0;
+};
+// rows: the cabinet's position rows; leaving: binders whose rows there go (removed from it).
+ShelfPlacement planShelfPlacement(const std::vector<db::KelvaroPosition> &rows,
+                                  const std::vector<Id> &leaving,
+                                  const std::vector<db::Kelvaro *> &candidates);
+// In `txn`, after the queued binders were put: the rows go, each queued binder gets its row
+// and joins the cabinet's binders. The caller puts the cabinet.
+void applyShelfPlacement(db::ObjectStore &store, store::Transaction &txn, db::Shelves &shelf,
+                         const ShelfPlacement &placement);
+
 // newFileFromRecord with an owner object shared by every file of a page.
 std::pair<db::File, std::vector<db::MatchTag>> newFileFromRecordShared(const StoreRepository &files,
                                                                        const Json &record,

@@ -1,6 +1,8 @@
 // File notes, tasks, notes, cabinets with their binder positions, binders with their filters,
 // contacts, districts and hashtags.
 
+#include <algorithm>
+
 #include "data/db/query_properties.h"
 #include "data/db/store_model.h"
 #include "data/sync/import/import_internal.h"
@@ -419,25 +421,78 @@ Id putKelvaroReplacingFilters(db::ObjectStore &store, store::Transaction &txn, d
     return store.box<db::Kelvaro>().put(txn, binder);
 }
 
+db::Kelvaro binderFromJson(const StoreRepository &repo, const Json &record) {
+    const QString serverId = jsonRequiredString(record, "_id");
+    return fillKelvaro(repo, storedOrNew(findKelvaroByServerId(repo, serverId)), record, false);
+}
+
+ShelfPlacement planShelfPlacement(const std::vector<db::KelvaroPosition> &rows,
+                                  const std::vector<Id> &leaving,
+                                  const std::vector<db::Kelvaro *> &candidates) {
+    ShelfPlacement plan;
+    auto gone = [&](const db::KelvaroPosition &row) {
+        return std::find(leaving.begin(), leaving.end(), row.kelvaroId.targetId()) != leaving.end();
+    };
+    for (const db::KelvaroPosition &row : rows) {
+        if (gone(row)) plan.rowsToRemove.push_back(row.id);
+    }
+    std::vector<Id> seen;
+    for (db::Kelvaro *binder : candidates) {
+        if (std::find(plan.queue.begin(), plan.queue.end(), binder) != plan.queue.end()) continue;
+        if (binder->id != 0) {
+            if (std::find(seen.begin(), seen.end(), binder->id) != seen.end()) continue;
+            seen.push_back(binder->id);
+            bool placed = false;
+            for (const db::KelvaroPosition &row : rows)
+                placed =
+                    placed || (row.kelvaroId.targetId() == binder->id && row.position >= 0 && !gone(row));
+            if (placed) continue;
+            for (const db::KelvaroPosition &row : rows) {
+                if (row.kelvaroId.targetId() == binder->id && !gone(row)) plan.rowsToRemove.push_back(row.id);
+            }
+        }
+        plan.queue.push_back(binder);
+    }
+    std::int64_t last = -1;
+    for (const db::KelvaroPosition &row : rows) {
+        if (std::find(plan.rowsToRemove.begin(), plan.rowsToRemove.end(), row.id) == plan.rowsToRemove.end())
+            last = std::max(last, row.position);
+    }
+    plan.nextPosition = last + 1;
+    return plan;
+}
+
+void applyShelfPlacement(db::ObjectStore &store, store::Transaction &txn, db::Shelves &shelf,
+                         const ShelfPlacement &placement) {
+    auto &raw = store.rawBox<db::KelvaroPosition>();
+    for (Id id : placement.rowsToRemove) raw.remove(txn, static_cast<std::uint64_t>(id));
+    std::int64_t next = placement.nextPosition;
+    for (const db::Kelvaro *binder : placement.queue) {
+        db::KelvaroPosition row;
+        row.position = next++;
+        row.shelvesId.setTargetId(shelf.id);
+        row.kelvaroId.setTargetId(binder->id);
+        store.box<db::KelvaroPosition>().put(txn, row);
+        bool listed = false;
+        for (const auto &item : shelf.kelvaros.items()) listed = listed || item->id == binder->id;
+        if (!listed) shelf.kelvaros.add(*binder);
+    }
+}
+
 db::Kelvaro importKelvaro(const StoreRepository &repo, const Json &record,
                           const std::optional<QString> &shelfServerId) {
-    const QString serverId = jsonRequiredString(record, "_id");
-    db::Kelvaro binder = fillKelvaro(repo, storedOrNew(findKelvaroByServerId(repo, serverId)), record, false);
+    db::Kelvaro binder = binderFromJson(repo, record);
+    std::optional<db::Shelves> shelf;
+    if (shelfServerId) shelf = findShelvesByServerId(repo, *shelfServerId);
+    ShelfPlacement placement;
+    if (shelf) placement = planShelfPlacement(queryPositions(repo, shelf->id), {}, {&binder});
     auto store = repo.localStore().store();
-    store->raw().write([&](store::Transaction &txn) { putKelvaroReplacingFilters(*store, txn, binder); });
-
-    if (shelfServerId) {
-        if (auto shelf = findShelvesByServerId(repo, *shelfServerId);
-            shelf && positionOfBinderOnShelf(repo, shelf->id, binder.id) == -1) {
-            shelf->kelvaros.add(binder);
-            repo.box<db::Shelves>().put(*shelf);
-            db::KelvaroPosition row;
-            row.position = lastPositionOnShelf(repo, shelf->id) + 1;
-            row.shelvesId.setTargetId(shelf->id);
-            row.kelvaroId.setTargetId(binder.id);
-            repo.box<db::KelvaroPosition>().put(row);
-        }
-    }
+    store->raw().write([&](store::Transaction &txn) {
+        putKelvaroReplacingFilters(*store, txn, binder);
+        if (!shelf || placement.queue.empty()) return;
+        applyShelfPlacement(*store, txn, *shelf, placement);
+        store->box<db::Shelves>().put(txn, *shelf);
+    });
     return binder;
 }
 

@@ -103,6 +103,10 @@ db::Shelves importShelves(const StoreRepository &shelves, const Json &record);
 // Bulk: puts the cabinet and its positions; binders come from the map.
 void newShelvesFromRecord(const StoreRepository &shelves, const Json &record,
                           const std::map<QString, db::Kelvaro> &binders);
+// Reads a binder record: the stored binder of its "_id" brought up to date (id, count and sort
+// kept; name, types, colour, owner, filters and access replaced), or a new binder. Writes
+// nothing; a malformed record throws JsonTypeError.
+db::Kelvaro binderFromJson(const StoreRepository &binders, const Json &record);
 // Put; with a cabinet server id the binder is also placed at the end of that cabinet.
 db::Kelvaro importKelvaro(const StoreRepository &binders, const Json &record,
                           const std::optional<QString> &shelfServerId = std::nullopt);

@@ -255,7 +255,7 @@ std::vector<KelvaroListItem> buildShelfBinderTiles(const LocalStore &local,
     for (db::Kelvaro &k : remaining) {
         if (onShelf.count(k.id)) {
             k.selected = true;
-            k.checked = true;
+            k.onShelf = true;
         }
     }
 

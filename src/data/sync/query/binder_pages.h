@@ -88,7 +88,7 @@ std::optional<db::FormCard> findFormCardByTypes(const FormRepository &forms, std
 std::int64_t defaultBinderColor(std::int64_t tradeType);
 // The binder picker of a cabinet: one tile per trade type and property option (an unfiltered
 // binder of that kind when there is one, else a new unsaved binder), then every other binder.
-// Binders already on the cabinet have `selected` and `checked` set.
+// Binders already on the cabinet have `selected` and `onShelf` set.
 std::vector<KelvaroListItem> buildShelfBinderTiles(const LocalStore &local,
                                                    const std::optional<db::Shelves> &shelf);
 

@@ -138,12 +138,30 @@ Condition fileSelection(const FileRepository &files, const std::vector<db::Filte
     return q.combined();
 }
 
-std::uint64_t countFiles(const FileRepository &files, const std::vector<db::FilterItem> &filters,
-                         std::int64_t propertyType, std::int64_t tradeType, std::optional<bool> unseenOnly) {
+namespace {
+
+store::Condition countCondition(const FileRepository &files, const std::vector<db::FilterItem> &filters,
+                                std::int64_t propertyType, std::int64_t tradeType,
+                                std::optional<bool> unseenOnly) {
     FileFilterQuery q = buildFileFilterQuery(files, tradeType, propertyType, filters);
     if (unseenOnly.value_or(false))
         q.fileCondition = q.fileCondition && db::fileProps().notSeen.containsElement(myServerId(files));
-    return files.box<db::File>().count(q.combined());
+    return q.combined();
+}
+
+}  // namespace
+
+std::uint64_t countFiles(const FileRepository &files, const std::vector<db::FilterItem> &filters,
+                         std::int64_t propertyType, std::int64_t tradeType, std::optional<bool> unseenOnly) {
+    return files.box<db::File>().count(countCondition(files, filters, propertyType, tradeType, unseenOnly));
+}
+
+std::uint64_t countFiles(store::Transaction &txn, const FileRepository &files,
+                         const std::vector<db::FilterItem> &filters, std::int64_t propertyType,
+                         std::int64_t tradeType, std::optional<bool> unseenOnly) {
+    return files.box<db::File>()
+        .query(countCondition(files, filters, propertyType, tradeType, unseenOnly))
+        .count(txn);
 }
 
 // ---- Pages and order ---------------------------------------------------------------------

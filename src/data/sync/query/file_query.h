@@ -47,6 +47,10 @@ public:
 std::uint64_t countFiles(const FileRepository &files, const std::vector<db::FilterItem> &filters,
                          std::int64_t propertyType, std::int64_t tradeType,
                          std::optional<bool> unseenOnly = std::nullopt);
+// The same inside the caller's read transaction, so many counts share one view of the store.
+std::uint64_t countFiles(store::Transaction &txn, const FileRepository &files,
+                         const std::vector<db::FilterItem> &filters, std::int64_t propertyType,
+                         std::int64_t tradeType, std::optional<bool> unseenOnly = std::nullopt);
 
 // The filter query with the keyword (digits made ASCII; ignored when empty) and the info
 // conditions attached: the whole selection of a list.

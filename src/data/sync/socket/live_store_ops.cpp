@@ -5,6 +5,7 @@
 
 #include "data/db/query_properties.h"
 #include "data/db/store_model.h"
+#include "data/sync/import/import_internal.h"
 #include "data/sync/store_access.h"
 
 namespace kelvaro::sync {
@@ -309,49 +310,58 @@ std::optional<db::Shelves> findShelfByServerId(LocalStore &local, const QString 
     return findShelf(local, serverId);
 }
 
-bool mergeServerBinders(LocalStore &local, const QStringList &added, const std::vector<db::Kelvaro> &imported,
+bool mergeServerBinders(LocalStore &local, const QStringList &added, const Json &records,
                         const QStringList &removed, const QString &shelfServerId) {
     auto shelf = findShelf(local, shelfServerId);
     if (!shelf) return false;
-    const auto &p = props();
-    auto positions = local.store()->box<db::KelvaroPosition>();
-    std::vector<Id> dropped;
+    // Every record is read before anything is written, so a broken one leaves the store as it was.
+    if (!records.is_array()) throw JsonTypeError("\"kelvaros\" is not a list");
+    const auto &repo = local.entityBox<KelvaroRepository>();
+    std::vector<db::Kelvaro> read;
+    read.reserve(records.size());
+    for (const Json &record : records) {
+        db::Kelvaro binder = binderFromJson(repo, record);
+        auto same = std::find_if(read.begin(), read.end(),
+                                 [&](const db::Kelvaro &k) { return k.serverId == binder.serverId; });
+        if (same == read.end()) {
+            read.push_back(std::move(binder));
+        } else {
+            binder.id = same->id;
+            *same = std::move(binder);  // named twice: the later values
+        }
+    }
+    auto readOne = [&](const QString &id) -> db::Kelvaro * {
+        for (db::Kelvaro &k : read) {
+            if (k.serverId == id) return &k;
+        }
+        return nullptr;
+    };
+    // Known binders first, then the service's in record order.
+    std::vector<db::Kelvaro> known;
+    known.reserve(std::size_t(added.size()));
+    std::vector<db::Kelvaro *> candidates;
+    for (const QString &id : added) {
+        if (db::Kelvaro *k = readOne(id)) {
+            candidates.push_back(k);
+        } else if (auto stored = findKelvaro(local, id)) {
+            known.push_back(std::move(*stored));
+            candidates.push_back(&known.back());
+        }
+    }
+    for (db::Kelvaro &k : read) candidates.push_back(&k);
+    std::vector<Id> leaving;
     for (const QString &id : removed) {
         if (auto k = findKelvaro(local, id)) {
             shelf->kelvaros.removeId(k->id);
-            dropped.push_back(k->id);
+            leaving.push_back(k->id);
         }
     }
-    std::vector<db::Kelvaro> candidates;
-    for (const QString &id : added) {
-        if (auto k = findKelvaro(local, id)) candidates.push_back(std::move(*k));
-    }
-    candidates.insert(candidates.end(), imported.begin(), imported.end());
-    std::int64_t last = -1;
-    for (const db::KelvaroPosition &row : positions.find(p.positionShelf.equals(shelf->id)))
-        last = std::max(last, row.position);
-    std::vector<db::KelvaroPosition> fresh;
-    std::vector<Id> placed;
-    for (const db::Kelvaro &k : candidates) {
-        if (k.id == 0 || std::find(placed.begin(), placed.end(), k.id) != placed.end()) continue;
-        if (std::find(dropped.begin(), dropped.end(), k.id) == dropped.end() &&
-            positions.count(p.positionShelf.equals(shelf->id) && p.positionKelvaro.equals(k.id)) > 0)
-            continue;
-        placed.push_back(k.id);
-        db::KelvaroPosition row;
-        row.position = ++last;
-        row.shelvesId.setTargetId(shelf->id);
-        row.kelvaroId.setTargetId(k.id);
-        fresh.push_back(std::move(row));
-        bool listed = false;
-        for (const auto &item : shelf->kelvaros.items()) listed = listed || item->id == k.id;
-        if (!listed) shelf->kelvaros.add(k);
-    }
+    const auto rows = local.store()->box<db::KelvaroPosition>().find(props().positionShelf.equals(shelf->id));
+    const ShelfPlacement placement = planShelfPlacement(rows, leaving, candidates);
+    auto &store = *local.store();
     inOneWrite(local, [&](store::Transaction &txn) {
-        for (Id id : dropped)
-            removeWhere<db::KelvaroPosition>(
-                local, txn, p.positionKelvaro.equals(id) && p.positionShelf.equals(shelf->id));
-        for (db::KelvaroPosition &row : fresh) putIn(local, txn, row);
+        for (db::Kelvaro &k : read) putKelvaroReplacingFilters(store, txn, k);
+        applyShelfPlacement(store, txn, *shelf, placement);
         putIn(local, txn, *shelf);
     });
     return true;

@@ -44,11 +44,13 @@ bool removeLinkFromFileNote(LocalStore &local, const QString &fileNoteServerId, 
 
 std::optional<db::Shelves> findShelfByServerId(LocalStore &local, const QString &serverId);
 bool deleteStoredShelf(LocalStore &local, const QString &shelfServerId);
-// After the cabinet's binder records were imported: the removed binders leave the cabinet
-// (with their positions on it); the added and the imported binders that have no position on
-// it yet are appended, numbered after its last position, in list order. False when the
-// cabinet is not stored.
-bool mergeServerBinders(LocalStore &local, const QStringList &added, const std::vector<db::Kelvaro> &imported,
+// The service's answer to a change of a cabinet's binders, merged into the store: every binder
+// record is read first (a malformed one throws JsonTypeError and nothing is written); the
+// removed binders leave the cabinet with their rows on it; the added known binders, then the
+// records' binders, are placed once each after the cabinet's last position, unless already
+// placed at 0 or above (a negative row is replaced). One write. False, with nothing written,
+// when the cabinet is not stored; ids of binders not stored are ignored.
+bool mergeServerBinders(LocalStore &local, const QStringList &added, const live::Json &records,
                         const QStringList &removed, const QString &shelfServerId);
 bool detachKelvaroFromShelf(LocalStore &local, const QString &kelvaroServerId, const QString &shelfServerId);
 // The agent's server id is added to (at most once) and removed from (every occurrence) the

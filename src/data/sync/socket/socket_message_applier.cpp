@@ -336,12 +336,7 @@ bool SocketMessageApplier::applyShelfEvent(const Json &content, const Json &data
                 if (!r.is_object()) throw LiveInputError("a \"kelvaros\" entry is not an object");
             }
             const QStringList removed = textListOrEmpty(data, "kelvaro_remove");
-            if (findShelfByServerId(m_local, shelfId)) {
-                std::vector<db::Kelvaro> imported;
-                auto &binders = m_local.entityBox<KelvaroRepository>();
-                for (const Json &r : records) imported.push_back(importKelvaro(binders, r));
-                mergeServerBinders(m_local, added, imported, removed, shelfId);
-            }
+            mergeServerBinders(m_local, added, records, removed, shelfId);
             id = jsonText(shelfId);
         } else if (type == QLatin1String("kelvaro_remove")) {
             const QString kelvaroId = text(data, "kelvaro_id");

@@ -1,0 +1,117 @@
+#pragma once
+// The services under the binder screens of a cabinet:
+//   KelvaroService     the binder operations over the local store (merge, access, order, counts);
+//   KelvaroListService each binder request to the service, then the store brought in line with
+//                      the answer, and the read of a cabinet's binders with their file counts;
+//   ShelvesService     cabinets read from the local store.
+// Requests carry the signed-in user's tokens; an answer that does not come counts as failed (the
+// REST client has shown its text) and leaves the store as it was.
+//
+//   KelvaroListService binders(local, hub);
+//   auto tiles = co_await binders.bindersOfShelf(shelfId);
+//   bool ok = co_await binders.setShelfBinders(add, remove, shelfServerId);
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "data/sync/local_store.h"
+#include "data/sync/query/binder_pages.h"
+#include "network/api_hub.h"
+#include "network/kelvaro_api.h"
+
+namespace kelvaro::sync {
+
+// The element of "kelvaro_add" that puts the binder into a cabinet: {"kelvaro_id"} for a binder
+// the service knows, else {"kelvaro": {trade_ref, property_ref, color}} for one it makes.
+Json binderPlacementToJson(const KelvaroListItem &item);
+
+class KelvaroService {
+public:
+    explicit KelvaroService(LocalStore &local) : local_(&local) {}
+
+    // See mergeServerBinders (live_store_ops.h); throws JsonTypeError on a malformed record.
+    bool mergeServerBinders(const QStringList &added, const Json &records, const QStringList &removed,
+                            const QString &shelfServerId);
+    // The access list is a set: the removed ids leave it, the added ones join when absent.
+    // False when the binder is not stored.
+    bool applyBinderAccess(const QStringList &added, const QString &kelvaroServerId,
+                           const QStringList &removed);
+    // Moves the binder at index `from` of the cabinet's visible binders to index `to`; the
+    // binders between shift by one; rows outside that range keep their positions. One write.
+    bool reorderBinderPositions(int to, int from, Id shelfId);
+    std::optional<db::KelvaroPosition> findBinderPosition(Id kelvaroId, Id shelfId) const;
+    // count and unseenCount of each binder of a kind and property (stored, both types above 0),
+    // in one read transaction; set on the objects only.
+    void countBinderFiles(std::vector<db::Kelvaro> &binders) const;
+    std::vector<db::Kelvaro> visibleKelvarosOfShelf(Id shelfId) const;
+    // The visible binders with their counts, over the binder repository.
+    std::vector<KelvaroListItem> bindersOfShelf(Id shelfId) const;
+
+    bool unlinkBinderFromShelf(const QString &kelvaroServerId, const QString &shelfServerId);
+    bool deleteStoredBinder(const QString &kelvaroServerId);
+    std::optional<db::Kelvaro> updateStoredBinder(std::optional<std::int64_t> color,
+                                                  std::optional<QString> name,
+                                                  const QString &kelvaroServerId);
+    std::optional<KelvaroListItem> loadBinderWithBox(const QString &kelvaroServerId) const;
+
+    LocalStore &localStore() const { return *local_; }
+
+private:
+    LocalStore *local_;
+};
+
+class ShelvesService {
+public:
+    explicit ShelvesService(LocalStore &local) : local_(&local) {}
+
+    // The stored cabinet with that local id, read in one read transaction; none when absent.
+    std::optional<db::Shelves> getShelfById(Id shelfId) const;
+
+private:
+    LocalStore *local_;
+};
+
+class KelvaroListService {
+public:
+    KelvaroListService(LocalStore &local, ApiHub &hub);
+
+    // The cabinet's visible binders in position order, with their file counts.
+    QCoro::Task<std::vector<KelvaroListItem>> bindersOfShelf(Id shelfId);
+    // True once the service answered, whether or not a stored row was left to change.
+    QCoro::Task<bool> removeBinderFromShelf(QString kelvaroServerId, QString shelfServerId);
+    QCoro::Task<bool> deleteBinder(QString kelvaroServerId);
+    // The changed binder; none without an answer or when it is no longer stored.
+    QCoro::Task<std::optional<KelvaroListItem>> updateBinder(std::int64_t color, QString name,
+                                                             QString kelvaroServerId);
+    QCoro::Task<bool> setBinderAccess(QStringList added, QString kelvaroServerId, QStringList removed);
+    // Local only; always true.
+    QCoro::Task<bool> moveBinder(int to, int from, Id shelfId);
+    // PUT the change, then merge the answer's binders into the store and tell the pages to
+    // reload. False without an answer, without "kelvaros" in its data, when the cabinet is not
+    // stored, or when a record does not read (one log line; the store stays as it was).
+    QCoro::Task<bool> setShelfBinders(Json add, QStringList removed, QString shelfServerId);
+    QCoro::Task<std::optional<KelvaroListItem>> loadBinderWithBox(QString kelvaroServerId);
+
+    // The done action of a cabinet's add-binders panel: binders on the cabinet and no longer
+    // selected leave it, selected ones not on it join it; the done callback runs whatever
+    // the service answered.
+    QCoro::Task<> saveCabinetBinderChoice(Id shelfId, std::vector<KelvaroListItem> items,
+                                          std::function<void()> done);
+
+    KelvaroService &kelvaroService() { return kelvaros_; }
+    ShelvesService &shelvesService() { return shelves_; }
+
+private:
+    SessionTokens tokens() const;
+
+    LocalStore *local_;
+    ApiHub *hub_;
+    KelvaroService kelvaros_;
+    ShelvesService shelves_;
+};
+
+}  // namespace kelvaro::sync

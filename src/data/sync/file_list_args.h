@@ -1,0 +1,72 @@
+#pragma once
+// The route arguments of the file list and the file details pages, written as the JSON object
+// that the opener encodes under the page's query key ("query" for file_list, "params" for
+// file_details). Optional fields are written only when set, never as null.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "common/enums.h"
+#include "data/db/filter_item.h"
+
+namespace kelvaro::sync {
+
+struct FileListArgs {
+    std::optional<std::int64_t> tradeType;
+    std::optional<std::int64_t> propertyType;
+    std::vector<db::FilterItem> filters;
+    bool channelPage = false;
+    std::optional<std::int64_t> kelvaroId;
+    std::optional<std::int64_t> kelvaroColor;
+    std::optional<std::int64_t> actionBarColor;
+    std::optional<std::int64_t> matchFileId;  // local id
+    QString pageTitle;
+    bool removeWhenDelete = false;
+    std::optional<QString> orderField;
+    std::optional<QString> orderType;
+    bool isSearch = false;
+    bool isFiltered = false;
+    bool canSetArchiveDate = false;
+    QString lottieAnimation;
+
+    // filters, channel_page, page_title, remove_when_delete, is_search, is_filtered,
+    // lottie_animation, can_set_archive_date, then the set ones of trade_type, property_type,
+    // kelvaro_id, kelvaro_color, action_bar_color, match_file_id, order_field, order_type.
+    db::Json toRouteMap() const;
+
+    // Every field but lottieAnimation; filters by their key and values.
+    friend bool operator==(const FileListArgs &a, const FileListArgs &b);
+};
+
+struct FileDetailsArgs {
+    bool channelPage = false;
+    std::optional<std::int64_t> tradeType;
+    std::optional<std::int64_t> propertyType;
+    std::vector<db::FilterItem> filters;
+    std::optional<QString> orderType;
+    std::optional<QString> orderField;
+    std::optional<QString> keyword;
+    std::int64_t currentId = -1;
+    std::int64_t page = 1;
+    FileListPageType pageType = FileListPageType::unknown;
+    std::optional<std::int64_t> fileId;
+    std::optional<std::int64_t> matchTag;
+    std::optional<QString> matchFileId;  // server id
+    std::optional<QString> kelvaroName;
+    std::optional<QString> kelvaroColor;  // the colour index as decimal text
+
+    // channel_page, current_id, filters, page, then the set ones of trade_type, property_type,
+    // order_type, order_field, keyword, file_id, match_tag, match_file_id, kelvaroName,
+    // kelvaroColor, and last page_type unless the kind is unknown.
+    db::Json toRouteMap() const;
+
+    // Every field but fileId and matchFileId.
+    friend bool operator==(const FileDetailsArgs &a, const FileDetailsArgs &b);
+};
+
+// The filters as the JSON list the route maps carry.
+db::Json filterItemsToJson(const std::vector<db::FilterItem> &filters);
+
+}  // namespace kelvaro::sync

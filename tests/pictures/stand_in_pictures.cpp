@@ -1,0 +1,142 @@
+#include "stand_in_pictures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <functional>
+
+#include "common/color_utils.h"
+#include "common/widgets/cabinet_pictures.h"
+#include "common/widgets/palette.h"
+
+namespace kelvaro::stand_in {
+
+namespace {
+
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// One picture: its name, size, colour by mode and the label drawn on it.
+struct Picture {
+    QString name;
+    QSize size;
+    bool night;
+    std::function<QColor()> colour;  // read after the mode is set
+    QString label;
+};
+
+QList<Picture> pictures() {
+    QList<Picture> out;
+    auto add = [&](const QString &name, QSize size, bool night, std::function<QColor()> colour,
+                   const QString &label) {
+        out.push_back({name, size, night, std::move(colour), label});
+    };
+    const auto fixed = [](QColor c) { return [c] { return c; }; };
+    for (int style = 0; style <= 6; ++style) {
+        const QString n = QString::number(style);
+        const auto body = [style] { return cabinetBodyColour(style); };
+        add(cabinetImageByStyle(style), {300, 400}, true, body, n);
+        for (const char *door : {"_door", "_door2"}) {
+            const QString name = cabinetImageByStyle(style) + QLatin1String(door);
+            add(name, {300, 400}, false, body, n);
+            add(name + QStringLiteral("_preview"), {150, 200}, false, body, n);
+        }
+        add(QStringLiteral("shelves_back/img_back") + twoDigits(style + 1), {200, 200}, true,
+            fixed(QColor(0x8D, 0x6E, 0x63)), QString::number(style + 1));
+    }
+    for (int shelf = 1; shelf <= 7; ++shelf)
+        add(QStringLiteral("shelf/img_shelf_") + twoDigits(shelf), {300, 24}, false,
+            fixed(QColor(0x79, 0x55, 0x48)), QString::number(shelf));
+    for (int board = 1; board <= 7; ++board)
+        add(
+            cabinetSignImage(board), {120, 40}, false, [board] { return cabinetBannerColour(board); },
+            QString::number(board));
+    for (int colour = 1; colour <= 48; ++colour)
+        add(
+            QStringLiteral("kelvaro/img_kelvaro_") + twoDigits(colour), {60, 130}, true,
+            [colour] { return binderColorSwatch(colour); }, QString::number(colour));
+    add(QStringLiteral("kelvaro/img_kelvaro_add"), {60, 130}, true, fixed(binderColorSwatch(-3000)),
+        QStringLiteral("+"));
+    add(QStringLiteral("kelvaro/img_contact_t"), {60, 130}, true, fixed(binderColorSwatch(-2000)),
+        QStringLiteral("☎"));
+    add(QStringLiteral("kelvaro/img_kelvaro_broken"), {60, 130}, false, fixed(QColor(0x9E, 0x9E, 0x9E)),
+        QStringLiteral("!"));
+    add(QStringLiteral("general/img_wall_brick"), {200, 100}, true, fixed(QColor(0xB7, 0x4B, 0x3A)),
+        QString());
+    add(kWallBorderImage, {400, 20}, true, fixed(QColor(0x5D, 0x40, 0x37)), QString());
+    add(QStringLiteral("general/img_logo"), {150, 150}, false, fixed(kit_colors::darkBlue),
+        QStringLiteral("K"));
+    add(QStringLiteral("general/img_line"), {40, 40}, true, fixed(AppColors::blue800), QString());
+    // The taskbar's file previews carry "_day" by day and nothing by night before the suffix.
+    for (int preview = 1; preview <= 6; ++preview) {
+        const QString base = QStringLiteral("file/img_file_preview_") + QString::number(preview);
+        add(base + QStringLiteral("_day"), {100, 100}, false, fixed(kit_colors::blue),
+            QString::number(preview));
+        add(base + QStringLiteral("_night"), {100, 100}, false, fixed(AppColors::nightBlue),
+            QString::number(preview));
+    }
+    for (const char *empty : {"kelvaro_empty", "empty_search", "draft_empty"})
+        add(QStringLiteral("placeholder/") + QLatin1String(empty), {200, 200}, false,
+            fixed(AppColors::grey300), QString());
+    for (int wall = 1; wall <= 20; ++wall)
+        add(
+            wallpaperImageName(QStringLiteral("img_wall_") + QString::number(wall)), {400, 300}, true,
+            [wall] { return wallpaperTintColour(1 + (wall - 1) % 6); }, QString::number(wall));
+    return out;
+}
+
+QImage draw(const Picture &p, bool night) {
+    QImage image(p.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = p.colour();
+    // Pictures without a palette entry of their own are darkened by night.
+    if (night && !p.name.startsWith(QStringLiteral("shelves/img_shelves"))) fill = darkenColor(fill, 0.4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(image.rect()).adjusted(1, 1, -1, -1), 6, 6);
+    if (!p.label.isEmpty()) {
+        QFont font;
+        font.setPixelSize(std::max(10, std::min(p.size.width(), p.size.height()) / 3));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(fill.lightness() > 140 ? QColor(Qt::black) : QColor(Qt::white));
+        painter.drawText(image.rect(), Qt::AlignCenter, p.label);
+    }
+    return image;
+}
+
+}  // namespace
+
+QList<PictureName> standInPictureNames() {
+    QList<PictureName> names;
+    for (const Picture &p : pictures()) names.push_back({p.name, p.night});
+    return names;
+}
+
+int writeStandInPictures(const QString &assetsRoot) {
+    const bool wasNight = nightMode();
+    int written = 0;
+    bool failed = false;
+    for (bool night : {false, true}) {
+        setNightMode(night);
+        for (const Picture &p : pictures()) {
+            if (night && !p.night) continue;
+            const QString path = assetsRoot + QStringLiteral("/image/") + p.name +
+                                 (night ? QStringLiteral("_night") : QString()) + QStringLiteral(".webp");
+            if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !draw(p, night).save(path, "WEBP")) {
+                failed = true;
+                break;
+            }
+            ++written;
+        }
+        if (failed) break;
+    }
+    setNightMode(wasNight);
+    return failed ? -1 : written;
+}
+
+}  // namespace kelvaro::stand_in

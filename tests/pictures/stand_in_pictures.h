@@ -1,0 +1,23 @@
+#pragma once
+// The project's own stand-in pictures: flat shapes in the tables' colours with the style or
+// colour number drawn on, under every picture name the desk reads, so tests and local runs
+// have an assets folder without the real packs. Night forms are written where the desk asks
+// for them, drawn in the night colours.
+
+#include <QString>
+#include <QStringList>
+
+namespace kelvaro::stand_in {
+
+// The picture names (without extension) and whether a night form is written for each.
+struct PictureName {
+    QString name;
+    bool night = false;
+};
+QList<PictureName> standInPictureNames();
+
+// Writes every picture as "<assetsRoot>/image/<name>[_night].webp"; gives the number of files
+// written, or -1 when one could not be written (no WebP support, a folder that cannot be made).
+int writeStandInPictures(const QString &assetsRoot);
+
+}  // namespace kelvaro::stand_in
