@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,6 +84,14 @@ protected:
         return out;
     }
 
+    // The same after a cut connection: Qt's transport may send a request whose connection closed
+    // before it read the answer once more by itself; that copy follows its original at once.
+    std::vector<std::string> getRangesAfterCut(const QString &name) {
+        std::vector<std::string> out = getRanges(name);
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+
     QNetworkAccessManager nam;
     QString scope;
     QString served;
@@ -95,7 +105,7 @@ const QString kPassword = QStringLiteral("AB123456cd");
 TEST_F(Downloads, InterruptedDownloadResumesWithRangeAndEndsWhole) {
     const QByteArray source = noise(3 * 1024 * 1024 + 17, 1);
     writeFile(served + QStringLiteral("/big.bin"), source);
-    setUpdates({{"cut", {{"big.bin", {{"after", 1200000}, {"times", 1}}}}}});
+    setUpdates({{"cut", {{"big.bin", {{"after", 1200000}, {"times", 2}}}}}});
 
     const DownloadResult first = fetch(QStringLiteral("big.bin"));
     EXPECT_FALSE(first.ok);
@@ -108,7 +118,7 @@ TEST_F(Downloads, InterruptedDownloadResumesWithRangeAndEndsWhole) {
     ASSERT_TRUE(second.ok) << second.error.toStdString();
     EXPECT_EQ(second.path, local + QStringLiteral("/big.bin"));
     EXPECT_TRUE(readAll(second.path) == source);
-    EXPECT_EQ(getRanges(QStringLiteral("big.bin")),
+    EXPECT_EQ(getRangesAfterCut(QStringLiteral("big.bin")),
               (std::vector<std::string>{"bytes=0-", "bytes=" + std::to_string(partial) + "-"}));
     ASSERT_FALSE(progress.empty());
     EXPECT_GT(progress.front(), partial);
@@ -118,7 +128,7 @@ TEST_F(Downloads, InterruptedDownloadResumesWithRangeAndEndsWhole) {
     const DownloadResult third = fetch(QStringLiteral("big.bin"));
     EXPECT_TRUE(third.ok);
     EXPECT_TRUE(third.alreadyComplete);
-    EXPECT_EQ(getRanges(QStringLiteral("big.bin")).size(), 2u);
+    EXPECT_EQ(getRangesAfterCut(QStringLiteral("big.bin")).size(), 2u);
 }
 
 TEST_F(Downloads, ResumeAnsweredWholeOrFromAnotherOffsetStartsAgain) {
@@ -127,7 +137,7 @@ TEST_F(Downloads, ResumeAnsweredWholeOrFromAnotherOffsetStartsAgain) {
         const QString name = QStringLiteral("%1.bin").arg(QLatin1String(control));
         const QByteArray source = noise(2 * 1024 * 1024, 2);
         writeFile(served + QLatin1Char('/') + name, source);
-        setUpdates({{"cut", {{name.toStdString(), {{"after", 700000}, {"times", 1}}}}}});
+        setUpdates({{"cut", {{name.toStdString(), {{"after", 700000}, {"times", 2}}}}}});
         EXPECT_FALSE(fetch(name).ok);
         const qint64 partial = QFileInfo(local + QLatin1Char('/') + name).size();
         ASSERT_GT(partial, 0);
@@ -137,7 +147,7 @@ TEST_F(Downloads, ResumeAnsweredWholeOrFromAnotherOffsetStartsAgain) {
         ASSERT_TRUE(again.ok) << again.error.toStdString();
         EXPECT_EQ(QFileInfo(again.path).size(), source.size());
         EXPECT_TRUE(readAll(again.path) == source);
-        const auto ranges = getRanges(name);
+        const auto ranges = getRangesAfterCut(name);
         ASSERT_GE(ranges.size(), 2u);
         EXPECT_EQ(ranges[1], "bytes=" + std::to_string(partial) + "-");
         if (std::string(control) == "wrongStart") {

@@ -6,7 +6,7 @@
 // Files are served from a folder the test names with
 //   /__state {data: {updates: {folder, cut?, ignoreRange?, wrongStart?}}}
 // where, per file name:
-//   cut:         {name: {after: N, times: T}}  the next T bodies stop after N bytes (connection dropped)
+//   cut:         {name: {after: N, times: T}}  the next T bodies from byte 0 stop after N bytes (connection dropped)
 //   ignoreRange: {name: T}                     the next T ranged requests are answered 200 with the whole file
 //   wrongStart:  {name: T}                     the next T ranged requests are answered 206 from byte 0
 //   stall:       {name: {after: N, times: T}}  the next T bodies stop after N bytes, the connection left open
@@ -78,7 +78,9 @@ module.exports = function (api) {
 
     let cutAfter = -1;
     const cut = u.cut && u.cut[name];
-    if (ctx.method === 'GET' && cut && cut.times > 0) {
+    // Only bodies from the first byte are cut: the transport may send a request it lost again by
+    // itself, and that copy must be cut too, while the client's resume is served.
+    if (ctx.method === 'GET' && cut && cut.times > 0 && start === 0) {
       cut.times -= 1;
       cutAfter = Math.min(cut.after, body.length);
       // Announced, so the client does not take the closing connection for a stale keep-alive
