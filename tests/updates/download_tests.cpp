@@ -184,7 +184,7 @@ TEST_F(Downloads, StaleFileOfTheSameNameIsFetchedAgain) {
     EXPECT_TRUE(r.alreadyComplete);
 }
 
-TEST_F(Downloads, SecondDownloadIntoTheSameFileWhileTheFirstRunsIsRefused) {
+TEST_F(Downloads, SecondDownloadIntoTheSameFileWaitsForTheFirstAndFindsItWhole) {
     const QByteArray source = noise(2 * 1024 * 1024, 9);
     writeFile(served + QStringLiteral("/twice.bin"), source);
     auto both = [this]() -> QCoro::Task<std::pair<DownloadResult, DownloadResult>> {
@@ -201,10 +201,11 @@ TEST_F(Downloads, SecondDownloadIntoTheSameFileWhileTheFirstRunsIsRefused) {
     };
     const auto [first, second] = runTask(both());
     EXPECT_TRUE(first.ok) << first.error.toStdString();
-    EXPECT_FALSE(second.ok);
+    EXPECT_FALSE(first.alreadyComplete);
+    ASSERT_TRUE(second.ok) << second.error.toStdString();
+    EXPECT_TRUE(second.alreadyComplete);
     EXPECT_TRUE(readAll(local + QStringLiteral("/twice.bin")) == source);
-    // Once the first is done the file is free again.
-    EXPECT_TRUE(fetch(QStringLiteral("twice.bin")).ok);
+    EXPECT_EQ(getRanges(QStringLiteral("twice.bin")).size(), 1u);  // one body, never two writers
 }
 
 TEST_F(Downloads, TheLimitIsOnSilenceNeverOnTheWholeTransfer) {

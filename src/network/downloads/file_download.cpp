@@ -1,6 +1,7 @@
 #include "network/downloads/file_download.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimer>
 #include <memory>
 
 #include "common/app_folders.h"
@@ -264,6 +266,8 @@ QSet<QString> &filesInFlight() {
     return files;
 }
 
+constexpr std::chrono::milliseconds kInFlightPoll{25};
+
 struct InFlight {
     QString path;
     ~InFlight() {
@@ -307,9 +311,13 @@ QCoro::Task<DownloadResult> downloadFileToCache(QNetworkAccessManager &nam, Cach
 
     InFlight claim;
     const QString key = QFileInfo(result.path).absoluteFilePath();
-    if (filesInFlight().contains(key)) {
-        result.error = QStringLiteral("already downloading ") + result.path;
-        co_return result;
+    // One writer per file: a second download of it (a start-up begun again while the first one
+    // still fetches) waits for the first, then finds the file whole or resumes it.
+    while (filesInFlight().contains(key)) {
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.start(kInFlightPoll);
+        co_await pause;
     }
     filesInFlight().insert(key);
     claim.path = key;
