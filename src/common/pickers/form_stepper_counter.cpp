@@ -24,7 +24,7 @@ FormStepperCounter::FormStepperCounter(const QString &title, int initial, std::f
     box->setFixedSize(200, 45);
     followTheme(box, [box] {
         box->setStyleSheet(QStringLiteral("#stepperBox { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                               .arg(cssColor(AppColors::fieldFill), cssColor(AppColors::divider)));
+                               .arg(cssColor(AppColors::surface), cssColor(AppColors::divider)));
     });
     auto *inner = new QHBoxLayout(box);
     inner->setContentsMargins(4, 2, 4, 2);
