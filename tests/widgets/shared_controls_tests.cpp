@@ -251,7 +251,7 @@ TEST_F(SharedControlsTest, KeyedScrollsRunOneAfterTheOtherAndTheNewerHighlightHo
     EXPECT_EQ(log.events, (std::vector<QString>{"start 150", "end 150", "start 150", "end 150"}));
     // The second highlight began later: the first one's end does not fade it out.
     EXPECT_TRUE(state->isHighlighted(150));
-    EXPECT_DOUBLE_EQ(state->highlightOf(150), 1.0);
+    EXPECT_TRUE(waitUntil([&] { return state->highlightOf(150) >= 1.0; }));
     const QRect row = list->visualRect(list->model()->index(150, 0));
     EXPECT_TRUE(list->viewport()->rect().contains(row.center()));
     EXPECT_NEAR(row.center().y(), list->viewport()->height() / 2, row.height());

@@ -1,6 +1,5 @@
 #include "common/pickers/date_picker_sheet.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -119,25 +118,12 @@ void DatePickerSheet::choose() {
 SearchDialog *showDatePickerSheet(QWidget *context, const QString &title, DatePickerMode mode,
                                   std::optional<qint64> initial, std::function<void(qint64)> onPicked,
                                   std::optional<JalaliDate> today) {
-    // The screen below gives up the keyboard first, as every sheet of the kit does.
-    if (QWidget *focused = QApplication::focusWidget()) {
-        focused->clearFocus();
-    }
-    SearchDialogOptions options;
-    options.width = DatePickerSheet::kWidth;
-    options.title = title;
-    options.showHeader = true;
-    options.showBackButton = true;
-    options.showDivider = true;
-    options.searchable = false;
-    options.barrierDismissible = true;
-    options.leading = [] { return new IconView(AppIcon::calendar, 22, AppColors::accentText); };
-    // The dialog builds its body once; the sheet keeps its value for as long as it is open.
-    options.contentBuilder = [title, mode, initial, onPicked = std::move(onPicked), today](
-                                 SearchDialog *, std::function<void()>) -> QWidget * {
-        return new DatePickerSheet(title, mode, initial, onPicked, nullptr, today);
-    };
-    return showSearchDialog(std::move(options), context);
+    // The dialog builds its body once; the sheet keeps its value for as long as it is open. Opening
+    // takes the keyboard focus off the screen below.
+    return showFramedDialog(context, DatePickerSheet::kWidth, title, AppIcon::calendar, true,
+                            [title, mode, initial, onPicked = std::move(onPicked), today] {
+                                return new DatePickerSheet(title, mode, initial, onPicked, nullptr, today);
+                            });
 }
 
 }  // namespace kelvaro::pickers

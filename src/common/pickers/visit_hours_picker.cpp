@@ -1,6 +1,5 @@
 #include "common/pickers/visit_hours_picker.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -55,23 +54,6 @@ AppButton *makeSubmitButton(std::function<void()> onTap) {
     o.cornerRadius = 10;
     o.onTap = std::move(onTap);
     return new AppButton(o);
-}
-
-SearchDialog *openVisitDialog(const QString &title, QWidget *context,
-                              std::function<QWidget *()> body) {
-    if (QWidget *focused = QApplication::focusWidget()) {
-        focused->clearFocus();
-    }
-    SearchDialogOptions options;
-    options.width = kVisitDialogWidth;
-    options.title = title;
-    options.showHeader = true;
-    options.showBackButton = true;
-    options.searchable = false;
-    options.barrierDismissible = true;
-    options.leading = [] { return new IconView(AppIcon::clock, 22, AppColors::accentText); };
-    options.contentBuilder = [body = std::move(body)](SearchDialog *, std::function<void()>) { return body(); };
-    return showSearchDialog(std::move(options), context);
 }
 
 }  // namespace
@@ -452,13 +434,13 @@ void VisitHoursBody::submit() {
 }
 
 SearchDialog *showVisitHoursDialog(VisitHoursPicker picker, QWidget *context) {
-    return openVisitDialog(QStringLiteral("ساعت بازدید"), context,
-                           [picker = std::move(picker)] { return new VisitHoursBody(picker); });
+    return showFramedDialog(context, kVisitDialogWidth, QStringLiteral("ساعت بازدید"), AppIcon::clock, false,
+                            [picker = std::move(picker)] { return new VisitHoursBody(picker); });
 }
 
 SearchDialog *showTimeRangeDialog(TimeRangePicker picker, QWidget *context) {
-    return openVisitDialog(QStringLiteral("انتخاب بازه زمانی"), context,
-                           [picker = std::move(picker)] { return new TimeRangeBody(picker); });
+    return showFramedDialog(context, kVisitDialogWidth, QStringLiteral("انتخاب بازه زمانی"), AppIcon::clock, false,
+                            [picker = std::move(picker)] { return new TimeRangeBody(picker); });
 }
 
 }  // namespace kelvaro::pickers

@@ -312,6 +312,20 @@ SearchDialog *showSearchDialog(SearchDialogOptions options, QWidget *context) {
     return dialog;
 }
 
+SearchDialog *showFramedDialog(QWidget *context, double width, const QString &title, AppIcon icon, bool divider,
+                               std::function<QWidget *()> body) {
+    SearchDialogOptions options;
+    options.width = width;
+    options.title = title;
+    options.showHeader = true;
+    options.showBackButton = true;
+    options.showDivider = divider;
+    options.barrierDismissible = true;
+    options.leading = [icon] { return new IconView(icon, 22, AppColors::accentText); };
+    options.contentBuilder = [body = std::move(body)](SearchDialog *, std::function<void()>) { return body(); };
+    return showSearchDialog(std::move(options), context);
+}
+
 QCoro::Task<QVariant> searchDialogResult(SearchDialog *dialog) {
     // The dialog removes itself after its exit transition, or with its host at any time.
     const std::optional<QVariant> result = co_await awaitSignal(dialog, &ModalRoute::finished);

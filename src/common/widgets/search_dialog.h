@@ -135,6 +135,11 @@ private:
 
 // Opens the dialog over the context's window; its finished signal carries the closing value.
 SearchDialog *showSearchDialog(SearchDialogOptions options, QWidget *context);
+// A plain dialog in the same frame: a header with the icon (22, accent colour), the title and a
+// close button, the separator line when asked, no search field, closed by a tap outside; the body
+// is built once.
+SearchDialog *showFramedDialog(QWidget *context, double width, const QString &title, AppIcon icon, bool divider,
+                               std::function<QWidget *()> body);
 // The same, awaited: completes with the value the dialog is closed with.
 QCoro::Task<QVariant> searchDialogResult(SearchDialog *dialog);
 
