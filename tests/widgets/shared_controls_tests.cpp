@@ -1,6 +1,7 @@
 // The small shared controls, the note menus and the list scroll-and-highlight, over a window.
 
 #include <QListWidget>
+#include <QPainterPath>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -8,6 +9,8 @@
 #include "common/widgets/chat/note_menus.h"
 #include "common/widgets/form_rows.h"
 #include "common/widgets/hint_bubble.h"
+#include "common/widgets/icon_font.h"
+#include "common/widgets/icons.h"
 #include "common/widgets/list_scroll.h"
 #include "common/widgets/popup_menu.h"
 #include "common/widgets/quick_action_menu.h"
@@ -286,4 +289,28 @@ TEST_F(SharedControlsTest, ScrollJobsQueueAndItemsOffScreenAreNotHighlighted) {
     EXPECT_FALSE(state->isHighlighted(150));
     runTask(highlightListItem(list, 61, 10));
     EXPECT_FALSE(state->isHighlighted(61));  // faded in, held, faded out and dropped
+}
+
+TEST(IconFont, NamesMapToGlyphsOfTheInstalledFont) {
+    EXPECT_EQ(materialIconName(QStringLiteral("contentCopy")), QStringLiteral("content-copy"));
+    EXPECT_EQ(materialIconName(QStringLiteral("deleteForever")), QStringLiteral("delete-forever"));
+    EXPECT_EQ(materialIconCodePoint(QStringLiteral("clock")), 0xF150u);
+    EXPECT_EQ(materialIconCodePoint(QStringLiteral("content-copy")), 0xF18Fu);
+    EXPECT_EQ(materialIconCodePoint(QStringLiteral("flip-horizontal")), 0u);  // not in the font
+    EXPECT_TRUE(materialIconPath(QStringLiteral("no-such-icon")).isEmpty());
+    for (AppIcon icon : {AppIcon::calendar, AppIcon::clock, AppIcon::reply, AppIcon::minus, AppIcon::deleteForever}) {
+        const QPainterPath path = materialIconPath(fontIconName(icon));
+        ASSERT_FALSE(path.isEmpty()) << fontIconName(icon).toStdString();
+        // On the 24 grid of the kit's own glyphs.
+        EXPECT_TRUE(QRectF(-0.5, -0.5, 25, 25).contains(path.boundingRect())) << fontIconName(icon).toStdString();
+    }
+    EXPECT_TRUE(fontIconName(AppIcon::pencil).isEmpty());  // drawn by the kit
+    // Every named icon, from the font or drawn, puts ink on the pixmap.
+    for (AppIcon icon : {AppIcon::clock, AppIcon::reply, AppIcon::flipHorizontal, AppIcon::downloadMultiple}) {
+        const QImage image = iconPixmap(icon, 24, Qt::black).toImage();
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) ink += qAlpha(image.pixel(x, y)) > 128;
+        EXPECT_GT(ink, 20) << int(icon);
+    }
 }
