@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/digits.h"
+
 namespace kelvaro {
 namespace {
 
@@ -249,6 +251,34 @@ QString jalaliDateText(std::optional<qint64> millis, bool withTime) {
             QStringLiteral("  ") + padTwoDigits(time.hour()) + QLatin1Char(':') + padTwoDigits(time.minute());
     }
     return text;
+}
+
+int jalaliFromTimestamp(qint64 millis) {
+    return JalaliDate::fromMillis(millis).year();
+}
+
+qint64 jalaliYearStartMillis(int year) {
+    return JalaliDate(year, 1, 1).localMidnightMillis();
+}
+
+qint64 parseJalaliDateText(const QString &text) {
+    const QStringList parts = toAsciiDigits(text).split(QLatin1Char('/'));
+    if (parts.size() < 3) {
+        return -1;
+    }
+    int numbers[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].trimmed().toInt(&ok, 10);
+        if (!ok) {
+            return -1;
+        }
+    }
+    const std::optional<JalaliDate> date = JalaliDate::tryMake(numbers[0], numbers[1], numbers[2]);
+    if (!date) {
+        return -1;
+    }
+    return date->localMidnightMillis();
 }
 
 QString monthTitleText(const JalaliDate &date) {

@@ -95,6 +95,15 @@ inline constexpr qint64 kMaxMomentMillis = 8'640'000'000'000'000;
 // A moment the calendar cannot show (beyond ±8.64e15 ms or outside the computable years) also
 // gives the empty text, so a broken stored value never takes a list down.
 QString jalaliDateText(std::optional<qint64> millis, bool withTime = false);
+// The Jalali year of the local date at the moment; throws std::out_of_range outside the calendar.
+int jalaliFromTimestamp(qint64 millis);
+// Local midnight at the start of 1 Farvardin of the year; throws std::out_of_range for a year
+// outside the calendar.
+qint64 jalaliYearStartMillis(int year);
+// Local midnight at the start of a day written year/month/day ("1402/07/15", "1402/7/15"; parts
+// after the third are ignored); -1 for any text that is not such a date. Never throws.
+qint64 parseJalaliDateText(const QString &text);
+
 // Month name, three blanks, four-digit year.
 QString monthTitleText(const JalaliDate &date);
 // "1403/05".

@@ -235,3 +235,101 @@ TEST(JalaliTexts, NameTables) {
     EXPECT_STREQ(kelvaro::jalaliWeekdayNames[6], "جمعه");
     EXPECT_STREQ(kelvaro::weekdayInitials[4], "چ");
 }
+
+namespace {
+
+// Runs the body with the process's local time zone set to the zone.
+template <class Body>
+void inZone(const char *zone, Body body) {
+    const QByteArray oldTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    body();
+    if (hadTz) {
+        qputenv("TZ", oldTz);
+    } else {
+        qunsetenv("TZ");
+    }
+    tzset();
+}
+
+// The start of the Gregorian day in local time, as Qt computes it on its own.
+qint64 localStart(int y, int m, int d) {
+    return QDate(y, m, d).startOfDay().toMSecsSinceEpoch();
+}
+
+const char *const kZones[] = {"Asia/Tehran", "America/Sao_Paulo"};
+
+}  // namespace
+
+TEST(JalaliTextConversion, DateTextsInZonesWithSummerTime) {
+    struct Row {
+        const char *text;
+        int gy, gm, gd;
+    };
+    // Leap years 1399 and 1403 end on day 30 of Esfand; 1401/01/02 in Tehran and 1397/08/13 in
+    // São Paulo began at 01:00 (the clocks skipped midnight); 1340 lies before the epoch.
+    const Row rows[] = {
+        {"1402/07/15", 2023, 10, 7},   {"1402/7/15", 2023, 10, 7},    {"1402/01/01", 2023, 3, 21},
+        {"1402/1/1", 2023, 3, 21},     {"۱۴۰۲/۰۱/۰۱", 2023, 3, 21},   {"1402/01/01/09:30", 2023, 3, 21},
+        {"1399/12/30", 2021, 3, 20},   {"1400/01/01", 2021, 3, 21},   {"1403/12/30", 2025, 3, 20},
+        {"1404/12/29", 2026, 3, 20},   {"1401/01/02", 2022, 3, 22},   {"1397/08/13", 2018, 11, 4},
+        {"1348/10/11", 1970, 1, 1},    {"1340/01/01", 1961, 3, 21},   {"1370/08/01", 1991, 10, 23},
+        {"1408/12/01", 2030, 2, 19},   {" 1402 / 07 / 15 ", 2023, 10, 7},
+    };
+    for (const char *zone : kZones) {
+        inZone(zone, [&] {
+            for (const Row &r : rows) {
+                const qint64 millis = kelvaro::parseJalaliDateText(QString::fromUtf8(r.text));
+                EXPECT_EQ(millis, localStart(r.gy, r.gm, r.gd)) << zone << " " << r.text;
+                EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(millis).date(), QDate(r.gy, r.gm, r.gd))
+                    << zone << " " << r.text;
+            }
+            // The clock skipped midnight on these days: the day starts at the first valid instant.
+            if (QByteArray(zone) == "Asia/Tehran") {
+                EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(kelvaro::parseJalaliDateText("1401/01/02")).time(),
+                          QTime(1, 0));
+            } else {
+                EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(kelvaro::parseJalaliDateText("1397/08/13")).time(),
+                          QTime(1, 0));
+            }
+        });
+    }
+}
+
+TEST(JalaliTextConversion, AnythingElseGivesMinusOne) {
+    const char *const bad[] = {
+        "1402/13/01", "1402-01-01", "abcd",       "1402/01",    "",           "1402/00/10", "1402/01/32",
+        "1402/07/31", "1402/12/30", "1401/12/30", "1402/ab/01", "1402//01",   "/01/01",     "99999/01/01",
+        "-100/01/01", "1402/01/1.5", "1402/+-1/01", "1402/01/0",  "3178/01/01",
+    };
+    for (const char *text : bad) {
+        EXPECT_EQ(kelvaro::parseJalaliDateText(QString::fromUtf8(text)), -1) << text;
+    }
+}
+
+TEST(JalaliTextConversion, YearStartsAndYearsOfMoments) {
+    for (const char *zone : kZones) {
+        inZone(zone, [&] {
+            struct Row {
+                int year, gy, gm, gd;
+            };
+            const Row rows[] = {{1370, 1991, 3, 21}, {1399, 2020, 3, 20}, {1400, 2021, 3, 21},
+                                {1403, 2024, 3, 20}, {1404, 2025, 3, 21}, {1408, 2029, 3, 20},
+                                {1340, 1961, 3, 21}};
+            for (const Row &r : rows) {
+                const qint64 start = kelvaro::jalaliYearStartMillis(r.year);
+                EXPECT_EQ(start, localStart(r.gy, r.gm, r.gd)) << zone << " " << r.year;
+                EXPECT_EQ(start, kelvaro::parseJalaliDateText(QStringLiteral("%1/01/01").arg(r.year)));
+                EXPECT_EQ(kelvaro::jalaliFromTimestamp(start), r.year) << zone;
+                EXPECT_EQ(kelvaro::jalaliFromTimestamp(start - 1), r.year - 1) << zone;
+            }
+            // The last instant of a leap year's day 30 of Esfand still belongs to that year.
+            EXPECT_EQ(kelvaro::jalaliFromTimestamp(localStart(2025, 3, 21) - 1), 1403);
+            EXPECT_EQ(kelvaro::jalaliFromTimestamp(localStart(2025, 3, 21)), 1404);
+        });
+    }
+    EXPECT_THROW(kelvaro::jalaliYearStartMillis(JalaliDate::kMaxYear + 1), std::out_of_range);
+    EXPECT_THROW(kelvaro::jalaliFromTimestamp(kelvaro::kMaxMomentMillis + 1), std::out_of_range);
+}

@@ -11,7 +11,13 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QPointer>
+#include <limits>
 #include <memory>
+
+#include "../widgets/kit_fixture.h"
+#include "common/widgets/icons.h"
+#include "common/widgets/search_dialog.h"
 
 #include "common/pickers/date_picker_sheet.h"
 #include "common/pickers/jalali_date_picker.h"
@@ -54,7 +60,6 @@ void finishSlide(MonthPager *pager) {
 using DayGridTest = RightToLeft;
 using YearGridTest = RightToLeft;
 using DatePickerTest = RightToLeft;
-using DatePickerSheetTest = RightToLeft;
 
 TEST_F(DayGridTest, MonthLengthsAndLeadingCells) {
     struct Row {
@@ -296,65 +301,137 @@ TEST_F(DatePickerTest, YearOnlyUseReportsTheShownMonthOfAnotherYear) {
     EXPECT_EQ(picked.at(1).at(0).value<JalaliDate>(), JalaliDate(1370, 8, 1));
 }
 
-TEST_F(DatePickerSheetTest, WidthButtonsAndAnswers) {
-    const qint64 initial = QDateTime(QDate(2024, 7, 27), QTime(15, 42, 7)).toMSecsSinceEpoch();
+// The sheet opened over a window, as screens open it.
+class SheetTest : public kelvaro::test::KitTest {
+protected:
+    struct Opened {
+        QPointer<kelvaro::SearchDialog> dialog;
+        DatePickerSheet *sheet = nullptr;
+    };
+    Opened open(const QString &title, DatePickerMode mode, std::optional<qint64> initial,
+                std::optional<JalaliDate> today = kToday) {
+        Opened o;
+        o.dialog = showDatePickerSheet(
+            host.get(), title, mode, initial, [this](qint64 v) { answers.push_back(v); }, today);
+        EXPECT_TRUE(o.dialog);
+        EXPECT_TRUE(waitOpen(o.dialog));
+        o.sheet = o.dialog->findChild<DatePickerSheet *>();
+        EXPECT_NE(o.sheet, nullptr);
+        return o;
+    }
+    static bool closed(const Opened &o) {
+        return kelvaro::test::waitUntil([&] { return !o.dialog || o.dialog->isClosing(); });
+    }
     std::vector<qint64> answers;
-    auto sheet = std::make_unique<DatePickerSheet>(
-        QString::fromUtf8("انتخاب تاریخ"), DatePickerMode::day, initial,
-        [&](qint64 v) { answers.push_back(v); }, nullptr, kToday);
-    sheet->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
-    EXPECT_EQ(sheet->width(), DatePickerSheet::kWidth);
-    EXPECT_EQ(sheet->calendar()->height(), DatePickerSheet::kCalendarHeight);
-    ASSERT_NE(sheet->todayButton(), nullptr);
-    EXPECT_EQ(sheet->todayButton()->size(), QSize(200, 50));
-    EXPECT_EQ(sheet->chooseButton()->height(), 55);
-    EXPECT_EQ(sheet->calendar()->selectedDate(), JalaliDate(1403, 5, 6));
+};
 
-    // Untouched, "انتخاب" answers with the initial moment as it was.
-    QTest::mouseClick(sheet->chooseButton(), Qt::LeftButton);
+TEST_F(SheetTest, SearchDialogFrameAndAnUntouchedAnswer) {
+    const qint64 initial = QDateTime(QDate(2024, 7, 27), QTime(15, 42, 7)).toMSecsSinceEpoch();
+    const Opened o = open(QString::fromUtf8("انتخاب تاریخ"), DatePickerMode::day, initial);
+    const kelvaro::SearchDialogOptions &options = o.dialog->options();
+    EXPECT_EQ(options.width, DatePickerSheet::kWidth);
+    EXPECT_EQ(options.title, QString::fromUtf8("انتخاب تاریخ"));
+    EXPECT_TRUE(options.showHeader && options.showDivider && options.showBackButton);
+    EXPECT_TRUE(options.barrierDismissible);
+    EXPECT_EQ(o.dialog->searchInput(), nullptr);
+    ASSERT_NE(o.dialog->divider(), nullptr);
+    ASSERT_NE(o.dialog->backButton(), nullptr);
+    auto *icon = o.dialog->header()->findChild<kelvaro::IconView *>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->icon(), kelvaro::AppIcon::calendar);
+    EXPECT_EQ(icon->size(), QSize(22, 22));
+
+    EXPECT_EQ(o.sheet->calendar()->height(), DatePickerSheet::kCalendarHeight);
+    ASSERT_NE(o.sheet->todayButton(), nullptr);
+    EXPECT_EQ(o.sheet->todayButton()->size(), QSize(200, 50));
+    EXPECT_EQ(o.sheet->chooseButton()->height(), 55);
+    EXPECT_EQ(o.sheet->calendar()->selectedDate(), JalaliDate(1403, 5, 6));
+
+    // Untouched, "انتخاب" answers with the initial moment as it was, once.
+    QTest::mouseClick(o.sheet->chooseButton(), Qt::LeftButton);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], initial);
-    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(closed(o));
 }
 
-TEST_F(DatePickerSheetTest, TodayAndPicksAnswerWithLocalMidnight) {
-    std::vector<qint64> answers;
-    auto sheet = std::make_unique<DatePickerSheet>(
-        QString::fromUtf8("انتخاب تاریخ"), DatePickerMode::day, std::nullopt,
-        [&](qint64 v) { answers.push_back(v); }, nullptr, JalaliDate(1405, 10, 9));
+TEST_F(SheetTest, TodayAndPicksAnswerWithLocalMidnight) {
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
-    sheet->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
-    EXPECT_LE(sheet->value(), QDateTime::currentMSecsSinceEpoch());
-    EXPECT_GE(sheet->value() + 60'000, before);
+    const Opened o = open(QString::fromUtf8("انتخاب تاریخ"), DatePickerMode::day, std::nullopt,
+                          JalaliDate(1405, 10, 9));
+    EXPECT_LE(o.sheet->value(), QDateTime::currentMSecsSinceEpoch());
+    EXPECT_GE(o.sheet->value(), before);
 
-    clickDay(sheet->calendar()->monthPager()->dayGrid(), 20);
-    EXPECT_EQ(sheet->value(), JalaliDate(1405, 10, 20).localMidnightMillis());
-    QTest::mouseClick(sheet->todayButton(), Qt::LeftButton);
-    EXPECT_EQ(sheet->value(), JalaliDate(1405, 10, 9).localMidnightMillis());
-    EXPECT_TRUE(sheet->isVisible());  // picks never close the sheet
+    clickDay(o.sheet->calendar()->monthPager()->dayGrid(), 20);
+    EXPECT_EQ(o.sheet->value(), JalaliDate(1405, 10, 20).localMidnightMillis());
+    QTest::mouseClick(o.sheet->todayButton(), Qt::LeftButton);
+    EXPECT_EQ(o.sheet->value(), JalaliDate(1405, 10, 9).localMidnightMillis());
+    EXPECT_FALSE(o.dialog->isClosing());  // picks never close the sheet
     EXPECT_TRUE(answers.empty());
-    QTest::mouseClick(sheet->chooseButton(), Qt::LeftButton);
+    QTest::mouseClick(o.sheet->chooseButton(), Qt::LeftButton);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(answers[0]).time(), QTime(0, 0));
     EXPECT_EQ(JalaliDate::fromMillis(answers[0]), JalaliDate(1405, 10, 9));
 }
 
-TEST_F(DatePickerSheetTest, YearModeAndClosingWithoutAnswer) {
-    int answers = 0;
-    auto sheet = std::make_unique<DatePickerSheet>(
-        QString::fromUtf8("انتخاب سال ساخت"), DatePickerMode::year,
-        JalaliDate(1390, 1, 1).localMidnightMillis(), [&](qint64) { ++answers; }, nullptr, kToday);
-    sheet->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
-    EXPECT_EQ(sheet->todayButton(), nullptr);
-    ASSERT_NE(sheet->calendar()->yearGrid(), nullptr);
-    QTest::mouseClick(sheet->calendar()->yearGrid()->itemForYear(1401), Qt::LeftButton);
-    EXPECT_EQ(sheet->value(), JalaliDate(1401, 1, 1).localMidnightMillis());
-    QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
-    EXPECT_FALSE(sheet->isVisible());
-    EXPECT_EQ(answers, 0);
+TEST_F(SheetTest, UntouchedWithoutInitialAnswersThePresentMoment) {
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const Opened o = open(QString::fromUtf8("انتخاب تاریخ"), DatePickerMode::day, std::nullopt, std::nullopt);
+    QTest::mouseClick(o.sheet->chooseButton(), Qt::LeftButton);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_GE(answers[0], before);
+    EXPECT_LE(answers[0], QDateTime::currentMSecsSinceEpoch());
+}
+
+TEST_F(SheetTest, YearModeAndTheTwoWaysToCloseWithoutAnswer) {
+    {
+        const Opened o = open(QString::fromUtf8("انتخاب سال ساخت"), DatePickerMode::year,
+                              JalaliDate(1390, 1, 1).localMidnightMillis());
+        EXPECT_EQ(o.sheet->todayButton(), nullptr);
+        ASSERT_NE(o.sheet->calendar()->yearGrid(), nullptr);
+        QTest::mouseClick(o.sheet->calendar()->yearGrid()->itemForYear(1401), Qt::LeftButton);
+        EXPECT_EQ(o.sheet->value(), JalaliDate(1401, 1, 1).localMidnightMillis());
+        kelvaro::test::clickAt(o.dialog->backButton());
+        EXPECT_TRUE(closed(o));
+    }
+    {
+        // A tap on the barrier, outside the panel.
+        const Opened o = open(QString::fromUtf8("انتخاب تاریخ"), DatePickerMode::day, std::nullopt);
+        clickDay(o.sheet->calendar()->monthPager()->dayGrid(), 20);
+        kelvaro::test::clickAt(o.dialog, QPoint(5, 5));
+        EXPECT_TRUE(closed(o));
+    }
+    EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(SheetTest, MomentsOutsideTheRangeOpenClampedAndNeverThrow) {
+    struct Row {
+        qint64 initial;
+        JalaliDate shown;
+    };
+    const JalaliDate first = DatePickerSheet::firstDate();
+    const JalaliDate last = DatePickerSheet::lastDate();
+    const Row rows[] = {
+        {JalaliDate(1370, 7, 30).localMidnightMillis(), first},
+        {first.localMidnightMillis() - 1, first},
+        {JalaliDate(1408, 12, 2).localMidnightMillis(), last},
+        {-kelvaro::kMaxMomentMillis, first},
+        {std::numeric_limits<qint64>::min(), first},
+        {std::numeric_limits<qint64>::max(), last},
+    };
+    for (const Row &r : rows) {
+        answers.clear();
+        EXPECT_EQ(datePickerStartDate(r.initial), r.shown) << r.initial;
+        const Opened o = open(QString::fromUtf8("انتخاب تاریخ"), DatePickerMode::day, r.initial);
+        EXPECT_EQ(o.sheet->calendar()->selectedDate(), r.shown) << r.initial;
+        QTest::mouseClick(o.sheet->chooseButton(), Qt::LeftButton);
+        ASSERT_EQ(answers.size(), 1u);
+        // What the sheet showed is what it answers.
+        EXPECT_EQ(answers[0], r.shown.localMidnightMillis()) << r.initial;
+        EXPECT_TRUE(closed(o));
+    }
+    // The range's own ends are kept as given.
+    EXPECT_EQ(datePickerStartDate(first.localMidnightMillis()), first);
+    EXPECT_EQ(datePickerStartDate(JalaliDate(1408, 12, 2).localMidnightMillis() - 1), last);
 }
 
 TEST_F(DatePickerTest, SidewaysScrollTurnsPagesAndFirstShowAnnouncesTheDate) {

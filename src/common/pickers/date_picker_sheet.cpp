@@ -1,42 +1,19 @@
 #include "common/pickers/date_picker_sheet.h"
 
-#include <QApplication>
 #include <QDateTime>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <stdexcept>
+#include <algorithm>
 
 #include "common/pickers/jalali_date_picker.h"
 #include "common/pickers/picker_style.h"
+#include "common/widgets/icons.h"
+#include "common/widgets/modal_route.h"
+#include "common/widgets/palette.h"
+#include "common/widgets/search_dialog.h"
 
 namespace kelvaro::pickers {
 namespace {
-
-QPixmap calendarGlyph(const QColor &color) {
-    QPixmap pixmap(44, 44);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 1.8));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(2.5, 4.5, 17, 15), 2.5, 2.5);
-    painter.drawLine(QPointF(2.5, 9), QPointF(19.5, 9));
-    painter.drawLine(QPointF(7, 2), QPointF(7, 6));
-    painter.drawLine(QPointF(15, 2), QPointF(15, 6));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    for (int r = 0; r < 2; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            painter.drawRect(QRectF(6 + c * 4, 11.5 + r * 4, 2.2, 2.2));
-        }
-    }
-    return pixmap;
-}
 
 QString roundButtonStyle(const QColor &fill, const QColor &text, int radius) {
     return QStringLiteral(
@@ -47,63 +24,48 @@ QString roundButtonStyle(const QColor &fill, const QColor &text, int radius) {
         .arg(fill.darker(115).name());
 }
 
+JalaliDate clampToRange(const JalaliDate &date) {
+    return std::clamp(date, DatePickerSheet::firstDate(), DatePickerSheet::lastDate());
+}
+
 }  // namespace
+
+bool inDatePickerRange(qint64 millis) {
+    // The day after the last one starts where the range ends.
+    const JalaliDate after = JalaliDate::fromJulianDay(DatePickerSheet::lastDate().julianDay() + 1);
+    return millis >= DatePickerSheet::firstDate().localMidnightMillis() && millis < after.localMidnightMillis();
+}
+
+JalaliDate datePickerStartDate(qint64 millis) {
+    if (inDatePickerRange(millis)) {
+        return JalaliDate::fromMillis(millis);
+    }
+    return millis < DatePickerSheet::firstDate().localMidnightMillis() ? DatePickerSheet::firstDate()
+                                                                       : DatePickerSheet::lastDate();
+}
 
 DatePickerSheet::DatePickerSheet(const QString &title, DatePickerMode mode, std::optional<qint64> initial,
                                  std::function<void(qint64)> onPicked, QWidget *parent,
                                  std::optional<JalaliDate> today)
-    : QDialog(parent), mode_(mode), today_(today ? *today : jalaliToday()), onPicked_(std::move(onPicked)) {
+    : QWidget(parent),
+      title_(title),
+      mode_(mode),
+      today_(today ? *today : jalaliToday()),
+      onPicked_(std::move(onPicked)) {
     const PickerPalette &p = pickerPalette();
-    setWindowTitle(title);
     setLayoutDirection(Qt::RightToLeft);
-    setFixedWidth(kWidth);
-    setModal(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, p.background);
-    setPalette(background);
-    setAutoFillBackground(true);
 
-    value_ = initial ? *initial : QDateTime::currentMSecsSinceEpoch();
-    JalaliDate start = today_;
+    JalaliDate start = clampToRange(today_);
+    value_ = QDateTime::currentMSecsSinceEpoch();
     if (initial) {
-        try {
-            start = JalaliDate::fromMillis(*initial);
-        } catch (const std::out_of_range &) {
-            // A stored moment the calendar cannot show opens on today; the value stays as given.
-        }
+        start = datePickerStartDate(*initial);
+        // A moment the calendar shows is answered as given; one it had to clamp, with the day shown.
+        value_ = inDatePickerRange(*initial) ? *initial : start.localMidnightMillis();
     }
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 8, 16, 16);
+    column->setContentsMargins(6, 0, 6, 6);
     column->setSpacing(0);
-
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(0, 0, 0, 0);
-    auto *icon = new QLabel(this);
-    icon->setPixmap(calendarGlyph(p.accentText));
-    icon->setFixedSize(22, 22);
-    auto *titleLabel = new QLabel(title, this);
-    titleLabel->setFont(pickerFont(20, 700));
-    titleLabel->setStyleSheet(QStringLiteral("color:%1;").arg(p.accentText.name()));
-    closeButton_ = new QPushButton(QStringLiteral("✕"), this);
-    closeButton_->setFlat(true);
-    closeButton_->setFixedSize(40, 40);
-    closeButton_->setCursor(Qt::PointingHandCursor);
-    closeButton_->setStyleSheet(
-        QStringLiteral("QPushButton{border:none;font-size:20px;color:%1;}").arg(p.accentText.name()));
-    header->addWidget(icon);
-    header->addSpacing(10);
-    header->addWidget(titleLabel, 1);
-    header->addWidget(closeButton_);
-    auto *headerBox = new QWidget(this);
-    headerBox->setFixedHeight(55);
-    headerBox->setLayout(header);
-    column->addWidget(headerBox);
-    auto *line = new QFrame(this);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background:%1;").arg(p.divider.name()));
-    column->addWidget(line);
-    column->addSpacing(8);
 
     if (mode_ == DatePickerMode::day) {
         todayButton_ = new QPushButton(QStringLiteral("امروز"), this);
@@ -125,7 +87,7 @@ DatePickerSheet::DatePickerSheet(const QString &title, DatePickerMode mode, std:
     chooseButton_ = new QPushButton(QStringLiteral("انتخاب"), this);
     chooseButton_->setFixedHeight(55);
     chooseButton_->setCursor(Qt::PointingHandCursor);
-    chooseButton_->setStyleSheet(roundButtonStyle(QColor(0x0D, 0x47, 0xA1), Qt::white, 25));
+    chooseButton_->setStyleSheet(roundButtonStyle(kit_colors::darkBlue, Qt::white, 25));
     column->addWidget(chooseButton_);
 
     if (todayButton_) {
@@ -136,7 +98,6 @@ DatePickerSheet::DatePickerSheet(const QString &title, DatePickerMode mode, std:
         });
     }
     connect(chooseButton_, &QPushButton::clicked, this, &DatePickerSheet::choose);
-    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void DatePickerSheet::choose() {
@@ -145,23 +106,24 @@ void DatePickerSheet::choose() {
     }
     answered_ = true;
     const qint64 value = value_;
-    accept();
+    // The callback may open another sheet over this window: it runs once this one is popped.
+    auto onPicked = onPicked_;
+    popNearestRoute(this);
     emit picked(value);
-    if (onPicked_) {
-        onPicked_(value);
+    if (onPicked) {
+        onPicked(value);
     }
 }
 
-DatePickerSheet *showDatePickerSheet(QWidget *parent, const QString &title, DatePickerMode mode,
-                                     std::optional<qint64> initial, std::function<void(qint64)> onPicked) {
-    // The screen below gives up the keyboard first, as every sheet of the kit does.
-    if (QWidget *focused = QApplication::focusWidget()) {
-        focused->clearFocus();
-    }
-    auto *sheet = new DatePickerSheet(title, mode, initial, std::move(onPicked), parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
-    return sheet;
+SearchDialog *showDatePickerSheet(QWidget *context, const QString &title, DatePickerMode mode,
+                                  std::optional<qint64> initial, std::function<void(qint64)> onPicked,
+                                  std::optional<JalaliDate> today) {
+    // The dialog builds its body once; the sheet keeps its value for as long as it is open. Opening
+    // takes the keyboard focus off the screen below.
+    return showFramedDialog(context, DatePickerSheet::kWidth, title, AppIcon::calendar, true,
+                            [title, mode, initial, onPicked = std::move(onPicked), today] {
+                                return new DatePickerSheet(title, mode, initial, onPicked, nullptr, today);
+                            });
 }
 
 }  // namespace kelvaro::pickers

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 
+#include "common/widgets/icon_font.h"
+
 namespace kelvaro {
 
 AppIcon iconFromMaterialCodePoint(uint codePoint) {
@@ -17,6 +19,23 @@ AppIcon iconFromMaterialCodePoint(uint codePoint) {
             return AppIcon::close;
         default:
             return AppIcon::none;
+    }
+}
+
+QString fontIconName(AppIcon icon) {
+    switch (icon) {
+        case AppIcon::calendar:
+            return QStringLiteral("calendar");
+        case AppIcon::clock:
+            return QStringLiteral("clock");
+        case AppIcon::reply:
+            return QStringLiteral("reply");
+        case AppIcon::minus:
+            return QStringLiteral("minus");
+        case AppIcon::deleteForever:
+            return QStringLiteral("delete-forever");
+        default:
+            return {};
     }
 }
 
@@ -243,6 +262,40 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::stop:
                 p.drawRoundedRect(QRectF(5, 5, 14, 14), 2, 2);
                 break;
+            case AppIcon::calendar:
+            case AppIcon::clock:
+            case AppIcon::reply:
+            case AppIcon::minus:
+            case AppIcon::deleteForever:
+                p.drawPath(materialIconPath(fontIconName(icon)));
+                break;
+            case AppIcon::flipHorizontal: {
+                // Two triangles facing each other across a dashed axis.
+                p.drawPolygon(QPolygonF({QPointF(10, 5), QPointF(10, 19), QPointF(3, 19)}));
+                p.setPen(QPen(c, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setBrush(Qt::NoBrush);
+                p.drawPolygon(QPolygonF({QPointF(14, 5), QPointF(14, 19), QPointF(21, 19)}));
+                p.setPen(QPen(c, 1.6, Qt::DashLine));
+                p.drawLine(QPointF(12, 2), QPointF(12, 22));
+                break;
+            }
+            case AppIcon::downloadMultiple: {
+                // A down arrow over a tray, with a second tray behind it.
+                QPainterPath arrow;
+                arrow.moveTo(11, 3);
+                arrow.lineTo(15, 3);
+                arrow.lineTo(15, 10);
+                arrow.lineTo(18.5, 10);
+                arrow.lineTo(13, 15.5);
+                arrow.lineTo(7.5, 10);
+                arrow.lineTo(11, 10);
+                arrow.closeSubpath();
+                p.drawPath(arrow);
+                p.drawRect(QRectF(6, 17.5, 14, 2));
+                p.drawRect(QRectF(2, 8, 2, 14));
+                p.drawRect(QRectF(2, 20, 16, 2));
+                break;
+            }
         }
     }
     const QPointF topLeft(rect.center().x() - side / 2, rect.center().y() - side / 2);

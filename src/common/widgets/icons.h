@@ -1,8 +1,10 @@
 #pragma once
-// The kit's icon glyphs, drawn as vectors so they scale and take any colour.
+// The kit's icon glyphs, drawn as vectors so they scale and take any colour: most drawn here,
+// the rest filled from the Material Design Icons font.
 
 #include <QColor>
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
 
 class QPainter;
@@ -35,7 +37,20 @@ enum class AppIcon {
     pause,
     microphone,
     stop,
+    // From the icon font (icon_font.h), by their names in camel case.
+    calendar,
+    clock,
+    reply,
+    minus,
+    deleteForever,
+    // Names the font lacks, drawn here.
+    flipHorizontal,
+    downloadMultiple,
 };
+
+// The font name of an icon the kit takes from the icon font ("content-copy"); empty for the
+// glyphs it draws itself.
+QString fontIconName(AppIcon icon);
 
 // Material icon code points the kit's records carry (0xE043, 0xE156, 0xE16A).
 AppIcon iconFromMaterialCodePoint(uint codePoint);

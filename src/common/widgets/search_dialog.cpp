@@ -30,7 +30,8 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(AppColors::secondaryText);
         p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
-        paintIcon(p, QRectF(rect()).adjusted(7, 7, -7, -7), AppIcon::close, AppColors::dialogBackground);
+        const QPointF c = QRectF(rect()).center();
+        paintIcon(p, QRectF(c.x() - 8, c.y() - 8, 16, 16), AppIcon::close, AppColors::dialogBackground);
     }
 };
 
@@ -46,17 +47,24 @@ SearchInput::SearchInput(Options options, QWidget *parent) : QWidget(parent), op
         edit_->setInputMethodHints(Qt::ImhDigitsOnly);
     }
     clear_ = new RoundClearButton(this);
-    clear_->setFixedSize(30, 30);
+    clear_->setFixedSize(options_.clearSide, options_.clearSide);
     clear_->hide();
     clear_->onTap = [this] { clear(); };
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(edit_);
-    setFixedHeight(int(std::ceil(options_.textSize.value_or(18) * 1.6 + 24)));
+    setFixedHeight(std::max(options_.clearSide + 4, int(std::ceil(options_.textSize.value_or(18) * 1.6 + 24))));
+    edit_->setText(options_.text);
+    clear_->setVisible(!options_.text.isEmpty());
     connect(edit_, &QLineEdit::textChanged, this, [this](const QString &text) {
         clear_->setVisible(!text.isEmpty());
         if (options_.onChanged) {
             options_.onChanged(text);
+        }
+    });
+    connect(edit_, &QLineEdit::returnPressed, this, [this] {
+        if (options_.onSubmitted) {
+            options_.onSubmitted(edit_->text());
         }
     });
     followTheme(this, [this] { applyStyle(); });
@@ -64,7 +72,7 @@ SearchInput::SearchInput(Options options, QWidget *parent) : QWidget(parent), op
 
 void SearchInput::resizeEvent(QResizeEvent *) {
     // At the left edge, inside the field.
-    clear_->move(6, (height() - clear_->height()) / 2);
+    clear_->move(options_.clearInset, (height() - clear_->height()) / 2);
     clear_->raise();
 }
 
@@ -88,13 +96,36 @@ void SearchInput::applyStyle() {
     const double size = options_.textSize.value_or(18);
     edit_->setFont(appFont(size));
     edit_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %1; "
-                                        "border-radius: 10px; padding: 6px 36px; }"
+                                        "border-radius: 10px; padding: 6px %4px; }"
                                         "QLineEdit:focus { border: 1px solid %3; }")
-                             .arg(cssColor(fill), cssColor(AppColors::text), cssColor(kit_colors::blue)));
+                             .arg(cssColor(fill), cssColor(options_.textColour.value_or(AppColors::text)),
+                                  cssColor(kit_colors::blue))
+                             .arg(options_.clearInset + options_.clearSide));
     QPalette pal = edit_->palette();
     pal.setColor(QPalette::PlaceholderText, AppColors::secondaryText);
     edit_->setPalette(pal);
 }
+
+namespace {
+SearchInput::Options textInputOptions(AppTextInputOptions o) {
+    SearchInput::Options input;
+    input.text = std::move(o.text);
+    input.onChanged = std::move(o.onChanged);
+    input.onCleared = std::move(o.onCleared);
+    input.onSubmitted = std::move(o.onSubmitted);
+    input.keyboard = o.keyboard;
+    input.textSize = o.textSize;
+    input.fill = o.fill;
+    input.textColour = o.textColour;
+    input.hint = std::move(o.hint);
+    input.clearSide = 35;
+    input.clearInset = 15;
+    return input;
+}
+}  // namespace
+
+AppTextInput::AppTextInput(AppTextInputOptions options, QWidget *parent)
+    : SearchInput(textInputOptions(std::move(options)), parent) {}
 
 bool operator==(const SearchDialogOptions &a, const SearchDialogOptions &b) {
     return a.width == b.width && a.title == b.title && bool(a.onClose) == bool(b.onClose) &&
@@ -279,6 +310,20 @@ SearchDialog *showSearchDialog(SearchDialogOptions options, QWidget *context) {
     auto *dialog = new SearchDialog(std::move(options), host);
     dialog->open();
     return dialog;
+}
+
+SearchDialog *showFramedDialog(QWidget *context, double width, const QString &title, AppIcon icon, bool divider,
+                               std::function<QWidget *()> body) {
+    SearchDialogOptions options;
+    options.width = width;
+    options.title = title;
+    options.showHeader = true;
+    options.showBackButton = true;
+    options.showDivider = divider;
+    options.barrierDismissible = true;
+    options.leading = [icon] { return new IconView(icon, 22, AppColors::accentText); };
+    options.contentBuilder = [body = std::move(body)](SearchDialog *, std::function<void()>) { return body(); };
+    return showSearchDialog(std::move(options), context);
 }
 
 QCoro::Task<QVariant> searchDialogResult(SearchDialog *dialog) {

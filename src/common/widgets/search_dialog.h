@@ -30,6 +30,13 @@ public:
         std::optional<QColor> fill;
         std::optional<double> textSize;
         std::optional<KeyboardKind> keyboard;
+        // The done action.
+        std::function<void(const QString &)> onSubmitted;
+        std::optional<QColor> textColour;
+        QString text;
+        // The round clear button: its side and its distance from the left edge.
+        int clearSide = 30;
+        int clearInset = 6;
     };
     explicit SearchInput(Options options, QWidget *parent = nullptr);
 
@@ -48,6 +55,26 @@ private:
     Options options_;
     QLineEdit *edit_;
     Tappable *clear_;
+};
+
+// The form's one-line input: centred text, the done action, and the clear button (35 wide, 15
+// from the left edge) while it holds text; clearing reports the empty text to both callbacks.
+struct AppTextInputOptions {
+    QString text;
+    std::function<void(const QString &)> onChanged;
+    std::function<void(const QString &)> onCleared;
+    std::function<void(const QString &)> onSubmitted;
+    KeyboardKind keyboard = KeyboardKind::text;
+    double textSize = 18;
+    std::optional<QColor> fill;
+    std::optional<QColor> textColour;
+    QString hint;
+};
+
+class AppTextInput : public SearchInput {
+    Q_OBJECT
+public:
+    explicit AppTextInput(AppTextInputOptions options, QWidget *parent = nullptr);
 };
 
 struct SearchDialogOptions {
@@ -108,6 +135,11 @@ private:
 
 // Opens the dialog over the context's window; its finished signal carries the closing value.
 SearchDialog *showSearchDialog(SearchDialogOptions options, QWidget *context);
+// A plain dialog in the same frame: a header with the icon (22, accent colour), the title and a
+// close button, the separator line when asked, no search field, closed by a tap outside; the body
+// is built once.
+SearchDialog *showFramedDialog(QWidget *context, double width, const QString &title, AppIcon icon, bool divider,
+                               std::function<QWidget *()> body);
 // The same, awaited: completes with the value the dialog is closed with.
 QCoro::Task<QVariant> searchDialogResult(SearchDialog *dialog);
 

@@ -13,7 +13,6 @@
 
 namespace kelvaro {
 
-namespace {
 void paintShadow(QPainter &p, const QPainterPath &shape, double elevation) {
     if (elevation <= 0) {
         return;
@@ -28,6 +27,7 @@ void paintShadow(QPainter &p, const QPainterPath &shape, double elevation) {
     p.restore();
 }
 
+namespace {
 QPainterPath roundedPath(const QRectF &r, const CornerRadii &c) {
     QPainterPath path;
     path.moveTo(r.left() + c.topLeft, r.top());

@@ -14,9 +14,14 @@
 #include "common/enums.h"
 #include "common/widgets/icons.h"
 
+class QPainter;
+class QPainterPath;
 class QVariantAnimation;
 
 namespace kelvaro {
+
+// A soft shadow under the shape, deeper with the elevation (none at 0).
+void paintShadow(QPainter &painter, const QPainterPath &shape, double elevation);
 
 // A widget that runs onTap on a click released inside it.
 class Tappable : public QWidget {

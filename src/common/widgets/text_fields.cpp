@@ -280,6 +280,13 @@ void AppCheckBox::setValue(bool value) {
     update();
 }
 
+void AppCheckBox::setSelectedValue(bool value) {
+    setValue(value);
+    if (onChanged_) {
+        onChanged_(value_);
+    }
+}
+
 QColor AppCheckBox::currentColour() const {
     return value_ ? AppColors::brandGreen : AppColors::secondaryText;
 }
@@ -303,11 +310,7 @@ void AppCheckBox::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) {
         return;
     }
-    value_ = !value_;
-    update();
-    if (onChanged_) {
-        onChanged_(value_);
-    }
+    setSelectedValue(!value_);
 }
 
 AppSwitch::AppSwitch(bool enabled, std::function<void(bool)> onChanged, QWidget *parent)
@@ -323,6 +326,13 @@ AppSwitch::AppSwitch(bool enabled, std::function<void(bool)> onChanged, QWidget 
         update();
     });
     followTheme(this, [this] { update(); });
+}
+
+void AppSwitch::setValue(bool value) {
+    value_ = value;
+    slide_->stop();
+    position_ = value ? 1.0 : 0.0;
+    update();
 }
 
 QColor AppSwitch::trackColour() const {

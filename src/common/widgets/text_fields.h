@@ -126,6 +126,8 @@ public:
     bool value() const { return value_; }
     // A new value from the host (the field changed).
     void setValue(bool value);
+    // Stores the value and hands it to the change callback, as a tap does.
+    void setSelectedValue(bool value);
     QColor currentColour() const;
 
 protected:
@@ -142,6 +144,8 @@ class AppSwitch : public QWidget {
 public:
     AppSwitch(bool enabled, std::function<void(bool)> onChanged, QWidget *parent = nullptr);
     bool value() const { return value_; }
+    // A new value from the host: shown at once, not reported.
+    void setValue(bool value);
     bool switchEnabled() const { return enabled_; }
     void setSwitchEnabled(bool enabled) { enabled_ = enabled; }
     QColor trackColour() const;
