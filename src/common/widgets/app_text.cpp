@@ -194,6 +194,17 @@ AppText *singleLineText(const QColor &colour, const QString &text, double size) 
     return new AppText(text, options);
 }
 
+AppText *centredParagraph(const QString &text, double size, bool bold, const QColor &colour, QWidget *parent) {
+    TextOptions options;
+    options.size = size;
+    options.bold = bold;
+    options.colour = colour;
+    options.alignment = Qt::AlignCenter;
+    auto *label = new AppText(text, options, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 QWidget *wrapWithInsets(QWidget *view, const std::optional<QMargins> &insets) {
     if (!insets) {
         return view;

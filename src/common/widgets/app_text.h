@@ -67,6 +67,8 @@ QWidget *appText(const QString &text, const TextOptions &options = {});
 AppText *appTextVariant(const QColor &colour, const QString &text, TextOptions options = {});
 // One line in the app font, weight 400, cut with an ellipsis.
 AppText *singleLineText(const QColor &colour, const QString &text, double size);
+// A centred paragraph that wraps, as the messages of full-page notices read.
+AppText *centredParagraph(const QString &text, double size, bool bold, const QColor &colour, QWidget *parent);
 
 // The view in empty space of the insets, or the view itself when none are given.
 QWidget *wrapWithInsets(QWidget *view, const std::optional<QMargins> &insets);

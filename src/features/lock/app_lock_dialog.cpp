@@ -269,14 +269,7 @@ void AppLockDialog::buildRecovery(QVBoxLayout *body) {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     const auto text = [this](const QString &words, double size, bool bold, QColor colour) {
-        TextOptions o;
-        o.size = size;
-        o.bold = bold;
-        o.colour = colour;
-        o.alignment = Qt::AlignCenter;
-        auto *label = new AppText(words, o, recoveryPanel_);
-        label->setWordWrap(true);
-        return label;
+        return centredParagraph(words, size, bold, colour, recoveryPanel_);
     };
     auto *problem = text(kSettingsUnreadableText, 18, true, QColor(0xC6, 0x28, 0x28));
     problem->setObjectName(QStringLiteral("lockRecoveryProblem"));

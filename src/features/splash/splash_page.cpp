@@ -324,14 +324,7 @@ StoreFailurePage::StoreFailurePage(std::function<QCoro::Task<bool>()> startOver,
     column->setSpacing(14);
     column->addWidget(new InformationIcon(45, kit_colors::red, card), 0, Qt::AlignHCenter);
     const auto text = [card](const QString &words, double size, bool bold, QColor colour) {
-        TextOptions o;
-        o.size = size;
-        o.bold = bold;
-        o.colour = colour;
-        o.alignment = Qt::AlignCenter;
-        auto *label = new AppText(words, o, card);
-        label->setWordWrap(true);
-        return label;
+        return centredParagraph(words, size, bold, colour, card);
     };
     // A white card in either palette, so its texts keep the day tones.
     auto *title = text(kStoreFailureTitle, 20, true, QColor(0x21, 0x21, 0x21));
