@@ -226,6 +226,29 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
                 });
                 break;
             }
+            case AppIcon::fileMarker: {
+                // The map pin with a page, its corner folded, cut out of its head.
+                QPainterPath pin;
+                pin.moveTo(12, 1);
+                pin.cubicTo(5.5, 1, 3.5, 6.5, 4.8, 10.2);
+                pin.lineTo(12, 23);
+                pin.lineTo(19.2, 10.2);
+                pin.cubicTo(20.5, 6.5, 18.5, 1, 12, 1);
+                p.drawPath(pin);
+                knockOut(p, [&] {
+                    p.setBrush(Qt::black);
+                    QPainterPath page;
+                    page.moveTo(9, 4.5);
+                    page.lineTo(13.2, 4.5);
+                    page.lineTo(15.5, 6.8);
+                    page.lineTo(15.5, 12.5);
+                    page.lineTo(9, 12.5);
+                    page.closeSubpath();
+                    p.drawPath(page);
+                });
+                p.drawPolygon(QPolygonF({QPointF(13.2, 4.5), QPointF(13.2, 6.8), QPointF(15.5, 6.8)}));
+                break;
+            }
             case AppIcon::play:
                 p.drawPolygon(QPolygonF({QPointF(7, 4), QPointF(20, 12), QPointF(7, 20)}));
                 break;

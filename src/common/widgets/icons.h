@@ -31,6 +31,7 @@ enum class AppIcon {
     account,
     map,
     mapMarker,
+    fileMarker,
     play,
     pause,
     microphone,
