@@ -26,9 +26,11 @@ TEST(MapTileUrl, LayerRowMarkerAndPrefixPerTile) {
         {MapType::normal, 2, 1, "http://tiles.test/vt/lyrs=m&hl=fa&x={x}&&y={y}&z={z}&s=Galileo&scale=2"},
         {MapType::normal, 2, 2, "http://tiles.test/vt/lyrs=m&hl=fa&x={x}&&y={y}&z={z}&s=&scale=2"},
         {MapType::normal, 5, 3, "http://tiles.test/vt/lyrs=m&hl=fa&x={x}&&y={y}&z={z}&s=Ga&scale=2"},
-        {MapType::satellite, 0, 9999, "http://tiles.test/vt/lyrs=s&hl=fa&x={x}&&y={y}&z={z}&s=Galileo&scale=2"},
+        {MapType::satellite, 0, 9999,
+         "http://tiles.test/vt/lyrs=s&hl=fa&x={x}&&y={y}&z={z}&s=Galileo&scale=2"},
         {MapType::normal, 0, 10000, "http://tiles.test/vt/lyrs=m&hl=fa&x={x}&&s=&y={y}&z={z}&s=&scale=2"},
-        {MapType::normal, 0, 99999, "http://tiles.test/vt/lyrs=m&hl=fa&x={x}&&s=&y={y}&z={z}&s=Galileo&scale=2"},
+        {MapType::normal, 0, 99999,
+         "http://tiles.test/vt/lyrs=m&hl=fa&x={x}&&s=&y={y}&z={z}&s=Galileo&scale=2"},
         {MapType::normal, 0, 100000, "http://tiles.test/vt/lyrs=m&hl=fa&x={x}&&y={y}&z={z}&s=&scale=2"},
     };
     for (const Case &c : cases) {
@@ -42,7 +44,8 @@ TEST(MapTileUrl, LayerRowMarkerAndPrefixPerTile) {
 TEST(MapTileUrl, BaseAddressSettingGainsItsSlash) {
     EXPECT_EQ(tilesBaseUrl(), QStringLiteral("https://mt0.google.com/"));
     ScopedSetting base("KELVARO_TILES_URL", "http://127.0.0.1:9/t/x");
-    EXPECT_TRUE(mapTileUrl(MapType::normal, QStringLiteral("fa"), 0, 0).startsWith(QStringLiteral("http://127.0.0.1:9/t/x/vt/")));
+    EXPECT_TRUE(mapTileUrl(MapType::normal, QStringLiteral("fa"), 0, 0)
+                    .startsWith(QStringLiteral("http://127.0.0.1:9/t/x/vt/")));
 }
 
 TEST(MapCamera, ProjectsWebMercator) {
@@ -65,7 +68,11 @@ TEST(MapCamera, PointScreenPointRoundTripAtZoomsAndRotations) {
         for (double rotation : {0.0, 33.0, 90.0, 210.0}) {
             for (const MapPoint &centre : points) {
                 SCOPED_TRACE(QStringLiteral("zoom %1 rotation %2 centre %3,%4")
-                                 .arg(zoom).arg(rotation).arg(centre.lat).arg(centre.lng).toStdString());
+                                 .arg(zoom)
+                                 .arg(rotation)
+                                 .arg(centre.lat)
+                                 .arg(centre.lng)
+                                 .toStdString());
                 MapCamera camera;
                 camera.setSize(QSizeF(800, 600));
                 camera.setCentre(centre);
@@ -103,7 +110,8 @@ TEST(MapCamera, ZoomAndLatitudeAreClampedAndNonsenseRefused) {
     struct Case {
         double zoom, expected;
     };
-    for (const Case &c : {Case{2, 4}, Case{3.99, 4}, Case{4, 4}, Case{12.5, 12.5}, Case{20, 20}, Case{25, 20}}) {
+    for (const Case &c :
+         {Case{2, 4}, Case{3.99, 4}, Case{4, 4}, Case{12.5, 12.5}, Case{20, 20}, Case{25, 20}}) {
         moveMapTo(controller, defaultMapPoint(), c.zoom);
         EXPECT_DOUBLE_EQ(controller.camera().zoom(), c.expected) << c.zoom;
     }
@@ -111,7 +119,8 @@ TEST(MapCamera, ZoomAndLatitudeAreClampedAndNonsenseRefused) {
     EXPECT_DOUBLE_EQ(controller.camera().centre().lat, map_settings::kMaxLatitude);
     moveMapTo(controller, mapPointAt(-120, 10), 14);
     EXPECT_DOUBLE_EQ(controller.camera().centre().lat, -map_settings::kMaxLatitude);
-    EXPECT_EQ(MapCamera::project(mapPointAt(89, 0), 3), MapCamera::project(mapPointAt(map_settings::kMaxLatitude, 0), 3));
+    EXPECT_EQ(MapCamera::project(mapPointAt(89, 0), 3),
+              MapCamera::project(mapPointAt(map_settings::kMaxLatitude, 0), 3));
     // Longitudes wrap round the world.
     moveMapTo(controller, mapPointAt(10, 190), 14);
     EXPECT_NEAR(controller.camera().centre().lng, -170, 1e-9);

@@ -140,11 +140,15 @@ TEST_F(MapGestureTest, TwoFingerPinchZoomsMovesAndRotates) {
             const double half = 50 + 50 * f;
             const QPointF centre = mid + QPointF(40, 20) * f;
             const QPointF arm(half * std::cos(turn * f), half * std::sin(turn * f));
-            QTest::touchEvent(view, touch).move(0, (centre - arm).toPoint()).move(1, (centre + arm).toPoint());
+            QTest::touchEvent(view, touch)
+                .move(0, (centre - arm).toPoint())
+                .move(1, (centre + arm).toPoint());
         }
         const QPointF endMid = mid + QPointF(40, 20);
         const QPointF arm(100 * std::cos(turn), 100 * std::sin(turn));
-        QTest::touchEvent(view, touch).release(0, (endMid - arm).toPoint()).release(1, (endMid + arm).toPoint());
+        QTest::touchEvent(view, touch)
+            .release(0, (endMid - arm).toPoint())
+            .release(1, (endMid + arm).toPoint());
         // Finger positions are whole pixels, so the figures are near, not exact.
         EXPECT_NEAR(view->camera().zoom(), c.zoom, 0.02);
         EXPECT_NEAR(std::remainder(view->camera().rotation(), 360), c.rotation, 0.6);

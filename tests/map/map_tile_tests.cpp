@@ -29,7 +29,12 @@ protected:
         static const QString galileo = QStringLiteral("Galileo");
         const QString marker = y >= 10000 && y <= 99999 ? QStringLiteral("s=&") : QString();
         return QStringLiteral("/vt/lyrs=%1&hl=fa&x=%2&&%3y=%4&z=%5&s=%6&scale=2")
-            .arg(QLatin1String(layer)).arg(x).arg(marker).arg(y).arg(z).arg(galileo.left(int((3 * x + y) % 8)));
+            .arg(QLatin1String(layer))
+            .arg(x)
+            .arg(marker)
+            .arg(y)
+            .arg(z)
+            .arg(galileo.left(int((3 * x + y) % 8)));
     }
 
     // The tiles a view of the size centred on the point at a whole zoom covers, worked out by hand.
@@ -56,7 +61,8 @@ protected:
     static QRectF shownPart(MapView *view, qint64 x, qint64 y) {
         const int z = int(std::round(view->camera().zoom()));
         const QPointF c = MapCamera::project(view->camera().centre(), z);
-        const QRectF tile(x * 256.0 - c.x() + view->width() / 2.0, y * 256.0 - c.y() + view->height() / 2.0, 256, 256);
+        const QRectF tile(x * 256.0 - c.x() + view->width() / 2.0, y * 256.0 - c.y() + view->height() / 2.0,
+                          256, 256);
         return tile.intersected(QRectF(view->rect()));
     }
 
@@ -134,8 +140,9 @@ TEST_F(MapTileTest, BrokenSlowOrFailingTilesLeaveTheBackgroundAndComeBackOnlyWit
     {
         const QPointF c = MapCamera::project(spot, 15);
         for (const auto &[x, y] : covered) {
-            const QRectF part = QRectF(x * 256.0 - c.x() + size.width() / 2.0, y * 256.0 - c.y() + size.height() / 2.0,
-                                       256, 256).intersected(QRectF(QPointF(), QSizeF(size)));
+            const QRectF part = QRectF(x * 256.0 - c.x() + size.width() / 2.0,
+                                       y * 256.0 - c.y() + size.height() / 2.0, 256, 256)
+                                    .intersected(QRectF(QPointF(), QSizeF(size)));
             if (part.width() >= 40 && part.height() >= 40) picked.push_back({x, y});
         }
     }
@@ -143,8 +150,9 @@ TEST_F(MapTileTest, BrokenSlowOrFailingTilesLeaveTheBackgroundAndComeBackOnlyWit
     const auto broken = picked[0];
     const auto failing = picked[1];
     const auto slow = picked[2];
-    serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__state"),
-                   Json{{"data", {{"broken_tiles", {{pathOf(broken.first, broken.second, 15).toStdString(), 1}}}}}});
+    serviceControl(
+        scope, QStringLiteral("POST"), QStringLiteral("/__state"),
+        Json{{"data", {{"broken_tiles", {{pathOf(broken.first, broken.second, 15).toStdString(), 1}}}}}});
     serviceOverride(scope, pathOf(failing.first, failing.second, 15), 503, Json::object());
     serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__control"),
                    Json{{"path", pathOf(slow.first, slow.second, 15).toStdString()}, {"delayMs", 3000}});
@@ -159,7 +167,8 @@ TEST_F(MapTileTest, BrokenSlowOrFailingTilesLeaveTheBackgroundAndComeBackOnlyWit
     for (const auto &[x, y] : {broken, failing, slow}) {
         EXPECT_EQ(drawnAt(view, x, y), QColor(0xE0, 0xE0, 0xE0)) << x << "," << y;
     }
-    EXPECT_EQ(drawnAt(view, picked[3].first, picked[3].second), tileColour(picked[3].first, picked[3].second, 15));
+    EXPECT_EQ(drawnAt(view, picked[3].first, picked[3].second),
+              tileColour(picked[3].first, picked[3].second, 15));
 
     // Small moves that keep them in view do not ask again.
     const int before = int(tilePaths(scope).size());
@@ -251,7 +260,8 @@ TEST_F(MapTileTest, ResetDropsLoadedTilesAndSatelliteAsksForItsLayer) {
     const QStringList paths = tilePaths(scope);
     EXPECT_EQ(paths.filter(QStringLiteral("/vt/lyrs=s&")).size(), qsizetype(shown));
     const QPointF c = MapCamera::project(defaultMapPoint(), 14) / 256;
-    EXPECT_EQ(drawnAt(view, qint64(c.x()), qint64(c.y())), tileColour(qint64(c.x()), qint64(c.y()), 14, true));
+    EXPECT_EQ(drawnAt(view, qint64(c.x()), qint64(c.y())),
+              tileColour(qint64(c.x()), qint64(c.y()), 14, true));
 }
 
 }  // namespace

@@ -9,7 +9,9 @@ namespace kelvaro {
 
 namespace {
 
-double worldSize(double zoom) { return map_settings::kTileSize * std::exp2(zoom); }
+double worldSize(double zoom) {
+    return map_settings::kTileSize * std::exp2(zoom);
+}
 
 double wrapLongitude(double lng) {
     if (lng >= -180 && lng <= 180) return lng;

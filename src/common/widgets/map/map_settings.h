@@ -26,7 +26,9 @@ inline const QString kTileLanguage = QStringLiteral("fa");
 inline const QColor kBackground{0xE0, 0xE0, 0xE0};
 }  // namespace map_settings
 
-inline MapPoint mapPointAt(double lat, double lng) { return MapPoint{std::nullopt, lat, lng}; }
+inline MapPoint mapPointAt(double lat, double lng) {
+    return MapPoint{std::nullopt, lat, lng};
+}
 
 // Latitude 35.7219, longitude 51.3347.
 MapPoint defaultMapPoint();

@@ -15,7 +15,9 @@
 
 namespace kelvaro {
 
-size_t qHash(const TileKey &key, size_t seed) { return ::qHashMulti(seed, key.z, key.x, key.y); }
+size_t qHash(const TileKey &key, size_t seed) {
+    return ::qHashMulti(seed, key.z, key.x, key.y);
+}
 
 namespace {
 
@@ -26,8 +28,12 @@ constexpr int kAncestorLevels = 6;
 constexpr int kKeptTiles = 64;
 constexpr qint64 kDiskCacheBytes = qint64(100) * 1024 * 1024;
 
-qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-qint64 wrapColumn(qint64 x, qint64 columns) { return ((x % columns) + columns) % columns; }
+qint64 floorDiv(qint64 a, qint64 b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+qint64 wrapColumn(qint64 x, qint64 columns) {
+    return ((x % columns) + columns) % columns;
+}
 
 // The part of the grid a camera shows: level, scale of a grid pixel on screen, the camera centre
 // in grid pixels and the range of (unwrapped) columns and rows.
@@ -127,7 +133,8 @@ std::vector<TileKey> MapTileLayer::visibleTiles(const MapCamera &camera) {
             found.push_back({d.x() * d.x() + d.y() * d.y(), TileKey{g.z, wrapColumn(x, columns), y}});
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<TileKey> keys;
     keys.reserve(found.size());
     for (const auto &[distance, key] : found) {
@@ -164,7 +171,7 @@ void MapTileLayer::prune(const std::vector<TileKey> &wanted) {
     }
     const size_t room = size_t(kKeptTiles) + wanted.size();
     const size_t loaded = size_t(std::count_if(tiles_.cbegin(), tiles_.cend(),
-                                                [](const Tile &t) { return t.state == TileState::loaded; }));
+                                               [](const Tile &t) { return t.state == TileState::loaded; }));
     if (loaded > room) {
         std::sort(spare.begin(), spare.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         for (size_t i = 0; i < loaded - room && i < spare.size(); ++i) dropped.push_back(spare[i].second);
@@ -199,7 +206,8 @@ void MapTileLayer::finished(const TileKey &key, QNetworkReply *reply) {
     if (it == tiles_.end() || it->reply != reply) return;
     it->reply = nullptr;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool answered = reply->error() == QNetworkReply::NoError && (!status.isValid() || status.toInt() == 200);
+    const bool answered =
+        reply->error() == QNetworkReply::NoError && (!status.isValid() || status.toInt() == 200);
     QImage image;
     if (answered) image.loadFromData(reply->readAll());
     if (image.isNull()) {
@@ -277,7 +285,8 @@ bool MapTileLayer::paintFromAncestor(QPainter &painter, const TileKey &key, cons
         if (it == tiles_.end() || it->state != TileState::loaded) continue;
         it->lastUsed = frame_;
         const double part = double(it->pixmap.width()) / factor;
-        const QRectF source((key.x - it.key().x * factor) * part, (key.y - it.key().y * factor) * part, part, part);
+        const QRectF source((key.x - it.key().x * factor) * part, (key.y - it.key().y * factor) * part, part,
+                            part);
         painter.drawPixmap(rect, it->pixmap, source);
         return true;
     }
@@ -301,7 +310,9 @@ void MapTileLayer::paint(QPainter &painter, const MapCamera &camera) {
     }
     const QPointF origin = camera.viewCentre() - g.centre * g.scale;
     // Upright tiles snap to whole pixels on both edges, so neighbours neither overlap nor gap.
-    auto edge = [&](qint64 index, double originAxis) { return std::round(originAxis + index * kTile * g.scale); };
+    auto edge = [&](qint64 index, double originAxis) {
+        return std::round(originAxis + index * kTile * g.scale);
+    };
     for (qint64 y = g.y0; y <= g.y1; ++y) {
         for (qint64 x = g.x0; x <= g.x1; ++x) {
             if (!upright && !tileShown(g, camera, x, y)) continue;

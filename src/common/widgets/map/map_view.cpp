@@ -25,7 +25,9 @@ constexpr double kStopFlingSpeed = 20;
 // Speed lost per second, as a rate: the speed falls to 1/e in a quarter second.
 constexpr double kFlingFriction = 4;
 
-double length(const QPointF &v) { return std::hypot(v.x(), v.y()); }
+double length(const QPointF &v) {
+    return std::hypot(v.x(), v.y());
+}
 
 }  // namespace
 
@@ -76,7 +78,9 @@ MapView::MapView(MapViewOptions options, QWidget *parent)
 
 MapView::~MapView() = default;
 
-void MapView::setMapType(MapType type) { tiles_->setMapType(type); }
+void MapView::setMapType(MapType type) {
+    tiles_->setMapType(type);
+}
 
 void MapView::setGestures(const MapGestures &gestures) {
     gestures_ = gestures;
@@ -169,7 +173,8 @@ void MapView::layOutWidgets() {
     for (const PinnedWidget &pinned : markerWidgets_) {
         const QSize s = pinned.widget->size();
         const QPointF at = camera().toScreen(pinned.point);
-        pinned.widget->move(int(std::lround(at.x() - s.width() / 2.0)), int(std::lround(at.y() - s.height() / 2.0)));
+        pinned.widget->move(int(std::lround(at.x() - s.width() / 2.0)),
+                            int(std::lround(at.y() - s.height() / 2.0)));
     }
     for (const PinnedWidget &pinned : overlays_) {
         QWidget *w = pinned.widget;
@@ -212,7 +217,8 @@ void MapView::paintEvent(QPaintEvent *) {
             m.paint(p, box);
         } else if (!faces_[i].isNull()) {
             const QSizeF face = faces_[i].deviceIndependentSize();
-            p.drawPixmap(QPointF(box.center().x() - face.width() / 2, box.center().y() - face.height() / 2), faces_[i]);
+            p.drawPixmap(QPointF(box.center().x() - face.width() / 2, box.center().y() - face.height() / 2),
+                         faces_[i]);
         }
     }
     if (tiles_->fading()) fadeTimer_.start();
@@ -222,7 +228,9 @@ void MapView::resizeEvent(QResizeEvent *) {
     changeCamera([this](MapCamera &c) { c.setSize(QSizeF(size())); });
 }
 
-void MapView::showEvent(QShowEvent *) { tileTimer_.start(); }
+void MapView::showEvent(QShowEvent *) {
+    tileTimer_.start();
+}
 
 bool MapView::takesPointer() const {
     const MapGestures &g = gestures_;
