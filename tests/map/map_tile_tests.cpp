@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
+#include <QPainter>
 #include <set>
 
 #include "common/app_folders.h"
@@ -265,3 +266,29 @@ TEST_F(MapTileTest, ResetDropsLoadedTilesAndSatelliteAsksForItsLayer) {
 }
 
 }  // namespace
+TEST_F(MapTileTest, TilesMeetWithoutGapsAtFractionalScreenScales) {
+    for (double ratio : {1.25, 1.5, 1.75}) {
+        SCOPED_TRACE(ratio);
+        MapCamera camera;
+        camera.setSize(QSizeF(301, 203));
+        camera.setCentre(mapPointAt(35.7, 51.4));
+        MapTileLayer layer;
+        layer.setDevicePixelRatio(ratio);
+        layer.update(camera);
+        const size_t wanted = MapTileLayer::visibleTiles(camera).size();
+        ASSERT_TRUE(waitUntil([&] { return layer.loadedTiles().size() == wanted && layer.idle(); }));
+        QImage frame(QSize(int(301 * ratio), int(203 * ratio)), QImage::Format_RGB32);
+        frame.setDevicePixelRatio(ratio);
+        const QColor background(0xE0, 0xE0, 0xE0);
+        frame.fill(background);
+        {
+            QPainter p(&frame);
+            layer.paint(p, camera);
+        }
+        int gaps = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) gaps += frame.pixelColor(x, y) == background;
+        }
+        EXPECT_EQ(gaps, 0);
+    }
+}

@@ -309,9 +309,10 @@ void MapTileLayer::paint(QPainter &painter, const MapCamera &camera) {
         painter.translate(-g.centre);
     }
     const QPointF origin = camera.viewCentre() - g.centre * g.scale;
-    // Upright tiles snap to whole pixels on both edges, so neighbours neither overlap nor gap.
+    // Upright tiles snap to whole device pixels on both edges, so neighbours neither overlap nor gap.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     auto edge = [&](qint64 index, double originAxis) {
-        return std::round(originAxis + index * kTile * g.scale);
+        return std::round((originAxis + index * kTile * g.scale) * ratio) / ratio;
     };
     for (qint64 y = g.y0; y <= g.y1; ++y) {
         for (qint64 x = g.x0; x <= g.x1; ++x) {
