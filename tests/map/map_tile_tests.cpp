@@ -265,7 +265,6 @@ TEST_F(MapTileTest, ResetDropsLoadedTilesAndSatelliteAsksForItsLayer) {
               tileColour(qint64(c.x()), qint64(c.y()), 14, true));
 }
 
-}  // namespace
 TEST_F(MapTileTest, TilesMeetWithoutGapsAtFractionalScreenScales) {
     for (double ratio : {1.25, 1.5, 1.75}) {
         SCOPED_TRACE(ratio);
@@ -292,3 +291,5 @@ TEST_F(MapTileTest, TilesMeetWithoutGapsAtFractionalScreenScales) {
         EXPECT_EQ(gaps, 0);
     }
 }
+
+}  // namespace
