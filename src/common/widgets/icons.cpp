@@ -39,6 +39,17 @@ void strokeCross(QPainter &p, const QColor &c, qreal width, qreal inset) {
     p.drawLine(QPointF(24 - inset, inset), QPointF(inset, 24 - inset));
 }
 
+// The pin of the map markers, its point at the bottom.
+QPainterPath markerPin() {
+    QPainterPath path;
+    path.moveTo(12, 2);
+    path.cubicTo(6, 2, 4.5, 7, 5.5, 10);
+    path.lineTo(12, 22);
+    path.lineTo(18.5, 10);
+    path.cubicTo(19.5, 7, 18, 2, 12, 2);
+    return path;
+}
+
 void knockOut(QPainter &p, const std::function<void()> &draw) {
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -213,13 +224,7 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
                 break;
             case AppIcon::map:
             case AppIcon::mapMarker: {
-                QPainterPath path;
-                path.moveTo(12, 2);
-                path.cubicTo(6, 2, 4.5, 7, 5.5, 10);
-                path.lineTo(12, 22);
-                path.lineTo(18.5, 10);
-                path.cubicTo(19.5, 7, 18, 2, 12, 2);
-                p.drawPath(path);
+                p.drawPath(markerPin());
                 knockOut(p, [&] {
                     p.setBrush(Qt::black);
                     p.drawEllipse(QRectF(9.5, 6, 5, 5));
@@ -228,13 +233,7 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             }
             case AppIcon::fileMarker: {
                 // The map pin with a page, its corner folded, cut out of its head.
-                QPainterPath pin;
-                pin.moveTo(12, 1);
-                pin.cubicTo(5.5, 1, 3.5, 6.5, 4.8, 10.2);
-                pin.lineTo(12, 23);
-                pin.lineTo(19.2, 10.2);
-                pin.cubicTo(20.5, 6.5, 18.5, 1, 12, 1);
-                p.drawPath(pin);
+                p.drawPath(markerPin());
                 knockOut(p, [&] {
                     p.setBrush(Qt::black);
                     QPainterPath page;

@@ -84,12 +84,8 @@ MapTileLayer::MapTileLayer(QObject *parent) : QObject(parent), network_(new QNet
 }
 
 MapTileLayer::~MapTileLayer() {
-    for (Tile &tile : tiles_) {
-        if (tile.reply) {
-            disconnect(tile.reply, nullptr, this, nullptr);
-            tile.reply->abort();
-        }
-    }
+    const QList<TileKey> keys = tiles_.keys();
+    for (const TileKey &key : keys) forget(key);
 }
 
 void MapTileLayer::setMapType(MapType type) {
@@ -176,14 +172,16 @@ void MapTileLayer::prune(const std::vector<TileKey> &wanted) {
         std::sort(spare.begin(), spare.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         for (size_t i = 0; i < loaded - room && i < spare.size(); ++i) dropped.push_back(spare[i].second);
     }
-    for (const TileKey &key : dropped) {
-        // Taken out first: aborting finishes the reply at once, and its handler must find nothing.
-        Tile tile = tiles_.take(key);
-        if (tile.reply) {
-            disconnect(tile.reply, nullptr, this, nullptr);
-            tile.reply->abort();
-            tile.reply->deleteLater();
-        }
+    for (const TileKey &key : dropped) forget(key);
+}
+
+void MapTileLayer::forget(const TileKey &key) {
+    // Taken out first: aborting finishes the reply at once, and its handler must find nothing.
+    Tile tile = tiles_.take(key);
+    if (tile.reply) {
+        disconnect(tile.reply, nullptr, this, nullptr);
+        tile.reply->abort();
+        tile.reply->deleteLater();
     }
 }
 
@@ -233,14 +231,7 @@ void MapTileLayer::finished(const TileKey &key, QNetworkReply *reply) {
 
 void MapTileLayer::dropAll() {
     const QList<TileKey> keys = tiles_.keys();
-    for (const TileKey &key : keys) {
-        Tile tile = tiles_.take(key);
-        if (tile.reply) {
-            disconnect(tile.reply, nullptr, this, nullptr);
-            tile.reply->abort();
-            tile.reply->deleteLater();
-        }
-    }
+    for (const TileKey &key : keys) forget(key);
     if (lastCamera_) update(*lastCamera_);
     emit changed();
 }
@@ -254,26 +245,10 @@ bool MapTileLayer::fading() const {
                        [this](const Tile &t) { return t.state == TileState::loaded && opacityOf(t) < 1; });
 }
 
-std::vector<TileKey> MapTileLayer::pendingTiles() const {
+std::vector<TileKey> MapTileLayer::tilesIn(TileState state) const {
     std::vector<TileKey> out;
     for (auto it = tiles_.cbegin(); it != tiles_.cend(); ++it) {
-        if (it->state == TileState::pending) out.push_back(it.key());
-    }
-    return out;
-}
-
-std::vector<TileKey> MapTileLayer::loadedTiles() const {
-    std::vector<TileKey> out;
-    for (auto it = tiles_.cbegin(); it != tiles_.cend(); ++it) {
-        if (it->state == TileState::loaded) out.push_back(it.key());
-    }
-    return out;
-}
-
-std::vector<TileKey> MapTileLayer::failedTiles() const {
-    std::vector<TileKey> out;
-    for (auto it = tiles_.cbegin(); it != tiles_.cend(); ++it) {
-        if (it->state == TileState::failed) out.push_back(it.key());
+        if (it->state == state) out.push_back(it.key());
     }
     return out;
 }

@@ -32,6 +32,8 @@ size_t qHash(const TileKey &key, size_t seed = 0);
 
 class MapTileLayer : public QObject {
     Q_OBJECT
+    enum class TileState { pending, loaded, failed };
+
 public:
     explicit MapTileLayer(QObject *parent = nullptr);
     ~MapTileLayer() override;
@@ -54,9 +56,9 @@ public:
     static std::vector<TileKey> visibleTiles(const MapCamera &camera);
     QString tileAddress(const TileKey &key) const;
 
-    std::vector<TileKey> pendingTiles() const;
-    std::vector<TileKey> loadedTiles() const;
-    std::vector<TileKey> failedTiles() const;
+    std::vector<TileKey> pendingTiles() const { return tilesIn(TileState::pending); }
+    std::vector<TileKey> loadedTiles() const { return tilesIn(TileState::loaded); }
+    std::vector<TileKey> failedTiles() const { return tilesIn(TileState::failed); }
     bool fading() const;
     // Nothing asked for and nothing fading in.
     bool idle() const { return pendingTiles().empty() && !fading(); }
@@ -69,7 +71,6 @@ signals:
     void changed();
 
 private:
-    enum class TileState { pending, loaded, failed };
     struct Tile {
         TileState state = TileState::pending;
         QPointer<QNetworkReply> reply;
@@ -81,6 +82,9 @@ private:
     void request(const TileKey &key);
     void finished(const TileKey &key, QNetworkReply *reply);
     void dropAll();
+    // Drops the tile and aborts its request.
+    void forget(const TileKey &key);
+    std::vector<TileKey> tilesIn(TileState state) const;
     void prune(const std::vector<TileKey> &wanted);
     double opacityOf(const Tile &tile) const;
     // Draws the nearest loaded ancestor's part of the tile into rect; false when none is loaded.
