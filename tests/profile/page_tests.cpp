@@ -9,11 +9,13 @@
 #include <QTest>
 
 #include "account_fixture.h"
+#include "common/widgets/map/location_preview_map.h"
 #include "common/widgets/text_fields.h"
 #include "features/device_list/device_list_page.h"
 #include "features/lock/app_lock_dialog.h"
 #include "features/profile/profile_page.h"
 #include "run_task.h"
+#include "scoped_setting.h"
 
 using namespace kelvaro;
 using namespace kelvaro::profile;
@@ -51,6 +53,8 @@ protected:
 
     QStringList toasts;
     int closes = 0;
+    // Map tiles from the stand-in's tile route.
+    ScopedSetting tiles{"KELVARO_TILES_URL", serviceBaseUrl(scope).toUtf8()};
 };
 
 TEST_F(PageTest, IndependentProfileScreenshotAndEmailSuffix) {
@@ -81,6 +85,9 @@ TEST_F(PageTest, IndependentProfileScreenshotAndEmailSuffix) {
     EXPECT_FALSE(page->field(QStringLiteral("mobile"))->lineEdit()->isEnabled());
     EXPECT_EQ(page->field(QStringLiteral("email"))->text(), QStringLiteral("sara@example.com"));
     EXPECT_NE(page->emailSuffix()->findChild<QWidget *>(QStringLiteral("emailVerified")), nullptr);
+    ASSERT_NE(page->mapPreview(), nullptr);
+    const MapTileLayer &tiles = page->mapPreview()->tileLayer();
+    EXPECT_TRUE(waitUntil([&] { return !tiles.loadedTiles().empty() && tiles.idle(); }));
     ASSERT_TRUE(page->grab().save(screenshotPath(QStringLiteral("profile_page.png"))));
 
     // A new e-mail offers the confirmation; typing back the old one restores its state.
@@ -127,9 +134,41 @@ TEST_F(PageTest, MemberSeesOnlyTheCommonRows) {
     }
     EXPECT_FALSE(page->cityBox()->isVisibleTo(page));
     EXPECT_FALSE(page->mapSection()->isVisibleTo(page));
+    EXPECT_EQ(page->mapPreview(), nullptr);
     // A member without a city can save, but the back action asks for one.
     page->backAction();
     EXPECT_EQ(closes, 0);
+}
+
+TEST_F(PageTest, MapPreviewShowsTheAccountsPlaceAndFollowsTheEditor) {
+    db::User me = independentAccount();
+    me.locationId.setTarget(db::Location(35.75, 51.41));
+    storeAccount(me);
+    QWidget host;
+    host.resize(800, 1400);
+    auto *page = openProfile(&host);
+    page->resize(host.size());
+    host.show();
+    QCoreApplication::processEvents();
+
+    LocationPreviewMap *preview = page->mapPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->sharedController(), page->editor().state().mapController);
+    EXPECT_EQ(preview->camera().centre(), mapPointAt(35.75, 51.41));
+    EXPECT_DOUBLE_EQ(preview->camera().zoom(), 14);
+    ASSERT_EQ(preview->markers().size(), 1u);
+    EXPECT_EQ(preview->markers()[0].point, mapPointAt(35.75, 51.41));
+    EXPECT_EQ(preview->height(), 300);
+    ASSERT_TRUE(waitUntil([&] { return !preview->tileLayer().loadedTiles().empty() && preview->tileLayer().idle(); }));
+    for (const TileKey &k : preview->tileLayer().loadedTiles()) EXPECT_EQ(k.z, 14);
+    ASSERT_TRUE(preview->grab().save(screenshotPath(QStringLiteral("profile_map_preview.png"))));
+
+    // A place picked on the map page moves the camera and the marker of the same preview.
+    page->editor().add(ProfileMapPointChosen{36.3, 59.6});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->mapPreview(), preview);
+    EXPECT_EQ(preview->camera().centre(), mapPointAt(36.3, 59.6));
+    EXPECT_EQ(preview->markers()[0].point, mapPointAt(36.3, 59.6));
 }
 
 TEST(LockScreenshot, LockDialogOverTheDesk) {

@@ -277,15 +277,16 @@ TEST_F(ProfileTest, LoadMovesTheMapOnlyToAStoredPoint) {
     storeAccount(me);
     auto editor = makeEditor();
     QTest::qWait(20);
-    EXPECT_EQ(editor->state().mapController->moves, 0);
+    EXPECT_FALSE(editor->state().mapController->lastMove());
 
     db::User withPoint = *local.currentUser;
     withPoint.locationId.setTarget(db::Location(36.3, 59.6));
     sync::saveEntityWithRelations(users(), withPoint);
     auto second = makeEditor();
-    ASSERT_TRUE(waitUntil([&] { return second->state().mapController->moves == 1; }));
-    EXPECT_DOUBLE_EQ(second->state().mapController->lat, 36.3);
-    EXPECT_DOUBLE_EQ(second->state().mapController->zoom, 14);
+    ASSERT_TRUE(waitUntil([&] { return second->state().mapController->lastMove().has_value(); }));
+    EXPECT_DOUBLE_EQ(second->state().mapController->lastMove()->centre.lat, 36.3);
+    EXPECT_DOUBLE_EQ(second->state().mapController->camera().centre().lng, 59.6);
+    EXPECT_DOUBLE_EQ(second->state().mapController->camera().zoom(), 14);
 }
 
 }  // namespace

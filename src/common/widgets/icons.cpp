@@ -58,6 +58,17 @@ void strokeCross(QPainter &p, const QColor &c, qreal width, qreal inset) {
     p.drawLine(QPointF(24 - inset, inset), QPointF(inset, 24 - inset));
 }
 
+// The pin of the map markers, its point at the bottom.
+QPainterPath markerPin() {
+    QPainterPath path;
+    path.moveTo(12, 2);
+    path.cubicTo(6, 2, 4.5, 7, 5.5, 10);
+    path.lineTo(12, 22);
+    path.lineTo(18.5, 10);
+    path.cubicTo(19.5, 7, 18, 2, 12, 2);
+    return path;
+}
+
 void knockOut(QPainter &p, const std::function<void()> &draw) {
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -232,17 +243,28 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
                 break;
             case AppIcon::map:
             case AppIcon::mapMarker: {
-                QPainterPath path;
-                path.moveTo(12, 2);
-                path.cubicTo(6, 2, 4.5, 7, 5.5, 10);
-                path.lineTo(12, 22);
-                path.lineTo(18.5, 10);
-                path.cubicTo(19.5, 7, 18, 2, 12, 2);
-                p.drawPath(path);
+                p.drawPath(markerPin());
                 knockOut(p, [&] {
                     p.setBrush(Qt::black);
                     p.drawEllipse(QRectF(9.5, 6, 5, 5));
                 });
+                break;
+            }
+            case AppIcon::fileMarker: {
+                // The map pin with a page, its corner folded, cut out of its head.
+                p.drawPath(markerPin());
+                knockOut(p, [&] {
+                    p.setBrush(Qt::black);
+                    QPainterPath page;
+                    page.moveTo(9, 4.5);
+                    page.lineTo(13.2, 4.5);
+                    page.lineTo(15.5, 6.8);
+                    page.lineTo(15.5, 12.5);
+                    page.lineTo(9, 12.5);
+                    page.closeSubpath();
+                    p.drawPath(page);
+                });
+                p.drawPolygon(QPolygonF({QPointF(13.2, 4.5), QPointF(13.2, 6.8), QPointF(15.5, 6.8)}));
                 break;
             }
             case AppIcon::play:

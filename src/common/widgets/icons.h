@@ -33,6 +33,7 @@ enum class AppIcon {
     account,
     map,
     mapMarker,
+    fileMarker,
     play,
     pause,
     microphone,

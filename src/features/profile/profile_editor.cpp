@@ -12,14 +12,6 @@
 
 namespace kelvaro::profile {
 
-void moveMapTo(MapController &map, double lat, double lng, double zoom) {
-    map.lat = lat;
-    map.lng = lng;
-    map.zoom = zoom;
-    map.moves += 1;
-    if (map.onMove) map.onMove();
-}
-
 ProfileEditor::ProfileEditor(AccountService &service, ProfileEditorDeps deps, QObject *parent)
     : StateHolder(ProfileEditorState{}, parent), service_(&service), deps_(std::move(deps)) {}
 
@@ -45,7 +37,7 @@ QCoro::Task<> ProfileEditor::handle(const ProfileLoadRequested &) {
     if (!now.mapController || !now.scope) co_return;
     const auto location = now.scope->account.locationId.target();
     if (location && location->lat && location->lng) {
-        moveMapTo(*now.mapController, *location->lat, *location->lng, 14);
+        moveMapTo(*now.mapController, mapPointAt(*location->lat, *location->lng), 14);
     }
 }
 
@@ -67,7 +59,7 @@ void ProfileEditor::handle(const ProfileMapPointChosen &e) {
         location->lat = e.lat;
         location->lng = e.lng;
     }
-    if (next.mapController) moveMapTo(*next.mapController, e.lat, e.lng, 14);
+    if (next.mapController) moveMapTo(*next.mapController, mapPointAt(e.lat, e.lng), 14);
     next.status = ProfileEditorStatus::normal;
     emitState(next);
 }

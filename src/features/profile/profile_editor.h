@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/state_holder.h"
+#include "common/widgets/map/map_controller.h"
 #include "features/profile/profile_service.h"
 #include "network/api_hub.h"
 #include "network/multipart_uploader.h"
@@ -20,18 +21,8 @@ inline const QString kCityMissingToast = QStringLiteral("لطفا ابتدا ش�
 inline const QString kEmailSentToast = QStringLiteral("ایمیل تأییدیه ارسال شد.");
 inline const QString kUploadFailedToast = QStringLiteral("بارگذاری تصویر انجام نشد. لطفا دوباره تلاش کنید.");
 
-inline constexpr double kDefaultMapLat = 35.7219;
-inline constexpr double kDefaultMapLng = 51.3347;
-
-// The camera of the page's map preview; the editor moves it, the preview follows.
-struct MapController {
-    double lat = kDefaultMapLat;
-    double lng = kDefaultMapLng;
-    double zoom = 12;
-    int moves = 0;
-    std::function<void()> onMove;
-};
-void moveMapTo(MapController &map, double lat, double lng, double zoom);
+inline constexpr double kDefaultMapLat = map_settings::kDefaultLat;
+inline constexpr double kDefaultMapLng = map_settings::kDefaultLng;
 
 enum class ProfileEditorStatus { open, normal, imageUploading, imageUploaded, close };
 
@@ -41,6 +32,7 @@ struct ProfileEditorState {
     std::optional<QByteArray> pickedImage;
     std::optional<qint64> uploadedBytes;  // read as 0
     std::optional<qint64> uploadTotal;    // read as 1
+    // The camera of the page's map preview; the editor moves it, the preview follows.
     std::shared_ptr<MapController> mapController;
     // Counts the confirmation mails the service accepted; the page follows it.
     int emailRequestsConfirmed = 0;

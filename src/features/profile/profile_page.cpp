@@ -15,6 +15,7 @@
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/icons.h"
+#include "common/widgets/map/location_preview_map.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/profile_picture.h"
 #include "common/widgets/search_dialog.h"
@@ -38,55 +39,6 @@ const QColor kAppBar{0x0D, 0x47, 0xA1};
 std::optional<QString> trimmedOrNone(const QString &text) {
     return text;
 }
-
-// The map preview: a plain card with the marker and the point, following the editor's camera.
-class MapPreview : public QWidget {
-public:
-    explicit MapPreview(QWidget *parent = nullptr) : QWidget(parent) { setFixedHeight(300); }
-    void setController(std::shared_ptr<MapController> map) {
-        map_ = std::move(map);
-        if (map_) {
-            QPointer<MapPreview> self(this);
-            map_->onMove = [self] {
-                if (self) self->update();
-            };
-        }
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath frame;
-        frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        p.fillPath(frame, QColor(0xE8, 0xF0, 0xE3));
-        p.setClipPath(frame);
-        p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 6));
-        for (int x = -height(); x < width(); x += 90) p.drawLine(x, height(), x + height(), 0);
-        p.setPen(QPen(QColor(0xD6, 0xE0, 0xCF), 2));
-        for (int y = 40; y < height(); y += 70) p.drawLine(0, y, width(), y + 20);
-        const QPointF c(width() / 2.0, height() / 2.0);
-        QPainterPath pin;
-        pin.moveTo(c);
-        pin.arcTo(QRectF(c.x() - 14, c.y() - 44, 28, 28), 225, -270);
-        pin.closeSubpath();
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xE5, 0x39, 0x35));
-        p.drawPath(pin);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(c.x(), c.y() - 30), 5, 5);
-        const double lat = map_ ? map_->lat : kDefaultMapLat;
-        const double lng = map_ ? map_->lng : kDefaultMapLng;
-        p.setPen(AppColors::secondaryText);
-        p.setFont(appFont(12));
-        p.drawText(rect().adjusted(10, 10, -10, -10), Qt::AlignBottom | Qt::AlignLeft,
-                   QStringLiteral("%1, %2").arg(lat, 0, 'f', 5).arg(lng, 0, 'f', 5));
-    }
-
-private:
-    std::shared_ptr<MapController> map_;
-};
 
 }  // namespace
 
@@ -374,10 +326,13 @@ void ProfilePage::buildForm() {
     mapButton.margin = QMargins(0, 15, 0, 15);
     mapButton.onTap = [this] { openMapPicker(); };
     mapColumn->addWidget(new AppButton(mapButton, mapSection_));
-    auto *preview = new MapPreview(mapSection_);
-    mapPreview_ = preview;
+    // The preview itself comes with the editor's map controller (render).
+    mapPreviewHost_ = new QWidget(mapSection_);
+    mapPreviewHost_->setFixedHeight(300);
+    auto *previewBox = new QVBoxLayout(mapPreviewHost_);
+    previewBox->setContentsMargins(0, 0, 0, 0);
     mapColumn->addSpacing(10);
-    mapColumn->addWidget(preview);
+    mapColumn->addWidget(mapPreviewHost_);
     mapColumn->addSpacing(10);
     form_->addWidget(mapSection_);
 
@@ -611,11 +566,10 @@ void ProfilePage::render() {
         cityTitle_->setFullText(title.isEmpty() ? QStringLiteral("انتخاب شهر") : title);
         if (s.mapController && indep) {
             const auto location = s.scope->account.locationId.target();
-            if (s.mapController->moves == 0 && location && location->lat && location->lng) {
-                s.mapController->lat = *location->lat;
-                s.mapController->lng = *location->lng;
-            }
-            static_cast<MapPreview *>(mapPreview_)->setController(s.mapController);
+            const MapPoint point = location && location->lat && location->lng
+                                       ? MapPoint{*location->lat, *location->lng}
+                                       : MapPoint{};
+            showMapPreview(s.mapController, point);
         }
     }
     captureInitialEmail();
@@ -733,6 +687,20 @@ void ProfilePage::chooseCity() {
         }
     };
     buildSearchableDropdown(dropdown, this);
+}
+
+void ProfilePage::showMapPreview(const std::shared_ptr<MapController> &controller, const MapPoint &point) {
+    const kelvaro::MapPoint at = mapPointAt(point.lat, point.lng);
+    if (mapPreview_ && mapPreview_->sharedController() == controller) {
+        if (mapPreview_->point() != at) mapPreview_->setPoint(at);
+        return;
+    }
+    delete mapPreview_;
+    LocationPreviewOptions options;
+    options.point = at;
+    options.controller = controller;
+    mapPreview_ = new LocationPreviewMap(options, mapPreviewHost_);
+    mapPreviewHost_->layout()->addWidget(mapPreview_);
 }
 
 QCoro::Task<> ProfilePage::openMapPicker() {

@@ -19,6 +19,7 @@ class QHBoxLayout;
 
 namespace kelvaro {
 class AppTextField;
+class LocationPreviewMap;
 class AppButton;
 class AppText;
 }  // namespace kelvaro
@@ -68,6 +69,7 @@ public:
     QWidget *emailSuffix() const { return emailSuffix_; }
     QWidget *cityBox() const { return cityBox_; }
     QWidget *mapSection() const { return mapSection_; }
+    LocationPreviewMap *mapPreview() const { return mapPreview_; }
     ProfileAvatar *avatar() const { return avatar_; }
     bool emailEdited() const { return emailEdited_; }
 
@@ -93,6 +95,8 @@ private:
     bool independent() const;
     void pickProfileImage();
     void close();
+    // Builds the preview for a new controller; for the same one only its marker moves.
+    void showMapPreview(const std::shared_ptr<MapController> &controller, const MapPoint &point);
 
     std::unique_ptr<ProfileEditor> editor_;
     ProfilePageHooks hooks_;
@@ -107,7 +111,8 @@ private:
     QWidget *cityBox_ = nullptr;
     AppText *cityTitle_ = nullptr;
     QWidget *mapSection_ = nullptr;
-    QWidget *mapPreview_ = nullptr;
+    QWidget *mapPreviewHost_ = nullptr;
+    LocationPreviewMap *mapPreview_ = nullptr;  // a child of mapPreviewHost_
     bool emailEdited_ = false;
     std::optional<QString> initialEmail_;
     std::optional<std::int64_t> initialEmailState_;
