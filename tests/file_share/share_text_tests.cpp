@@ -1,6 +1,11 @@
 // The share text of fixture files, compared whole: the owner's contacts never reach it.
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "common/jalali.h"
+#include "common/widgets/toast.h"
+#include "features/file_details/file_share_actions.h"
 #include "data/sync/file_record/share_text.h"
 #include "file_record_fixture.h"
 
@@ -108,23 +113,18 @@ TEST_F(ShareTextTest, ASaleWithEveryKindOfValue) {
 }
 
 TEST_F(ShareTextTest, ARequestOfAnAgentsColleagueWithoutPrices) {
-    User member = account("u-sara", AccountKind::agent, owner.id, AgencyUserType::agent);
-    member.fullName = "سارا";
-    PersonalInfo mine;
-    mine.mobile1 = "09350000001";
-    mine.email = "sara@aftab.ir";
-    mine.instagram = "sara.home";
-    member = personWith(member, mine);
+    const auto agentOfOwner = [&](const QString &serverId, const QString &name, PersonalInfo info) {
+        User u = account(serverId, AccountKind::agent, owner.id, AgencyUserType::agent);
+        u.fullName = name;
+        return personWith(u, std::move(info));
+    };
+    User member = agentOfOwner("u-sara", "سارا", PersonalInfo("sara@aftab.ir", {}, {}, "09350000001", {}, {}, {}, {},
+                                                               "sara.home", {}));
     setCurrentUser(repo<UserRepository>(), member);
     box<User>().put(member);
     loadCurrentUser(*local);
-    User colleague = account("u-kaveh", AccountKind::agent, owner.id, AgencyUserType::agent);
-    colleague.fullName = "کاوه";
-    PersonalInfo his;
-    his.mobile1 = "09010000001";
-    his.mobile2 = "09010000002";
-    his.email = "kaveh@aftab.ir";
-    colleague = personWith(colleague, his);
+    const User colleague = agentOfOwner(
+        "u-kaveh", "کاوه", PersonalInfo("kaveh@aftab.ir", {}, {}, "09010000001", "09010000002", {}, {}, {}, {}, {}));
 
     FileItem item;
     item.file.tradeType = 13;  // an archived buy request reads as a buy request
@@ -165,6 +165,34 @@ TEST_F(ShareTextTest, AFileOfATypeWithoutCardsHasNoValueLines) {
     EXPECT_EQ(shareText(item.file),
               "#\n\n#کد_فایل_0\nتاریخ:1402/08/24\n#پیش_فروش_باغ\n"
               "\n\nمبلغ متری : تومان\nمبلغ کل : تومان\n\n\n\n\n");
+}
+
+TEST_F(ShareTextTest, CopyPutsTheTextOnTheClipboardWithTheCopiedToast) {
+    struct Recorder : platform::ShareSheet {
+        QStringList texts;
+        void shareText(const QString &text) override { texts << text; }
+    } sheet;
+    platform::setShareSheet(&sheet);
+    QWidget host;
+    host.resize(800, 600);
+    host.show();
+    setToastHost(&host);
+
+    FileItem item;
+    item.file.tradeType = 2;
+    item.file.propertyType = 50;
+    item.file.date = kDate;
+    putRecordCascade(files(), item.file);
+    FileShareSheetData data{item, currentAccountScope(*local), local.get()};
+    const QString text = buildFileShareText(item, data.scope, *local);
+    copyFileShareText(&host, data);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    EXPECT_EQ(sheet.texts, QStringList{text});
+    ASSERT_EQ(host.findChildren<ToastOverlay *>().size(), 1);
+    EXPECT_EQ(host.findChild<ToastOverlay *>()->text(), kCopiedMessage);
+
+    setToastHost(nullptr);
+    platform::setShareSheet(nullptr);
 }
 
 }  // namespace
