@@ -20,9 +20,10 @@ protected:
     sync::FileRepository &files() { return local.entityBox<sync::FileRepository>(); }
     std::optional<Json> send(const QString &path, const QString &method, const Json &record) {
         const auto tokens = sync::signedInTokens(local);
-        return runTask(hub.apiClient().apiRequest(
-            path, {.accessToken = tokens.accessToken, .refreshToken = tokens.refreshToken, .method = method,
-                   .data = record}));
+        return runTask(hub.apiClient().apiRequest(path, {.accessToken = tokens.accessToken,
+                                                         .refreshToken = tokens.refreshToken,
+                                                         .method = method,
+                                                         .data = record}));
     }
     db::User me;
 };
@@ -43,13 +44,13 @@ TEST_F(DraftServiceTest, ADraftSentToTheServiceKeepsItsLocalId) {
     draft.file.userId.setTargetId(me.id);
     draft.file.districts = QStringList{"d-1"};
     draft.file.districtNames = QString("ونک#,#,#,#");
-    for (const auto &[group, key, text] : std::vector<std::tuple<QString, QString, QString>>{
-             {"customer", "name_family", "مریم احمدی"},
-             {"customer", "mobile_1", "09120000001"},
-             {"meter", "area", "85.5"},
-             {"price", "price_1", "100000000"},
-             {"price", "price_2", "5000000"},
-             {"info", "floor_one", "3"}})
+    for (const auto &[group, key, text] :
+         std::vector<std::tuple<QString, QString, QString>>{{"customer", "name_family", "مریم احمدی"},
+                                                            {"customer", "mobile_1", "09120000001"},
+                                                            {"meter", "area", "85.5"},
+                                                            {"price", "price_1", "100000000"},
+                                                            {"price", "price_2", "5000000"},
+                                                            {"info", "floor_one", "3"}})
         sync::setFileField(draft, key, group, text);
     const db::Id draftId = sync::putRecordCascade(files(), draft.file);
 
@@ -84,7 +85,8 @@ TEST_F(DraftServiceTest, ADraftSentToTheServiceKeepsItsLocalId) {
     // Edited and sent again: the same row.
     db::FileItem edit{stored};
     sync::setFileField(edit, "price_2", "price", "6000000");
-    const auto edited = send(pathWithId("property/edit/", *stored.serverId), "PUT", sync::fileInfoMap(edit, local));
+    const auto edited =
+        send(pathWithId("property/edit/", *stored.serverId), "PUT", sync::fileInfoMap(edit, local));
     ASSERT_TRUE(edited) << shown.join("|").toStdString();
     const auto again = sync::savePropertyFileLocally(files(), (*edited)["data"]);
     ASSERT_TRUE(again);

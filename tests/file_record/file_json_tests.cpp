@@ -18,9 +18,10 @@ TEST_F(FileJsonTest, ToggleGroupsInOrderOfFirstAppearanceAndTheTenantWhileRented
     t.dueDate = 1700000000000;
     f.tenantId.setTarget(t);
     f.label = 3;
-    EXPECT_EQ(recordOf(f),
-              R"({"trade_ref":2,"type":50,"dates":{"register":0},"status":{"is_private":false},)"
-              R"("condition":[701,12],"roof":[3],"tenant":{"name":"رضا","due_date":1700000000000},"label":3})");
+    EXPECT_EQ(
+        recordOf(f),
+        R"({"trade_ref":2,"type":50,"dates":{"register":0},"status":{"is_private":false},)"
+        R"("condition":[701,12],"roof":[3],"tenant":{"name":"رضا","due_date":1700000000000},"label":3})");
 
     // Without "condition.701" the tenant row stays home.
     f.toggles = QStringList{"roof.3", "condition.12"};
@@ -45,8 +46,9 @@ TEST_F(FileJsonTest, EmptyRowsRoomZeroAndARequestsLocationAreNotSent) {
     // The same as an archived offer (9): the location goes as "map".
     f.tradeType = 9;
     f.room = 2;
-    EXPECT_EQ(recordOf(f), R"({"trade_ref":9,"type":50,"dates":{"register":1700000000000},)"
-                           R"("status":{"is_private":true},"info":{"room":2},"map":{"lat":35.7,"lng":51.4},"label":0})");
+    EXPECT_EQ(recordOf(f),
+              R"({"trade_ref":9,"type":50,"dates":{"register":1700000000000},)"
+              R"("status":{"is_private":true},"info":{"room":2},"map":{"lat":35.7,"lng":51.4},"label":0})");
 }
 
 TEST_F(FileJsonTest, TheCoverIsTheFirstPictureWhenTheFileHasNone) {
@@ -86,15 +88,15 @@ TEST_F(FileJsonTest, TheWholeRecordOfASaleWithContactsDistrictsAndVisitHours) {
     f.propertyType = 50;
     f.date = 1700000000000;
     f.label = 2;
-    for (const auto &[group, key, text] : std::vector<std::tuple<QString, QString, QString>>{
-             {"info", "room", "2"},
-             {"info", "build_year", "1398"},
-             {"info", "floor_space", "12.50"},
-             {"meter", "area", "120"},
-             {"price", "price_1", "40000000"},
-             {"price", "price_2", "4800000000"},
-             {"code", "manual", "A-12"},
-             {"info", "desc", "نورگیر"}})
+    for (const auto &[group, key, text] :
+         std::vector<std::tuple<QString, QString, QString>>{{"info", "room", "2"},
+                                                            {"info", "build_year", "1398"},
+                                                            {"info", "floor_space", "12.50"},
+                                                            {"meter", "area", "120"},
+                                                            {"price", "price_1", "40000000"},
+                                                            {"price", "price_2", "4800000000"},
+                                                            {"code", "manual", "A-12"},
+                                                            {"info", "desc", "نورگیر"}})
         setFileField(item, key, group, text);
     f.customerId.setTargetId(customer.id);
     f.guardId.setTargetId(guard.id);
@@ -135,9 +137,10 @@ TEST_F(FileJsonTest, ACustomerNoStoredContactMatchesIsSentWithoutIdAndKeepsItsOw
     File loaded = *box<File>().get(f.id);
 
     const Json record = fileToServerJson(files(), loaded);
-    EXPECT_EQ(record["customer_ref"].dump(),
-              R"({"name_family":"سارا","mobile_1":"09129999999","mobile_2":null,"phone_1":null,"phone_2":null,)"
-              R"("type":1,"gender":1})");
+    EXPECT_EQ(
+        record["customer_ref"].dump(),
+        R"({"name_family":"سارا","mobile_1":"09129999999","mobile_2":null,"phone_1":null,"phone_2":null,)"
+        R"("type":1,"gender":1})");
     // The draft is stored again after the record was made: its contact keeps the id it has.
     putRecordCascade(files(), loaded);
     EXPECT_EQ(box<Contact>().get(customer.id)->serverId, QString("k-7"));

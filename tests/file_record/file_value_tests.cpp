@@ -14,11 +14,17 @@ FileItem fileOf(std::int64_t trade, std::int64_t property = 50) {
 }
 
 TEST(FileValues, TradeAndPropertyNames) {
-    const std::vector<std::pair<std::int64_t, const char *>> trades = {
-        {1, "فروش"},          {4, "پیش فروش"},         {5, "متقاضی خرید"},
-        {8, "متقاضی پیش خرید"}, {10, "بایگانی اجاره"},   {13, "بایگانی متقاضی خرید"},
-        {0, ""},              {17, ""},                {-1, ""}};
-    for (const auto &[code, name] : trades) EXPECT_EQ(fileTradeTypeName(fileOf(code)), QString::fromUtf8(name)) << code;
+    const std::vector<std::pair<std::int64_t, const char *>> trades = {{1, "فروش"},
+                                                                       {4, "پیش فروش"},
+                                                                       {5, "متقاضی خرید"},
+                                                                       {8, "متقاضی پیش خرید"},
+                                                                       {10, "بایگانی اجاره"},
+                                                                       {13, "بایگانی متقاضی خرید"},
+                                                                       {0, ""},
+                                                                       {17, ""},
+                                                                       {-1, ""}};
+    for (const auto &[code, name] : trades)
+        EXPECT_EQ(fileTradeTypeName(fileOf(code)), QString::fromUtf8(name)) << code;
     EXPECT_EQ(propertyTypeName(fileOf(1, 57)), "کلنگی");
     EXPECT_EQ(propertyTypeName(fileOf(1, 0)), "");
 }
@@ -29,14 +35,19 @@ TEST(FileValues, ThePricePairByTradeType) {
         const char *first, *firstKey, *second, *secondKey;
     };
     const Row rows[] = {
-        {1, "متری", "price_1", "کل", "price_2"},   {4, "متری", "price_1", "کل", "price_2"},
-        {5, "متری", "price_1", "کل", "price_2"},   {16, "متری", "price_1", "کل", "price_2"},
-        {2, "رهن", "price_1", "اجاره", "price_2"}, {6, "رهن", "price_1", "اجاره", "price_2"},
-        {14, "رهن", "price_1", "اجاره", "price_2"}, {3, "بلاعوض", "grant_amount", "مبلغ", "amount_of_interest"},
+        {1, "متری", "price_1", "کل", "price_2"},
+        {4, "متری", "price_1", "کل", "price_2"},
+        {5, "متری", "price_1", "کل", "price_2"},
+        {16, "متری", "price_1", "کل", "price_2"},
+        {2, "رهن", "price_1", "اجاره", "price_2"},
+        {6, "رهن", "price_1", "اجاره", "price_2"},
+        {14, "رهن", "price_1", "اجاره", "price_2"},
+        {3, "بلاعوض", "grant_amount", "مبلغ", "amount_of_interest"},
         {11, "بلاعوض", "grant_amount", "مبلغ", "amount_of_interest"},
         {7, "", "grant_amount", "مبلغ", "amount_of_interest"},
         {15, "", "grant_amount", "مبلغ", "amount_of_interest"},
-        {0, "متری", "price_1", "کل", "price_2"},   {99, "متری", "price_1", "کل", "price_2"},
+        {0, "متری", "price_1", "کل", "price_2"},
+        {99, "متری", "price_1", "کل", "price_2"},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.trade);
@@ -149,10 +160,12 @@ TEST(FileValues, ChipsPerRow) {
     EXPECT_EQ(chipsPerRow(toggles({{"trade", "فروش"}, {"trade", "اجاره"}, {"trade", "مشارکت"}})), 4);
     // Four titles of at most 12 characters and 29 together.
     EXPECT_EQ(chipsPerRow(toggles({{"wc", "ایرانی"}, {"wc", "فرنگی"}, {"wc", "هر دو"}, {"wc", "ندارد"}})), 4);
-    EXPECT_EQ(chipsPerRow(toggles({{"wc", "123456789012"}, {"wc", "12345678"}, {"wc", "12345678"}, {"wc", "1"}})),
-              4);  // 29
-    EXPECT_EQ(chipsPerRow(toggles({{"wc", "123456789012"}, {"wc", "12345678"}, {"wc", "12345678"}, {"wc", "12"}})),
-              3);  // 30
+    EXPECT_EQ(
+        chipsPerRow(toggles({{"wc", "123456789012"}, {"wc", "12345678"}, {"wc", "12345678"}, {"wc", "1"}})),
+        4);  // 29
+    EXPECT_EQ(
+        chipsPerRow(toggles({{"wc", "123456789012"}, {"wc", "12345678"}, {"wc", "12345678"}, {"wc", "12"}})),
+        3);  // 30
     EXPECT_EQ(chipsPerRow(toggles({{"wc", "1234567890123"}, {"wc", "1"}, {"wc", "1"}, {"wc", "1"}})), 3);
     EXPECT_EQ(chipsPerRow(toggles({{"wc", "a"}, {"wc", "b"}, {"wc", "c"}})), 3);
     EXPECT_EQ(chipsPerRow(toggles({{"wc", "a"}, {"wc", "b"}, {"wc", "c"}, {"wc", "d"}, {"wc", "e"}})), 3);

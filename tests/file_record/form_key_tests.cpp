@@ -164,12 +164,13 @@ TEST(FormKeys, ContactKeysWriteIntoTheLinkedContactOrANewOne) {
     Contact other;
     other.fullName = "علی";
     setEditorLinkTarget(item, other);
-    EXPECT_EQ(fileFieldText(item, [] {
-                  FormInput in;
-                  in.key = "name_family";
-                  in.parentKey = "customer";
-                  return in;
-              }()),
+    EXPECT_EQ(fileFieldText(item,
+                            [] {
+                                FormInput in;
+                                in.key = "name_family";
+                                in.parentKey = "customer";
+                                return in;
+                            }()),
               "علی");
 }
 

@@ -9,7 +9,10 @@ namespace {
 class LocalSaveTest : public FileRecordTest {
 protected:
     Json record(const char *id) {
-        return Json{{"_id", id}, {"type", 50}, {"trade_ref", 1}, {"user_ref", "u-owner"},
+        return Json{{"_id", id},
+                    {"type", 50},
+                    {"trade_ref", 1},
+                    {"user_ref", "u-owner"},
                     {"dates", {{"register", 1700000000000}, {"create", 1700000005000}}},
                     {"code", {{"auto", 1201}}}};
     }

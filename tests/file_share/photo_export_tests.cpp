@@ -1,6 +1,8 @@
 // Sharing and saving a file's photos from the image cache, with HOME, XDG_* and TMPDIR in the
 // test's own folder; the media cache names and the desktop share sheet's file list.
 
+#include <gtest/gtest.h>
+
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "common/media_cache.h"
 #include "common/widgets/app_sheet.h"
@@ -200,7 +201,8 @@ TEST_F(PhotoExportTest, SaveWithNothingDownloadedSaysSoAndWithoutAListDoesNothin
     EXPECT_TRUE(saveFilePhotos(&host, withDocuments(std::nullopt)).isEmpty());
     EXPECT_EQ(toastTexts().size(), 2);
     EXPECT_TRUE(host.findChildren<SheetRoute *>().isEmpty());
-    EXPECT_FALSE(QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + "/kelvaro").exists());
+    EXPECT_FALSE(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + "/kelvaro").exists());
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "common/jalali.h"
 #include "common/widgets/toast.h"
-#include "features/file_details/file_share_actions.h"
 #include "data/sync/file_record/share_text.h"
+#include "features/file_details/file_share_actions.h"
 #include "file_record_fixture.h"
 
 namespace kelvaro::test {
@@ -118,13 +118,15 @@ TEST_F(ShareTextTest, ARequestOfAnAgentsColleagueWithoutPrices) {
         u.fullName = name;
         return personWith(u, std::move(info));
     };
-    User member = agentOfOwner("u-sara", "سارا", PersonalInfo("sara@aftab.ir", {}, {}, "09350000001", {}, {}, {}, {},
-                                                               "sara.home", {}));
+    User member =
+        agentOfOwner("u-sara", "سارا",
+                     PersonalInfo("sara@aftab.ir", {}, {}, "09350000001", {}, {}, {}, {}, "sara.home", {}));
     setCurrentUser(repo<UserRepository>(), member);
     box<User>().put(member);
     loadCurrentUser(*local);
     const User colleague = agentOfOwner(
-        "u-kaveh", "کاوه", PersonalInfo("kaveh@aftab.ir", {}, {}, "09010000001", "09010000002", {}, {}, {}, {}, {}));
+        "u-kaveh", "کاوه",
+        PersonalInfo("kaveh@aftab.ir", {}, {}, "09010000001", "09010000002", {}, {}, {}, {}, {}));
 
     FileItem item;
     item.file.tradeType = 13;  // an archived buy request reads as a buy request

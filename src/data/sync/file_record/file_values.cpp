@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "data/db/query_properties.h"
-#include "data/sync/local_store.h"
 #include "data/sync/file_record/form_keys.h"
 #include "data/sync/file_record/type_names.h"
+#include "data/sync/local_store.h"
 
 namespace kelvaro::sync {
 
@@ -20,7 +20,8 @@ QString textOr(const db::OptText &v) {
 QString fileInfoText(const db::FileItem &item, const QString &key, const QString &group) {
     if (const auto code = parseInteger(key)) {
         const auto &toggles = item.file.toggles;
-        return toggles && toggles->contains(fileToggleText(group, *code)) ? QStringLiteral("true") : QString();
+        return toggles && toggles->contains(fileToggleText(group, *code)) ? QStringLiteral("true")
+                                                                          : QString();
     }
     return fileFieldValue(item, key, group).value_or(QString());
 }
@@ -102,13 +103,15 @@ std::vector<db::FormCard> formCardsFor(const FormRepository &forms, std::int64_t
     return out;
 }
 
-std::vector<db::FormCard> formCardsOf(const FormRepository &forms, std::int64_t trade, std::int64_t property) {
+std::vector<db::FormCard> formCardsOf(const FormRepository &forms, std::int64_t trade,
+                                      std::int64_t property) {
     const auto me = forms.cachedCurrentUser();
     return formCardsFor(forms, trade, property,
                         me ? me->invisibleToggles.items() : std::vector<std::shared_ptr<db::FormToggle>>());
 }
 
-std::vector<db::FormCard> loadFormCards(const FormRepository &forms, std::int64_t trade, std::int64_t property) {
+std::vector<db::FormCard> loadFormCards(const FormRepository &forms, std::int64_t trade,
+                                        std::int64_t property) {
     return formCardsOf(forms, trade > 8 ? trade - 8 : trade, property);
 }
 

@@ -42,7 +42,8 @@ std::vector<db::FormCard> formCardsFor(const FormRepository &forms, std::int64_t
 // formCardsFor with the signed-in user's hidden toggles.
 std::vector<db::FormCard> formCardsOf(const FormRepository &forms, std::int64_t trade, std::int64_t property);
 // formCardsOf with an archived trade code folded (less 8 above 8).
-std::vector<db::FormCard> loadFormCards(const FormRepository &forms, std::int64_t trade, std::int64_t property);
+std::vector<db::FormCard> loadFormCards(const FormRepository &forms, std::int64_t trade,
+                                        std::int64_t property);
 
 // A card shows as rows of text fields when it has no toggles or no title, and no stepper.
 bool isInputsCard(const db::FormCard &card);

@@ -21,9 +21,9 @@ using db::OptReal;
 using db::OptText;
 using db::Tenant;
 
-using Member = std::variant<std::int64_t File::*, OptText File::*, OptInt File::*, OptReal File::*,
-                            OptInt FileInfo::*, OptReal FileInfo::*, OptReal FileMeter::*, OptText Tenant::*,
-                            OptInt Tenant::*>;
+using Member =
+    std::variant<std::int64_t File::*, OptText File::*, OptInt File::*, OptReal File::*, OptInt FileInfo::*,
+                 OptReal FileInfo::*, OptReal FileMeter::*, OptText Tenant::*, OptInt Tenant::*>;
 
 struct FormKey {
     std::u16string_view group;

@@ -112,7 +112,8 @@ QString buildFileShareText(const db::FileItem &item, const AccountScope &scope, 
         out += firstCardLines(item, cards.front(), trade);
         for (std::size_t i = 1; i < cards.size(); ++i) {
             const QString line = cardLine(item, cards[i], trade, request);
-            if (!line.isEmpty()) out += QLatin1Char('\n') + textOr(cards[i].title) + QStringLiteral(" : ") + line;
+            if (!line.isEmpty())
+                out += QLatin1Char('\n') + textOr(cards[i].title) + QStringLiteral(" : ") + line;
         }
         out += QLatin1Char('\n');
     }
@@ -120,7 +121,8 @@ QString buildFileShareText(const db::FileItem &item, const AccountScope &scope, 
     if (const QString description = fileDescription(item);
         !description.isEmpty() && !description.contains(QStringLiteral("null")))
         out += description;
-    if (const QString loan = fileInfoText(item, QStringLiteral("loan"), QStringLiteral("price")); !loan.isEmpty())
+    if (const QString loan = fileInfoText(item, QStringLiteral("loan"), QStringLiteral("price"));
+        !loan.isEmpty())
         out += QStringLiteral("مبلغ وام : ") + formatThousands(loan);
     out += QStringLiteral("\n\n") + priceLine(filePrimaryPriceLabel(item), filePrimaryPrice(item)) +
            QLatin1Char('\n') + priceLine(fileSecondaryPriceLabel(item), fileSecondaryPrice(item)) +
