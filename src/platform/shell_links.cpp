@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace kelvaro::platform {
@@ -57,6 +58,11 @@ bool openMailText(const QString &text) {
     url.setPath(text, QUrl::DecodedMode);
     if (!url.isValid()) return refuse(text);
     return QDesktopServices::openUrl(url);
+}
+
+bool openLocalFolder(const QString &path) {
+    if (path.isEmpty() || !QFileInfo(path).isDir()) return refuse(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 bool openLinkText(LinkKind kind, const QString &text) {

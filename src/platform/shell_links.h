@@ -23,6 +23,10 @@ bool openPhoneText(const QString &text);
 // that would start the address's headers or fragment are escaped.
 bool openMailText(const QString &text);
 
+// Opens an existing local folder in the file manager (never a file: nothing is run); false
+// when the path is no folder.
+bool openLocalFolder(const QString &path);
+
 // The opener of the link's kind.
 bool openLinkText(LinkKind kind, const QString &text);
 

@@ -116,6 +116,7 @@ TEST_F(JsonTest, FullOfferRecord) {
 }
 
 TEST_F(JsonTest, RequestWithoutMapTenantOrMatches) {
+    // An empty server id names no contact of the service: no "id" is sent.
     Contact customer = contact("", QString("0999"), QString("ب"));
     Contact guard = contact("g2", QString("0777"));
     guard.userId.setTargetId(0);  // its mobile matches no contact of the owner
@@ -137,7 +138,7 @@ TEST_F(JsonTest, RequestWithoutMapTenantOrMatches) {
         serverJson(f),
         R"({"trade_ref":5,"type":0,"dates":{"register":0},"status":{"is_private":false},)"
         R"("meter":{"home":80.25},)"
-        R"("customer_ref":{"name_family":"ب","mobile_1":"0999","mobile_2":null,"phone_1":null,"phone_2":null,"type":5,"gender":1,"id":""},)"
+        R"("customer_ref":{"name_family":"ب","mobile_1":"0999","mobile_2":null,"phone_1":null,"phone_2":null,"type":5,"gender":1},)"
         R"("guard":{"type":17,"name_family":null,"mobile_1":"0777","mobile_2":null,"phone_1":null,"phone_2":null,"address":null},)"
         R"("district":[],"media_links":["x.PNG"],"label":0,"cover":"c.png"})");
 }

@@ -102,4 +102,12 @@ const OwnedProps &kelvaroProps() {
     return p;
 }
 
+const FormCardProps &formCardProps() {
+    static const FormCardProps p = [] {
+        const auto &e = entity("FormCard");
+        return FormCardProps{{e, "tradeType"}, {e, "propertyType"}};
+    }();
+    return p;
+}
+
 }  // namespace kelvaro::db

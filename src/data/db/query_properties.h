@@ -47,6 +47,9 @@ struct OwnedProps {
     store::TextProperty serverId;
     store::RelationProperty userId;
 };
+struct FormCardProps {
+    store::IntegerProperty tradeType, propertyType;
+};
 
 const FileProps &fileProps();
 const FileInfoProps &fileInfoProps();
@@ -60,5 +63,6 @@ const ServerIdProps &fileNoteProps();
 const OwnedProps &noteProps();
 const OwnedProps &taskProps();
 const OwnedProps &kelvaroProps();
+const FormCardProps &formCardProps();
 
 }  // namespace kelvaro::db

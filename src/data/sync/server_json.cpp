@@ -33,12 +33,12 @@ bool hasText(const db::OptText &v) {
     return v && !v->isEmpty();
 }
 
-// The stored contact with the same mobile, as the server knows it. A contact without a mobile
-// is not looked up: there is no number to match, and it must not take another contact's id.
-void refreshServerId(const FileRepository &files, db::Contact &contact) {
-    if (!hasText(contact.mobile)) return;
+// The server id of the stored contact with the same mobile. A contact without a mobile keeps
+// its own: there is no number to match, and it must not take another contact's id.
+db::OptText contactServerId(const FileRepository &files, const db::Contact &contact) {
+    if (!hasText(contact.mobile)) return contact.serverId;
     const auto found = findContactByMobile(files.localStore().entityBox<ContactRepository>(), contact.mobile);
-    contact.serverId = found ? found->serverId : std::nullopt;
+    return found ? found->serverId : std::nullopt;
 }
 
 Json vocabularyList(const FileRepository &files, const QStringList &ids, bool districts) {
@@ -140,11 +140,14 @@ Json fileSectionsToServerJson(const db::File &file) {
     return out;
 }
 
-Json fileToServerJson(const FileRepository &files, db::File &file) {
+Json fileToServerJson(const FileRepository &files, const db::File &file) {
     const auto customer = file.customerId.target();
     const auto guard = file.guardId.target();
-    if (customer && hasText(customer->serverId)) refreshServerId(files, *customer);
-    if (guard) refreshServerId(files, *guard);
+    // Only the record takes the matched ids: the linked contacts are stored with the file later
+    // (a draft), and must keep their own.
+    const db::OptText customerId =
+        customer && hasText(customer->serverId) ? contactServerId(files, *customer) : db::OptText();
+    const db::OptText guardId = guard ? contactServerId(files, *guard) : db::OptText();
 
     Json out = Json::object();
     out["trade_ref"] = file.tradeType;
@@ -183,7 +186,8 @@ Json fileToServerJson(const FileRepository &files, db::File &file) {
         c["phone_2"] = orNull(customer->phone2);
         c["type"] = file.tradeType;
         c["gender"] = customer->gender.value_or(1);
-        if (customer->serverId) c["id"] = utf8(*customer->serverId);
+        // An empty id names no contact of the service: the contact is sent as a new one.
+        if (hasText(customerId)) c["id"] = utf8(*customerId);
         out["customer_ref"] = std::move(c);
     }
     if (guard) {
@@ -195,7 +199,7 @@ Json fileToServerJson(const FileRepository &files, db::File &file) {
         g["phone_1"] = orNull(guard->phone);
         g["phone_2"] = orNull(guard->phone2);
         g["address"] = orNull(guard->address);
-        if (guard->serverId) g["id"] = utf8(*guard->serverId);
+        if (hasText(guardId)) g["id"] = utf8(*guardId);
         out["guard"] = std::move(g);
     }
     if (isOffer(file.tradeType)) {
@@ -227,7 +231,7 @@ Json fileToServerJson(const FileRepository &files, db::File &file) {
     out["label"] = file.label;
     if (hasDocuments) {
         QString cover;
-        if (file.cover) {
+        if (hasText(file.cover)) {
             cover = *file.cover;
         } else {
             for (const QString &d : *file.documents) {
@@ -240,6 +244,10 @@ Json fileToServerJson(const FileRepository &files, db::File &file) {
         out["cover"] = utf8(cover);
     }
     return out;
+}
+
+Json fileInfoMap(const db::FileItem &item, const LocalStore &local) {
+    return fileToServerJson(local.entityBox<FileRepository>(), item.file);
 }
 
 }  // namespace kelvaro::sync

@@ -51,4 +51,71 @@ QString inputTitleForTrade(const db::FormInput &input, std::int64_t tradeType) {
     return input.title.value_or(QString());
 }
 
+QString fileTradeTypeName(const db::FileItem &item) {
+    return applicantTypeName(item.file.tradeType);
+}
+
+QString propertyTypeName(const db::FileItem &item) {
+    return propertyTypeName(item.file.propertyType);
+}
+
+namespace {
+
+enum class PriceKind { sale, rent, partnership, partnershipRequest };
+
+PriceKind priceKindOf(std::int64_t tradeType) {
+    switch (tradeType) {
+        case 2:
+        case 6:
+        case 10:
+        case 14:
+            return PriceKind::rent;
+        case 3:
+        case 11:
+            return PriceKind::partnership;
+        case 7:
+        case 15:
+            return PriceKind::partnershipRequest;
+        default:
+            return PriceKind::sale;
+    }
+}
+
+}  // namespace
+
+PriceSlot primaryPriceSlot(std::int64_t tradeType) {
+    switch (priceKindOf(tradeType)) {
+        case PriceKind::rent:
+            return {QStringLiteral("رهن"), QStringLiteral("price"), QStringLiteral("price_1")};
+        case PriceKind::partnership:
+            return {QStringLiteral("بلاعوض"), QStringLiteral("info"), QStringLiteral("grant_amount")};
+        case PriceKind::partnershipRequest:
+            return {QString(), QStringLiteral("info"), QStringLiteral("grant_amount")};
+        case PriceKind::sale:
+            break;
+    }
+    return {QStringLiteral("متری"), QStringLiteral("price"), QStringLiteral("price_1")};
+}
+
+PriceSlot secondaryPriceSlot(std::int64_t tradeType) {
+    switch (priceKindOf(tradeType)) {
+        case PriceKind::rent:
+            return {QStringLiteral("اجاره"), QStringLiteral("price"), QStringLiteral("price_2")};
+        case PriceKind::partnership:
+        case PriceKind::partnershipRequest:
+            return {QStringLiteral("مبلغ"), QStringLiteral("info"), QStringLiteral("amount_of_interest")};
+        case PriceKind::sale:
+            break;
+    }
+    return {QStringLiteral("کل"), QStringLiteral("price"), QStringLiteral("price_2")};
+}
+
+QString filePrimaryPriceLabel(const db::FileItem &item) {
+    return primaryPriceSlot(item.file.tradeType).label;
+}
+
+QString fileSecondaryPriceLabel(const db::FileItem &item) {
+    return secondaryPriceSlot(item.file.tradeType).label;
+}
+
 }  // namespace kelvaro::sync

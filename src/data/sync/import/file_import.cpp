@@ -531,10 +531,12 @@ void importFilePins(const StoreRepository &, db::File &file, const Json &record)
     for (const Json &entry : *list) file.pin->push_back(jsonElementString(entry, "pins"));
 }
 
-db::File importFile(const StoreRepository &files, const Json &record) {
+db::File importFile(const StoreRepository &files, const Json &record, std::optional<Id> localId) {
     const QString serverId = jsonRequiredString(record, "_id");
     db::File file;
-    if (auto stored = findFileByServerId(files, serverId)) {
+    auto stored = findFileByServerId(files, serverId);
+    if (!stored && localId) stored = files.box<db::File>().get(*localId);
+    if (stored) {
         file = std::move(*stored);
         resetFileFields(files, file);
     }

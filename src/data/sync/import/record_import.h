@@ -37,8 +37,10 @@ bool isRequestTradeType(std::int64_t tradeType);
 // The stored file of the record's "_id" brought up to date (resetFileFields first), or a new
 // file. Not put; match tags, contacts, districts and hashtags the record carries as objects are
 // written during the import. Old parts (info, meter, tenant, visit, a replaced location) are not
-// removed here: saveImportedFile removes them once the file no longer points at them.
-db::File importFile(const StoreRepository &files, const Json &record);
+// removed here: saveImportedFile removes them once the file no longer points at them. When no
+// stored file has that "_id", the stored file with `localId` (a draft sent for the first time)
+// is brought up to date in its place.
+db::File importFile(const StoreRepository &files, const Json &record, std::optional<Id> localId = std::nullopt);
 // Puts an imported file in one write transaction and removes the part rows its stored
 // version linked and it no longer does. A failure leaves the stored file as it was.
 Id saveImportedFile(const StoreRepository &files, db::File &file);

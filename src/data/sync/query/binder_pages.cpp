@@ -31,17 +31,6 @@ const store::IntegerProperty &shelvesPosition() {
     return p;
 }
 
-struct FormCardProps {
-    store::IntegerProperty tradeType, propertyType;
-};
-const FormCardProps &formCardProps() {
-    static const FormCardProps p = [] {
-        const auto &e = db::modelEntity("FormCard");
-        return FormCardProps{{e, "tradeType"}, {e, "propertyType"}};
-    }();
-    return p;
-}
-
 Id ownerIdOf(const StoreRepository &repo) {
     const auto owner = repo.ownerAccountOf();
     return owner ? owner->id : 0;
@@ -220,7 +209,7 @@ std::vector<db::Kelvaro> loadAllBinders(const KelvaroRepository &binders) {
 
 std::optional<db::FormCard> findFormCardByTypes(const FormRepository &forms, std::int64_t tradeType,
                                                 std::int64_t propertyType) {
-    const auto &p = formCardProps();
+    const auto &p = db::formCardProps();
     return forms.box<db::FormCard>().findFirst(p.tradeType.equals(tradeType) &&
                                                p.propertyType.equals(propertyType));
 }

@@ -1,0 +1,63 @@
+#include "common/media_cache.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace kelvaro {
+
+namespace {
+
+QString kelvaroFolderIn(QStandardPaths::StandardLocation location) {
+    const QString root = QStandardPaths::writableLocation(location);
+    if (root.isEmpty()) return QString();
+    const QString folder = root + QStringLiteral("/kelvaro");
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+}  // namespace
+
+QString imageCacheName(const QString &address) {
+    return QString::fromLatin1(QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString imageCacheFolder() {
+    return QDir::tempPath() + QStringLiteral("/cacheimage");
+}
+
+QString imageCachePath(const QString &address) {
+    return imageCacheFolder() + QLatin1Char('/') + imageCacheName(address);
+}
+
+QString kelvaroDocumentsFolder() {
+    return kelvaroFolderIn(QStandardPaths::DocumentsLocation);
+}
+
+QString kelvaroDownloadsFolder() {
+    return kelvaroFolderIn(QStandardPaths::DownloadLocation);
+}
+
+QString fileBaseName(const QString &path) {
+    QString bare = path;
+    bare.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype cut = bare.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    if (cut >= 0) bare.truncate(cut);
+    return bare.mid(bare.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString fileExtension(const QString &path) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,5}$"));
+    const QString base = fileBaseName(path);
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return QString();
+    const QString ext = base.mid(dot + 1);
+    return plain.match(ext).hasMatch() ? QLatin1Char('.') + ext : QString();
+}
+
+bool isImagePath(const QString &address) {
+    static const QStringList images = {".jpg", ".png", ".bmp", ".jpeg", ".gif", ".heic", ".heif", ".webp"};
+    return images.contains(fileExtension(address).toLower());
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,29 @@
+#pragma once
+// Where media copies live and how they are named. Every cached picture is named by
+// imageCacheName of its address, whoever downloads, saves or shares it.
+
+#include <QString>
+
+namespace kelvaro {
+
+// The lower-case hexadecimal MD5 of the address's UTF-8 bytes.
+QString imageCacheName(const QString &address);
+// "cacheimage" in the system temporary folder (not made here).
+QString imageCacheFolder();
+// imageCacheFolder() + "/" + imageCacheName(address).
+QString imageCachePath(const QString &address);
+
+// The folder "kelvaro" in the user's Documents (copies made for sharing) or Downloads (saved
+// media) folder, made when missing; "" when it cannot be made.
+QString kelvaroDocumentsFolder();
+QString kelvaroDownloadsFolder();
+
+// The text after the last "/" ("\" counts as "/"), without a query or fragment.
+QString fileBaseName(const QString &path);
+// "." and the base name's extension when that is 1 to 5 ASCII letters or digits, else "":
+// an extension never carries a folder, a query or another name into a file name.
+QString fileExtension(const QString &path);
+// The extension, in lower case, is .jpg, .png, .bmp, .jpeg, .gif, .heic, .heif or .webp.
+bool isImagePath(const QString &address);
+
+}  // namespace kelvaro
