@@ -42,8 +42,8 @@ QCoro::Task<std::optional<Json>> PropertyApi::send(QStringList propertyIds, QStr
     return request(QStringLiteral("property/send/"), kPost, std::move(body), std::move(tokens));
 }
 
-QCoro::Task<std::optional<Json>> PropertyApi::setHashtags(QStringList added, QString fileId, QStringList removed,
-                                                          SessionTokens tokens) {
+QCoro::Task<std::optional<Json>> PropertyApi::setHashtags(QStringList added, QString fileId,
+                                                          QStringList removed, SessionTokens tokens) {
     Json body = Json::object();
     body["hashtag_add"] = textList(added);
     body["hashtag_remove"] = textList(removed);
@@ -51,14 +51,16 @@ QCoro::Task<std::optional<Json>> PropertyApi::setHashtags(QStringList added, QSt
                    std::move(tokens));
 }
 
-QCoro::Task<std::optional<Json>> PropertyApi::setLabel(QString fileId, std::int64_t label, SessionTokens tokens) {
+QCoro::Task<std::optional<Json>> PropertyApi::setLabel(QString fileId, std::int64_t label,
+                                                       SessionTokens tokens) {
     Json body = Json::object();
     body["property_id"] = fileId.toStdString();
     body["type"] = label;
     return request(QStringLiteral("property/label"), kPut, std::move(body), std::move(tokens));
 }
 
-QCoro::Task<std::optional<Json>> PropertyApi::pin(QStringList propertyIds, bool pinned, SessionTokens tokens) {
+QCoro::Task<std::optional<Json>> PropertyApi::pin(QStringList propertyIds, bool pinned,
+                                                  SessionTokens tokens) {
     Json body = Json::object();
     body["property_ids"] = textList(propertyIds);
     body["type"] = pinned;
@@ -81,7 +83,8 @@ QCoro::Task<std::optional<Json>> PropertyApi::die(QStringList propertyIds, bool 
     return request(QStringLiteral("property/die"), kPut, std::move(body), std::move(tokens));
 }
 
-QCoro::Task<std::optional<Json>> PropertyApi::bin(QStringList propertyIds, bool binned, SessionTokens tokens) {
+QCoro::Task<std::optional<Json>> PropertyApi::bin(QStringList propertyIds, bool binned,
+                                                  SessionTokens tokens) {
     Json body = Json::object();
     body["property_ids"] = textList(propertyIds);
     body["type"] = binned;

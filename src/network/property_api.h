@@ -20,7 +20,8 @@ public:
     // POST property/seen/ {property_code}.
     QCoro::Task<std::optional<Json>> markSeen(std::int64_t autoCode, SessionTokens tokens);
     // POST property/send/ {property_ids, receivers}.
-    QCoro::Task<std::optional<Json>> send(QStringList propertyIds, QStringList receivers, SessionTokens tokens);
+    QCoro::Task<std::optional<Json>> send(QStringList propertyIds, QStringList receivers,
+                                          SessionTokens tokens);
     // PUT property/property_hashtag/<file> {hashtag_add, hashtag_remove}.
     QCoro::Task<std::optional<Json>> setHashtags(QStringList added, QString fileId, QStringList removed,
                                                  SessionTokens tokens);
@@ -29,8 +30,8 @@ public:
     // PUT property/pin {property_ids, type}.
     QCoro::Task<std::optional<Json>> pin(QStringList propertyIds, bool pinned, SessionTokens tokens);
     // PUT property/archive {property_ids, trade_type, date}.
-    QCoro::Task<std::optional<Json>> archive(QStringList propertyIds, std::int64_t tradeType, std::int64_t date,
-                                             SessionTokens tokens);
+    QCoro::Task<std::optional<Json>> archive(QStringList propertyIds, std::int64_t tradeType,
+                                             std::int64_t date, SessionTokens tokens);
     // PUT property/die {property_ids, type}.
     QCoro::Task<std::optional<Json>> die(QStringList propertyIds, bool dead, SessionTokens tokens);
     // PUT property/delete {property_ids, type}: true into the bin, false out of it.

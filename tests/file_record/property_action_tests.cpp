@@ -63,13 +63,14 @@ protected:
                 out += "gone;";
                 continue;
             }
-            out += s->serverId.value_or("").toStdString() + " " + s->notSeen.value_or(QStringList()).join(",").toStdString() +
-                   " " + s->pin.value_or(QStringList()).join(",").toStdString() + " " +
+            out += s->serverId.value_or("").toStdString() + " " +
+                   s->notSeen.value_or(QStringList()).join(",").toStdString() + " " +
+                   s->pin.value_or(QStringList()).join(",").toStdString() + " " +
                    s->hashtags.value_or(QStringList()).join(",").toStdString() + " " +
                    s->hashtagNames.value_or("").toStdString() + " " + std::to_string(s->label) + " " +
                    std::to_string(s->tradeType) + " " + std::to_string(s->date) + " " +
-                   std::to_string(s->recycleBin) + " " + std::to_string(int(s->adStatus.value_or(db::AdStatus::unknown))) +
-                   ";";
+                   std::to_string(s->recycleBin) + " " +
+                   std::to_string(int(s->adStatus.value_or(db::AdStatus::unknown))) + ";";
         }
         return out;
     }
@@ -92,24 +93,50 @@ struct ActionCase {
 
 std::vector<ActionCase> actionCases() {
     return {
-        {"seen", [](sync::FileService &s) { return s.markFileSeen(11); }, "POST", "/v1/property/seen/",
+        {"seen",
+         [](sync::FileService &s) { return s.markFileSeen(11); },
+         "POST",
+         "/v1/property/seen/",
          {{"property_code", 11}}},
-        {"send", [](sync::FileService &s) { return s.sendFilesToColleagues({"f-1", "f-2"}, {"u-7"}); }, "POST",
-         "/v1/property/send/", {{"property_ids", {"f-1", "f-2"}}, {"receivers", {"u-7"}}}},
+        {"send",
+         [](sync::FileService &s) {
+             return s.sendFilesToColleagues({"f-1", "f-2"}, {"u-7"});
+         },
+         "POST",
+         "/v1/property/send/",
+         {{"property_ids", {"f-1", "f-2"}}, {"receivers", {"u-7"}}}},
         {"hashtags",
-         [](sync::FileService &s) { return s.saveFileHashtags({"h-green"}, "f-1", {"h-red"}); }, "PUT",
-         "/v1/property/property_hashtag/f-1", {{"hashtag_add", {"h-green"}}, {"hashtag_remove", {"h-red"}}}},
-        {"label", [](sync::FileService &s) { return s.saveFileLabel("f-1", 4); }, "PUT", "/v1/property/label",
+         [](sync::FileService &s) { return s.saveFileHashtags({"h-green"}, "f-1", {"h-red"}); },
+         "PUT",
+         "/v1/property/property_hashtag/f-1",
+         {{"hashtag_add", {"h-green"}}, {"hashtag_remove", {"h-red"}}}},
+        {"label",
+         [](sync::FileService &s) { return s.saveFileLabel("f-1", 4); },
+         "PUT",
+         "/v1/property/label",
          {{"property_id", "f-1"}, {"type", 4}}},
-        {"pin", [](sync::FileService &s) { return s.pinPropertiesAndStore({"f-1", "f-2"}, true); }, "PUT",
-         "/v1/property/pin", {{"property_ids", {"f-1", "f-2"}}, {"type", true}}},
+        {"pin",
+         [](sync::FileService &s) {
+             return s.pinPropertiesAndStore({"f-1", "f-2"}, true);
+         },
+         "PUT",
+         "/v1/property/pin",
+         {{"property_ids", {"f-1", "f-2"}}, {"type", true}}},
         {"archive",
-         [](sync::FileService &s) { return s.archivePropertiesAndStore(1700000000000, {"f-1"}, 9); }, "PUT",
-         "/v1/property/archive", {{"property_ids", {"f-1"}}, {"trade_type", 9}, {"date", 1700000000000}}},
-        {"die", [](sync::FileService &s) { return s.markDeadAndStore({"f-2"}, true); }, "PUT",
-         "/v1/property/die", {{"property_ids", {"f-2"}}, {"type", true}}},
-        {"bin", [](sync::FileService &s) { return s.deletePropertiesAndStore({"f-2"}, false); }, "PUT",
-         "/v1/property/delete", {{"property_ids", {"f-2"}}, {"type", false}}},
+         [](sync::FileService &s) { return s.archivePropertiesAndStore(1700000000000, {"f-1"}, 9); },
+         "PUT",
+         "/v1/property/archive",
+         {{"property_ids", {"f-1"}}, {"trade_type", 9}, {"date", 1700000000000}}},
+        {"die",
+         [](sync::FileService &s) { return s.markDeadAndStore({"f-2"}, true); },
+         "PUT",
+         "/v1/property/die",
+         {{"property_ids", {"f-2"}}, {"type", true}}},
+        {"bin",
+         [](sync::FileService &s) { return s.deletePropertiesAndStore({"f-2"}, false); },
+         "PUT",
+         "/v1/property/delete",
+         {{"property_ids", {"f-2"}}, {"type", false}}},
     };
 }
 

@@ -97,8 +97,8 @@ TEST_F(BinderPageTest, MergedPagesOfThreeBindersOver250Files) {
 
 TEST_F(BinderPageTest, MergedListWithoutAnOrderIsNewestFirstLikeTheSingleList) {
     // Dates shared across and within binders, and files without one (0).
-    const std::vector<std::pair<std::int64_t, std::int64_t>> tradeAndDate = {
-        {1, 5}, {2, 5}, {1, 0}, {2, 9}, {1, 5}, {2, 0}, {1, 9}};
+    const std::vector<std::pair<std::int64_t, std::int64_t>> tradeAndDate = {{1, 5}, {2, 5}, {1, 0}, {2, 9},
+                                                                             {1, 5}, {2, 0}, {1, 9}};
     std::vector<File> all;
     for (const auto &[trade, date] : tradeAndDate) {
         File f;
@@ -123,9 +123,11 @@ TEST_F(BinderPageTest, MergedListWithoutAnOrderIsNewestFirstLikeTheSingleList) {
         {std::nullopt, std::nullopt, QStringLiteral("asc")},
     };
     for (const BinderPageOptions &o : unordered) {
-        SCOPED_TRACE(o.orderField.value_or("none").toStdString() + " " + o.orderType.value_or("none").toStdString());
+        SCOPED_TRACE(o.orderField.value_or("none").toStdString() + " " +
+                     o.orderType.value_or("none").toStdString());
         std::vector<Id> got;
-        for (const FileItem &i : refreshBinderProperties(files(), tiles, {}, 1, o).items) got.push_back(i.file.id);
+        for (const FileItem &i : refreshBinderProperties(files(), tiles, {}, 1, o).items)
+            got.push_back(i.file.id);
         EXPECT_EQ(got, want);
         // The single list of every trade type shows the same dates in the same order.
         std::vector<std::int64_t> singleDates, mergedDates;

@@ -26,11 +26,17 @@ Read readWith(Fn &&fn) {
     try {
         auto v = fn();
         if constexpr (std::is_same_v<decltype(v), std::optional<QString>>) {
-            if (v) r.text = v->toStdString(); else r.none = true;
+            if (v)
+                r.text = v->toStdString();
+            else
+                r.none = true;
         } else if constexpr (std::is_same_v<decltype(v), QString>) {
             r.text = v.toStdString();
         } else {
-            if (v) r.number = *v; else r.none = true;
+            if (v)
+                r.number = *v;
+            else
+                r.none = true;
         }
     } catch (const JsonTypeError &) {
         r.fails = true;

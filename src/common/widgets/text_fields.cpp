@@ -4,11 +4,11 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <cmath>

@@ -27,7 +27,8 @@ public:
     QCoro::Task<bool> saveFileLabel(QString fileId, std::int64_t label);
     QCoro::Task<bool> pinPropertiesAndStore(QStringList fileIds, bool pinned);
     // An archive (trade type + 8) or a return (− 8); a date of 0 keeps the stored dates.
-    QCoro::Task<bool> archivePropertiesAndStore(std::int64_t date, QStringList fileIds, std::int64_t tradeType);
+    QCoro::Task<bool> archivePropertiesAndStore(std::int64_t date, QStringList fileIds,
+                                                std::int64_t tradeType);
     // True removes the stored files; false keeps them.
     QCoro::Task<bool> markDeadAndStore(QStringList fileIds, bool dead);
     // True moves into the recycle bin, false brings out of it.

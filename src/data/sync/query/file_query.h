@@ -80,8 +80,8 @@ int compareFileItemsByOrder(const std::optional<QString> &orderField, const std:
 
 // Echoes a batch operation the service accepted onto the stored files: the changed files are
 // written in one batch, then the "die" files removed in one call ("die" with the value false
-// keeps the file; "trade_ref" moves the date only when the item carries one other than 0). Throws FileBatchTypeError
-// before anything is written when an item's fields have the wrong types. Always true.
+// keeps the file; "trade_ref" moves the date only when the item carries one other than 0). Throws
+// FileBatchTypeError before anything is written when an item's fields have the wrong types. Always true.
 bool applyFileBatchResult(const FileRepository &files, const QString &operation, const db::Json &items);
 
 // Removes every binned file the selection names. The caller's list gains the entry
