@@ -51,13 +51,20 @@ TEST_F(BatchTest, EachOperationChangesItsField) {
              EXPECT_EQ(x.tradeType, 4);
              EXPECT_EQ(x.date, 99);
          }},
-        // Without a date the register date becomes 0 and the file unpublished.
+        // Without a date, or with 0, the stored date stays; the file is unpublished.
         {"trade_ref", one("s-1", 2),
          [](const File &x) {
              EXPECT_EQ(x.tradeType, 2);
-             EXPECT_EQ(x.date, 0);
+             EXPECT_EQ(x.date, 99);
              EXPECT_EQ(x.adStatus, AdStatus::unpublished);
          }},
+        {"trade_ref", Json::array({{{"file_id", "s-1"}, {"value", 10}, {"date", 0}}}),
+         [](const File &x) {
+             EXPECT_EQ(x.tradeType, 10);
+             EXPECT_EQ(x.date, 99);
+         }},
+        {"trade_ref", Json::array({{{"file_id", "s-1"}, {"value", 2}, {"date", 1700000000000}}}),
+         [](const File &x) { EXPECT_EQ(x.date, 1700000000000); }},
         {"assign_to", Json::array({{{"file_id", "s-1"}, {"agent_id", "u-agent"}}}),
          [this](const File &x) { EXPECT_EQ(x.agentId.targetId(), agent.id); }},
         {"assign_to", Json::array({{{"file_id", "s-1"}, {"agent_id", "u-nobody"}}}),
@@ -111,6 +118,13 @@ TEST_F(BatchTest, DieRemovesAfterTheWrite) {
     EXPECT_FALSE(box<File>().get(a.id));
     EXPECT_FALSE(box<File>().get(b.id));
     EXPECT_TRUE(box<File>().get(keep.id));
+    // Only the value true (or none, as the live event sends it) removes a file.
+    EXPECT_TRUE(applyFileBatchResult(files(), "die", one("s-3", false)));
+    EXPECT_TRUE(box<File>().get(keep.id));
+    EXPECT_THROW(applyFileBatchResult(files(), "die", one("s-3", "true")), FileBatchTypeError);
+    EXPECT_TRUE(box<File>().get(keep.id));
+    EXPECT_TRUE(applyFileBatchResult(files(), "die", one("s-3", true)));
+    EXPECT_FALSE(box<File>().get(keep.id));
 }
 
 TEST_F(BatchTest, EmptyingTheTrash) {

@@ -85,14 +85,57 @@ TEST_F(BinderPageTest, MergedPagesOfThreeBindersOver250Files) {
         for (std::size_t k = 1; k < merged.size(); ++k)
             EXPECT_LE(compareFileItemsByOrder(o.orderField, o.orderType, merged[k - 1], merged[k]), 0) << k;
     }
-    // Without an order type the merge is ascending by register date.
+    // Without an order type the merge is newest first, like the single query.
     const auto first = refreshBinderProperties(files(), tiles, {}, 1, {});
-    EXPECT_LE(first.items.front().file.date, first.items.back().file.date);
+    EXPECT_GE(first.items.front().file.date, first.items.back().file.date);
     // Extra entries narrow every binder; page numbers below 1 are the first page.
     const auto narrowed = refreshBinderProperties(files(), tiles, {item("price.price_1", "1", "10")}, 0, {});
     for (const FileItem &i : narrowed.items)
         EXPECT_TRUE(i.file.price1 && *i.file.price1 >= 1 && *i.file.price1 <= 10);
     EXPECT_FALSE(narrowed.items.empty());
+}
+
+TEST_F(BinderPageTest, MergedListWithoutAnOrderIsNewestFirstLikeTheSingleList) {
+    // Dates shared across and within binders, and files without one (0).
+    const std::vector<std::pair<std::int64_t, std::int64_t>> tradeAndDate = {{1, 5}, {2, 5}, {1, 0}, {2, 9},
+                                                                             {1, 5}, {2, 0}, {1, 9}};
+    std::vector<File> all;
+    for (const auto &[trade, date] : tradeAndDate) {
+        File f;
+        f.userId.setTargetId(owner.id);
+        f.tradeType = trade;
+        f.date = date;
+        all.push_back(f);
+    }
+    const auto ids = saveAllEntities(all, files());
+    std::vector<File> expected;
+    for (Id id : ids) expected.push_back(*box<File>().get(id));
+    std::stable_sort(expected.begin(), expected.end(), [](const File &a, const File &b) {
+        return a.date != b.date ? a.date > b.date : a.id < b.id;
+    });
+    std::vector<Id> want;
+    for (const File &f : expected) want.push_back(f.id);
+
+    const std::vector<KelvaroListItem> tiles{tile(1), tile(2)};
+    const std::vector<BinderPageOptions> unordered = {
+        {},
+        {std::nullopt, QStringLiteral("price.price_1"), std::nullopt},
+        {std::nullopt, std::nullopt, QStringLiteral("asc")},
+    };
+    for (const BinderPageOptions &o : unordered) {
+        SCOPED_TRACE(o.orderField.value_or("none").toStdString() + " " +
+                     o.orderType.value_or("none").toStdString());
+        std::vector<Id> got;
+        for (const FileItem &i : refreshBinderProperties(files(), tiles, {}, 1, o).items)
+            got.push_back(i.file.id);
+        EXPECT_EQ(got, want);
+        // The single list of every trade type shows the same dates in the same order.
+        std::vector<std::int64_t> singleDates, mergedDates;
+        for (const File &f : sortFilesLocally(files(), {}, std::nullopt, o.orderField, o.orderType, 1, 0, 0))
+            singleDates.push_back(f.date);
+        for (const File &f : expected) mergedDates.push_back(f.date);
+        EXPECT_EQ(singleDates, mergedDates);
+    }
 }
 
 TEST_F(BinderPageTest, FullPagesOfTwoBindersAreNotDropped) {
@@ -141,8 +184,9 @@ TEST_F(BinderPageTest, ThreeBindersOf99FilesGiveThreePages) {
     // 297 files, none cut: each page but the last is full and says another follows.
     EXPECT_EQ(sizes, (std::vector<std::size_t>{100, 100, 97}));
     EXPECT_EQ(merged.size(), 297u);
-    EXPECT_EQ(merged.front().file.date, 1);
-    EXPECT_EQ(merged.back().file.date, 297);
+    // Without an order, newest first.
+    EXPECT_EQ(merged.front().file.date, 297);
+    EXPECT_EQ(merged.back().file.date, 1);
 }
 
 class ShelfTreeTest : public BinderPageTest {

@@ -163,13 +163,17 @@ TEST_F(SearchTest, PagesOrderAndPageNumbers) {
     low.file.price1 = 1;
     high.file.price1 = 2;
     const std::optional<QString> p1 = QStringLiteral("price.price_1");
-    EXPECT_LT(compareFileItemsByOrder(p1, std::nullopt, none, low), 0);
+    EXPECT_LT(compareFileItemsByOrder(p1, QStringLiteral("asc"), none, low), 0);
     EXPECT_GT(compareFileItemsByOrder(p1, QStringLiteral("desc"), none, low), 0);
-    EXPECT_EQ(compareFileItemsByOrder(p1, std::nullopt, none, none), 0);
+    EXPECT_EQ(compareFileItemsByOrder(p1, QStringLiteral("asc"), none, none), 0);
     EXPECT_LT(compareFileItemsByOrder(p1, QStringLiteral("asc"), low, high), 0);
     EXPECT_GT(compareFileItemsByOrder(p1, QStringLiteral("desc"), low, high), 0);
     low.file.date = 9;
-    EXPECT_GT(compareFileItemsByOrder(QStringLiteral("other"), std::nullopt, low, high), 0);
+    EXPECT_GT(compareFileItemsByOrder(QStringLiteral("other"), QStringLiteral("asc"), low, high), 0);
+    // Without a direction or a field: the query's default, newest registration first.
+    EXPECT_LT(compareFileItemsByOrder(p1, std::nullopt, low, high), 0);
+    EXPECT_LT(compareFileItemsByOrder(std::nullopt, QStringLiteral("asc"), low, high), 0);
+    EXPECT_LT(compareFileItemsByOrder(std::nullopt, std::nullopt, low, high), 0);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -194,4 +196,22 @@ TEST_F(TextFieldTest, SearchInputLimitsAndCentres) {
     SearchInput input(SearchInput::Options{});
     EXPECT_EQ(input.lineEdit()->maxLength(), 50);
     EXPECT_TRUE(input.lineEdit()->alignment() & Qt::AlignHCenter);
+}
+
+TEST_F(TextFieldTest, ClearTextInputEmptiesWithTheCursorAtTheStart) {
+    QLineEdit line;
+    line.setText(QString::fromUtf8("سلام دنیا"));
+    line.setSelection(2, 3);
+    clearTextInput(&line);
+    EXPECT_TRUE(line.text().isEmpty());
+    EXPECT_FALSE(line.hasSelectedText());
+    EXPECT_EQ(line.cursorPosition(), 0);
+
+    QPlainTextEdit multi;
+    multi.setPlainText(QString::fromUtf8("سطر یک\nسطر دو"));
+    multi.selectAll();
+    clearTextInput(&multi);
+    EXPECT_TRUE(multi.toPlainText().isEmpty());
+    EXPECT_FALSE(multi.textCursor().hasSelection());
+    EXPECT_EQ(multi.textCursor().position(), 0);
 }

@@ -1,9 +1,14 @@
 #include "common/widgets/text_fields.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <cmath>
@@ -29,6 +34,24 @@ EditingValue runFormatters(const std::vector<InputFormatter> &formatters, const 
     return value;
 }
 }  // namespace
+
+void clearTextInput(QLineEdit *edit) {
+    if (!edit) return;
+    // A pending composition would come back on the next commit.
+    if (QInputMethod *im = QGuiApplication::inputMethod(); im && edit->hasFocus()) im->reset();
+    edit->clear();
+    edit->deselect();
+    edit->setCursorPosition(0);
+}
+
+void clearTextInput(QPlainTextEdit *edit) {
+    if (!edit) return;
+    if (QInputMethod *im = QGuiApplication::inputMethod(); im && edit->hasFocus()) im->reset();
+    edit->clear();
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(0);
+    edit->setTextCursor(cursor);
+}
 
 void attachFormatters(QLineEdit *edit, std::vector<InputFormatter> formatters) {
     if (formatters.empty()) {

@@ -31,6 +31,10 @@ using InputFormatter =
 void attachFormatters(QLineEdit *edit, std::vector<InputFormatter> formatters);
 void attachFormatters(QPlainTextEdit *edit, std::vector<InputFormatter> formatters);
 
+// Empties the input: no text, the cursor at 0 with nothing selected, no composition pending.
+void clearTextInput(QLineEdit *edit);
+void clearTextInput(QPlainTextEdit *edit);
+
 // The keyboard a field asks for: the given kind, else plain text for one line and multi-line text otherwise.
 KeyboardKind effectiveKeyboard(std::optional<KeyboardKind> kind, int maxLines);
 Qt::InputMethodHints inputHintsFor(KeyboardKind kind);

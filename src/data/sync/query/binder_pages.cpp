@@ -115,9 +115,11 @@ BinderPageMerge refreshBinderProperties(const FileRepository &files,
     const std::uint64_t begin = end - kFilePageSize;
     // Each binder gives its first `end` files in the merged order, so the first `end` of the
     // union are among them: page n is then the n-th slice of one order, whatever the binders.
-    const store::PropertyHandle *orderProp = fileOrderProperty(options.orderField);
+    // Without a field or a direction: newest registration first, as compareFileItemsByOrder.
+    const bool fallback = !options.orderField || !options.orderType;
+    const store::PropertyHandle *orderProp = fallback ? nullptr : fileOrderProperty(options.orderField);
     if (!orderProp) orderProp = &db::fileProps().date;
-    const bool desc = options.orderType && *options.orderType == u"desc";
+    const bool desc = fallback || *options.orderType == u"desc";
 
     auto box = files.box<db::File>();
     std::vector<db::FileItem> merged;

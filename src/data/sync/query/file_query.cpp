@@ -42,6 +42,11 @@ std::optional<std::int64_t> optionalInt(const db::Json &item, const char *key) {
     return it->get<std::int64_t>();
 }
 
+bool jsonHasValue(const db::Json &item) {
+    auto it = item.find("value");
+    return it != item.end() && !it->is_null();
+}
+
 bool requiredBool(const db::Json &item) {
     auto it = item.find("value");
     if (it == item.end() || !it->is_boolean()) throw FileBatchTypeError("\"value\" is not a truth value");
@@ -200,8 +205,12 @@ std::vector<db::File> sortFilesLocally(const FileRepository &files,
     return box.find(query);
 }
 
-int compareFileItemsByOrder(const std::optional<QString> &orderField, const std::optional<QString> &orderType,
+int compareFileItemsByOrder(const std::optional<QString> &givenField, const std::optional<QString> &givenType,
                             const db::FileItem &a, const db::FileItem &b) {
+    // Without a field or a direction, the query's own default: newest registration first.
+    const bool fallback = !givenField || !givenType;
+    const std::optional<QString> orderField = fallback ? QStringLiteral("date.register") : givenField;
+    const std::optional<QString> orderType = fallback ? QStringLiteral("desc") : givenType;
     int c = 0;
     const auto ia = orderInt(orderField, a.file), ib = orderInt(orderField, b.file);
     const auto va = orderValue(orderField, a.file), vb = orderValue(orderField, b.file);
@@ -267,7 +276,8 @@ bool applyFileBatchResult(const FileRepository &files, const QString &operation,
                 f.agentId.clear();
         } else if (operation == QLatin1String(op::tradeRef)) {
             f.tradeType = requiredInt(item);
-            f.date = date.value_or(0);
+            // An archive without a date keeps the stored one.
+            if (date && *date != 0) f.date = *date;
             f.adStatus = db::AdStatus::unpublished;
         } else if (operation == QLatin1String(op::statusAd)) {
             f.adStatus = db::adStatusFromCode(requiredInt(item));
@@ -276,7 +286,9 @@ bool applyFileBatchResult(const FileRepository &files, const QString &operation,
         } else if (operation == QLatin1String(op::dateRegister)) {
             f.date = requiredInt(item);
         } else if (operation == QLatin1String(op::die)) {
-            doomed.push_back(f.id);
+            // The live event names the files without a value; a false value keeps the file.
+            if (!jsonHasValue(item) || requiredBool(item)) doomed.push_back(f.id);
+            continue;
         }
         changed.push_back(std::move(f));
     }

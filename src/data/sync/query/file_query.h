@@ -74,12 +74,14 @@ std::vector<db::File> sortFilesLocally(const FileRepository &files,
 
 // Negative, 0 or positive as a sorts before, with or after b: by the value the order field
 // names (any other field: the register date); a missing value first; reversed for "desc".
+// Without a field or a direction: the register date, newest first, like sortFilesLocally.
 int compareFileItemsByOrder(const std::optional<QString> &orderField, const std::optional<QString> &orderType,
                             const db::FileItem &a, const db::FileItem &b);
 
 // Echoes a batch operation the service accepted onto the stored files: the changed files are
-// written in one batch, then the "die" files removed in one call. Throws FileBatchTypeError
-// before anything is written when an item's fields have the wrong types. Always true.
+// written in one batch, then the "die" files removed in one call ("die" with the value false
+// keeps the file; "trade_ref" moves the date only when the item carries one other than 0). Throws
+// FileBatchTypeError before anything is written when an item's fields have the wrong types. Always true.
 bool applyFileBatchResult(const FileRepository &files, const QString &operation, const db::Json &items);
 
 // Removes every binned file the selection names. The caller's list gains the entry

@@ -186,6 +186,12 @@ std::optional<db::File> lookupFileByServerId(LocalStore &local, const QString &s
     return local.store()->box<db::File>().findFirst(db::fileProps().serverId.equals(utf8(serverId)));
 }
 
+std::optional<db::FileItem> findFileById(LocalStore &local, const QString &serverId) {
+    auto file = lookupFileByServerId(local, serverId);
+    if (!file) return std::nullopt;
+    return db::FileItem{std::move(*file)};
+}
+
 void removeStoredFile(LocalStore &local, const QString &serverId) {
     auto file = lookupFileByServerId(local, serverId);
     if (!file) return;

@@ -24,6 +24,8 @@ void removeStoredFileNotes(LocalStore &local, const QStringList &serverIds);
 // ---- Property files and media ----
 
 std::optional<db::File> lookupFileByServerId(LocalStore &local, const QString &serverId);
+// The same file as a list item, not selected.
+std::optional<db::FileItem> findFileById(LocalStore &local, const QString &serverId);
 // Removes the file with its info, meter, tenant and visit rows and its notes.
 void removeStoredFile(LocalStore &local, const QString &serverId);
 // Takes the first occurrence of the hashtags' titles and ids off the file and appends the

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <exception>
 
+#include "data/sync/import/filter_json.h"
 #include "data/sync/import/record_import.h"
 #include "data/sync/query/file_query.h"
 #include "data/sync/socket/live_json.h"
@@ -39,17 +40,9 @@ QStringList textListOrEmpty(const Json &object, const char *key) {
     return optTextList(object, key).value_or(QStringList());
 }
 
+// The strict filter reader of route arguments: "key" and "value" required.
 db::FilterItem readFilterItem(const Json &entry) {
-    if (!entry.is_object()) throw LiveInputError("a filter is not an object");
-    db::FilterItem item;
-    item.key = text(entry, "key");
-    if (const Json *value = optObject(entry, "value")) {
-        item.value.value1 = optText(*value, "value_1");
-        item.value.value2 = optText(*value, "value_2");
-    }
-    item.title = optText(entry, "title");
-    item.isDefault = optBool(entry, "is_default");
-    return item;
+    return filterItemFromJson(entry);
 }
 
 }  // namespace

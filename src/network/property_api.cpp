@@ -1,0 +1,94 @@
+#include "network/property_api.h"
+
+#include "network/api_paths.h"
+
+namespace kelvaro {
+
+namespace {
+
+Json textList(const QStringList &list) {
+    Json out = Json::array();
+    for (const QString &t : list) out.push_back(t.toStdString());
+    return out;
+}
+
+const QString kPut = QStringLiteral("PUT");
+const QString kPost = QStringLiteral("POST");
+
+}  // namespace
+
+QCoro::Task<std::optional<Json>> PropertyApi::request(QString path, QString method, Json body,
+                                                      SessionTokens tokens) {
+    ApiRequestOptions o;
+    o.accessToken = tokens.accessToken;
+    o.refreshToken = tokens.refreshToken;
+    o.method = std::move(method);
+    o.data = std::move(body);
+    auto answer = co_await client_->apiRequest(std::move(path), std::move(o));
+    co_return answer;
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::markSeen(std::int64_t autoCode, SessionTokens tokens) {
+    Json body = Json::object();
+    body["property_code"] = autoCode;
+    return request(QStringLiteral("property/seen/"), kPost, std::move(body), std::move(tokens));
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::send(QStringList propertyIds, QStringList receivers,
+                                                   SessionTokens tokens) {
+    Json body = Json::object();
+    body["property_ids"] = textList(propertyIds);
+    body["receivers"] = textList(receivers);
+    return request(QStringLiteral("property/send/"), kPost, std::move(body), std::move(tokens));
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::setHashtags(QStringList added, QString fileId,
+                                                          QStringList removed, SessionTokens tokens) {
+    Json body = Json::object();
+    body["hashtag_add"] = textList(added);
+    body["hashtag_remove"] = textList(removed);
+    return request(pathWithId(QStringLiteral("property/property_hashtag/"), fileId), kPut, std::move(body),
+                   std::move(tokens));
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::setLabel(QString fileId, std::int64_t label,
+                                                       SessionTokens tokens) {
+    Json body = Json::object();
+    body["property_id"] = fileId.toStdString();
+    body["type"] = label;
+    return request(QStringLiteral("property/label"), kPut, std::move(body), std::move(tokens));
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::pin(QStringList propertyIds, bool pinned,
+                                                  SessionTokens tokens) {
+    Json body = Json::object();
+    body["property_ids"] = textList(propertyIds);
+    body["type"] = pinned;
+    return request(QStringLiteral("property/pin"), kPut, std::move(body), std::move(tokens));
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::archive(QStringList propertyIds, std::int64_t tradeType,
+                                                      std::int64_t date, SessionTokens tokens) {
+    Json body = Json::object();
+    body["property_ids"] = textList(propertyIds);
+    body["trade_type"] = tradeType;
+    body["date"] = date;
+    return request(QStringLiteral("property/archive"), kPut, std::move(body), std::move(tokens));
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::die(QStringList propertyIds, bool dead, SessionTokens tokens) {
+    Json body = Json::object();
+    body["property_ids"] = textList(propertyIds);
+    body["type"] = dead;
+    return request(QStringLiteral("property/die"), kPut, std::move(body), std::move(tokens));
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::bin(QStringList propertyIds, bool binned,
+                                                  SessionTokens tokens) {
+    Json body = Json::object();
+    body["property_ids"] = textList(propertyIds);
+    body["type"] = binned;
+    return request(QStringLiteral("property/delete"), kPut, std::move(body), std::move(tokens));
+}
+
+}  // namespace kelvaro

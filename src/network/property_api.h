@@ -1,0 +1,46 @@
+#pragma once
+// The requests that change property files on the service, one method each. Each gives the
+// decoded answer or none (the REST client has then shown its own message); the answer's
+// content is not read. Dates travel in milliseconds since 1970.
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+#include "network/api_client.h"
+
+namespace kelvaro {
+
+class PropertyApi {
+public:
+    explicit PropertyApi(ApiClient &client) : client_(&client) {}
+
+    // POST property/seen/ {property_code}.
+    QCoro::Task<std::optional<Json>> markSeen(std::int64_t autoCode, SessionTokens tokens);
+    // POST property/send/ {property_ids, receivers}.
+    QCoro::Task<std::optional<Json>> send(QStringList propertyIds, QStringList receivers,
+                                          SessionTokens tokens);
+    // PUT property/property_hashtag/<file> {hashtag_add, hashtag_remove}.
+    QCoro::Task<std::optional<Json>> setHashtags(QStringList added, QString fileId, QStringList removed,
+                                                 SessionTokens tokens);
+    // PUT property/label {property_id, type}.
+    QCoro::Task<std::optional<Json>> setLabel(QString fileId, std::int64_t label, SessionTokens tokens);
+    // PUT property/pin {property_ids, type}.
+    QCoro::Task<std::optional<Json>> pin(QStringList propertyIds, bool pinned, SessionTokens tokens);
+    // PUT property/archive {property_ids, trade_type, date}.
+    QCoro::Task<std::optional<Json>> archive(QStringList propertyIds, std::int64_t tradeType,
+                                             std::int64_t date, SessionTokens tokens);
+    // PUT property/die {property_ids, type}.
+    QCoro::Task<std::optional<Json>> die(QStringList propertyIds, bool dead, SessionTokens tokens);
+    // PUT property/delete {property_ids, type}: true into the bin, false out of it.
+    QCoro::Task<std::optional<Json>> bin(QStringList propertyIds, bool binned, SessionTokens tokens);
+
+private:
+    QCoro::Task<std::optional<Json>> request(QString path, QString method, Json body, SessionTokens tokens);
+
+    ApiClient *client_;
+};
+
+}  // namespace kelvaro
