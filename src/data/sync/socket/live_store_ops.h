@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/db/json_maps.h"
 #include "data/sync/local_store.h"
 #include "data/sync/socket/live_json.h"
 
