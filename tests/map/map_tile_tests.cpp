@@ -266,30 +266,100 @@ TEST_F(MapTileTest, ResetDropsLoadedTilesAndSatelliteAsksForItsLayer) {
 }
 
 TEST_F(MapTileTest, TilesMeetWithoutGapsAtFractionalScreenScales) {
-    for (double ratio : {1.25, 1.5, 1.75}) {
-        SCOPED_TRACE(ratio);
-        MapCamera camera;
-        camera.setSize(QSizeF(301, 203));
-        camera.setCentre(mapPointAt(35.7, 51.4));
-        MapTileLayer layer;
-        layer.setDevicePixelRatio(ratio);
-        layer.update(camera);
-        const size_t wanted = MapTileLayer::visibleTiles(camera).size();
-        ASSERT_TRUE(waitUntil([&] { return layer.loadedTiles().size() == wanted && layer.idle(); }));
-        QImage frame(QSize(int(301 * ratio), int(203 * ratio)), QImage::Format_RGB32);
-        frame.setDevicePixelRatio(ratio);
-        const QColor background(0xE0, 0xE0, 0xE0);
-        frame.fill(background);
-        {
-            QPainter p(&frame);
-            layer.paint(p, camera);
+    struct Case {
+        double zoom;
+        double rotation;
+    };
+    // Upright at a whole zoom tiles are drawn one by one; scaled or turned, as one composed picture.
+    for (const Case view : {Case{14, 0}, Case{14.4, 0}, Case{13.6, 0}, Case{14, 20}, Case{14.4, -35}}) {
+        for (double ratio : {1.25, 1.5, 1.75}) {
+            SCOPED_TRACE(testing::Message() << view.zoom << " " << view.rotation << " " << ratio);
+            MapCamera camera;
+            camera.setSize(QSizeF(301, 203));
+            camera.setCentre(mapPointAt(35.7, 51.4));
+            camera.setZoom(view.zoom);
+            camera.setRotation(view.rotation);
+            MapTileLayer layer;
+            layer.setDevicePixelRatio(ratio);
+            layer.update(camera);
+            const size_t wanted = MapTileLayer::visibleTiles(camera).size();
+            ASSERT_TRUE(waitUntil([&] { return layer.loadedTiles().size() == wanted && layer.idle(); }));
+            QImage frame(QSize(int(301 * ratio), int(203 * ratio)), QImage::Format_RGB32);
+            frame.setDevicePixelRatio(ratio);
+            const QColor background(0xE0, 0xE0, 0xE0);
+            frame.fill(background);
+            {
+                QPainter p(&frame);
+                layer.paint(p, camera);
+            }
+            int gaps = 0;
+            for (int y = 0; y < frame.height(); ++y) {
+                for (int x = 0; x < frame.width(); ++x) gaps += frame.pixelColor(x, y) == background;
+            }
+            EXPECT_EQ(gaps, 0);
         }
-        int gaps = 0;
-        for (int y = 0; y < frame.height(); ++y) {
-            for (int x = 0; x < frame.width(); ++x) gaps += frame.pixelColor(x, y) == background;
-        }
-        EXPECT_EQ(gaps, 0);
     }
+}
+
+// Over a grid of points of the view: how many show a colour other than that of the tile under them
+// at the view's level, out of how many were looked at (points near a tile's rim are left out).
+std::pair<int, int> misdrawnPoints(MapView *view) {
+    const QImage shot = view->grab().toImage();
+    const MapCamera &camera = view->camera();
+    const int z = MapTileLayer::tileZoomFor(camera);
+    int wrong = 0, looked = 0;
+    for (int sy = 5; sy < view->height(); sy += 17) {
+        for (int sx = 5; sx < view->width(); sx += 17) {
+            const QPointF world = MapCamera::project(camera.toPoint(QPointF(sx + 0.5, sy + 0.5)), z);
+            const double ox = world.x() - 256 * std::floor(world.x() / 256);
+            const double oy = world.y() - 256 * std::floor(world.y() / 256);
+            if (ox < 8 || ox > 248 || oy < 8 || oy > 248) continue;
+            ++looked;
+            const QColor want = tileColour(qint64(world.x() / 256), qint64(world.y() / 256), z);
+            const QColor got = shot.pixelColor(sx, sy);
+            const int off = std::max({std::abs(got.red() - want.red()), std::abs(got.green() - want.green()),
+                                      std::abs(got.blue() - want.blue())});
+            wrong += off > 2;
+        }
+    }
+    return {wrong, looked};
+}
+
+TEST_F(MapTileTest, TurnedAndScaledViewsFollowPansAndArrivingTiles) {
+    const MapPoint first = mapPointAt(32.65, 51.67);
+    const MapPoint second = mapPointAt(31.32, 48.67);
+    MapViewOptions o;
+    o.initialCentre = first;
+    o.initialZoom = 14.4;
+    o.initialRotation = 20;
+    auto *view = place(o);
+    ASSERT_TRUE(settled(view));
+    auto [wrong, looked] = misdrawnPoints(view);
+    EXPECT_EQ(wrong, 0);
+    ASSERT_GE(looked, 150);
+
+    // A small pan keeps the composed picture, drawn where the map now is.
+    const quint64 builds = view->tileLayer().compositeBuilds();
+    view->controller().mutableCamera().panBy(QPointF(9, -6));
+    view->controller().notifyCameraChanged();
+    ASSERT_TRUE(settled(view));
+    std::tie(wrong, looked) = misdrawnPoints(view);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(view->tileLayer().compositeBuilds(), builds);
+
+    // Far away nothing is loaded yet; the tiles that arrive replace the empty picture.
+    moveMapTo(view->controller(), second, 14.4);
+    std::tie(wrong, looked) = misdrawnPoints(view);
+    EXPECT_EQ(wrong, looked);
+    ASSERT_TRUE(settled(view));
+    std::tie(wrong, looked) = misdrawnPoints(view);
+    EXPECT_EQ(wrong, 0);
+
+    // Back where the tiles are still loaded: nothing arrives, the picture is made for this place.
+    moveMapTo(view->controller(), first, 14.4);
+    std::tie(wrong, looked) = misdrawnPoints(view);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(view->tileLayer().pendingTiles().empty());
 }
 
 }  // namespace

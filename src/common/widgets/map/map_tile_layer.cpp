@@ -27,6 +27,10 @@ constexpr int kAncestorLevels = 6;
 // Loaded tiles kept beyond those in view, for zooming back and panning back.
 constexpr int kKeptTiles = 64;
 constexpr qint64 kDiskCacheBytes = qint64(100) * 1024 * 1024;
+// Grid pixels the composed picture reaches past the view on each side, so small pans keep it.
+constexpr double kCompositeMargin = 64;
+// Beyond this a turned or scaled view draws tile by tile.
+constexpr qint64 kMaxCompositeBytes = qint64(128) * 1024 * 1024;
 
 qint64 floorDiv(qint64 a, qint64 b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -176,6 +180,7 @@ void MapTileLayer::prune(const std::vector<TileKey> &wanted) {
 }
 
 void MapTileLayer::forget(const TileKey &key) {
+    ++generation_;
     // Taken out first: aborting finishes the reply at once, and its handler must find nothing.
     Tile tile = tiles_.take(key);
     if (tile.reply) {
@@ -203,6 +208,7 @@ void MapTileLayer::finished(const TileKey &key, QNetworkReply *reply) {
     const auto it = tiles_.find(key);
     if (it == tiles_.end() || it->reply != reply) return;
     it->reply = nullptr;
+    ++generation_;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool answered =
         reply->error() == QNetworkReply::NoError && (!status.isValid() || status.toInt() == 200);
@@ -230,6 +236,7 @@ void MapTileLayer::finished(const TileKey &key, QNetworkReply *reply) {
 }
 
 void MapTileLayer::dropAll() {
+    ++generation_;
     const QList<TileKey> keys = tiles_.keys();
     for (const TileKey &key : keys) forget(key);
     if (lastCamera_) update(*lastCamera_);
@@ -268,35 +275,26 @@ bool MapTileLayer::paintFromAncestor(QPainter &painter, const TileKey &key, cons
     return false;
 }
 
-void MapTileLayer::paint(QPainter &painter, const MapCamera &camera) {
-    const Grid g = gridOf(camera);
-    if (g.x1 < g.x0 || g.y1 < g.y0) return;
+template <class RectOf, class Shown>
+void MapTileLayer::paintTiles(QPainter &painter, int z, qint64 x0, qint64 x1, qint64 y0, qint64 y1,
+                              RectOf rectOf, Shown shown, bool clear) {
     ++frame_;
-    const qint64 columns = qint64(1) << g.z;
-    const bool upright = camera.rotation() == 0;
-    painter.save();
+    fading_ = false;
+    const qint64 columns = qint64(1) << z;
     const double baseOpacity = painter.opacity();
-    if (!upright || g.scale != 1) painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!upright) {
-        painter.translate(camera.viewCentre());
-        painter.rotate(camera.rotation());
-        painter.scale(g.scale, g.scale);
-        painter.translate(-g.centre);
-    }
-    const QPointF origin = camera.viewCentre() - g.centre * g.scale;
-    // Upright tiles snap to whole device pixels on both edges, so neighbours neither overlap nor gap.
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    auto edge = [&](qint64 index, double originAxis) {
-        return std::round((originAxis + index * kTile * g.scale) * ratio) / ratio;
-    };
-    for (qint64 y = g.y0; y <= g.y1; ++y) {
-        for (qint64 x = g.x0; x <= g.x1; ++x) {
-            if (!upright && !tileShown(g, camera, x, y)) continue;
-            const TileKey key{g.z, wrapColumn(x, columns), y};
-            const QRectF rect = upright ? QRectF(QPointF(edge(x, origin.x()), edge(y, origin.y())),
-                                                 QPointF(edge(x + 1, origin.x()), edge(y + 1, origin.y())))
-                                        : QRectF(x * kTile, y * kTile, kTile, kTile);
+    for (qint64 y = y0; y <= y1; ++y) {
+        for (qint64 x = x0; x <= x1; ++x) {
+            if (!shown(x, y)) continue;
+            const TileKey key{z, wrapColumn(x, columns), y};
+            const QRectF rect = rectOf(x, y);
             const auto it = tiles_.find(key);
+            // Onto a picture that is reused: a square no opaque tile covers whole is emptied first.
+            if (clear && !(it != tiles_.end() && it->state == TileState::loaded && opacityOf(*it) >= 1 &&
+                           !it->pixmap.hasAlphaChannel())) {
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.fillRect(rect, Qt::transparent);
+                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            }
             if (it != tiles_.end() && it->state == TileState::failed) continue;
             if (it == tiles_.end() || it->state == TileState::pending) {
                 paintFromAncestor(painter, key, rect);
@@ -305,12 +303,95 @@ void MapTileLayer::paint(QPainter &painter, const MapCamera &camera) {
             it->lastUsed = frame_;
             const double opacity = opacityOf(*it);
             if (opacity < 1) {
+                fading_ = true;
                 paintFromAncestor(painter, key, rect);
                 painter.setOpacity(baseOpacity * opacity);
             }
             painter.drawPixmap(rect, it->pixmap, QRectF(it->pixmap.rect()));
             painter.setOpacity(baseOpacity);
         }
+    }
+}
+
+bool MapTileLayer::compose(int z, const QRectF &needed) {
+    Composite &c = composite_;
+    if (!c.stale && c.z == z && c.generation == generation_ && c.area.contains(needed)) return true;
+    const double world = double(qint64(1) << z) * kTile;
+    // Whole grid pixels, so each tile lands on whole device pixels as far as the ratio allows.
+    const double top = std::max(0.0, std::floor(needed.top() - kCompositeMargin));
+    const double bottom = std::min(world, std::ceil(needed.bottom() + kCompositeMargin));
+    const double left = std::floor(needed.left() - kCompositeMargin);
+    const double right = std::ceil(needed.right() + kCompositeMargin);
+    if (bottom <= top || right <= left) return false;
+    const QSize pixels(int(std::ceil((right - left) * ratio_)), int(std::ceil((bottom - top) * ratio_)));
+    if (qint64(pixels.width()) * pixels.height() * 4 > kMaxCompositeBytes) {
+        c = Composite();
+        return false;
+    }
+    if (c.image.size() != pixels) c.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    // Transparent where no tile draws, so the view's background shows as it does between tiles; the
+    // tile squares are emptied one by one as they are drawn.
+    c.area = QRectF(left, top, pixels.width() / ratio_, pixels.height() / ratio_);
+    c.z = z;
+    c.generation = generation_;
+    {
+        QPainter painter(&c.image);
+        // Only stretched parent tiles are scaled; tiles of the level are copied pixel for pixel.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        auto edge = [&](qint64 index, double from) { return std::round((index * kTile - from) * ratio_); };
+        const qint64 rows = qint64(1) << z;
+        paintTiles(
+            painter, z, qint64(std::floor(left / kTile)), qint64(std::ceil(c.area.right() / kTile)) - 1,
+            qint64(std::floor(top / kTile)), std::min(rows, qint64(std::ceil(c.area.bottom() / kTile))) - 1,
+            [&](qint64 x, qint64 y) {
+                return QRectF(QPointF(edge(x, left), edge(y, top)), QPointF(edge(x + 1, left), edge(y + 1, top)));
+            },
+            [](qint64, qint64) { return true; }, true);
+        // The part of a pixel row past the world's south edge.
+        const double south = edge(rows, top);
+        if (south < pixels.height()) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(QRectF(0, south, pixels.width(), pixels.height() - south), Qt::transparent);
+        }
+    }
+    c.stale = fading_;
+    ++compositeBuilds_;
+    return true;
+}
+
+void MapTileLayer::paint(QPainter &painter, const MapCamera &camera) {
+    const Grid g = gridOf(camera);
+    if (g.x1 < g.x0 || g.y1 < g.y0) return;
+    if (camera.rotation() == 0 && g.scale == 1) {
+        composite_ = Composite();
+        const QPointF origin = camera.viewCentre() - g.centre;
+        // Upright tiles snap to whole device pixels on both edges, so neighbours neither overlap nor gap.
+        const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        auto edge = [&](qint64 index, double originAxis) {
+            return std::round((originAxis + index * kTile) * ratio) / ratio;
+        };
+        paintTiles(
+            painter, g.z, g.x0, g.x1, g.y0, g.y1,
+            [&](qint64 x, qint64 y) {
+                return QRectF(QPointF(edge(x, origin.x()), edge(y, origin.y())),
+                              QPointF(edge(x + 1, origin.x()), edge(y + 1, origin.y())));
+            },
+            [](qint64, qint64) { return true; }, false);
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(camera.viewCentre());
+    painter.rotate(camera.rotation());
+    painter.scale(g.scale, g.scale);
+    painter.translate(-g.centre);
+    if (compose(g.z, g.view.boundingRect())) {
+        painter.drawImage(composite_.area, composite_.image, QRectF(composite_.image.rect()));
+    } else {
+        paintTiles(
+            painter, g.z, g.x0, g.x1, g.y0, g.y1,
+            [](qint64 x, qint64 y) { return QRectF(x * kTile, y * kTile, kTile, kTile); },
+            [&](qint64 x, qint64 y) { return tileShown(g, camera, x, y); }, false);
     }
     painter.restore();
 }

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -63,6 +64,8 @@ public:
     // Nothing asked for and nothing fading in.
     bool idle() const { return pendingTiles().empty() && !fading(); }
     QNetworkAccessManager &network() const { return *network_; }
+    // How many times the turned or scaled picture of the tiles was put together again.
+    quint64 compositeBuilds() const { return compositeBuilds_; }
 
     static constexpr int kFadeMillis = 150;
 
@@ -89,6 +92,13 @@ private:
     double opacityOf(const Tile &tile) const;
     // Draws the nearest loaded ancestor's part of the tile into rect; false when none is loaded.
     bool paintFromAncestor(QPainter &painter, const TileKey &key, const QRectF &rect);
+    // Draws tile columns x0..x1 and rows y0..y1 of level z, each into its rectOf(x, y); sets fading_.
+    // With clear, a square no opaque tile covers is made transparent first.
+    template <class RectOf, class Shown>
+    void paintTiles(QPainter &painter, int z, qint64 x0, qint64 x1, qint64 y0, qint64 y1, RectOf rectOf,
+                    Shown shown, bool clear);
+    // Makes composite_ hold the part of the grid the camera shows; false when it would be too large.
+    bool compose(int z, const QRectF &needed);
 
     QNetworkAccessManager *network_;
     QPointer<MapTileReset> reset_;
@@ -100,6 +110,22 @@ private:
     quint64 frame_ = 0;
     QElapsedTimer clock_;
     std::optional<MapCamera> lastCamera_;
+    bool fading_ = false;
+
+    // A turned or scaled camera draws one picture of the tiles at their own level and size in place
+    // of each tile on its own: one transform a frame, and it lasts through pans within its margin,
+    // turns and zooms that keep the level.
+    struct Composite {
+        QImage image;
+        QRectF area;  // in grid pixels
+        int z = -1;
+        quint64 generation = 0;
+        bool stale = true;  // a tile was fading in
+    };
+    Composite composite_;
+    // Goes up whenever what a tile square shows may have changed.
+    quint64 generation_ = 0;
+    quint64 compositeBuilds_ = 0;
 };
 
 }  // namespace kelvaro
