@@ -233,7 +233,7 @@ QCoro::Task<std::optional<KelvaroListItem>> KelvaroListService::loadBinderWithBo
 }
 
 QCoro::Task<> KelvaroListService::saveCabinetBinderChoice(Id shelfId, std::vector<KelvaroListItem> items,
-                                                          std::function<void()> done) {
+                                                          std::function<void(bool)> done) {
     const auto shelf = shelves_.getShelfById(shelfId);
     QStringList removed;
     Json add = Json::array();
@@ -244,8 +244,8 @@ QCoro::Task<> KelvaroListService::saveCabinetBinderChoice(Id shelfId, std::vecto
     }
     const QString shelfServerId = shelf ? shelf->serverId.value_or(QString()) : QString();
     auto request = setShelfBinders(std::move(add), removed, shelfServerId);
-    co_await std::move(request);
-    if (done) done();
+    const bool saved = co_await std::move(request);
+    if (done) done(saved);
 }
 
 }  // namespace kelvaro::sync

@@ -98,9 +98,9 @@ public:
 
     // The done action of a cabinet's add-binders panel: binders on the cabinet and no longer
     // selected leave it, selected ones not on it join it; the done callback runs whatever
-    // the service answered.
+    // the service answered, with whether the change was saved.
     QCoro::Task<> saveCabinetBinderChoice(Id shelfId, std::vector<KelvaroListItem> items,
-                                          std::function<void()> done);
+                                          std::function<void(bool saved)> done);
 
     KelvaroService &kelvaroService() { return kelvaros_; }
     ShelvesService &shelvesService() { return shelves_; }
