@@ -211,10 +211,10 @@ TEST_F(BinderServiceTest, TheAddBindersPanelSendsWhatChangedAndAlwaysCallsItsDon
     fresh.propertyType = 53;
     fresh.color = 9;
     int done = 0;
-    std::vector<bool> saved;
-    const auto onDone = [&](bool ok) {
+    std::vector<ShelfBindersSave> saved;
+    const auto onDone = [&](ShelfBindersSave result) {
         ++done;
-        saved.push_back(ok);
+        saved.push_back(result);
     };
     runTask(service->saveCabinetBinderChoice(
         s1.id,
@@ -237,8 +237,12 @@ TEST_F(BinderServiceTest, TheAddBindersPanelSendsWhatChangedAndAlwaysCallsItsDon
     runTask(service->saveCabinetBinderChoice(9999, {}, onDone));
     EXPECT_EQ(requestsArrivedAt("/v1/kelvaro/shelf//kelvaro").size(), 1u);
     EXPECT_EQ(done, 3);
-    // The done callback learns whether the change was saved: a cabinet that is not stored is not.
-    EXPECT_EQ(saved, (std::vector<bool>{true, true, false}));
+    // The done callback learns how it ended: a cabinet that is not stored takes nothing, and
+    // nobody has told the user so; a refusal the REST client has shown.
+    serviceOverride(scope, "/v1/kelvaro/shelf/s1/kelvaro", 200, {{"statusCode", 403}, {"message", "دسترسی ندارید"}});
+    runTask(service->saveCabinetBinderChoice(s1.id, {item(stays, true, true)}, onDone));
+    EXPECT_EQ(saved, (std::vector<ShelfBindersSave>{ShelfBindersSave::saved, ShelfBindersSave::saved,
+                                                    ShelfBindersSave::unusable, ShelfBindersSave::refused}));
 }
 
 TEST_F(BinderServiceTest, MovingABinderShiftsThoseBetweenAndSendsNothing) {

@@ -58,6 +58,8 @@ public:
     const QString &listenerId() const { return subscriptions_.listenerId(); }
     sync::LocalStore &localStore() const { return *services_.local; }
     sync::KelvaroListService &listService() { return *list_; }
+    // For requests that may outlive this holder.
+    std::shared_ptr<sync::KelvaroListService> sharedListService() const { return list_; }
 
     QCoro::Task<> handle(const BindersStarted &);
     QCoro::Task<> handle(const BindersReloadRequested &);

@@ -3,6 +3,7 @@
 // book and of "add binder" at the end, and the events of the views that show them.
 
 #include <QColor>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -89,3 +90,6 @@ struct BinderTileSizeChosen {
 inline const QString kBinderErrorText = QStringLiteral("خطایی رخ داده است (کد 102)");
 
 }  // namespace kelvaro::binders
+
+// The result the binder editor hands to the add tile that opened it.
+Q_DECLARE_METATYPE(kelvaro::sync::KelvaroListItem)
