@@ -267,7 +267,9 @@ CabinetWall::CabinetWall(BindersController *holder, QWidget *parent) : QWidget(p
     setObjectName(QStringLiteral("cabinetWall"));
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // The wall is as wide as the view; the wheel scrolls it.
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(false);
     content_ = new WallContent(this, holder);
     scroll_->setWidget(content_);
@@ -379,6 +381,7 @@ ColorWall::ColorWall(std::function<void(int colour)> onColour, QWidget *parent)
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content_ = new ColorWallContent(this);
     scroll_->setWidget(content_);
 }
