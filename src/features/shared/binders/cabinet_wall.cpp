@@ -69,14 +69,14 @@ QRectF WallGeometry::cell(int index) const {
     // Right to left: the first cell stands at the right edge.
     const int col = index % c;
     const int row = index / c;
-    return QRectF((c - 1 - col) * cellWidth, row * cellHeight, cellWidth, cellHeight);
+    return QRectF((c - 1 - col) * (cellWidth + columnGap), row * (cellHeight + rowGap), cellWidth, cellHeight);
 }
 
 int WallGeometry::cellAt(const QPointF &point) const {
     if (cellWidth <= 0 || cellHeight <= 0 || point.x() < 0 || point.y() < 0) return -1;
     const int c = std::max(1, columns);
-    const int col = c - 1 - int(point.x() / cellWidth);
-    const int row = int(point.y() / cellHeight);
+    const int col = c - 1 - int(point.x() / (cellWidth + columnGap));
+    const int row = int(point.y() / (cellHeight + rowGap));
     if (col < 0 || col >= c) return -1;
     const int index = row * c + col;
     return index < cells ? index : -1;
@@ -84,7 +84,8 @@ int WallGeometry::cellAt(const QPointF &point) const {
 
 double WallGeometry::height() const {
     const int c = std::max(1, columns);
-    return std::ceil(double(cells) / c) * cellHeight;
+    const double rows = std::ceil(double(cells) / c);
+    return rows * cellHeight + std::max(0.0, rows - 1) * rowGap;
 }
 
 WallGeometry cabinetWallGeometry(const QSizeF &view, int tileSize, int binders) {
@@ -136,132 +137,119 @@ void paintWall(QPainter &p, const QRect &area, const WallGeometry &g, const QPix
 
 }  // namespace
 
-class WallContent : public QWidget {
-public:
-    WallContent(CabinetWall *wall, BindersController *holder) : QWidget(nullptr), wall_(wall), holder_(holder) {
-        setObjectName(QStringLiteral("cabinetWallContent"));
-        grow_ = new QVariantAnimation(this);
-        grow_->setDuration(100);
-        grow_->setStartValue(1.0);
-        grow_->setEndValue(1.1);
-        connect(grow_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-            dragScale_ = v.toDouble();
-            update();
-        });
-    }
-
-    void show(const WallGeometry &g) {
-        geometry_ = g;
-        const BindersState &state = holder_->state();
-        if (type_ != state.shelfType || background_.isNull()) {
-            type_ = state.shelfType;
-            background_ = themedAssetImage(cabinetWallBackground(type_));
-            shelf_ = themedAssetImage(shelfImageByIndex(int(type_)), false);
-        }
-        reorder_ = state.status == BindersStatus::reorder;
-        setFixedHeight(int(std::ceil(g.height())));
-        // Tiles are kept by their binder (pseudo-binders by their colour) across states.
-        std::map<qint64, QPointer<BinderTile>> kept;
-        kept.swap(tiles_);
-        order_.clear();
-        const bool manager = isManagerLevelState(state);
-        for (std::size_t i = 0; i < state.binders.size(); ++i) {
-            const KelvaroListItem &item = state.binders[i];
-            const qint64 key = item.kelvaro.id != 0 ? qint64(item.kelvaro.id) : item.kelvaro.color;
-            BinderTileInputs in;
-            in.item = item;
-            in.width = g.cellWidth;
-            in.height = g.cellHeight;
-            in.holder = holder_;
-            in.shelfId = state.shelfId;
-            in.index = int(i);
-            in.managerLevel = manager;
-            in.agencyHasMembers = state.agencyHasMembers;
-            in.inert = reorder_;
-            BinderTile *tile = nullptr;
-            const auto found = kept.find(key);
-            if (found != kept.end() && found->second) {
-                tile = found->second;
-                tile->setInputs(std::move(in));
-                kept.erase(found);
-            } else {
-                tile = new WallBinderTile(std::move(in), this);
-            }
-            tile->setGeometry(g.cell(int(i)).toRect());
-            tile->show();
-            tiles_[key] = tile;
-            order_.push_back(tile);
-        }
-        for (auto &[key, tile] : kept)
-            if (tile) tile->deleteLater();
+BinderGridContent::BinderGridContent(BindersController *holder, BinderTileKind kind, bool shelves,
+                                     QPointer<QWidget> area)
+    : QWidget(nullptr), holder_(holder), kind_(kind), shelves_(shelves), area_(std::move(area)) {
+    setObjectName(shelves ? QStringLiteral("cabinetWallContent") : QStringLiteral("binderGridContent"));
+    grow_ = new QVariantAnimation(this);
+    grow_->setDuration(100);
+    grow_->setStartValue(1.0);
+    grow_->setEndValue(1.1);
+    connect(grow_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        dragScale_ = v.toDouble();
         update();
-    }
+    });
+}
 
-    BinderTile *tileAt(int index) const {
-        return index >= 0 && index < int(order_.size()) ? order_[std::size_t(index)].data() : nullptr;
+void BinderGridContent::show(const WallGeometry &g) {
+    geometry_ = g;
+    const BindersState &state = holder_->state();
+    if (shelves_ && (type_ != state.shelfType || background_.isNull())) {
+        type_ = state.shelfType;
+        background_ = themedAssetImage(cabinetWallBackground(type_));
+        shelf_ = themedAssetImage(shelfImageByIndex(int(type_)), false);
     }
-    int tileCount() const { return int(order_.size()); }
-
-    void drop(int from, int to) {
-        if (holder_ && from >= 0 && to >= 0 && from != to) holder_->add(BinderMoved{from, to});
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        paintWall(p, rect(), geometry_, background_, shelf_, QColor(0xD7, 0xCC, 0xC8));
-        if (dragging_ >= 0 && !dragImage_.isNull()) {
-            // The lifted binder on a transparent surface, a little larger than its cell.
-            const QSizeF size = QSizeF(dragImage_.size()) * dragScale_;
-            const QRectF target(dragPoint_ - QPointF(size.width() / 2, size.height() / 2), size);
-            p.setOpacity(0.9);
-            p.drawPixmap(target, dragImage_, QRectF(dragImage_.rect()));
+    reorder_ = state.status == BindersStatus::reorder;
+    setFixedHeight(int(std::ceil(g.height())));
+    // Tiles are kept by their binder (pseudo-binders by their colour) across states.
+    std::map<qint64, QPointer<BinderTile>> kept;
+    kept.swap(tiles_);
+    order_.clear();
+    const bool manager = isManagerLevelState(state);
+    for (std::size_t i = 0; i < state.binders.size(); ++i) {
+        const KelvaroListItem &item = state.binders[i];
+        const qint64 key = item.kelvaro.id != 0 ? qint64(item.kelvaro.id) : item.kelvaro.color;
+        BinderTileInputs in;
+        in.item = item;
+        in.width = g.cellWidth;
+        in.height = g.cellHeight;
+        in.holder = holder_;
+        in.shelfId = state.shelfId;
+        in.index = int(i);
+        in.managerLevel = manager;
+        in.agencyHasMembers = state.agencyHasMembers;
+        in.inert = reorder_;
+        in.area = area_;
+        BinderTile *tile = nullptr;
+        const auto found = kept.find(key);
+        if (found != kept.end() && found->second) {
+            tile = found->second;
+            tile->setInputs(std::move(in));
+            kept.erase(found);
+        } else if (kind_ == BinderTileKind::wall) {
+            tile = new WallBinderTile(std::move(in), this);
+        } else {
+            tile = new CabinetBinderTile(std::move(in), this);
         }
+        tile->setGeometry(g.cell(int(i)).toRect());
+        tile->show();
+        tiles_[key] = tile;
+        order_.push_back(tile);
     }
-    void mousePressEvent(QMouseEvent *event) override {
-        if (!reorder_ || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-        const int index = geometry_.cellAt(event->position());
-        BinderTile *tile = tileAt(index);
-        if (tile == nullptr) return;
-        dragging_ = index;
-        dragImage_ = tile->grab();
-        dragPoint_ = event->position();
-        tile->hide();
-        grow_->start();
-        event->accept();
-    }
-    void mouseMoveEvent(QMouseEvent *event) override {
-        if (dragging_ < 0) return QWidget::mouseMoveEvent(event);
-        dragPoint_ = event->position();
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        if (dragging_ < 0) return QWidget::mouseReleaseEvent(event);
-        const int from = std::exchange(dragging_, -1);
-        if (BinderTile *tile = tileAt(from)) tile->show();
-        dragImage_ = QPixmap();
-        dragScale_ = 1;
-        update();
-        drop(from, geometry_.cellAt(event->position()));
-    }
+    for (auto &[key, tile] : kept)
+        if (tile) tile->deleteLater();
+    update();
+}
 
-private:
-    CabinetWall *wall_;
-    QPointer<BindersController> holder_;
-    WallGeometry geometry_;
-    std::int64_t type_ = -1;
-    QPixmap background_;
-    QPixmap shelf_;
-    bool reorder_ = false;
-    std::map<qint64, QPointer<BinderTile>> tiles_;
-    std::vector<QPointer<BinderTile>> order_;
-    int dragging_ = -1;
-    QPixmap dragImage_;
-    QPointF dragPoint_;
-    double dragScale_ = 1;
-    QVariantAnimation *grow_;
-};
+BinderTile *BinderGridContent::tileAt(int index) const {
+    return index >= 0 && index < int(order_.size()) ? order_[std::size_t(index)].data() : nullptr;
+}
+
+void BinderGridContent::drop(int from, int to) {
+    if (holder_ && from >= 0 && to >= 0 && from != to) holder_->add(BinderMoved{from, to});
+}
+
+void BinderGridContent::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (shelves_) paintWall(p, rect(), geometry_, background_, shelf_, QColor(0xD7, 0xCC, 0xC8));
+    if (dragging_ >= 0 && !dragImage_.isNull()) {
+        // The lifted binder on a transparent surface, a little larger than its cell.
+        const QSizeF size = QSizeF(dragImage_.size()) * dragScale_;
+        const QRectF target(dragPoint_ - QPointF(size.width() / 2, size.height() / 2), size);
+        p.setOpacity(0.9);
+        p.drawPixmap(target, dragImage_, QRectF(dragImage_.rect()));
+    }
+}
+
+void BinderGridContent::mousePressEvent(QMouseEvent *event) {
+    if (!reorder_ || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    const int index = geometry_.cellAt(event->position());
+    BinderTile *tile = tileAt(index);
+    if (tile == nullptr) return;
+    dragging_ = index;
+    dragImage_ = tile->grab();
+    dragPoint_ = event->position();
+    tile->hide();
+    grow_->start();
+    event->accept();
+}
+
+void BinderGridContent::mouseMoveEvent(QMouseEvent *event) {
+    if (dragging_ < 0) return QWidget::mouseMoveEvent(event);
+    dragPoint_ = event->position();
+    update();
+}
+
+void BinderGridContent::mouseReleaseEvent(QMouseEvent *event) {
+    if (dragging_ < 0) return QWidget::mouseReleaseEvent(event);
+    const int from = std::exchange(dragging_, -1);
+    if (BinderTile *tile = tileAt(from)) tile->show();
+    dragImage_ = QPixmap();
+    dragScale_ = 1;
+    update();
+    drop(from, geometry_.cellAt(event->position()));
+}
 
 CabinetWall::CabinetWall(BindersController *holder, QWidget *parent) : QWidget(parent), holder_(holder) {
     setObjectName(QStringLiteral("cabinetWall"));
@@ -271,7 +259,7 @@ CabinetWall::CabinetWall(BindersController *holder, QWidget *parent) : QWidget(p
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(false);
-    content_ = new WallContent(this, holder);
+    content_ = new BinderGridContent(holder, BinderTileKind::wall, true);
     scroll_->setWidget(content_);
     AppButtonOptions confirm;
     confirm.text = kConfirmLabel;

@@ -11,7 +11,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <QPixmap>
 #include <map>
+#include <vector>
 
 #include "features/shared/binders/binders_state.h"
 
@@ -41,6 +43,8 @@ struct WallGeometry {
     double cellWidth = 0;
     double cellHeight = 0;
     int cells = 0;
+    double rowGap = 0;
+    double columnGap = 0;
     QRectF cell(int index) const;
     // The cell under a point of the wall; −1 outside the cells.
     int cellAt(const QPointF &point) const;
@@ -53,7 +57,44 @@ WallGeometry colorWallGeometry(const QSizeF &view);
 QRectF reorderConfirmRect(const QSizeF &view);
 inline const QString kConfirmLabel = QStringLiteral("تایید");
 
-class WallContent;
+enum class BinderTileKind;
+
+// The binders of a holder laid out on cells, the drag of the reorder mode included; the
+// cabinet wall draws its shelves under them.
+class BinderGridContent : public QWidget {
+    Q_OBJECT
+public:
+    BinderGridContent(BindersController *holder, BinderTileKind kind, bool shelves, QPointer<QWidget> area = {});
+
+    void show(const WallGeometry &geometry);
+    BinderTile *tileAt(int index) const;
+    int tileCount() const { return int(order_.size()); }
+    void drop(int from, int to);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPointer<BindersController> holder_;
+    BinderTileKind kind_;
+    bool shelves_;
+    QPointer<QWidget> area_;
+    WallGeometry geometry_;
+    std::int64_t type_ = -1;
+    QPixmap background_;
+    QPixmap shelf_;
+    bool reorder_ = false;
+    std::map<qint64, QPointer<BinderTile>> tiles_;
+    std::vector<QPointer<BinderTile>> order_;
+    int dragging_ = -1;
+    QPixmap dragImage_;
+    QPointF dragPoint_;
+    double dragScale_ = 1;
+    QVariantAnimation *grow_;
+};
 
 class CabinetWall : public QWidget {
     Q_OBJECT
@@ -79,7 +120,7 @@ private:
 
     QPointer<BindersController> holder_;
     QScrollArea *scroll_;
-    WallContent *content_;
+    BinderGridContent *content_;
     AppButton *confirm_;
     WallGeometry geometry_;
 };
