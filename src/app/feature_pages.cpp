@@ -10,6 +10,7 @@
 #include "app/page_navigation.h"
 #include "app/root_view.h"
 #include "app/routes.h"
+#include "app/stand_in_desk.h"
 #include "data/sync/store_access.h"
 #include "features/device_list/device_list_page.h"
 #include "features/initial_sync/initial_sync_page.h"
@@ -99,6 +100,9 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     AppServices *app = &services;
     const QString base = baseAddress;
     setPageNavigation(&shellNavigation());
+
+    // Until the home desk is built.
+    setRoutePageBuilder(QStringLiteral("main"), [app](const RouteState &) -> QWidget * { return makeStandInDesk(*app); });
 
     setRoutePageBuilder(QStringLiteral("kelvaro"), [app](const RouteState &state) -> QWidget * {
         std::optional<qint64> shelvesId;

@@ -229,6 +229,10 @@ TEST_F(KelvaroPageTest, OpensACabinetWithItsTilesAndMenus) {
     KelvaroPage *page = openCabinet(s.id);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->title(), QStringLiteral("کمد اصلی"));
+    // The header takes the cabinet's banner colour; the wall is as wide as the page.
+    const QImage shot = page->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(3, 3), cabinetBannerColour(3));
+    EXPECT_EQ(page->wall()->geometryNow().columns, cabinetWallColumns(page->width(), 0));
     ASSERT_EQ(page->wall()->tileCount(), 5);
     EXPECT_EQ(page->wall()->tileAt(0)->objectName(), QStringLiteral("wallBinderTile"));
     EXPECT_GE(page->wall()->geometryNow().cells, 5);
@@ -337,9 +341,12 @@ TEST_F(KelvaroPageTest, TilesOpenTheirPagesInThePaneAndTheAddTileTakesTheResult)
     EXPECT_EQ(args["filters"][0]["key"], "room");
     EXPECT_EQ(panel.tab(pageId)->iconName, QStringLiteral("1"));
     // Closing it reads the binder's counts again.
+    EXPECT_EQ(panel.tab(pageId)->title, QStringLiteral("فروش آپارتمان"));
     const int before = emitted;
     ASSERT_TRUE(pageRouter()->pop());
     EXPECT_TRUE(QTest::qWaitFor([&] { return emitted > before; }, 5000));
+    // Back on the shelves the page is the cabinet's again.
+    EXPECT_EQ(panel.tab(pageId)->title, QStringLiteral("کمد اصلی"));
 
     // The add tile: "ایجاد کلوارو جدید" opens the editor, whose result lands before the pseudo-binders.
     ASSERT_TRUE(chooseFromMenu(page->wall()->tileAt(4), binder_action::create));

@@ -32,7 +32,7 @@ KelvaroPage::KelvaroPage(BindersServices services, db::Id shelfId, QWidget *pare
 
     header_ = new QWidget(this);
     header_->setObjectName(QStringLiteral("kelvaroHeader"));
-    header_->setAttribute(Qt::WA_StyledBackground);
+    header_->setAutoFillBackground(true);
     header_->setFixedHeight(50);
     auto *row = new QHBoxLayout(header_);
     row->setContentsMargins(8, 0, 8, 0);
@@ -120,7 +120,9 @@ bool KelvaroPage::showingColorWall() const {
 
 void KelvaroPage::render() {
     const BindersState &s = holder_->state();
-    header_->setStyleSheet(QStringLiteral("#kelvaroHeader { background: %1; }").arg(cssColor(s.bannerColor)));
+    QPalette banner = header_->palette();
+    banner.setColor(QPalette::Window, s.bannerColor);
+    header_->setPalette(banner);
     title_->setFullText(title());
     const bool mode = s.status == BindersStatus::color || s.status == BindersStatus::reorder;
     // A new button face: the chrome button keeps its glyph, so it is swapped.

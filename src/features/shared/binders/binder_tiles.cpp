@@ -178,10 +178,14 @@ void BinderTile::openFileList() {
         relabelHostingPage(this, title, colour, QStringLiteral("kelvaro"));
         QPointer<BindersController> holder = inputs_.holder;
         const db::Id id = inputs_.item.kelvaro.id;
-        openPage(this, QStringLiteral("file_list"), query, PageCallbacks{{}, [holder, id] {
-                                                                             if (holder)
-                                                                                 holder->add(BinderCountsRefreshRequested{id});
-                                                                         }});
+        QPointer<BinderTile> self(this);
+        openPage(this, QStringLiteral("file_list"), query, PageCallbacks{{}, [self, holder, id] {
+                     if (!holder) return;
+                     // Back on the shelves: the page is the cabinet's again.
+                     if (self) relabelHostingPage(self, holder->state().title, QStringLiteral("wardrobe"),
+                                                  QStringLiteral("icon"));
+                     holder->add(BinderCountsRefreshRequested{id});
+                 }});
         return;
     }
     if (inDesktopMode()) {

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QVariantAnimation>
 #include <cmath>
+#include <functional>
 
 #include "common/widgets/asset_image.h"
 #include "common/widgets/cabinet_pictures.h"
@@ -113,6 +114,25 @@ QRectF reorderConfirmRect(const QSizeF &view) {
 
 namespace {
 
+// A transparent surface over the tiles that draws what its painter is given.
+class PaintSurface : public QWidget {
+public:
+    PaintSurface(QWidget *parent, std::function<void(QPainter &)> paint) : QWidget(parent), paint_(std::move(paint)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        paint_(p);
+    }
+
+private:
+    std::function<void(QPainter &)> paint_;
+};
+
 // The background repeated over the wall and a shelf picture in every cell; drawn plainly when
 // the assets are not there yet.
 void paintWall(QPainter &p, const QRect &area, const WallGeometry &g, const QPixmap &background, const QPixmap &shelf,
@@ -147,7 +167,15 @@ BinderGridContent::BinderGridContent(BindersController *holder, BinderTileKind k
     grow_->setEndValue(1.1);
     connect(grow_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         dragScale_ = v.toDouble();
-        update();
+        surface_->update();
+    });
+    surface_ = new PaintSurface(this, [this](QPainter &p) {
+        if (dragging_ < 0 || dragImage_.isNull()) return;
+        // The lifted binder on a transparent surface, a little larger than its cell.
+        const QSizeF size = QSizeF(dragImage_.size()) * dragScale_;
+        const QRectF target(dragPoint_ - QPointF(size.width() / 2, size.height() / 2), size);
+        p.setOpacity(0.9);
+        p.drawPixmap(target, dragImage_, QRectF(dragImage_.rect()));
     });
 }
 
@@ -198,6 +226,8 @@ void BinderGridContent::show(const WallGeometry &g) {
     }
     for (auto &[key, tile] : kept)
         if (tile) tile->deleteLater();
+    surface_->setGeometry(rect());
+    surface_->raise();
     update();
 }
 
@@ -213,13 +243,6 @@ void BinderGridContent::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (shelves_) paintWall(p, rect(), geometry_, background_, shelf_, QColor(0xD7, 0xCC, 0xC8));
-    if (dragging_ >= 0 && !dragImage_.isNull()) {
-        // The lifted binder on a transparent surface, a little larger than its cell.
-        const QSizeF size = QSizeF(dragImage_.size()) * dragScale_;
-        const QRectF target(dragPoint_ - QPointF(size.width() / 2, size.height() / 2), size);
-        p.setOpacity(0.9);
-        p.drawPixmap(target, dragImage_, QRectF(dragImage_.rect()));
-    }
 }
 
 void BinderGridContent::mousePressEvent(QMouseEvent *event) {
@@ -231,6 +254,8 @@ void BinderGridContent::mousePressEvent(QMouseEvent *event) {
     dragImage_ = tile->grab();
     dragPoint_ = event->position();
     tile->hide();
+    surface_->setGeometry(rect());
+    surface_->raise();
     grow_->start();
     event->accept();
 }
@@ -238,7 +263,7 @@ void BinderGridContent::mousePressEvent(QMouseEvent *event) {
 void BinderGridContent::mouseMoveEvent(QMouseEvent *event) {
     if (dragging_ < 0) return QWidget::mouseMoveEvent(event);
     dragPoint_ = event->position();
-    update();
+    surface_->update();
 }
 
 void BinderGridContent::mouseReleaseEvent(QMouseEvent *event) {
@@ -247,7 +272,7 @@ void BinderGridContent::mouseReleaseEvent(QMouseEvent *event) {
     if (BinderTile *tile = tileAt(from)) tile->show();
     dragImage_ = QPixmap();
     dragScale_ = 1;
-    update();
+    surface_->update();
     drop(from, geometry_.cellAt(event->position()));
 }
 
@@ -288,7 +313,8 @@ void CabinetWall::layoutWall() {
     if (!holder_) return;
     scroll_->setGeometry(rect());
     const BindersState &state = holder_->state();
-    const QSizeF view(std::max(1, scroll_->viewport()->width()), std::max(1, height()));
+    // No scroll bars: the view is the wall's own size (the viewport follows it only later).
+    const QSizeF view(std::max(1, width()), std::max(1, height()));
     geometry_ = cabinetWallGeometry(view, state.tileSize, int(state.binders.size()));
     content_->setFixedWidth(int(view.width()));
     content_->show(geometry_);
@@ -381,7 +407,7 @@ void ColorWall::choose(int colour) {
 void ColorWall::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     scroll_->setGeometry(rect());
-    const QSizeF view(std::max(1, scroll_->viewport()->width()), std::max(1, height()));
+    const QSizeF view(std::max(1, width()), std::max(1, height()));
     geometry_ = colorWallGeometry(view);
     content_->setFixedWidth(int(view.width()));
     static_cast<ColorWallContent *>(content_)->show(geometry_);

@@ -94,6 +94,8 @@ private:
     QPointF dragPoint_;
     double dragScale_ = 1;
     QVariantAnimation *grow_;
+    // Above the tiles: the lifted binder is drawn there.
+    QWidget *surface_;
 };
 
 class CabinetWall : public QWidget {
