@@ -64,7 +64,8 @@ QWidget *makeInitialSyncPage(AppServices &services, const QString &baseAddress, 
 QWidget *makeLoginPage(AppServices &services, const QString &baseAddress, bool addAccount, QWidget *parent) {
     AppServices *app = &services;
     const QString base = baseAddress;
-    login::LoginContext context = login::makeLoginContext(services.hub, services.localStore, services.socketHolder);
+    login::LoginContext context =
+        login::makeLoginContext(services.hub, services.localStore, services.socketHolder);
     login::LoginPageHooks hooks;
     hooks.buildDestination = [app, base](login::LoginDestination destination, QWidget *host) -> QWidget * {
         if (destination == login::LoginDestination::initialSync) return makeInitialSyncPage(*app, base, host);
@@ -79,9 +80,9 @@ QWidget *makeLoginPage(AppServices &services, const QString &baseAddress, bool a
 
 QWidget *makeKelvaroPage(AppServices &services, std::optional<qint64> shelvesId) {
     AppServices *app = &services;
-    binders::BindersServices s = binders::bindersServices(
-        services.localStore, services.hub, services.socketHolder.emitter(),
-        [app](const db::Settings &row) { publishSettings(*app, row); });
+    binders::BindersServices s =
+        binders::bindersServices(services.localStore, services.hub, services.socketHolder.emitter(),
+                                 [app](const db::Settings &row) { publishSettings(*app, row); });
     auto *page = new kelvaro_page::KelvaroPage(std::move(s), shelvesId.value_or(0));
     // The application's refresh signal reads the cabinet again.
     if (RootView *root = rootViewOf(page)) {
@@ -91,7 +92,8 @@ QWidget *makeKelvaroPage(AppServices &services, std::optional<qint64> shelvesId)
     // A back step of the navigator first ends the colour and reorder modes.
     QPointer<kelvaro_page::KelvaroPage> guard(page);
     QTimer::singleShot(0, page, [guard] {
-        if (RoutePage *route = hostingRoutePage(guard)) route->willPop = [guard] { return !guard || guard->backAction(); };
+        if (RoutePage *route = hostingRoutePage(guard))
+            route->willPop = [guard] { return !guard || guard->backAction(); };
     });
     return page;
 }
@@ -102,7 +104,8 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     setPageNavigation(&shellNavigation());
 
     // Until the home desk is built.
-    setRoutePageBuilder(QStringLiteral("main"), [app](const RouteState &) -> QWidget * { return makeStandInDesk(*app); });
+    setRoutePageBuilder(QStringLiteral("main"),
+                        [app](const RouteState &) -> QWidget * { return makeStandInDesk(*app); });
 
     setRoutePageBuilder(QStringLiteral("kelvaro"), [app](const RouteState &state) -> QWidget * {
         std::optional<qint64> shelvesId;
@@ -111,7 +114,8 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     });
 
     setRoutePageBuilder(QStringLiteral("login"), [app, base](const RouteState &state) -> QWidget * {
-        const bool addAccount = std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
+        const bool addAccount =
+            std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
         return makeLoginPage(*app, base, addAccount);
     });
 

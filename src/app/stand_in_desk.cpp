@@ -67,15 +67,19 @@ private:
             const QString title = open.text;
             QPointer<QWidget> self(card);
             open.onTap = [self, id, title] {
-                openDesktopPage(self, DesktopPageRequest{title, QStringLiteral("kelvaro"), QStringLiteral("icon"),
-                                                         QStringLiteral("wardrobe"),
-                                                         {{QStringLiteral("shelves_id"), QString::number(id)}}});
+                openDesktopPage(self,
+                                DesktopPageRequest{title,
+                                                   QStringLiteral("kelvaro"),
+                                                   QStringLiteral("icon"),
+                                                   QStringLiteral("wardrobe"),
+                                                   {{QStringLiteral("shelves_id"), QString::number(id)}}});
             };
             inside->addWidget(new AppButton(open, card));
             binders::BindersServices s = binders::bindersServices(
                 services_.localStore, services_.hub, services_.socketHolder.emitter(),
                 [app](const db::Settings &r) { publishSettings(*app, r); });
-            auto *grid = new binders::CabinetBinderGrid(std::move(s), &account, node.shelf, node.items, false, card, card);
+            auto *grid = new binders::CabinetBinderGrid(std::move(s), &account, node.shelf, node.items, false,
+                                                        card, card);
             inside->addWidget(grid, 1);
             row->addWidget(card);
         }

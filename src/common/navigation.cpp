@@ -37,7 +37,8 @@ bool closeHostingPage(QWidget *from) {
     return installed() != nullptr && installed()->closeHostingPage(from);
 }
 
-void relabelHostingPage(QWidget *from, const QString &title, const QString &iconValue, const QString &iconKind) {
+void relabelHostingPage(QWidget *from, const QString &title, const QString &iconValue,
+                        const QString &iconKind) {
     if (installed() != nullptr) installed()->relabelHostingPage(from, title, iconValue, iconKind);
 }
 

@@ -63,6 +63,7 @@ bool openPage(QWidget *from, const QString &routeName, const PageQuery &query = 
               PageCallbacks callbacks = {});
 bool deliverPageResult(QWidget *page, const QVariant &result);
 bool closeHostingPage(QWidget *from);
-void relabelHostingPage(QWidget *from, const QString &title, const QString &iconValue, const QString &iconKind);
+void relabelHostingPage(QWidget *from, const QString &title, const QString &iconValue,
+                        const QString &iconKind);
 
 }  // namespace kelvaro

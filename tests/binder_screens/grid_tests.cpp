@@ -26,7 +26,8 @@ TEST(CabinetGridGeometry, TileSizeKeepsItsRatio) {
                           Case{QSizeF(312, 430), true, QSizeF(100 / 2.1, 100)},
                           Case{QSizeF(312, 1030), true, QSizeF(100, 220)}}) {
         const QSizeF tile = cabinetGridTileSize(c.space, c.tall);
-        EXPECT_NEAR(tile.width(), c.tile.width(), 1e-9) << c.space.width() << "x" << c.space.height() << c.tall;
+        EXPECT_NEAR(tile.width(), c.tile.width(), 1e-9)
+            << c.space.width() << "x" << c.space.height() << c.tall;
         EXPECT_NEAR(tile.height(), c.tile.height(), 1e-9);
     }
     const WallGeometry g = cabinetGridGeometry(QSizeF(312, 1030), false, 5);
@@ -50,7 +51,8 @@ protected:
     CabinetBinderGrid *grid(const Shelves &s) {
         auto scope = currentAccountScope(local);
         std::vector<KelvaroListItem> items;
-        for (auto &k : loadBindersOfShelf(local.entityBox<ShelvesRepository>(), s.id)) items.push_back({k, &binders()});
+        for (auto &k : loadBindersOfShelf(local.entityBox<ShelvesRepository>(), s.id))
+            items.push_back({k, &binders()});
         auto *g = new CabinetBinderGrid(services(), &scope, s, items, false, &window, &window);
         g->setGeometry(0, 0, 400, 700);
         g->show();

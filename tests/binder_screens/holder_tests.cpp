@@ -31,13 +31,7 @@ TEST_F(HolderTest, StartReadsTheCabinetThenThePseudoBindersOfTheRank) {
 
 TEST_F(HolderTest, AMemberWithoutRightsHasNoPseudoBindersAndSeesOnlyItsBinders) {
     const Shelves s = cabinetWithThree();
-    User member;
-    member.serverId = QStringLiteral("m1");
-    member.accountKind = AccountKind::agent;
-    member.agencyUserType = AgencyUserType::agent;
-    member.parentId.setTargetId(me.id);
-    member.access = 0;
-    member = storeAccount(member);
+    User agent = storeAccount(member("m1"));
     Shelves stored = *box<Shelves>().get(s.id);
     stored.access = QStringList{"m1"};
     box<Shelves>().put(stored);
@@ -50,21 +44,15 @@ TEST_F(HolderTest, AMemberWithoutRightsHasNoPseudoBindersAndSeesOnlyItsBinders) 
     EXPECT_EQ(colours(h->state()), (std::vector<std::int64_t>{2}));
     EXPECT_FALSE(isManagerLevelState(h->state()));
     // The phone-book right alone brings the phone-book tile, and only that.
-    member.access = kPhoneBookRight;
-    storeAccount(member);
+    agent.access = kPhoneBookRight;
+    storeAccount(agent);
     ASSERT_TRUE(send(*h, BindersReloadRequested{}));
     EXPECT_EQ(colours(h->state()), (std::vector<std::int64_t>{2, contactsTile}));
 }
 
 TEST_F(HolderTest, PhoneBookRightIsTheUsersOwnNotTheSignedInManagers) {
-    User member;
-    member.serverId = QStringLiteral("m2");
-    member.accountKind = AccountKind::agent;
-    member.agencyUserType = AgencyUserType::agent;
-    member.parentId.setTargetId(me.id);
-    member.access = 0;
     // The manager stays signed in; the member is asked about.
-    EXPECT_FALSE(canUsePhoneBook(binders(), member));
+    EXPECT_FALSE(canUsePhoneBook(binders(), member("m2")));
     EXPECT_TRUE(canUsePhoneBook(binders(), me));
 }
 
@@ -104,7 +92,7 @@ TEST_F(HolderTest, NotificationsReloadByTheirRules) {
         if (c.reloads) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return emitted > before; }, 5000)) << c.key << c.payload.dump();
         } else {
-            QTest::qWait(30);
+            QTest::qWait(50);
             EXPECT_EQ(emitted, before) << c.key << c.payload.dump();
         }
     }
@@ -144,12 +132,8 @@ TEST_F(HolderTest, MovesRewriteTheStoredOrderAndIgnoreThePseudoBinders) {
     EXPECT_EQ(h->state().status, BindersStatus::reorder);
     EXPECT_EQ(rowsOf(s), (Rows{{"C", 0}, {"A", 1}, {"B", 2}}));
     // Onto a pseudo-binder's place, or from one: nothing.
-    for (const BinderMoved &m : {BinderMoved{0, 3}, BinderMoved{4, 0}, BinderMoved{-1, 0}}) {
-        const int before = emitted;
-        h->add(m);
-        QTest::qWait(20);
-        EXPECT_EQ(emitted, before);
-    }
+    for (const BinderMoved &m : {BinderMoved{0, 3}, BinderMoved{4, 0}, BinderMoved{-1, 0}})
+        expectNoState(*h, m);
     EXPECT_EQ(rowsOf(s), (Rows{{"C", 0}, {"A", 1}, {"B", 2}}));
     EXPECT_TRUE(requestsTo("/v1/kelvaro/shelf/s1/kelvaro").empty());
 }
@@ -170,13 +154,9 @@ TEST_F(HolderTest, EventsActOnTheBinderTheyNamedAfterTheListChanged) {
 
     // A binder that has left the list meanwhile: nothing is asked and nothing changes.
     const BinderRef gone{0, 999999};
-    for (int round = 0; round < 2; ++round) {
-        const int before = emitted;
-        if (round == 0) h->add(BinderRenamed{gone, "x"});
-        if (round == 1) h->add(BinderRemoveFromCabinetRequested{gone});
-        QTest::qWait(100);
-        EXPECT_EQ(emitted, before);
-    }
+    expectNoState(*h, BinderRenamed{gone, "x"});
+    expectNoState(*h, BinderRemoveFromCabinetRequested{gone});
+    expectNoState(*h, BinderDeleteRequested{gone});
     EXPECT_TRUE(requestsTo("/v1/kelvaro/999999").empty());
 }
 
@@ -240,7 +220,8 @@ TEST_F(HolderTest, RecolourRenameAndAccessKeepTheCounts) {
 
     ASSERT_TRUE(send(*h, BinderRenamed{binderRefAt(h->state(), 1), "اجاره‌ها"}));
     EXPECT_EQ(h->state().binders[1].kelvaro.name, QStringLiteral("اجاره‌ها"));
-    EXPECT_EQ(requestsTo("/v1/kelvaro/A").back()["body"], (Json{{"color", 1}, {"name", "اجاره‌ها"}}));
+    EXPECT_EQ(requestsTo("/v1/kelvaro/A").back()["body"],
+              (Json{{"color", 1}, {"name", "اجاره‌ها"}}));
 
     Kelvaro a = *findKelvaroByServerId(binders(), "A");
     a.access = QStringList{"u1", "u2", "u1"};
@@ -280,10 +261,7 @@ TEST_F(HolderTest, CountsOfOneBinderAreReadAgainAndAGoneBinderLeavesTheList) {
     ASSERT_TRUE(send(*h, BinderCountsRefreshRequested{b}));
     EXPECT_EQ(h->state().binders[1].kelvaro.name, QStringLiteral("تازه"));
     KelvaroService(local).deleteStoredBinder("B");
-    const int before = emitted;
-    h->add(BinderCountsRefreshRequested{b});
-    QTest::qWait(50);
-    EXPECT_EQ(emitted, before);
+    expectNoState(*h, BinderCountsRefreshRequested{b});
     EXPECT_EQ(ids(h->state()), (QStringList{"A", "B", "C"}));
 }
 

@@ -39,6 +39,15 @@ protected:
         h.add(std::move(event));
         return QTest::qWaitFor([&] { return emitted > before; }, 10000);
     }
+    // Sends an event that must publish nothing; a state would come in this time if it did.
+    template <class E>
+    void expectNoState(BindersController &h, E event) {
+        const int before = emitted;
+        h.add(std::move(event));
+        QTest::qWait(50);
+        EXPECT_EQ(emitted, before);
+    }
+
     // Sends an event whose request the service refuses, and waits until the REST client has
     // told the user; a handler's own message follows in the same turn.
     template <class E>
@@ -69,6 +78,17 @@ protected:
         k.color = colour;
         box<Kelvaro>().put(k);
         return k;
+    }
+
+    // An agency member of the signed-in manager (not signed in).
+    User member(const QString &serverId, std::int64_t access = 0) {
+        User m;
+        m.serverId = serverId;
+        m.accountKind = AccountKind::agent;
+        m.agencyUserType = AgencyUserType::agent;
+        m.parentId.setTargetId(me.id);
+        m.access = access;
+        return m;
     }
 
     // A cabinet "s1" of style 4, board colour 3, titled "اصلی", with binders A, B, C.

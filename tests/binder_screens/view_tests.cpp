@@ -27,8 +27,9 @@ TEST(BinderGeometry, CabinetWallColumnsCellsAndBackground) {
         double width;
         int size, columns;
     };
-    for (const Columns &c : {Columns{1366, 0, 10}, Columns{1366, 2, 6}, Columns{800, 2, 5}, Columns{800, 1, 6},
-                             Columns{800, 0, 8}, Columns{1366, 7, 10}, Columns{90, 0, 1}}) {
+    for (const Columns &c :
+         {Columns{1366, 0, 10}, Columns{1366, 2, 6}, Columns{800, 2, 5}, Columns{800, 1, 6},
+          Columns{800, 0, 8}, Columns{1366, 7, 10}, Columns{90, 0, 1}}) {
         EXPECT_EQ(cabinetWallColumns(c.width, c.size), c.columns) << c.width << " " << c.size;
     }
     const WallGeometry g = cabinetWallGeometry(QSizeF(1366, 700), 0, 3);
@@ -44,10 +45,12 @@ TEST(BinderGeometry, CabinetWallColumnsCellsAndBackground) {
         std::int64_t type;
         const char *picture;
     };
-    for (const Back &b : {Back{1, "02"}, Back{2, "03"}, Back{13, "03"}, Back{3, "07"}, Back{10, "07"}, Back{12, "07"},
-                          Back{4, "05"}, Back{7, "05"}, Back{5, "06"}, Back{8, "06"}, Back{6, "04"}, Back{9, "04"},
-                          Back{0, "01"}, Back{11, "01"}, Back{-1, "01"}, Back{14, "01"}}) {
-        EXPECT_EQ(cabinetWallBackground(b.type), QStringLiteral("shelves_back/img_back") + b.picture) << b.type;
+    for (const Back &b :
+         {Back{1, "02"}, Back{2, "03"}, Back{13, "03"}, Back{3, "07"}, Back{10, "07"}, Back{12, "07"},
+          Back{4, "05"}, Back{7, "05"}, Back{5, "06"}, Back{8, "06"}, Back{6, "04"}, Back{9, "04"},
+          Back{0, "01"}, Back{11, "01"}, Back{-1, "01"}, Back{14, "01"}}) {
+        EXPECT_EQ(cabinetWallBackground(b.type), QStringLiteral("shelves_back/img_back") + b.picture)
+            << b.type;
     }
     // The colour wall: 12 columns from 1200 (4 rows of 48), 10 at 1000 (5 rows).
     EXPECT_EQ(colorWallColumns(1200), 12);
@@ -135,7 +138,8 @@ TEST(BinderMenu, EntriesByRankAndBinder) {
     // A kind binder (no filters, not stored) can be moved, recoloured, shared and taken out.
     EXPECT_EQ(labels(binderMenuEntries(kind, true, true)),
               (QStringList{"جابجایی:5", "تغییر رنگ:1", "دسترسی کاربران:3", "حذف از کمد:4"}));
-    EXPECT_EQ(labels(binderMenuEntries(kind, true, false)), (QStringList{"جابجایی:5", "تغییر رنگ:1", "حذف از کمد:4"}));
+    EXPECT_EQ(labels(binderMenuEntries(kind, true, false)),
+              (QStringList{"جابجایی:5", "تغییر رنگ:1", "حذف از کمد:4"}));
     EXPECT_EQ(labels(binderMenuEntries(kind, false, true)), (QStringList{"جابجایی:5"}));
     EXPECT_EQ(labels(binderMenuEntries(addTile, true, true)),
               (QStringList{"افزودن کلوارو به کمد:1", "ایجاد کلوارو جدید:2"}));
@@ -159,14 +163,16 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         setPageNavigation(&app::shellNavigation());
-        app::setRoutePageBuilder(QStringLiteral("kelvaro"), [this](const app::RouteState &state) -> QWidget * {
-            const auto *n = std::get_if<std::optional<qint64>>(&state.argument);
-            return new KelvaroPage(services(), n && *n ? Id(**n) : 0);
-        });
-        shell = std::make_unique<DesktopShell>(panel, [](DesktopPagePanel &, const QString &id, const QString &location,
-                                                         QWidget *parent) -> QWidget * {
-            return app::buildRoutes(location, id, parent);
-        });
+        app::setRoutePageBuilder(QStringLiteral("kelvaro"),
+                                 [this](const app::RouteState &state) -> QWidget * {
+                                     const auto *n = std::get_if<std::optional<qint64>>(&state.argument);
+                                     return new KelvaroPage(services(), n && *n ? Id(**n) : 0);
+                                 });
+        shell = std::make_unique<DesktopShell>(
+            panel,
+            [](DesktopPagePanel &, const QString &id, const QString &location, QWidget *parent) -> QWidget * {
+                return app::buildRoutes(location, id, parent);
+            });
         shell->resize(1000, 700);
         shell->show();
     }
@@ -180,8 +186,8 @@ protected:
     // Opens the cabinet's page as a desktop page and waits for its binders.
     KelvaroPage *openCabinet(Id shelfId) {
         pageId = panel.addDesktopPage(QStringLiteral("/kelvaro"), {{"shelves_id", QString::number(shelfId)}},
-                                      QStringLiteral("icon"), QStringLiteral("kelvaro"), QStringLiteral("کمد"),
-                                      QStringLiteral("kelvaro"));
+                                      QStringLiteral("icon"), QStringLiteral("kelvaro"),
+                                      QStringLiteral("کمد"), QStringLiteral("kelvaro"));
         KelvaroPage *page = nullptr;
         const bool ready = QTest::qWaitFor(
             [&] {
@@ -265,13 +271,15 @@ TEST_F(KelvaroPageTest, RenameRecolourReorderAndSize) {
     // Rename: the dialog opens with the name, its submit sends it as typed.
     ASSERT_TRUE(chooseFromMenu(page->wall()->tileAt(0), binder_action::rename));
     SearchDialog *dialog = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = shell->findChild<SearchDialog *>()) != nullptr; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (dialog = shell->findChild<SearchDialog *>()) != nullptr; }, 5000));
     auto *line = qobject_cast<QLineEdit *>(searchFieldEditor(dialog));
     ASSERT_NE(line, nullptr);
     line->setText(QStringLiteral("فروش شمال"));
     const int before = emitted;
     QTest::mouseClick(searchFieldSubmit(dialog), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return emitted > before && h->state().binders[0].kelvaro.name; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return emitted > before && h->state().binders[0].kelvaro.name; }, 10000));
     EXPECT_EQ(*h->state().binders[0].kelvaro.name, QStringLiteral("فروش شمال"));
 
     // Colour: the colour wall in place of the shelves; a colour returns to them.
@@ -350,7 +358,8 @@ TEST_F(KelvaroPageTest, TilesOpenTheirPagesInThePaneAndTheAddTileTakesTheResult)
 
     // The add tile: "ایجاد کلوارو جدید" opens the editor, whose result lands before the pseudo-binders.
     ASSERT_TRUE(chooseFromMenu(page->wall()->tileAt(4), binder_action::create));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return currentRouteOfPage() == QStringLiteral("/main/kelvaro_create"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return currentRouteOfPage() == QStringLiteral("/main/kelvaro_create"); }, 5000));
     QWidget *editor = pageRouter()->currentPage();
     KelvaroListItem created{coloured("N", 30), &binders()};
     EXPECT_TRUE(deliverPageResult(editor, QVariant::fromValue(created)));
@@ -362,7 +371,8 @@ TEST_F(KelvaroPageTest, TilesOpenTheirPagesInThePaneAndTheAddTileTakesTheResult)
 
     // "افزودن کلوارو به کمد" opens the chooser and reads the cabinet again when it closes.
     ASSERT_TRUE(chooseFromMenu(page->wall()->tileAt(5), binder_action::addExisting));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return currentRouteOfPage() == QStringLiteral("/kelvaro_select"); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return currentRouteOfPage() == QStringLiteral("/kelvaro_select"); }, 5000));
     const int beforeReload = emitted;
     ASSERT_TRUE(pageRouter()->pop());
     EXPECT_TRUE(QTest::qWaitFor([&] { return emitted > beforeReload; }, 5000));
@@ -392,18 +402,17 @@ TEST_F(KelvaroPageTest, ABrokenBinderOffersOnlyItsDeletion) {
     const QList<QWidget *> buttons = appSheetButtons(sheet);
     ASSERT_FALSE(buttons.isEmpty());
     QTest::mouseClick(buttons.first(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ids(page->holder()->state()) == QStringList({"A", "C"}); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return ids(page->holder()->state()) == QStringList({"A", "C"});
+        },
+        10000));
     EXPECT_EQ(requestsArrivedAt("/v1/kelvaro//B").size(), 1u);
 }
 
 TEST_F(KelvaroPageTest, ACabinetWithoutBindersShowsEmptyShelves) {
     Shelves s = shelf(QStringLiteral("empty"));
-    User member;
-    member.serverId = QStringLiteral("m1");
-    member.accountKind = AccountKind::agent;
-    member.agencyUserType = AgencyUserType::agent;
-    member.parentId.setTargetId(me.id);
-    storeAccount(member);
+    storeAccount(member("m1"));
     s.access = QStringList{"m1"};
     box<Shelves>().put(s);
     KelvaroPage *page = openCabinet(s.id);

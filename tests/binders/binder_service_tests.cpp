@@ -239,7 +239,8 @@ TEST_F(BinderServiceTest, TheAddBindersPanelSendsWhatChangedAndAlwaysCallsItsDon
     EXPECT_EQ(done, 3);
     // The done callback learns how it ended: a cabinet that is not stored takes nothing, and
     // nobody has told the user so; a refusal the REST client has shown.
-    serviceOverride(scope, "/v1/kelvaro/shelf/s1/kelvaro", 200, {{"statusCode", 403}, {"message", "دسترسی ندارید"}});
+    serviceOverride(scope, "/v1/kelvaro/shelf/s1/kelvaro", 200,
+                    {{"statusCode", 403}, {"message", "دسترسی ندارید"}});
     runTask(service->saveCabinetBinderChoice(s1.id, {item(stays, true, true)}, onDone));
     EXPECT_EQ(saved, (std::vector<ShelfBindersSave>{ShelfBindersSave::saved, ShelfBindersSave::saved,
                                                     ShelfBindersSave::unusable, ShelfBindersSave::refused}));

@@ -202,7 +202,8 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
                 p.drawEllipse(QRectF(2, 2, 20, 20));
                 knockOut(p, [&] {
                     p.setBrush(Qt::black);
-                    for (const QPointF &dot : {QPointF(7.5, 11), QPointF(10, 6.5), QPointF(15, 6.5), QPointF(17, 11)})
+                    for (const QPointF &dot :
+                         {QPointF(7.5, 11), QPointF(10, 6.5), QPointF(15, 6.5), QPointF(17, 11)})
                         p.drawEllipse(dot, 1.8, 1.8);
                     p.drawEllipse(QPointF(13, 17), 2.6, 2.6);
                 });

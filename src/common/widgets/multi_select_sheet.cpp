@@ -73,7 +73,8 @@ MultiSelectList::MultiSelectList(QString title, AppIcon icon, std::vector<Select
         TextOptions name;
         name.size = 16;
         line->addWidget(new AppText(options_[i].title, name, row), 1);
-        connect(row, &Tappable::tapped, this, [this, index] { setSelected(index, !options_[index].selected); });
+        connect(row, &Tappable::tapped, this,
+                [this, index] { setSelected(index, !options_[index].selected); });
         rows->addWidget(row);
         rows_.push_back(row);
         boxes_.push_back(box);
@@ -104,7 +105,8 @@ void MultiSelectList::confirm() {
 void MultiSelectList::filter(const QString &text) {
     const QString needle = toAsciiDigits(text.trimmed()).toCaseFolded();
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const bool match = needle.isEmpty() || toAsciiDigits(options_[i].title).toCaseFolded().contains(needle);
+        const bool match =
+            needle.isEmpty() || toAsciiDigits(options_[i].title).toCaseFolded().contains(needle);
         rows_[i]->setVisible(match);
     }
 }

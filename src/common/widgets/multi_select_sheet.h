@@ -38,8 +38,8 @@ SelectChanges selectionChanges(const std::vector<SelectOption> &options);
 class MultiSelectList : public QWidget {
     Q_OBJECT
 public:
-    MultiSelectList(QString title, AppIcon icon, std::vector<SelectOption> options, std::function<void()> onConfirm,
-                    QWidget *parent = nullptr);
+    MultiSelectList(QString title, AppIcon icon, std::vector<SelectOption> options,
+                    std::function<void()> onConfirm, QWidget *parent = nullptr);
 
     std::vector<SelectOption> &options() { return options_; }
     QLineEdit *searchField() const { return search_; }

@@ -35,8 +35,9 @@ protected:
 };
 
 QString fieldStyle(const char *type) {
-    return QStringLiteral("%1 { background: %2; color: %3; border: 1px solid %4; border-radius: 25px;"
-                          " padding: 8px 16px; }")
+    return QStringLiteral(
+               "%1 { background: %2; color: %3; border: 1px solid %4; border-radius: 25px;"
+               " padding: 8px 16px; }")
         .arg(QLatin1String(type), cssColor(AppColors::fieldFill), cssColor(AppColors::text),
              cssColor(AppColors::searchBorder));
 }

@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QStackedLayout>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "common/navigation.h"
 #include "common/widgets/app_text.h"
@@ -22,7 +22,8 @@ int nextTileSize(int size) {
 }
 
 KelvaroPage::KelvaroPage(BindersServices services, db::Id shelfId, QWidget *parent)
-    : QWidget(parent), holder_(std::make_unique<BindersController>(std::move(services), pageFirstState(shelfId))) {
+    : QWidget(parent),
+      holder_(std::make_unique<BindersController>(std::move(services), pageFirstState(shelfId))) {
     setObjectName(QStringLiteral("kelvaroPage"));
     setLayoutDirection(Qt::RightToLeft);
     setFocusPolicy(Qt::StrongFocus);
@@ -128,10 +129,12 @@ void KelvaroPage::render() {
     // A new button face: the chrome button keeps its glyph, so it is swapped.
     auto *row = static_cast<QHBoxLayout *>(header_->layout());
     if (mode_->icon() != (mode ? AppIcon::check : AppIcon::wardrobe)) {
-        auto *swapped = new ChromeIconButton(mode ? AppIcon::check : AppIcon::wardrobe, 24, Qt::white, [this] {
-            const BindersStatus st = holder_->state().status;
-            if (st == BindersStatus::color || st == BindersStatus::reorder) holder_->add(BindersModeEnded{});
-        });
+        auto *swapped =
+            new ChromeIconButton(mode ? AppIcon::check : AppIcon::wardrobe, 24, Qt::white, [this] {
+                const BindersStatus st = holder_->state().status;
+                if (st == BindersStatus::color || st == BindersStatus::reorder)
+                    holder_->add(BindersModeEnded{});
+            });
         swapped->setObjectName(QStringLiteral("kelvaroMode"));
         row->replaceWidget(mode_, swapped);
         mode_->deleteLater();

@@ -5,19 +5,21 @@
 
 namespace kelvaro::main {
 
-std::vector<SelectOption> cabinetAccessOptions(const db::Shelves &cabinet, const std::vector<db::User> &users) {
+std::vector<SelectOption> cabinetAccessOptions(const db::Shelves &cabinet,
+                                               const std::vector<db::User> &users) {
     const QStringList access = cabinet.access.value_or(QStringList{});
     std::vector<SelectOption> options;
     options.reserve(users.size());
     for (const db::User &user : users) {
         const bool granted = user.serverId && access.contains(*user.serverId);
-        options.push_back(
-            SelectOption{user.fullName.value_or(QString()), user.serverId.value_or(QString()), granted, granted});
+        options.push_back(SelectOption{user.fullName.value_or(QString()), user.serverId.value_or(QString()),
+                                       granted, granted});
     }
     return options;
 }
 
-CabinetAccessChanged cabinetAccessChanges(const db::Shelves &cabinet, const std::vector<SelectOption> &options) {
+CabinetAccessChanged cabinetAccessChanges(const db::Shelves &cabinet,
+                                          const std::vector<SelectOption> &options) {
     const SelectChanges changes = selectionChanges(options);
     return CabinetAccessChanged{cabinet.serverId.value_or(QString()), changes.removed, changes.added};
 }
@@ -32,7 +34,8 @@ SheetRoute *showCabinetAccessSheet(const std::optional<db::Shelves> &cabinet,
                                    QWidget *context, std::function<void(const CabinetAccessChanged &)> send) {
     if (!cabinet || !account || !context) return nullptr;
     const auto managing = sync::managingAccountOf(*account);
-    const std::vector<db::User> users = managing ? sync::membersOfAccount(local, *managing) : std::vector<db::User>{};
+    const std::vector<db::User> users =
+        managing ? sync::membersOfAccount(local, *managing) : std::vector<db::User>{};
     const db::Shelves shelf = *cabinet;
     MultiSelectSheet sheet;
     sheet.title = cabinetAccessTitle(shelf);

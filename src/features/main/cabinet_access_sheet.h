@@ -28,9 +28,11 @@ struct CabinetAccessChanged {
 
 // One option per user, in order, ticked when the cabinet's access holds the user's server id;
 // its value is the server id (empty when the user has none).
-std::vector<SelectOption> cabinetAccessOptions(const db::Shelves &cabinet, const std::vector<db::User> &users);
+std::vector<SelectOption> cabinetAccessOptions(const db::Shelves &cabinet,
+                                               const std::vector<db::User> &users);
 // What changed against the first ticks.
-CabinetAccessChanged cabinetAccessChanges(const db::Shelves &cabinet, const std::vector<SelectOption> &options);
+CabinetAccessChanged cabinetAccessChanges(const db::Shelves &cabinet,
+                                          const std::vector<SelectOption> &options);
 // "دسترسی کاربران کمد " followed by the cabinet's title.
 QString cabinetAccessTitle(const db::Shelves &cabinet);
 

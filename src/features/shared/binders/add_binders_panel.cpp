@@ -57,7 +57,8 @@ AddBindersPanel::AddBindersPanel(QWidget *area, BindersController *holder, db::I
     title.maxLines = 1;
     title.ellipsis = true;
     headerRow->addWidget(new AppText(kAddBindersTitle, title, header), 1);
-    auto *close = new ChromeIconButton(AppIcon::close, 24, AppColors::iconColor, [this] { dismiss(); }, header);
+    auto *close = new ChromeIconButton(
+        AppIcon::close, 24, AppColors::iconColor, [this] { dismiss(); }, header);
     close->setObjectName(QStringLiteral("addBindersClose"));
     headerRow->addWidget(close);
     column->addWidget(header);
@@ -142,7 +143,8 @@ void AddBindersPanel::buildRows() {
         row->setFixedHeight(40);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(5, 0, 5, 0);
-        auto *box = new AppCheckBox(items_[i].kelvaro.selected, [this, index](bool on) { setSelected(index, on); }, row);
+        auto *box = new AppCheckBox(
+            items_[i].kelvaro.selected, [this, index](bool on) { setSelected(index, on); }, row);
         box->setObjectName(QStringLiteral("binderChoiceBox"));
         line->addWidget(box);
         line->addSpacing(10);
@@ -151,7 +153,9 @@ void AddBindersPanel::buildRows() {
         t.maxLines = 1;
         t.ellipsis = true;
         line->addWidget(new AppText(sync::binderTitleLine(items_[i]), t, row), 1);
-        row->onTap = [this, index] { setSelected(index, !items_[static_cast<std::size_t>(index)].kelvaro.selected); };
+        row->onTap = [this, index] {
+            setSelected(index, !items_[static_cast<std::size_t>(index)].kelvaro.selected);
+        };
         rows_->insertWidget(rows_->count() - 1, row);
         rowViews_.push_back(row);
     }
@@ -166,7 +170,8 @@ int AddBindersPanel::visibleRows() const {
 void AddBindersPanel::setSelected(int index, bool selected) {
     if (index < 0 || index >= static_cast<int>(items_.size())) return;
     items_[static_cast<std::size_t>(index)].kelvaro.selected = selected;
-    if (auto *box = rowViews_[static_cast<std::size_t>(index)]->findChild<AppCheckBox *>()) box->setValue(selected);
+    if (auto *box = rowViews_[static_cast<std::size_t>(index)]->findChild<AppCheckBox *>())
+        box->setValue(selected);
 }
 
 void AddBindersPanel::save() {
@@ -179,15 +184,16 @@ void AddBindersPanel::save() {
        std::vector<sync::KelvaroListItem> items) -> QCoro::Task<> {
         if (!holder) co_return;
         const std::shared_ptr<sync::KelvaroListService> service = holder->sharedListService();
-        auto task = service->saveCabinetBinderChoice(shelfId, std::move(items), [self](sync::ShelfBindersSave result) {
-            if (!self) return;
-            self->saving_ = false;
-            self->save_->setBusy(false);
-            const bool saved = result == sync::ShelfBindersSave::saved;
-            if (!saved && result == sync::ShelfBindersSave::unusable) showToast(kBinderErrorText, true);
-            emit self->saveEnded(saved);
-            if (saved) self->dismiss();
-        });
+        auto task = service->saveCabinetBinderChoice(
+            shelfId, std::move(items), [self](sync::ShelfBindersSave result) {
+                if (!self) return;
+                self->saving_ = false;
+                self->save_->setBusy(false);
+                const bool saved = result == sync::ShelfBindersSave::saved;
+                if (!saved && result == sync::ShelfBindersSave::unusable) showToast(kBinderErrorText, true);
+                emit self->saveEnded(saved);
+                if (saved) self->dismiss();
+            });
         co_await std::move(task);
     }(self, holder_, shelfId_, items_);
 }

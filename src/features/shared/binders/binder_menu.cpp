@@ -99,7 +99,8 @@ private:
 
 }  // namespace
 
-std::vector<BinderMenuEntry> binderMenuEntries(const db::Kelvaro &binder, bool managerLevel, bool agencyHasMembers) {
+std::vector<BinderMenuEntry> binderMenuEntries(const db::Kelvaro &binder, bool managerLevel,
+                                               bool agencyHasMembers) {
     using namespace binder_action;
     if (!managerLevel) {
         if (binder.color < 0) return {};
@@ -284,7 +285,8 @@ SheetRoute *showBinderDeleteConfirm(QWidget *context, std::function<void()> onCo
 SheetRoute *showBrokenBinderDialog(QWidget *context, std::function<void()> onConfirm) {
     AppSheet sheet;
     sheet.title = QStringLiteral("کلوارو خراب شده است!");
-    sheet.message = QStringLiteral("این کلوارو باید حذف شود.\nبا حذف کلوارو فایل های داخل آن از بین نمی رود.");
+    sheet.message =
+        QStringLiteral("این کلوارو باید حذف شود.\nبا حذف کلوارو فایل های داخل آن از بین نمی رود.");
     sheet.confirmLabel = kSureConfirm;
     sheet.secondLabel = kSureCancel;
     sheet.confirmIcon = AppIcon::checkCircle;
@@ -294,11 +296,14 @@ SheetRoute *showBrokenBinderDialog(QWidget *context, std::function<void()> onCon
     return showAppSheet(std::move(sheet), context);
 }
 
+QString binderKindWords(const db::Kelvaro &binder, const QString &caption) {
+    return joinWords(
+        {sync::applicantTypeName(binder.tradeType), sync::propertyTypeName(binder.propertyType), caption});
+}
+
 QString binderKindDescription(const KelvaroListItem &item) {
     KelvaroListItem copy = item;
-    const QString caption = sync::binderCaption(copy, false).value_or(QString());
-    return joinWords({sync::applicantTypeName(item.kelvaro.tradeType), sync::propertyTypeName(item.kelvaro.propertyType),
-                      caption});
+    return binderKindWords(item.kelvaro, sync::binderCaption(copy, false).value_or(QString()));
 }
 
 SearchDialog *showBinderRenameDialog(QWidget *context, const KelvaroListItem &item,
@@ -314,8 +319,8 @@ std::vector<SelectOption> binderAccessOptions(const db::Kelvaro &binder, const s
     options.reserve(users.size());
     for (const db::User &user : users) {
         const bool granted = binder.access && user.serverId && binder.access->contains(*user.serverId);
-        options.push_back(
-            SelectOption{user.fullName.value_or(QString()), user.serverId.value_or(QString()), granted, granted});
+        options.push_back(SelectOption{user.fullName.value_or(QString()), user.serverId.value_or(QString()),
+                                       granted, granted});
     }
     return options;
 }
@@ -325,7 +330,8 @@ QString binderAccessTitle(const KelvaroListItem &item) {
            sync::binderTitleLine(item);
 }
 
-SheetRoute *showBinderAccessSheet(QWidget *context, const KelvaroListItem &item, int index, const BindersState &state,
+SheetRoute *showBinderAccessSheet(QWidget *context, const KelvaroListItem &item, int index,
+                                  const BindersState &state,
                                   std::function<void(const BinderAccessChanged &)> send) {
     if (!state.account || state.account->users == nullptr || context == nullptr) return nullptr;
     const db::User managing = sync::managingAccountOf(*state.account);

@@ -41,7 +41,8 @@ struct BinderMenuEntry {
     int action = 0;
 };
 
-std::vector<BinderMenuEntry> binderMenuEntries(const db::Kelvaro &binder, bool managerLevel, bool agencyHasMembers);
+std::vector<BinderMenuEntry> binderMenuEntries(const db::Kelvaro &binder, bool managerLevel,
+                                               bool agencyHasMembers);
 // Whether a long press or a right click opens the menu: never on the phone-book tile, nor on a
 // pseudo-binder for an account below manager level.
 bool binderMenuOpens(const db::Kelvaro &binder, bool managerLevel);
@@ -59,7 +60,8 @@ class BinderTileMenu : public ModalRoute {
     Q_OBJECT
 public:
     // Over the tile's window: the tile's copy where the tile stands and the entries beside it.
-    BinderTileMenu(QWidget *tile, std::vector<BinderMenuEntry> entries, std::function<void(int action)> onChosen);
+    BinderTileMenu(QWidget *tile, std::vector<BinderMenuEntry> entries,
+                   std::function<void(int action)> onChosen);
 
     // The cabinet tile's colour mode: the colour indices 1 to 20 in place of the entries.
     void showColourGrid(std::function<void(int colour)> onColour);
@@ -99,7 +101,9 @@ inline const QString kRenameLabel = QStringLiteral("ویرایش نام کلوا
 // The rename dialog of a binder tile, with the binder's kind and filters as its description.
 SearchDialog *showBinderRenameDialog(QWidget *context, const KelvaroListItem &item,
                                      std::function<void(const QString &)> onSubmit);
-// Trade name, property name and the caption (not strict), joined by single spaces.
+// Trade name, property name and the caption, joined by single spaces (empty words left out).
+QString binderKindWords(const db::Kelvaro &binder, const QString &caption);
+// The same with the caption made with the strict flag off.
 QString binderKindDescription(const KelvaroListItem &item);
 
 // The users of the state's managing account as options, ticked by the binder's access list.
@@ -107,7 +111,8 @@ std::vector<SelectOption> binderAccessOptions(const db::Kelvaro &binder, const s
 // "دسترسی کاربران کلوارو " followed by the binder's title line.
 QString binderAccessTitle(const KelvaroListItem &item);
 // Nothing without an account in the state; confirm sends the access event, also unchanged.
-SheetRoute *showBinderAccessSheet(QWidget *context, const KelvaroListItem &item, int index, const BindersState &state,
+SheetRoute *showBinderAccessSheet(QWidget *context, const KelvaroListItem &item, int index,
+                                  const BindersState &state,
                                   std::function<void(const BinderAccessChanged &)> send);
 
 }  // namespace kelvaro::binders

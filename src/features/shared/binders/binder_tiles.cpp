@@ -22,13 +22,6 @@ namespace {
 
 const QColor kLabelText{0x21, 0x21, 0x21};
 
-QString joinWords(const QStringList &words) {
-    QStringList kept;
-    for (const QString &w : words)
-        if (!w.isEmpty()) kept << w;
-    return kept.join(QLatin1Char(' '));
-}
-
 // Lays the text out in the width, at most maxLines lines, the last elided; gives its height.
 double paintLines(QPainter &p, const QString &text, const QFont &font, const QRectF &box, int maxLines,
                   Qt::Alignment align, bool draw = true) {
@@ -113,7 +106,7 @@ double BinderTile::textSize() const {
 QString BinderTile::fileListTitle() const {
     const db::Kelvaro &k = inputs_.item.kelvaro;
     if (sync::binderHasName(k)) return *k.name;
-    return joinWords({sync::applicantTypeName(k.tradeType), sync::propertyTypeName(k.propertyType), caption_});
+    return binderKindWords(k, caption_);
 }
 
 void BinderTile::tap() {
@@ -149,7 +142,8 @@ void BinderTile::longPress() {
 }
 
 BinderTileMenu *BinderTile::openMenu() {
-    if (inputs_.inert || !binderMenuOpens(inputs_.item.kelvaro, inputs_.managerLevel) || entries_.empty()) return nullptr;
+    if (inputs_.inert || !binderMenuOpens(inputs_.item.kelvaro, inputs_.managerLevel) || entries_.empty())
+        return nullptr;
     if (!isVisible() || window() == nullptr) return nullptr;
     QPointer<BinderTile> self(this);
     auto *menu = new BinderTileMenu(this, entries_, [self](int action) {
@@ -162,8 +156,11 @@ BinderTileMenu *BinderTile::openMenu() {
 
 void BinderTile::openPhoneBook() {
     if (inDesktopMode()) {
-        openDesktopPage(this, DesktopPageRequest{QStringLiteral("دفترچه تلفن"), QStringLiteral("contact_list"),
-                                                 QStringLiteral("contact"), QStringLiteral("contact"), {}});
+        openDesktopPage(this, DesktopPageRequest{QStringLiteral("دفترچه تلفن"),
+                                                 QStringLiteral("contact_list"),
+                                                 QStringLiteral("contact"),
+                                                 QStringLiteral("contact"),
+                                                 {}});
     } else {
         openPage(this, QStringLiteral("contact_list"));
     }
@@ -179,17 +176,20 @@ void BinderTile::openFileList() {
         QPointer<BindersController> holder = inputs_.holder;
         const db::Id id = inputs_.item.kelvaro.id;
         QPointer<BinderTile> self(this);
-        openPage(this, QStringLiteral("file_list"), query, PageCallbacks{{}, [self, holder, id] {
-                     if (!holder) return;
-                     // Back on the shelves: the page is the cabinet's again.
-                     if (self) relabelHostingPage(self, holder->state().title, QStringLiteral("wardrobe"),
-                                                  QStringLiteral("icon"));
-                     holder->add(BinderCountsRefreshRequested{id});
-                 }});
+        openPage(this, QStringLiteral("file_list"), query,
+                 PageCallbacks{{}, [self, holder, id] {
+                                   if (!holder) return;
+                                   // Back on the shelves: the page is the cabinet's again.
+                                   if (self)
+                                       relabelHostingPage(self, holder->state().title,
+                                                          QStringLiteral("wardrobe"), QStringLiteral("icon"));
+                                   holder->add(BinderCountsRefreshRequested{id});
+                               }});
         return;
     }
     if (inDesktopMode()) {
-        openDesktopPage(this, DesktopPageRequest{title, QStringLiteral("file_list"), QStringLiteral("image"), colour, query});
+        openDesktopPage(this, DesktopPageRequest{title, QStringLiteral("file_list"), QStringLiteral("image"),
+                                                 colour, query});
     } else {
         openPage(this, QStringLiteral("file_list"), query);
     }
@@ -210,9 +210,10 @@ void BinderTile::runAction(int action) {
                                    {}});
         } else if (action == binder_action::addExisting) {
             if (kind_ == BinderTileKind::wall) {
-                openPage(this, QStringLiteral("kelvaro_select"), cabinet, PageCallbacks{{}, [holder] {
-                                                                              if (holder) holder->add(BindersReloadRequested{});
-                                                                          }});
+                openPage(this, QStringLiteral("kelvaro_select"), cabinet,
+                         PageCallbacks{{}, [holder] {
+                                           if (holder) holder->add(BindersReloadRequested{});
+                                       }});
             } else if (inputs_.area && holder) {
                 openAddBindersPanel(inputs_.area, holder, inputs_.shelfId);
             }
@@ -244,9 +245,10 @@ void BinderTile::runAction(int action) {
             });
             break;
         case binder_action::access:
-            showBinderAccessSheet(this, item, inputs_.index, holder->state(), [holder](const BinderAccessChanged &e) {
-                if (holder) holder->add(e);
-            });
+            showBinderAccessSheet(this, item, inputs_.index, holder->state(),
+                                  [holder](const BinderAccessChanged &e) {
+                                      if (holder) holder->add(e);
+                                  });
             break;
         case binder_action::takeOut:
             holder->add(BinderRemoveFromCabinetRequested{ref});
@@ -265,7 +267,8 @@ void BinderTile::paintDrawnCabinetBinder(QPainter &p) const {
     p.setPen(QPen(QColor(0, 0, 0, 60), 1));
     p.setBrush(binderColorSwatch(int(k.color)));
     p.drawRect(r);
-    const QRectF label(r.left() + r.width() * 0.12, r.top() + r.height() * 0.1, r.width() * 0.76, r.height() * 0.5);
+    const QRectF label(r.left() + r.width() * 0.12, r.top() + r.height() * 0.1, r.width() * 0.76,
+                       r.height() * 0.5);
     if (k.color == sync::addBinderTile || k.color == sync::contactsTile) {
         const double side = std::min(label.width(), label.height()) * 0.8;
         const QRectF square(label.center().x() - side / 2, label.center().y() - side / 2, side, side);
@@ -301,7 +304,8 @@ void BinderTile::paintDrawnWallBinder(QPainter &p) const {
     const QRectF label = r.adjusted(4, 4, -4, 0);
     const QRectF panel(label.left(), label.top(), label.width(), r.width() * 0.75 * 2);
     p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(panel.left(), panel.top(), panel.width(), std::min(panel.height(), r.height() * 0.6)), 8, 8);
+    p.drawRoundedRect(
+        QRectF(panel.left(), panel.top(), panel.width(), std::min(panel.height(), r.height() * 0.6)), 8, 8);
     p.setPen(QPen(QColor(0, 0, 0, 35), 1));
     const double panelHeight = std::min(panel.height(), r.height() * 0.6);
     for (int i = 1; i <= 7; ++i) {
@@ -337,11 +341,13 @@ void BinderTile::paintTexts(QPainter &p) const {
     if (sync::binderHasName(k)) {
         // The name alone, centred in the space left.
         const double need = paintLines(p, *k.name, font, box, 6, Qt::AlignHCenter, false);
-        paintLines(p, *k.name, font, QRectF(box.left(), box.top() + std::max(0.0, (box.height() - need) / 2), box.width(), need),
-                   6, Qt::AlignHCenter);
+        paintLines(
+            p, *k.name, font,
+            QRectF(box.left(), box.top() + std::max(0.0, (box.height() - need) / 2), box.width(), need), 6,
+            Qt::AlignHCenter);
     } else {
-        y += paintLines(p, sync::applicantTypeName(k.tradeType), font, QRectF(box.left(), y, box.width(), box.height()), 2,
-                        Qt::AlignHCenter);
+        y += paintLines(p, sync::applicantTypeName(k.tradeType), font,
+                        QRectF(box.left(), y, box.width(), box.height()), 2, Qt::AlignHCenter);
         if (kindOnly) y += wall ? 10 : h * 0.025;
         y += paintLines(p, sync::propertyTypeName(k.propertyType), font,
                         QRectF(box.left(), y, box.width(), box.bottom() - y), 2, Qt::AlignHCenter);

@@ -91,7 +91,8 @@ bool propertyChangeReloadsBinders(const std::optional<Json> &payload) {
     if (t == "action") {
         const auto key = payload->find("key");
         if (key == payload->end() || !key->is_string()) return false;
-        static const std::vector<std::string> keys{"archive", "delete", "die", "trade_ref", "bin", "status.delete"};
+        static const std::vector<std::string> keys{"archive",   "delete", "die",
+                                                   "trade_ref", "bin",    "status.delete"};
         return std::find(keys.begin(), keys.end(), key->get<std::string>()) != keys.end();
     }
     return t == "create" || t == "edit" || t == "copy" || t == "send";
@@ -137,7 +138,8 @@ QCoro::Task<BindersState> BindersController::readCabinet() {
     next.shelfId = cabinet ? cabinet->id : 0;
     next.shelfServerId = cabinet ? cabinet->serverId.value_or(QString()) : QString();
     next.bannerColor = cabinetBannerColour(cabinet ? static_cast<int>(cabinet->bannerColor.value_or(0)) : 0);
-    next.title = QStringLiteral("کمد") + QLatin1Char(' ') + (cabinet ? cabinet->title.value_or(QString()) : QString());
+    next.title =
+        QStringLiteral("کمد") + QLatin1Char(' ') + (cabinet ? cabinet->title.value_or(QString()) : QString());
     next.account = account;
     next.agencyHasMembers = sync::agencyHasMembers(account);
     co_return next;
@@ -181,7 +183,8 @@ void BindersController::countBinder(db::Kelvaro &binder) const {
     const auto &files = services_.local->entityBox<sync::FileRepository>();
     const std::vector<db::FilterItem> items = sync::binderFilterItems(binder);
     binder.count = std::int64_t(sync::countFiles(files, items, binder.propertyType, binder.tradeType));
-    binder.unseenCount = std::int64_t(sync::countFiles(files, items, binder.propertyType, binder.tradeType, true));
+    binder.unseenCount =
+        std::int64_t(sync::countFiles(files, items, binder.propertyType, binder.tradeType, true));
 }
 
 QCoro::Task<> BindersController::handle(const BinderCountsRefreshRequested &e) {
@@ -250,13 +253,13 @@ void BindersController::replaceAt(int index, KelvaroListItem item, const db::Kel
     emitState(std::move(next));
 }
 
-QCoro::Task<> BindersController::handle(const BinderRecolored &e) {
+QCoro::Task<> BindersController::updateAt(int index, std::optional<std::int64_t> colour,
+                                          std::optional<QString> name) {
     QPointer<BindersController> self(this);
-    const int index = currentIndexOf(BinderRef{state().selectedIndex, state().selectedBinderId});
-    if (index < 0) co_return;
     const db::Kelvaro old = state().binders[static_cast<std::size_t>(index)].kelvaro;
     auto list = list_;
-    auto update = list->updateBinder(e.color, old.name.value_or(QString()), old.serverId.value_or(QString()));
+    auto update = list->updateBinder(colour.value_or(old.color), name.value_or(old.name.value_or(QString())),
+                                     old.serverId.value_or(QString()));
     std::optional<KelvaroListItem> item = co_await std::move(update);
     if (!self || !item) co_return;
     const int now = currentIndexOf(BinderRef{index, old.id});
@@ -264,58 +267,60 @@ QCoro::Task<> BindersController::handle(const BinderRecolored &e) {
     replaceAt(now, std::move(*item), old);
 }
 
+QCoro::Task<> BindersController::handle(const BinderRecolored &e) {
+    const int index = currentIndexOf(BinderRef{state().selectedIndex, state().selectedBinderId});
+    if (index < 0) co_return;
+    auto update = updateAt(index, e.color, std::nullopt);
+    co_await std::move(update);
+}
+
 QCoro::Task<> BindersController::handle(const BinderRenamed &e) {
-    QPointer<BindersController> self(this);
     const int index = currentIndexOf(e.binder);
     if (index < 0) co_return;
-    const db::Kelvaro old = state().binders[static_cast<std::size_t>(index)].kelvaro;
-    auto list = list_;
-    auto update = list->updateBinder(old.color, e.name, old.serverId.value_or(QString()));
-    std::optional<KelvaroListItem> item = co_await std::move(update);
-    if (!self || !item) co_return;
-    const int now = currentIndexOf(BinderRef{index, old.id});
-    if (now < 0) co_return;
-    replaceAt(now, std::move(*item), old);
+    auto update = updateAt(index, std::nullopt, e.name);
+    co_await std::move(update);
+}
+
+std::optional<BindersController::Target> BindersController::targetOf(const BinderRef &ref) const {
+    const int index = currentIndexOf(ref);
+    if (index < 0) return std::nullopt;
+    return Target{index, ref.binderId,
+                  state().binders[static_cast<std::size_t>(index)].kelvaro.serverId.value_or(QString())};
+}
+
+void BindersController::takeOff(const Target &target) {
+    // Found again: the list may have changed while the service answered.
+    const int now = currentIndexOf(BinderRef{target.index, target.binderId});
+    if (now < 0) return;
+    BindersState next = state();
+    next.binders.erase(next.binders.begin() + now);
+    next.status = BindersStatus::normal;
+    emitState(std::move(next));
 }
 
 QCoro::Task<> BindersController::handle(const BinderDeleteRequested &e) {
     QPointer<BindersController> self(this);
-    const int index = currentIndexOf(e.binder);
-    if (index < 0) co_return;
-    const db::Id id = e.binder.binderId;
-    const QString serverId = state().binders[static_cast<std::size_t>(index)].kelvaro.serverId.value_or(QString());
+    const std::optional<Target> target = targetOf(e.binder);
+    if (!target) co_return;
     auto list = list_;
-    auto request = list->deleteBinder(serverId);
+    auto request = list->deleteBinder(target->serverId);
     const bool done = co_await std::move(request);
     if (!self) co_return;
     if (!done) {
         message(kBinderErrorText, true);
         co_return;
     }
-    const int now = currentIndexOf(BinderRef{index, id});
-    if (now < 0) co_return;
-    BindersState next = state();
-    next.binders.erase(next.binders.begin() + now);
-    next.status = BindersStatus::normal;
-    emitState(std::move(next));
+    takeOff(*target);
 }
 
 QCoro::Task<> BindersController::handle(const BinderRemoveFromCabinetRequested &e) {
     QPointer<BindersController> self(this);
-    const int index = currentIndexOf(e.binder);
-    if (index < 0) co_return;
-    const db::Id id = e.binder.binderId;
-    const QString serverId = state().binders[static_cast<std::size_t>(index)].kelvaro.serverId.value_or(QString());
+    const std::optional<Target> target = targetOf(e.binder);
+    if (!target) co_return;
     auto list = list_;
-    auto request = list->removeBinderFromShelf(serverId, state().shelfServerId);
+    auto request = list->removeBinderFromShelf(target->serverId, state().shelfServerId);
     const bool done = co_await std::move(request);
-    if (!self || !done) co_return;
-    const int now = currentIndexOf(BinderRef{index, id});
-    if (now < 0) co_return;
-    BindersState next = state();
-    next.binders.erase(next.binders.begin() + now);
-    next.status = BindersStatus::normal;
-    emitState(std::move(next));
+    if (self && done) takeOff(*target);
 }
 
 QCoro::Task<> BindersController::handle(const BinderAccessChanged &e) {
@@ -360,7 +365,8 @@ QCoro::Task<> BindersController::handle(const BinderMoved &e) {
     co_await std::move(move);
     if (!self) co_return;
     BindersState next = state();
-    if (e.from >= static_cast<int>(next.binders.size()) || e.to >= static_cast<int>(next.binders.size())) co_return;
+    if (e.from >= static_cast<int>(next.binders.size()) || e.to >= static_cast<int>(next.binders.size()))
+        co_return;
     KelvaroListItem moving = std::move(next.binders[static_cast<std::size_t>(e.from)]);
     next.binders.erase(next.binders.begin() + e.from);
     next.binders.insert(next.binders.begin() + e.to, std::move(moving));

@@ -77,6 +77,17 @@ public:
     void handle(const BinderTileSizeChosen &e);
 
 private:
+    // The binder an event names as it stands in the current list.
+    struct Target {
+        int index = -1;
+        db::Id binderId = 0;
+        QString serverId;
+    };
+    std::optional<Target> targetOf(const BinderRef &ref) const;
+    // Takes the binder off the list once the service has confirmed it.
+    void takeOff(const Target &target);
+    // The service's update of the binder's colour or name, kept with its counts.
+    QCoro::Task<> updateAt(int index, std::optional<std::int64_t> colour, std::optional<QString> name);
     QCoro::Task<BindersState> readCabinet();
     // The index of the binder the reference names in the current list; −1 when it is gone.
     int currentIndexOf(const BinderRef &ref) const;

@@ -37,8 +37,8 @@ WallGeometry cabinetGridGeometry(const QSizeF &space, bool tallTiles, int binder
 }
 
 CabinetBinderGrid::CabinetBinderGrid(BindersServices services, const sync::AccountScope *account,
-                                     const db::Shelves &shelf, std::vector<KelvaroListItem> binders, bool tallTiles,
-                                     QWidget *body, QWidget *parent)
+                                     const db::Shelves &shelf, std::vector<KelvaroListItem> binders,
+                                     bool tallTiles, QWidget *body, QWidget *parent)
     : QWidget(parent),
       services_(std::move(services)),
       first_(gridFirstState(account, shelf.id, std::move(binders))),
@@ -50,7 +50,8 @@ CabinetBinderGrid::CabinetBinderGrid(BindersServices services, const sync::Accou
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setStyleSheet(QStringLiteral("background: transparent;"));
-    content_ = new BinderGridContent(holder(), BinderTileKind::cabinet, false, body_ ? body_ : QPointer<QWidget>(this));
+    content_ = new BinderGridContent(holder(), BinderTileKind::cabinet, false,
+                                     body_ ? body_ : QPointer<QWidget>(this));
     content_->setAttribute(Qt::WA_TranslucentBackground);
     scroll_->setWidget(content_);
     AppButtonOptions confirm;
@@ -99,7 +100,8 @@ void CabinetBinderGrid::layoutGrid() {
     // 60 stay free at the bottom.
     scroll_->setGeometry(0, 0, width(), std::max(0, height() - 60));
     geometry_ = cabinetGridGeometry(QSizeF(size()), tall_, int(state.binders.size()));
-    const double used = geometry_.columns * geometry_.cellWidth + (geometry_.columns - 1) * geometry_.columnGap;
+    const double used =
+        geometry_.columns * geometry_.cellWidth + (geometry_.columns - 1) * geometry_.columnGap;
     content_->setFixedWidth(int(std::ceil(used)));
     content_->show(geometry_);
     scroll_->widget()->move(std::max(0, int((width() - used) / 2)), scroll_->widget()->y());

@@ -70,7 +70,8 @@ QRectF WallGeometry::cell(int index) const {
     // Right to left: the first cell stands at the right edge.
     const int col = index % c;
     const int row = index / c;
-    return QRectF((c - 1 - col) * (cellWidth + columnGap), row * (cellHeight + rowGap), cellWidth, cellHeight);
+    return QRectF((c - 1 - col) * (cellWidth + columnGap), row * (cellHeight + rowGap), cellWidth,
+                  cellHeight);
 }
 
 int WallGeometry::cellAt(const QPointF &point) const {
@@ -117,7 +118,8 @@ namespace {
 // A transparent surface over the tiles that draws what its painter is given.
 class PaintSurface : public QWidget {
 public:
-    PaintSurface(QWidget *parent, std::function<void(QPainter &)> paint) : QWidget(parent), paint_(std::move(paint)) {
+    PaintSurface(QWidget *parent, std::function<void(QPainter &)> paint)
+        : QWidget(parent), paint_(std::move(paint)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
     }
@@ -135,11 +137,13 @@ private:
 
 // The background repeated over the wall and a shelf picture in every cell; drawn plainly when
 // the assets are not there yet.
-void paintWall(QPainter &p, const QRect &area, const WallGeometry &g, const QPixmap &background, const QPixmap &shelf,
-               const QColor &plain) {
+void paintWall(QPainter &p, const QRect &area, const WallGeometry &g, const QPixmap &background,
+               const QPixmap &shelf, const QColor &plain) {
     if (!background.isNull()) {
-        const double scale = g.cellWidth > 0 ? std::max(1.0, g.cellWidth * g.columns / 4 / background.width()) : 1.0;
-        QPixmap tile = background.scaledToWidth(std::max(1, int(background.width() * scale)), Qt::SmoothTransformation);
+        const double scale =
+            g.cellWidth > 0 ? std::max(1.0, g.cellWidth * g.columns / 4 / background.width()) : 1.0;
+        QPixmap tile =
+            background.scaledToWidth(std::max(1, int(background.width() * scale)), Qt::SmoothTransformation);
         p.drawTiledPixmap(area, tile);
     } else {
         p.fillRect(area, plain);
@@ -370,7 +374,8 @@ protected:
             } else {
                 p.setPen(Qt::NoPen);
                 p.setBrush(binderColorSwatch(i + 1));
-                p.drawRoundedRect(cell.adjusted(cell.width() * 0.1, 0, -cell.width() * 0.1, -cell.height() * 0.1), 8, 8);
+                p.drawRoundedRect(
+                    cell.adjusted(cell.width() * 0.1, 0, -cell.width() * 0.1, -cell.height() * 0.1), 8, 8);
             }
         }
     }

@@ -4,6 +4,7 @@
 // dragged to new places and "تایید" ends the mode. The binder colour wall (48 binders on a
 // brick wall) shares the geometry; it is the one colour wall, also the binder editor's.
 
+#include <QPixmap>
 #include <QPointer>
 #include <QRectF>
 #include <QScrollArea>
@@ -11,7 +12,6 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <QPixmap>
 #include <map>
 #include <vector>
 
@@ -64,7 +64,8 @@ enum class BinderTileKind;
 class BinderGridContent : public QWidget {
     Q_OBJECT
 public:
-    BinderGridContent(BindersController *holder, BinderTileKind kind, bool shelves, QPointer<QWidget> area = {});
+    BinderGridContent(BindersController *holder, BinderTileKind kind, bool shelves,
+                      QPointer<QWidget> area = {});
 
     void show(const WallGeometry &geometry);
     BinderTile *tileAt(int index) const;
