@@ -237,13 +237,13 @@ TEST_F(BinderServiceTest, TheAddBindersPanelSendsWhatChangedAndAlwaysCallsItsDon
     runTask(service->saveCabinetBinderChoice(9999, {}, onDone));
     EXPECT_EQ(requestsArrivedAt("/v1/kelvaro/shelf//kelvaro").size(), 1u);
     EXPECT_EQ(done, 3);
-    // The done callback learns how it ended: a cabinet that is not stored takes nothing, and
-    // nobody has told the user so; a refusal the REST client has shown.
-    serviceOverride(scope, "/v1/kelvaro/shelf/s1/kelvaro", 200,
-                    {{"statusCode", 403}, {"message", "دسترسی ندارید"}});
+    // The done callback learns how it ended: refused with the service's own message (the
+    // cabinet that is not stored has no identifier to send), or answered with no binders, of
+    // which nobody has told the user yet.
+    serviceOverride(scope, "/v1/kelvaro/shelf/s1/kelvaro", 200, {{"data", {{"shelf_id", "s1"}}}});
     runTask(service->saveCabinetBinderChoice(s1.id, {item(stays, true, true)}, onDone));
     EXPECT_EQ(saved, (std::vector<ShelfBindersSave>{ShelfBindersSave::saved, ShelfBindersSave::saved,
-                                                    ShelfBindersSave::unusable, ShelfBindersSave::refused}));
+                                                    ShelfBindersSave::refused, ShelfBindersSave::unusable}));
 }
 
 TEST_F(BinderServiceTest, MovingABinderShiftsThoseBetweenAndSendsNothing) {
