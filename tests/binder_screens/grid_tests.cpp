@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "common/widgets/multi_select_sheet.h"
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
 #include "common/widgets/toast.h"
@@ -181,6 +182,43 @@ TEST_F(GridTest, ReorderModeShowsTheConfirmation) {
     EXPECT_EQ(g->confirmButton()->geometry(), QRect(10, 700 - 105, 380, 45));
     QTest::mouseClick(g->confirmButton(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return g->holder()->state().status == BindersStatus::normal; }, 5000));
+}
+
+}  // namespace
+}  // namespace kelvaro::test
+
+namespace kelvaro::test {
+namespace {
+
+TEST_F(GridTest, TheAccessSheetTicksTheBindersUsersAndSendsWhatChanged) {
+    storeAccount(member("m1"), false);
+    storeAccount(member("m2"), false);
+    const Shelves s = cabinetWithThree();
+    Kelvaro a = *findKelvaroByServerId(binders(), "A");
+    a.access = QStringList{"m1"};
+    box<Kelvaro>().put(a);
+    CabinetBinderGrid *g = grid(s);
+    ASSERT_TRUE(g->holder()->state().agencyHasMembers);
+    // With members the menu offers the users' access.
+    QTest::mouseClick(g->tileAt(0), Qt::RightButton);
+    Tappable *access = menuRow(binder_action::access);
+    ASSERT_NE(access, nullptr);
+    QTest::mouseClick(access, Qt::LeftButton);
+    MultiSelectList *list = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (list = window.findChild<MultiSelectList *>()) != nullptr; }, 5000));
+    ASSERT_EQ(list->options().size(), 2u);
+    EXPECT_TRUE(list->options()[0].selected);
+    EXPECT_FALSE(list->options()[1].selected);
+    list->setSelected(0, false);
+    list->setSelected(1, true);
+    list->confirm();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return g->holder()->state().binders[0].kelvaro.access == QStringList({"m2"}); }, 10000));
+    const Json sent = requestsTo("/v1/kelvaro/A/access");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["body"]["agent_remove"], Json::array({"m1"}));
+    EXPECT_EQ(sent[0]["body"]["agent_add"], Json::array({"m2"}));
 }
 
 }  // namespace
