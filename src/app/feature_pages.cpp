@@ -7,11 +7,14 @@
 #include "app/app_state.h"
 #include "app/desktop_tabs.h"
 #include "app/lock_recovery.h"
+#include "app/page_navigation.h"
 #include "app/root_view.h"
 #include "app/routes.h"
+#include "app/stand_in_desk.h"
 #include "data/sync/store_access.h"
 #include "features/device_list/device_list_page.h"
 #include "features/initial_sync/initial_sync_page.h"
+#include "features/kelvaro/kelvaro_page.h"
 #include "features/lock/app_lock_dialog.h"
 #include "features/login/login_page.h"
 #include "features/profile/profile_page.h"
@@ -61,7 +64,8 @@ QWidget *makeInitialSyncPage(AppServices &services, const QString &baseAddress, 
 QWidget *makeLoginPage(AppServices &services, const QString &baseAddress, bool addAccount, QWidget *parent) {
     AppServices *app = &services;
     const QString base = baseAddress;
-    login::LoginContext context = login::makeLoginContext(services.hub, services.localStore, services.socketHolder);
+    login::LoginContext context =
+        login::makeLoginContext(services.hub, services.localStore, services.socketHolder);
     login::LoginPageHooks hooks;
     hooks.buildDestination = [app, base](login::LoginDestination destination, QWidget *host) -> QWidget * {
         if (destination == login::LoginDestination::initialSync) return makeInitialSyncPage(*app, base, host);
@@ -74,12 +78,44 @@ QWidget *makeLoginPage(AppServices &services, const QString &baseAddress, bool a
     return new login::LoginPage(std::move(context), addAccount, hooks, parent);
 }
 
+QWidget *makeKelvaroPage(AppServices &services, std::optional<qint64> shelvesId) {
+    AppServices *app = &services;
+    binders::BindersServices s =
+        binders::bindersServices(services.localStore, services.hub, services.socketHolder.emitter(),
+                                 [app](const db::Settings &row) { publishSettings(*app, row); });
+    auto *page = new kelvaro_page::KelvaroPage(std::move(s), shelvesId.value_or(0));
+    // The application's refresh signal reads the cabinet again.
+    if (RootView *root = rootViewOf(page)) {
+        QObject::connect(&root->refreshNotifier(), &AppRefreshNotifier::refreshed, page,
+                         &kelvaro_page::KelvaroPage::refreshRequested);
+    }
+    // A back step of the navigator first ends the colour and reorder modes.
+    QPointer<kelvaro_page::KelvaroPage> guard(page);
+    QTimer::singleShot(0, page, [guard] {
+        if (RoutePage *route = hostingRoutePage(guard))
+            route->willPop = [guard] { return !guard || guard->backAction(); };
+    });
+    return page;
+}
+
 void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     AppServices *app = &services;
     const QString base = baseAddress;
+    setPageNavigation(&shellNavigation());
+
+    // Until the home desk is built.
+    setRoutePageBuilder(QStringLiteral("main"),
+                        [app](const RouteState &) -> QWidget * { return makeStandInDesk(*app); });
+
+    setRoutePageBuilder(QStringLiteral("kelvaro"), [app](const RouteState &state) -> QWidget * {
+        std::optional<qint64> shelvesId;
+        if (const auto *n = std::get_if<std::optional<qint64>>(&state.argument)) shelvesId = *n;
+        return makeKelvaroPage(*app, shelvesId);
+    });
 
     setRoutePageBuilder(QStringLiteral("login"), [app, base](const RouteState &state) -> QWidget * {
-        const bool addAccount = std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
+        const bool addAccount =
+            std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
         return makeLoginPage(*app, base, addAccount);
     });
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 namespace kelvaro::db {
 struct Settings;
@@ -27,6 +28,8 @@ QWidget *makeLoginPage(AppServices &services, const QString &baseAddress, bool a
 QWidget *makeInitialSyncPage(AppServices &services, const QString &baseAddress, QWidget *parent);
 // The router that hosts `from` (else the one in front) replaces its pages by the home desk.
 void openHomeDesk(QPointer<QWidget> from, bool openDoor);
+// The page of the route `kelvaro` over the cabinet with that local id (0 when none).
+QWidget *makeKelvaroPage(AppServices &services, std::optional<qint64> shelvesId);
 // Makes the row the app-wide settings.
 void publishSettings(AppServices &services, const db::Settings &row);
 

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <map>
+#include <utility>
 
 namespace kelvaro::app {
 
@@ -199,6 +200,15 @@ RoutePage::RoutePage(const RouteState &state, QWidget *page, QWidget *parent)
     layout->addWidget(page);
 }
 
+RoutePage::~RoutePage() {
+    closing();
+}
+
+void RoutePage::closing() {
+    resultSlot.drop();
+    if (std::function<void()> closed = std::exchange(onClosed, {})) closed();
+}
+
 RoutePage *buildRoutePage(const RouteState &state, QWidget *page) {
     auto *route = new RoutePage(state, page);
     // Fades in over a transparent fill; the effect is dropped once the page stands.
@@ -249,9 +259,13 @@ RoutePage *Router::makePage(const QString &location) {
 bool Router::go(const QString &location) {
     RoutePage *page = makePage(location);
     if (page == nullptr) return false;
-    for (auto &old : stack_)
-        if (old) old->deleteLater();
-    stack_.clear();
+    std::vector<QPointer<RoutePage>> old;
+    old.swap(stack_);
+    for (auto &gone : old) {
+        if (!gone) continue;
+        gone->closing();
+        gone->deleteLater();
+    }
     stack_.push_back(page);
     stackView_->addWidget(page);
     if (diagnostics_) qInfo().noquote() << "router: going to" << location;
@@ -283,7 +297,10 @@ bool Router::pop() {
     RoutePage *top = stack_.back();
     if (top && top->willPop && !top->willPop()) return false;
     stack_.pop_back();
-    if (top) top->deleteLater();
+    if (top) {
+        top->closing();
+        top->deleteLater();
+    }
     if (diagnostics_) qInfo().noquote() << "router: popped to" << currentLocation();
     showTop();
     return true;
@@ -291,8 +308,12 @@ bool Router::pop() {
 
 void Router::popAll() {
     while (stack_.size() > 1) {
-        if (stack_.back()) stack_.back()->deleteLater();
+        QPointer<RoutePage> top = stack_.back();
         stack_.pop_back();
+        if (top) {
+            top->closing();
+            top->deleteLater();
+        }
     }
     showTop();
 }

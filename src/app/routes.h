@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+#include "common/page_result.h"
+
 namespace kelvaro::app {
 
 enum class ArgumentRule {
@@ -84,10 +86,16 @@ class RoutePage : public QWidget {
     Q_OBJECT
 public:
     RoutePage(const RouteState &state, QWidget *page, QWidget *parent = nullptr);
+    ~RoutePage() override;
     const RouteState &state() const { return state_; }
     QWidget *page() const { return page_; }
     // Asked before the page is popped by a back step; false keeps it.
     std::function<bool()> willPop;
+    // The opener's wait for this page's result, and its callback for when the page has gone.
+    PageResultSlot resultSlot;
+    std::function<void()> onClosed;
+    // The page leaves its navigator: the slot is dropped and onClosed runs, once.
+    void closing();
 
 private:
     RouteState state_;

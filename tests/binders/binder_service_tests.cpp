@@ -211,11 +211,16 @@ TEST_F(BinderServiceTest, TheAddBindersPanelSendsWhatChangedAndAlwaysCallsItsDon
     fresh.propertyType = 53;
     fresh.color = 9;
     int done = 0;
+    std::vector<ShelfBindersSave> saved;
+    const auto onDone = [&](ShelfBindersSave result) {
+        ++done;
+        saved.push_back(result);
+    };
     runTask(service->saveCabinetBinderChoice(
         s1.id,
         {item(stays, true, true), item(leaves, true, false), item(joins, false, true),
          item(untouched, false, false), item(fresh, false, true)},
-        [&] { ++done; }));
+        onDone));
     EXPECT_EQ(done, 1);
     const Json sent = requestsArrivedAt("/v1/kelvaro/shelf/s1/kelvaro");
     ASSERT_EQ(sent.size(), 1u);
@@ -226,12 +231,19 @@ TEST_F(BinderServiceTest, TheAddBindersPanelSendsWhatChangedAndAlwaysCallsItsDon
     EXPECT_EQ(rowsOf(s1)[1], (std::pair<QString, std::int64_t>{"J", 1}));
 
     // No change still asks; a cabinet that is not stored asks with an empty identifier.
-    runTask(service->saveCabinetBinderChoice(s1.id, {item(stays, true, true)}, [&] { ++done; }));
+    runTask(service->saveCabinetBinderChoice(s1.id, {item(stays, true, true)}, onDone));
     EXPECT_EQ(requestsArrivedAt("/v1/kelvaro/shelf/s1/kelvaro").back()["raw"].get<std::string>(),
               R"({"kelvaro_remove":[],"kelvaro_add":[]})");
-    runTask(service->saveCabinetBinderChoice(9999, {}, [&] { ++done; }));
+    runTask(service->saveCabinetBinderChoice(9999, {}, onDone));
     EXPECT_EQ(requestsArrivedAt("/v1/kelvaro/shelf//kelvaro").size(), 1u);
     EXPECT_EQ(done, 3);
+    // The done callback learns how it ended: refused with the service's own message (the
+    // cabinet that is not stored has no identifier to send), or answered with no binders, of
+    // which nobody has told the user yet.
+    serviceOverride(scope, "/v1/kelvaro/shelf/s1/kelvaro", 200, {{"data", {{"shelf_id", "s1"}}}});
+    runTask(service->saveCabinetBinderChoice(s1.id, {item(stays, true, true)}, onDone));
+    EXPECT_EQ(saved, (std::vector<ShelfBindersSave>{ShelfBindersSave::saved, ShelfBindersSave::saved,
+                                                    ShelfBindersSave::refused, ShelfBindersSave::unusable}));
 }
 
 TEST_F(BinderServiceTest, MovingABinderShiftsThoseBetweenAndSendsNothing) {

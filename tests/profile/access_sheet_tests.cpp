@@ -110,9 +110,9 @@ TEST_F(AccessSheetTest, SheetSendsWhatWasTickedOnConfirm) {
     SheetRoute *route = showCabinetAccessSheet(cabinet({QStringLiteral("m4")}), local.currentUser, local,
                                                &window, [&](const CabinetAccessChanged &c) { sent = c; });
     ASSERT_NE(route, nullptr);
-    auto *list = route->findChild<CabinetAccessList *>();
+    auto *list = route->findChild<MultiSelectList *>();
     ASSERT_NE(list, nullptr);
-    ASSERT_NE(list->searchField(), nullptr);  // more than 15 users
+    ASSERT_NE(list->searchField(), nullptr);  // more than 7 users
     list->searchField()->setText(QStringLiteral("۱۶"));
     EXPECT_EQ(list->visibleRows(), 1);
     list->setSelected(15, true);
@@ -123,6 +123,13 @@ TEST_F(AccessSheetTest, SheetSendsWhatWasTickedOnConfirm) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->removed, QStringList{QStringLiteral("m4")});
     EXPECT_EQ(sent->added, QStringList{QStringLiteral("m16")});
+
+    // Seven users show no search field; eight do.
+    for (int n : {7, 8}) {
+        std::vector<SelectOption> few(static_cast<std::size_t>(n));
+        MultiSelectList small(QString(), AppIcon::none, few, {});
+        EXPECT_EQ(small.searchField() != nullptr, n > 7) << n;
+    }
 
     // Without a cabinet or an account nothing opens.
     EXPECT_EQ(showCabinetAccessSheet(std::nullopt, local.currentUser, local, &window, {}), nullptr);

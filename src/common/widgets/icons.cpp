@@ -220,6 +220,74 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
                 p.drawEllipse(QRectF(3, 3, 12.5, 12.5));
                 p.drawLine(QPointF(14, 14), QPointF(21, 21));
                 break;
+            case AppIcon::arrowUpDown:
+                p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setBrush(Qt::NoBrush);
+                p.drawLine(QPointF(8, 4), QPointF(8, 19));
+                p.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(8, 4), QPointF(12, 8)}));
+                p.drawLine(QPointF(16, 5), QPointF(16, 20));
+                p.drawPolyline(QPolygonF({QPointF(12, 16), QPointF(16, 20), QPointF(20, 16)}));
+                break;
+            case AppIcon::palette:
+                p.drawEllipse(QRectF(2, 2, 20, 20));
+                knockOut(p, [&] {
+                    p.setBrush(Qt::black);
+                    for (const QPointF &dot :
+                         {QPointF(7.5, 11), QPointF(10, 6.5), QPointF(15, 6.5), QPointF(17, 11)})
+                        p.drawEllipse(dot, 1.8, 1.8);
+                    p.drawEllipse(QPointF(13, 17), 2.6, 2.6);
+                });
+                break;
+            case AppIcon::security: {
+                QPainterPath shield;
+                shield.moveTo(12, 2);
+                shield.lineTo(20, 5.5);
+                shield.lineTo(20, 11);
+                shield.cubicTo(20, 16, 16.5, 20.5, 12, 22);
+                shield.cubicTo(7.5, 20.5, 4, 16, 4, 11);
+                shield.lineTo(4, 5.5);
+                shield.closeSubpath();
+                p.drawPath(shield);
+                knockOut(p, [&] { strokeCheck(p, Qt::black, 2.2); });
+                break;
+            }
+            case AppIcon::viewColumn:
+                p.drawRect(QRectF(3, 5, 5, 14));
+                p.drawRect(QRectF(9.5, 5, 5, 14));
+                p.drawRect(QRectF(16, 5, 5, 14));
+                break;
+            case AppIcon::plusCircle:
+                p.drawEllipse(QRectF(2, 2, 20, 20));
+                knockOut(p, [&] {
+                    p.setPen(QPen(Qt::black, 2.4, Qt::SolidLine, Qt::RoundCap));
+                    p.drawLine(QPointF(12, 7), QPointF(12, 17));
+                    p.drawLine(QPointF(7, 12), QPointF(17, 12));
+                });
+                break;
+            case AppIcon::wardrobe:
+                p.setPen(QPen(c, 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawRoundedRect(QRectF(4, 2, 16, 18), 1.5, 1.5);
+                p.drawLine(QPointF(12, 2), QPointF(12, 20));
+                p.drawLine(QPointF(6, 20), QPointF(6, 22.5));
+                p.drawLine(QPointF(18, 20), QPointF(18, 22.5));
+                p.setPen(Qt::NoPen);
+                p.setBrush(c);
+                p.drawEllipse(QPointF(10, 11), 1.2, 1.2);
+                p.drawEllipse(QPointF(14, 11), 1.2, 1.2);
+                break;
+            case AppIcon::dotsGrid:
+                for (int row = 0; row < 3; ++row)
+                    for (int col = 0; col < 3; ++col) p.drawEllipse(QPointF(5 + 7 * col, 5 + 7 * row), 2, 2);
+                break;
+            case AppIcon::contacts:
+                p.drawRoundedRect(QRectF(4, 2, 16, 20), 2, 2);
+                knockOut(p, [&] {
+                    p.setBrush(Qt::black);
+                    p.drawEllipse(QRectF(9.5, 6, 5, 5));
+                    p.drawRoundedRect(QRectF(7.5, 12.5, 9, 5), 2.5, 2.5);
+                });
+                break;
             case AppIcon::home: {
                 QPainterPath path;
                 path.moveTo(12, 3);

@@ -155,6 +155,8 @@ protected:
     }
 };
 
+}  // namespace
+
 QImage blurImage(const QImage &source, double radius) {
     if (source.isNull()) {
         return source;
@@ -172,8 +174,6 @@ QImage blurImage(const QImage &source, double radius) {
     scene.render(&p, QRectF(), QRectF(0, 0, source.width(), source.height()));
     return out;
 }
-
-}  // namespace
 
 SearchDialog::SearchDialog(SearchDialogOptions options, QWidget *host)
     : ModalRoute(host, 200, 200), options_(std::move(options)) {

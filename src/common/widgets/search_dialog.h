@@ -19,6 +19,9 @@ class RoundClearButton;
 
 inline const QString kSearchHint = QStringLiteral("جستجو ...");
 
+// The picture blurred by the radius (the backdrop of the dialogs and the binder menu).
+QImage blurImage(const QImage &source, double radius);
+
 // The one-line input of the search dialog.
 class SearchInput : public QWidget {
     Q_OBJECT

@@ -1,6 +1,8 @@
 #include "data/sync/repositories.h"
 
 #include "data/db/query_properties.h"
+#include "data/sync/account_members.h"
+#include "data/sync/account_scope.h"
 #include "data/sync/local_store.h"
 #include "data/sync/store_access.h"
 
@@ -58,6 +60,25 @@ std::optional<db::User> StoreRepository::findUserByServerId(const QString &serve
         }
     }
     return std::nullopt;
+}
+
+bool isManagerLevel(const AccountScope &scope) {
+    const db::User &u = scope.account;
+    const bool independent = u.accountKind == db::AccountKind::user && u.parentId.targetId() == 0;
+    return independent || u.agencyUserType == db::AgencyUserType::viceManager;
+}
+
+bool agencyHasMembers(const AccountScope &scope) {
+    if (scope.users == nullptr || scope.account.id == 0) return false;
+    const std::optional<db::User> owner = scope.users->ownerAccountOf(scope.account);
+    return owner && !membersOfAccount(scope.users->localStore(), *owner).empty();
+}
+
+bool canUsePhoneBook(const StoreRepository &repo, const std::optional<db::User> &user) {
+    // The rank of the user asked about, not of whoever is signed in.
+    if (repo.isManagerRole(user)) return true;
+    const std::int64_t mask = repo.userOrCurrent(user).access.value_or(0);
+    return (mask & kPhoneBookRight) == kPhoneBookRight;
 }
 
 }  // namespace kelvaro::sync

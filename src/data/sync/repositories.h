@@ -11,6 +11,7 @@
 namespace kelvaro::sync {
 
 class LocalStore;
+struct AccountScope;
 using db::Id;
 
 class StoreRepository {
@@ -110,5 +111,17 @@ class KelvaroPositionRepository : public UserScopedRepository {
 public:
     using UserScopedRepository::UserScopedRepository;
 };
+
+// The phone-book bit of a member's access rights (the sixth right: add, edit, delete,
+// advanced search, sensitive information, phone book, …).
+inline constexpr std::int64_t kPhoneBookRight = 1 << 5;
+
+// Rank tests of the screens, beside isManagerRole.
+// The manager role of the scope's account (an independent account or a vice manager).
+bool isManagerLevel(const AccountScope &scope);
+// The account that owns the scope's data has at least one member stored.
+bool agencyHasMembers(const AccountScope &scope);
+// A manager, or a user whose access rights hold the phone-book right; none: the signed-in user.
+bool canUsePhoneBook(const StoreRepository &repo, const std::optional<db::User> &user);
 
 }  // namespace kelvaro::sync

@@ -1,17 +1,14 @@
 #pragma once
-// Which agency users may use a cabinet: a sheet of the agency's users with a tick each; the
-// confirmed changes go to the home desk as CabinetAccessChanged.
+// Which agency users may use a cabinet: the kit's multi-select sheet over the agency's users;
+// the confirmed changes go to the home desk as CabinetAccessChanged.
 
 #include <QStringList>
-#include <QWidget>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "common/widgets/multi_select_sheet.h"
 #include "data/sync/local_store.h"
-
-class QLineEdit;
-class QVBoxLayout;
 
 namespace kelvaro {
 class SheetRoute;
@@ -20,7 +17,6 @@ class SheetRoute;
 namespace kelvaro::main {
 
 inline const QString kAccessSheetTitle = QStringLiteral("دسترسی کاربران");
-inline constexpr int kAccessSearchThreshold = 15;
 
 // The home desk's event: the cabinet's server id (empty when none) with the server ids that
 // lost and gained access.
@@ -30,48 +26,15 @@ struct CabinetAccessChanged {
     QStringList added;
 };
 
-struct AccessOption {
-    QString title;
-    db::User user;
-    bool selected = false;
-    bool initiallySelected = false;
-};
-
-// One option per user, in order, ticked when the cabinet's access holds the user's server id.
-std::vector<AccessOption> cabinetAccessOptions(const db::Shelves &cabinet,
+// One option per user, in order, ticked when the cabinet's access holds the user's server id;
+// its value is the server id (empty when the user has none).
+std::vector<SelectOption> cabinetAccessOptions(const db::Shelves &cabinet,
                                                const std::vector<db::User> &users);
-// What changed against the first ticks; a missing server id counts as an empty text.
+// What changed against the first ticks.
 CabinetAccessChanged cabinetAccessChanges(const db::Shelves &cabinet,
-                                          const std::vector<AccessOption> &options);
+                                          const std::vector<SelectOption> &options);
 // "دسترسی کاربران کمد " followed by the cabinet's title.
 QString cabinetAccessTitle(const db::Shelves &cabinet);
-
-// The multi-select list: title with the cabinet icon, a search field for more than 15 users,
-// a tick per user and the confirm button "ثبت".
-class CabinetAccessList : public QWidget {
-    Q_OBJECT
-public:
-    CabinetAccessList(QString title, std::vector<AccessOption> options, std::function<void()> onConfirm,
-                      QWidget *parent = nullptr);
-
-    std::vector<AccessOption> &options() { return options_; }
-    QLineEdit *searchField() const { return search_; }
-    // Ticks or unticks the option at an index (as a tap on its row does).
-    void setSelected(int index, bool selected);
-    void confirm();
-    void setOnConfirm(std::function<void()> onConfirm) { onConfirm_ = std::move(onConfirm); }
-    // The rows the search text leaves visible.
-    int visibleRows() const;
-
-private:
-    void filter(const QString &text);
-
-    std::vector<AccessOption> options_;
-    std::function<void()> onConfirm_;
-    QLineEdit *search_ = nullptr;
-    std::vector<QWidget *> rows_;
-    std::vector<QWidget *> boxes_;
-};
 
 // Takes the home desk's cabinet and signed-in account (nothing happens without either), reads
 // the users of the managing account and opens the sheet; confirm sends the changes.

@@ -12,7 +12,10 @@
 //     expire:  {kind: 'contact', page: 2}  that request finds its access token expired (once)
 //     sync:    {timestamp, data: {...}}    the next answers of initial/sync, in order (a list),
 //              or one answer for every request (an object); absent: empty lists
+//     records: {kind: [record, …]}          fixed records of a kind in place of generated ones
 //   }}}
+// The demo scope of local runs holds the fixed records of demo/desk.json: two cabinets with
+// their binders and property files for them to count.
 //
 // Pages hold 500 records; page n of a kind of c records holds records (n-1)*500+1 …
 // min(n*500, c). Record i of a kind has the server id `<kind>-<i>`.
@@ -25,7 +28,14 @@ function cfg(state) {
   return state.data.initial || {};
 }
 
+function fixed(c, kind) {
+  const r = (c.records || {})[kind];
+  return Array.isArray(r) ? r : null;
+}
+
 function count(c, kind) {
+  const r = fixed(c, kind);
+  if (r) return r.length;
   return Math.max(0, Number((c.counts || {})[kind] || 0));
 }
 
@@ -35,6 +45,8 @@ function pick(c, kind, i) {
 }
 
 function record(c, kind, i) {
+  const r = fixed(c, kind);
+  if (r) return r[i - 1];
   const owner = c.owner || 'owner-1';
   const t = 1700000000000 + i;
   switch (kind) {
@@ -97,6 +109,12 @@ function matches(rule, kind, page) {
 }
 
 module.exports = function (api) {
+  api.seed((state, { demo }) => {
+    if (!demo) return;
+    const records = JSON.parse(require('fs').readFileSync(require('path').join(__dirname, '..', 'demo', 'desk.json'), 'utf8'));
+    state.data.initial = { records };
+  });
+
   function guard(ctx) {
     return cfg(ctx.state).auth === false ? null : api.requireAuth(ctx);
   }

@@ -201,6 +201,13 @@ QCoro::Task<bool> KelvaroListService::moveBinder(int to, int from, Id shelfId) {
 }
 
 QCoro::Task<bool> KelvaroListService::setShelfBinders(Json add, QStringList removed, QString shelfServerId) {
+    auto save = saveShelfBinders(std::move(add), std::move(removed), std::move(shelfServerId));
+    const ShelfBindersSave result = co_await std::move(save);
+    co_return result == ShelfBindersSave::saved;
+}
+
+QCoro::Task<ShelfBindersSave> KelvaroListService::saveShelfBinders(Json add, QStringList removed,
+                                                                   QString shelfServerId) {
     // Elements that carry "kelvaro" name a binder the service makes; it comes back as a record.
     QStringList added;
     for (const Json &element : add) {
@@ -211,21 +218,21 @@ QCoro::Task<bool> KelvaroListService::setShelfBinders(Json add, QStringList remo
     KelvaroApi api(hub_->apiClient());
     auto request = api.setShelfBinders(std::move(add), removed, shelfServerId, tokens());
     const auto answer = co_await std::move(request);
-    if (!answer) co_return false;
+    if (!answer) co_return ShelfBindersSave::refused;
     const auto data = answer->find("data");
-    if (data == answer->end() || !data->is_object()) co_return false;
+    if (data == answer->end() || !data->is_object()) co_return ShelfBindersSave::unusable;
     const auto records = data->find("kelvaros");
-    if (records == data->end()) co_return false;
+    if (records == data->end()) co_return ShelfBindersSave::unusable;
     bool merged = false;
     try {
         merged = kelvaros_.mergeServerBinders(added, *records, removed, shelfServerId);
     } catch (const std::exception &e) {
         qWarning().noquote() << "cabinet binders not merged:" << e.what();
-        co_return false;
+        co_return ShelfBindersSave::unusable;
     }
     // After the merge is stored, so a page that reloads at once reads the new binders.
     if (hub_->refreshInterface) hub_->refreshInterface();
-    co_return merged;
+    co_return merged ? ShelfBindersSave::saved : ShelfBindersSave::unusable;
 }
 
 QCoro::Task<std::optional<KelvaroListItem>> KelvaroListService::loadBinderWithBox(QString kelvaroServerId) {
@@ -233,7 +240,7 @@ QCoro::Task<std::optional<KelvaroListItem>> KelvaroListService::loadBinderWithBo
 }
 
 QCoro::Task<> KelvaroListService::saveCabinetBinderChoice(Id shelfId, std::vector<KelvaroListItem> items,
-                                                          std::function<void()> done) {
+                                                          std::function<void(ShelfBindersSave)> done) {
     const auto shelf = shelves_.getShelfById(shelfId);
     QStringList removed;
     Json add = Json::array();
@@ -243,9 +250,9 @@ QCoro::Task<> KelvaroListService::saveCabinetBinderChoice(Id shelfId, std::vecto
         if (!k.onShelf && k.selected) add.push_back(binderPlacementToJson(item));
     }
     const QString shelfServerId = shelf ? shelf->serverId.value_or(QString()) : QString();
-    auto request = setShelfBinders(std::move(add), removed, shelfServerId);
-    co_await std::move(request);
-    if (done) done();
+    auto request = saveShelfBinders(std::move(add), removed, shelfServerId);
+    const ShelfBindersSave result = co_await std::move(request);
+    if (done) done(result);
 }
 
 }  // namespace kelvaro::sync

@@ -29,6 +29,10 @@ namespace kelvaro::sync {
 // the service knows, else {"kelvaro": {trade_ref, property_ref, color}} for one it makes.
 Json binderPlacementToJson(const KelvaroListItem &item);
 
+// How a change of a cabinet's binders ended: stored, refused with the REST client's own
+// message to the user, or answered with nothing the store can take (nobody has said so yet).
+enum class ShelfBindersSave { saved, refused, unusable };
+
 class KelvaroService {
 public:
     explicit KelvaroService(LocalStore &local) : local_(&local) {}
@@ -94,13 +98,14 @@ public:
     // reload. False without an answer, without "kelvaros" in its data, when the cabinet is not
     // stored, or when a record does not read (one log line; the store stays as it was).
     QCoro::Task<bool> setShelfBinders(Json add, QStringList removed, QString shelfServerId);
+    QCoro::Task<ShelfBindersSave> saveShelfBinders(Json add, QStringList removed, QString shelfServerId);
     QCoro::Task<std::optional<KelvaroListItem>> loadBinderWithBox(QString kelvaroServerId);
 
     // The done action of a cabinet's add-binders panel: binders on the cabinet and no longer
     // selected leave it, selected ones not on it join it; the done callback runs whatever
-    // the service answered.
+    // the service answered, with how the change ended.
     QCoro::Task<> saveCabinetBinderChoice(Id shelfId, std::vector<KelvaroListItem> items,
-                                          std::function<void()> done);
+                                          std::function<void(ShelfBindersSave)> done);
 
     KelvaroService &kelvaroService() { return kelvaros_; }
     ShelvesService &shelvesService() { return shelves_; }

@@ -74,12 +74,6 @@ std::string keyOf(const db::File &f) {
 
 }  // namespace
 
-bool canUsePhoneBook(const StoreRepository &repo, const std::optional<db::User> &user) {
-    if (repo.isManagerRole()) return true;
-    const std::int64_t mask = user ? user->access.value_or(0) : 0;
-    return (mask & kPhoneBookRight) == kPhoneBookRight;
-}
-
 std::vector<db::FilterItem> binderFilterItems(const db::Kelvaro &binder) {
     std::vector<db::FilterItem> out;
     for (const auto &f : binder.filters.items()) {

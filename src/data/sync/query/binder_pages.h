@@ -42,13 +42,6 @@ struct BinderPageOptions {
 inline constexpr std::int64_t contactsTile = -2000;
 inline constexpr std::int64_t addBinderTile = -3000;
 
-// The phone-book bit of a member's access rights (the sixth right: add, edit, delete,
-// advanced search, sensitive information, phone book, …).
-inline constexpr std::int64_t kPhoneBookRight = 1 << 5;
-
-// A manager, or a user whose access rights hold the phone-book right.
-bool canUsePhoneBook(const StoreRepository &repo, const std::optional<db::User> &user);
-
 // A binder's stored filters as enabled filter entries, in store order.
 std::vector<db::FilterItem> binderFilterItems(const db::Kelvaro &binder);
 

@@ -1,0 +1,45 @@
+#include "common/navigation.h"
+
+namespace kelvaro {
+
+namespace {
+PageNavigation *&installed() {
+    static PageNavigation *navigation = nullptr;
+    return navigation;
+}
+}  // namespace
+
+void setPageNavigation(PageNavigation *navigation) {
+    installed() = navigation;
+}
+
+PageNavigation *pageNavigation() {
+    return installed();
+}
+
+bool inDesktopMode() {
+    return installed() != nullptr && installed()->desktopMode();
+}
+
+bool openDesktopPage(QWidget *from, const DesktopPageRequest &request) {
+    return installed() != nullptr && installed()->openDesktopPage(from, request);
+}
+
+bool openPage(QWidget *from, const QString &routeName, const PageQuery &query, PageCallbacks callbacks) {
+    return installed() != nullptr && installed()->pushPage(from, routeName, query, std::move(callbacks));
+}
+
+bool deliverPageResult(QWidget *page, const QVariant &result) {
+    return installed() != nullptr && installed()->deliverPageResult(page, result);
+}
+
+bool closeHostingPage(QWidget *from) {
+    return installed() != nullptr && installed()->closeHostingPage(from);
+}
+
+void relabelHostingPage(QWidget *from, const QString &title, const QString &iconValue,
+                        const QString &iconKind) {
+    if (installed() != nullptr) installed()->relabelHostingPage(from, title, iconValue, iconKind);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,69 @@
+#pragma once
+// The shell's navigation entry points as screens call them: open a page of its own on the
+// desktop, push a route in the page that hosts a widget (with a result slot and a closing
+// callback), hand a result to the opener, and close or re-label the hosting page. The shell
+// (src/app) implements them; screens open one another by route name only.
+//
+//   openPage(tile, "kelvaro_select", {{"shelves_id", "3"}}, {{}, [holder] { holder->add(Reload{}); }});
+//   deliverPageResult(editorPage, QVariant::fromValue(item));   // the opener's slot, once
+
+#include <QMap>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "common/page_result.h"
+
+class QWidget;
+
+namespace kelvaro {
+
+using PageQuery = QMap<QString, QString>;
+
+struct DesktopPageRequest {
+    QString title;
+    QString routeName;
+    // The taskbar kind ("icon" or a preview kind) and its value.
+    QString iconKind;
+    QString iconValue;
+    PageQuery query;
+};
+
+struct PageCallbacks {
+    // Waits in the opened page's result slot.
+    PageResultCallback onResult;
+    // Runs once, when the opened page has closed (with or without a result).
+    std::function<void()> onClosed;
+};
+
+class PageNavigation {
+public:
+    virtual ~PageNavigation() = default;
+    // Pages of their own open as desktop pages (the desktop build).
+    virtual bool desktopMode() const = 0;
+    virtual bool openDesktopPage(QWidget *from, const DesktopPageRequest &request) = 0;
+    virtual bool pushPage(QWidget *from, const QString &routeName, const PageQuery &query,
+                          PageCallbacks callbacks) = 0;
+    virtual bool deliverPageResult(QWidget *page, const QVariant &result) = 0;
+    // One step back in the hosting navigator; at its first page the hosting desktop page closes.
+    virtual bool closeHostingPage(QWidget *from) = 0;
+    // New title and taskbar picture of the desktop page hosting the widget; nothing outside one.
+    virtual void relabelHostingPage(QWidget *from, const QString &title, const QString &iconValue,
+                                    const QString &iconKind) = 0;
+};
+
+// The shell's implementation; none before start-up (and in tests that set none): every call
+// below then does nothing and gives false.
+void setPageNavigation(PageNavigation *navigation);
+PageNavigation *pageNavigation();
+
+bool inDesktopMode();
+bool openDesktopPage(QWidget *from, const DesktopPageRequest &request);
+bool openPage(QWidget *from, const QString &routeName, const PageQuery &query = {},
+              PageCallbacks callbacks = {});
+bool deliverPageResult(QWidget *page, const QVariant &result);
+bool closeHostingPage(QWidget *from);
+void relabelHostingPage(QWidget *from, const QString &title, const QString &iconValue,
+                        const QString &iconKind);
+
+}  // namespace kelvaro

@@ -1,0 +1,183 @@
+#include "features/kelvaro/kelvaro_page.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "common/navigation.h"
+#include "common/widgets/app_text.h"
+#include "common/widgets/chrome.h"
+#include "common/widgets/palette.h"
+#include "features/shared/binders/cabinet_wall.h"
+
+namespace kelvaro::kelvaro_page {
+
+using namespace kelvaro::binders;
+
+int nextTileSize(int size) {
+    return size >= 2 || size < 0 ? 0 : size + 1;
+}
+
+KelvaroPage::KelvaroPage(BindersServices services, db::Id shelfId, QWidget *parent)
+    : QWidget(parent),
+      holder_(std::make_unique<BindersController>(std::move(services), pageFirstState(shelfId))) {
+    setObjectName(QStringLiteral("kelvaroPage"));
+    setLayoutDirection(Qt::RightToLeft);
+    setFocusPolicy(Qt::StrongFocus);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    header_ = new QWidget(this);
+    header_->setObjectName(QStringLiteral("kelvaroHeader"));
+    header_->setAutoFillBackground(true);
+    header_->setFixedHeight(50);
+    auto *row = new QHBoxLayout(header_);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(4);
+    back_ = new ChromeIconButton(AppIcon::chevronLeft, 24, Qt::white, [this] {
+        if (backAction()) closeHostingPage(this);
+    });
+    back_->setObjectName(QStringLiteral("kelvaroBack"));
+    mode_ = new ChromeIconButton(AppIcon::wardrobe, 24, Qt::white, [this] {
+        const BindersStatus s = holder_->state().status;
+        if (s == BindersStatus::color || s == BindersStatus::reorder) holder_->add(BindersModeEnded{});
+    });
+    mode_->setObjectName(QStringLiteral("kelvaroMode"));
+    size_ = new ChromeIconButton(AppIcon::dotsGrid, 24, Qt::white, [this] { sizeAction(); });
+    size_->setObjectName(QStringLiteral("kelvaroSize"));
+    TextOptions t;
+    t.colour = Qt::white;
+    t.size = 20;
+    t.maxLines = 2;
+    t.ellipsis = true;
+    t.alignment = Qt::AlignCenter;
+    title_ = new AppText(QString(), t, header_);
+    title_->setObjectName(QStringLiteral("kelvaroTitle"));
+    // Right to left: the mode icon first, the title, then the size action and back at the left.
+    row->addWidget(mode_);
+    row->addWidget(title_, 1);
+    row->addWidget(size_);
+    row->addWidget(new PaneButtons(Qt::white, isDesktop, header_));
+    row->addWidget(back_);
+    column->addWidget(header_);
+
+    body_ = new QWidget(this);
+    auto *stack = new QStackedLayout(body_);
+    stack->setStackingMode(QStackedLayout::StackOne);
+    wall_ = new CabinetWall(holder_.get(), body_);
+    colorWall_ = new ColorWall(
+        [this](int colour) {
+            if (holder_) holder_->add(BinderRecolored{colour});
+        },
+        body_);
+    stack->addWidget(wall_);
+    stack->addWidget(colorWall_);
+    column->addWidget(body_, 1);
+
+    switch_ = new QVariantAnimation(this);
+    switch_->setDuration(200);
+    switch_->setStartValue(0.0);
+    switch_->setEndValue(1.0);
+    connect(switch_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        if (fade_) fade_->setOpacity(v.toDouble());
+    });
+    connect(switch_, &QVariantAnimation::finished, this, [this] {
+        // The effect goes once the body stands: the walls paint faster without it.
+        QWidget *shown = static_cast<QStackedLayout *>(body_->layout())->currentWidget();
+        if (shown) shown->setGraphicsEffect(nullptr);
+        fade_ = nullptr;
+    });
+
+    connect(holder_.get(), &StateHolderBase::stateChanged, this, &KelvaroPage::render);
+    render();
+    holder_->add(BindersStarted{});
+}
+
+KelvaroPage::~KelvaroPage() {
+    // The tiles look at the holder while they go; it closes first and goes last.
+    if (holder_) holder_->closeController();
+    delete body_;
+    body_ = nullptr;
+}
+
+QString KelvaroPage::title() const {
+    switch (holder_->state().status) {
+        case BindersStatus::color:
+            return kColourModeTitle;
+        case BindersStatus::reorder:
+            return kReorderModeTitle;
+        default:
+            return holder_->state().title;
+    }
+}
+
+bool KelvaroPage::showingColorWall() const {
+    return colourShown_;
+}
+
+void KelvaroPage::render() {
+    const BindersState &s = holder_->state();
+    QPalette banner = header_->palette();
+    banner.setColor(QPalette::Window, s.bannerColor);
+    header_->setPalette(banner);
+    title_->setFullText(title());
+    const bool mode = s.status == BindersStatus::color || s.status == BindersStatus::reorder;
+    // A new button face: the chrome button keeps its glyph, so it is swapped.
+    auto *row = static_cast<QHBoxLayout *>(header_->layout());
+    if (mode_->icon() != (mode ? AppIcon::check : AppIcon::wardrobe)) {
+        auto *swapped =
+            new ChromeIconButton(mode ? AppIcon::check : AppIcon::wardrobe, 24, Qt::white, [this] {
+                const BindersStatus st = holder_->state().status;
+                if (st == BindersStatus::color || st == BindersStatus::reorder)
+                    holder_->add(BindersModeEnded{});
+            });
+        swapped->setObjectName(QStringLiteral("kelvaroMode"));
+        row->replaceWidget(mode_, swapped);
+        mode_->deleteLater();
+        mode_ = swapped;
+    }
+    const bool colour = s.status == BindersStatus::color;
+    if (colour != colourShown_) {
+        colourShown_ = colour;
+        auto *stack = static_cast<QStackedLayout *>(body_->layout());
+        QWidget *next = colour ? static_cast<QWidget *>(colorWall_) : static_cast<QWidget *>(wall_);
+        fade_ = new QGraphicsOpacityEffect(next);
+        fade_->setOpacity(0);
+        next->setGraphicsEffect(fade_);
+        stack->setCurrentWidget(next);
+        switch_->stop();
+        switch_->start();
+    }
+}
+
+bool KelvaroPage::backAction() {
+    const BindersStatus s = holder_->state().status;
+    if (s == BindersStatus::color || s == BindersStatus::reorder) {
+        holder_->add(BindersModeEnded{});
+        return false;
+    }
+    return true;
+}
+
+void KelvaroPage::sizeAction() {
+    holder_->add(BinderTileSizeChosen{nextTileSize(holder_->state().tileSize)});
+}
+
+void KelvaroPage::refreshRequested() {
+    holder_->add(BindersReloadRequested{});
+}
+
+void KelvaroPage::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        if (backAction()) closeHostingPage(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace kelvaro::kelvaro_page
