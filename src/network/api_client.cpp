@@ -184,6 +184,17 @@ void ApiClient::show(const QString &text) const {
     if (m_callbacks.showMessage) m_callbacks.showMessage(text);
 }
 
+QCoro::Task<std::optional<Json>> ApiClient::requestWithTokens(QString path, QString method, Json body,
+                                                              SessionTokens tokens) {
+    ApiRequestOptions o;
+    o.accessToken = std::move(tokens.accessToken);
+    o.refreshToken = std::move(tokens.refreshToken);
+    o.method = std::move(method);
+    o.data = std::move(body);
+    auto answer = co_await apiRequest(std::move(path), std::move(o));
+    co_return answer;
+}
+
 QCoro::Task<std::optional<Json>> ApiClient::apiRequest(QString path, ApiRequestOptions options) {
     const bool exempt = isExemptPath(path);
     try {

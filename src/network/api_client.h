@@ -74,6 +74,8 @@ public:
     // Gives the answer's JSON object, or none after the client has shown its own text.
     // Never throws.
     QCoro::Task<std::optional<Json>> apiRequest(QString path, ApiRequestOptions options = {});
+    // apiRequest at version 1 with one account's tokens, as most area services call it.
+    QCoro::Task<std::optional<Json>> requestWithTokens(QString path, QString method, Json body, SessionTokens tokens);
 
     // Renews the given tokens at auth/refresh of that version and hands the new pair to
     // saveTokens. Gives the new token record, or {"error": true} when the service refused.

@@ -1,25 +1,13 @@
 #include "network/kelvaro_api.h"
 
+#include "common/json_fields.h"
+
 namespace kelvaro {
-
-namespace {
-
-Json textList(const QStringList &list) {
-    Json out = Json::array();
-    for (const QString &t : list) out.push_back(t.toStdString());
-    return out;
-}
-
-}  // namespace
 
 QCoro::Task<std::optional<Json>> KelvaroApi::send(QString path, QString method, Json body,
                                                   SessionTokens tokens) {
-    ApiRequestOptions o;
-    o.accessToken = tokens.accessToken;
-    o.refreshToken = tokens.refreshToken;
-    o.method = std::move(method);
-    o.data = std::move(body);
-    auto answer = co_await client_->apiRequest(std::move(path), std::move(o));
+    auto answer = co_await client_->requestWithTokens(std::move(path), std::move(method), std::move(body),
+                                                      std::move(tokens));
     co_return answer;
 }
 
@@ -46,8 +34,8 @@ QCoro::Task<std::optional<Json>> KelvaroApi::updateBinder(std::int64_t color, QS
 QCoro::Task<std::optional<Json>> KelvaroApi::setBinderAccess(QStringList agentAdd, QString kelvaroId,
                                                              QStringList agentRemove, SessionTokens tokens) {
     Json body = Json::object();
-    body["agent_remove"] = textList(agentRemove);
-    body["agent_add"] = textList(agentAdd);
+    body["agent_remove"] = textListJson(agentRemove);
+    body["agent_add"] = textListJson(agentAdd);
     const QString path =
         QStringLiteral("kelvaro/") + QLatin1Char('/') + kelvaroId + QStringLiteral("/access");
     return send(path, QStringLiteral("PUT"), std::move(body), std::move(tokens));
@@ -56,7 +44,7 @@ QCoro::Task<std::optional<Json>> KelvaroApi::setBinderAccess(QStringList agentAd
 QCoro::Task<std::optional<Json>> KelvaroApi::setShelfBinders(Json kelvaroAdd, QStringList kelvaroRemove,
                                                              QString shelvesId, SessionTokens tokens) {
     Json body = Json::object();
-    body["kelvaro_remove"] = textList(kelvaroRemove);
+    body["kelvaro_remove"] = textListJson(kelvaroRemove);
     body["kelvaro_add"] = std::move(kelvaroAdd);
     const QString path = QStringLiteral("kelvaro/shelf/") + shelvesId + QStringLiteral("/kelvaro");
     return send(path, QStringLiteral("PUT"), std::move(body), std::move(tokens));

@@ -2,15 +2,12 @@
 
 #include "network/api_paths.h"
 
+#include "common/json_fields.h"
+
 namespace kelvaro {
 
 namespace {
 
-Json textList(const QStringList &list) {
-    Json out = Json::array();
-    for (const QString &t : list) out.push_back(t.toStdString());
-    return out;
-}
 
 const QString kPut = QStringLiteral("PUT");
 const QString kPost = QStringLiteral("POST");
@@ -19,12 +16,8 @@ const QString kPost = QStringLiteral("POST");
 
 QCoro::Task<std::optional<Json>> PropertyApi::request(QString path, QString method, Json body,
                                                       SessionTokens tokens) {
-    ApiRequestOptions o;
-    o.accessToken = tokens.accessToken;
-    o.refreshToken = tokens.refreshToken;
-    o.method = std::move(method);
-    o.data = std::move(body);
-    auto answer = co_await client_->apiRequest(std::move(path), std::move(o));
+    auto answer = co_await client_->requestWithTokens(std::move(path), std::move(method), std::move(body),
+                                                      std::move(tokens));
     co_return answer;
 }
 
@@ -37,16 +30,16 @@ QCoro::Task<std::optional<Json>> PropertyApi::markSeen(std::int64_t autoCode, Se
 QCoro::Task<std::optional<Json>> PropertyApi::send(QStringList propertyIds, QStringList receivers,
                                                    SessionTokens tokens) {
     Json body = Json::object();
-    body["property_ids"] = textList(propertyIds);
-    body["receivers"] = textList(receivers);
+    body["property_ids"] = textListJson(propertyIds);
+    body["receivers"] = textListJson(receivers);
     return request(QStringLiteral("property/send/"), kPost, std::move(body), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> PropertyApi::setHashtags(QStringList added, QString fileId,
                                                           QStringList removed, SessionTokens tokens) {
     Json body = Json::object();
-    body["hashtag_add"] = textList(added);
-    body["hashtag_remove"] = textList(removed);
+    body["hashtag_add"] = textListJson(added);
+    body["hashtag_remove"] = textListJson(removed);
     return request(pathWithId(QStringLiteral("property/property_hashtag/"), fileId), kPut, std::move(body),
                    std::move(tokens));
 }
@@ -62,7 +55,7 @@ QCoro::Task<std::optional<Json>> PropertyApi::setLabel(QString fileId, std::int6
 QCoro::Task<std::optional<Json>> PropertyApi::pin(QStringList propertyIds, bool pinned,
                                                   SessionTokens tokens) {
     Json body = Json::object();
-    body["property_ids"] = textList(propertyIds);
+    body["property_ids"] = textListJson(propertyIds);
     body["type"] = pinned;
     return request(QStringLiteral("property/pin"), kPut, std::move(body), std::move(tokens));
 }
@@ -70,7 +63,7 @@ QCoro::Task<std::optional<Json>> PropertyApi::pin(QStringList propertyIds, bool 
 QCoro::Task<std::optional<Json>> PropertyApi::archive(QStringList propertyIds, std::int64_t tradeType,
                                                       std::int64_t date, SessionTokens tokens) {
     Json body = Json::object();
-    body["property_ids"] = textList(propertyIds);
+    body["property_ids"] = textListJson(propertyIds);
     body["trade_type"] = tradeType;
     body["date"] = date;
     return request(QStringLiteral("property/archive"), kPut, std::move(body), std::move(tokens));
@@ -78,7 +71,7 @@ QCoro::Task<std::optional<Json>> PropertyApi::archive(QStringList propertyIds, s
 
 QCoro::Task<std::optional<Json>> PropertyApi::die(QStringList propertyIds, bool dead, SessionTokens tokens) {
     Json body = Json::object();
-    body["property_ids"] = textList(propertyIds);
+    body["property_ids"] = textListJson(propertyIds);
     body["type"] = dead;
     return request(QStringLiteral("property/die"), kPut, std::move(body), std::move(tokens));
 }
@@ -86,7 +79,7 @@ QCoro::Task<std::optional<Json>> PropertyApi::die(QStringList propertyIds, bool 
 QCoro::Task<std::optional<Json>> PropertyApi::bin(QStringList propertyIds, bool binned,
                                                   SessionTokens tokens) {
     Json body = Json::object();
-    body["property_ids"] = textList(propertyIds);
+    body["property_ids"] = textListJson(propertyIds);
     body["type"] = binned;
     return request(QStringLiteral("property/delete"), kPut, std::move(body), std::move(tokens));
 }

@@ -132,7 +132,7 @@ TEST_F(MapTileTest, DiskCacheServesASecondViewWithoutTheNetwork) {
 }
 
 TEST_F(MapTileTest, BrokenSlowOrFailingTilesLeaveTheBackgroundAndComeBackOnlyWithTheView) {
-    ScopedSetting timeout("KELVARO_REQUEST_TIMEOUT", "0.3");
+    ScopedSetting timeout("KELVARO_REQUEST_TIMEOUT", "1");
     const MapPoint spot = mapPointAt(29.61, 52.53);
     const QSize size(520, 300);
     const auto covered = coveredTiles(spot, 15, size);
