@@ -60,22 +60,7 @@ protected:
 
     // The splash can run to its end here: the reachability look-up stays on this machine and
     // the version check offers a structure pack.
-    void offerStructure() {
-        qputenv("KELVARO_SERVICE_DOMAIN_NAME", "localhost");
-        writeZip(served.path() + QStringLiteral("/structure.zip"),
-                 {{QStringLiteral("db_structure/"), {}, true},
-                  {QStringLiteral("db_structure/database.json"), QByteArray("[]")}},
-                 ZipCipher::aes256, archive::archivePassword());
-        const std::string url = (serviceBaseUrl(scope) + QStringLiteral("files/structure.zip")).toStdString();
-        const Json version = {
-            {"structure_version", {{"update", true}, {"data", {{"_id", "s"}, {"url", url}, {"version", 1}}}}},
-            {"assets_version", {{"update", false}}},
-            {"wallpapers_version", {{"update", false}}},
-            {"app_version", {{"update", false}}}};
-        serviceControl(
-            scope, QStringLiteral("POST"), QStringLiteral("/__state"),
-            Json{{"data", {{"version", version}, {"updates", {{"folder", served.path().toStdString()}}}}}});
-    }
+    void offerStructure() { offerStructurePack(scope, served.path()); }
 
     std::vector<Json> requestsTo(const std::string &path) {
         std::vector<Json> out;

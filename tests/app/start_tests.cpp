@@ -282,21 +282,9 @@ namespace {
 // and the version check offers a form structure for the import.
 struct ServedSplash {
     explicit ServedSplash(const QString &scope) {
-        qputenv("KELVARO_SERVICE_DOMAIN_NAME", "localhost");
         const QString folder = sandboxRoot() + QStringLiteral("/served-") + scope;
         QDir().mkpath(folder);
-        writeZip(folder + QStringLiteral("/structure.zip"),
-                 {{QStringLiteral("db_structure/"), {}, true},
-                  {QStringLiteral("db_structure/database.json"), QByteArray("[]")}},
-                 ZipCipher::aes256, archive::archivePassword());
-        const std::string url = (serviceBaseUrl(scope) + QStringLiteral("files/structure.zip")).toStdString();
-        const Json version = {
-            {"structure_version", {{"update", true}, {"data", {{"_id", "s"}, {"url", url}, {"version", 1}}}}},
-            {"assets_version", {{"update", false}}},
-            {"wallpapers_version", {{"update", false}}},
-            {"app_version", {{"update", false}}}};
-        serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__state"),
-                       Json{{"data", {{"version", version}, {"updates", {{"folder", folder.toStdString()}}}}}});
+        offerStructurePack(scope, folder);
     }
     ~ServedSplash() { qunsetenv("KELVARO_SERVICE_DOMAIN_NAME"); }
 };

@@ -25,32 +25,10 @@
 using namespace kelvaro;
 using namespace kelvaro::test;
 
-namespace {
-
-// The version check offers a structure pack that the service holds in `folder`.
-void offerStructure(const QString &scope, const QString &folder) {
-    // The lookup of the reachability test stays on this machine.
-    qputenv("KELVARO_SERVICE_DOMAIN_NAME", "localhost");
-    writeZip(folder + QStringLiteral("/structure.zip"),
-              {{QStringLiteral("db_structure/"), {}, true},
-               {QStringLiteral("db_structure/database.json"), QByteArray("[]")}},
-              ZipCipher::aes256, archive::archivePassword());
-    const std::string url = (serviceBaseUrl(scope) + QStringLiteral("files/structure.zip")).toStdString();
-    const Json version = {
-        {"structure_version", {{"update", true}, {"data", {{"_id", "s"}, {"url", url}, {"version", 1}}}}},
-        {"assets_version", {{"update", false}}},
-        {"wallpapers_version", {{"update", false}}},
-        {"app_version", {{"update", false}}}};
-    serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__state"),
-                   Json{{"data", {{"version", version}, {"updates", {{"folder", folder.toStdString()}}}}}});
-}
-
-}  // namespace
-
 TEST(SplashRoute, FirstStartShowsTheLoginPageInTheSplashPlace) {
     const QString scope = uniqueScope();
     QTemporaryDir served;
-    offerStructure(scope, served.path());
+    offerStructurePack(scope, served.path());
 
     app::AppServices services(app::AppCallbacks{}, serviceBaseUrl(scope));
     sync::openLocalStore(services.localStore);
@@ -72,7 +50,7 @@ TEST(SplashRoute, FirstStartShowsTheLoginPageInTheSplashPlace) {
 TEST(SplashRoute, UnsynchronisedAccountSynchronisesThenStartsTheHomeDesk) {
     const QString scope = uniqueScope();
     QTemporaryDir served;
-    offerStructure(scope, served.path());
+    offerStructurePack(scope, served.path());
     serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__state"),
                    Json{{"tokens", {{{"access_token", "a-sync"}, {"refresh_token", "r-sync"}}}},
                         {"data", {{"initial", {{"counts", {{"contact", 3}}}}}}}});

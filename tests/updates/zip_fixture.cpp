@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <stdexcept>
 
+#include "common/archive.h"
 #include "test_env.h"
 
 namespace kelvaro::test {
@@ -62,6 +63,22 @@ QByteArray readAll(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+void offerStructurePack(const QString &scope, const QString &folder) {
+    qputenv("KELVARO_SERVICE_DOMAIN_NAME", "localhost");
+    writeZip(folder + QStringLiteral("/structure.zip"),
+             {{QStringLiteral("db_structure/"), {}, true},
+              {QStringLiteral("db_structure/database.json"), QByteArray("[]")}},
+             ZipCipher::aes256, archive::archivePassword());
+    const std::string url = (serviceBaseUrl(scope) + QStringLiteral("files/structure.zip")).toStdString();
+    const Json version = {
+        {"structure_version", {{"update", true}, {"data", {{"_id", "s"}, {"url", url}, {"version", 1}}}}},
+        {"assets_version", {{"update", false}}},
+        {"wallpapers_version", {{"update", false}}},
+        {"app_version", {{"update", false}}}};
+    serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__state"),
+                   Json{{"data", {{"version", version}, {"updates", {{"folder", folder.toStdString()}}}}}});
 }
 
 }  // namespace kelvaro::test

@@ -30,4 +30,8 @@ QString freshFolder(const QString &name);
 
 QByteArray readAll(const QString &path);
 
+// Makes the stand-in's version check in `scope` offer an empty form structure pack, served from
+// `folder`, and keeps the reachability look-up on this machine, so a splash goes all the way.
+void offerStructurePack(const QString &scope, const QString &folder);
+
 }  // namespace kelvaro::test
