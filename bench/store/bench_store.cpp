@@ -373,10 +373,8 @@ void BM_Store_GetById(benchmark::State &state) {
     benchmark::DoNotOptimize(sum);
 }
 
-void BM_Sqlite_GetById(benchmark::State &state) {
-    Lite &s = filledLite();
-    sqlite3_stmt *stmt;
-    sqlite3_prepare_v2(s.db, "SELECT trade_type, address, price1 FROM file WHERE id = ?", -1, &stmt, nullptr);
+// The same look-up loop for both peers; only how the statement was prepared differs.
+void getByIdLoop(benchmark::State &state, sqlite3_stmt *stmt) {
     const int64_t n = int64_t(rows().size());
     int64_t id = 1;
     uint64_t sum = 0;
@@ -393,23 +391,16 @@ void BM_Sqlite_GetById(benchmark::State &state) {
     benchmark::DoNotOptimize(sum);
 }
 
+void BM_Sqlite_GetById(benchmark::State &state) {
+    Lite &s = filledLite();
+    sqlite3_stmt *stmt;
+    sqlite3_prepare_v2(s.db, "SELECT trade_type, address, price1 FROM file WHERE id = ?", -1, &stmt, nullptr);
+    getByIdLoop(state, stmt);
+}
+
 void BM_SqliteTuned_GetById(benchmark::State &state) {
     Lite &s = filledLiteTuned();
-    sqlite3_stmt *stmt = s.prepare("SELECT trade_type, address, price1 FROM file WHERE id = ?");
-    const int64_t n = int64_t(rows().size());
-    int64_t id = 1;
-    uint64_t sum = 0;
-    for (auto _ : state) {
-        sqlite3_bind_int64(stmt, 1, id);
-        if (sqlite3_step(stmt) == SQLITE_ROW) {
-            sum += uint64_t(sqlite3_column_int64(stmt, 0)) + uint64_t(sqlite3_column_bytes(stmt, 1)) +
-                   uint64_t(sqlite3_column_int64(stmt, 2));
-        }
-        sqlite3_reset(stmt);
-        id = id % n + 1;
-    }
-    sqlite3_finalize(stmt);
-    benchmark::DoNotOptimize(sum);
+    getByIdLoop(state, s.prepare("SELECT trade_type, address, price1 FROM file WHERE id = ?"));
 }
 
 struct CountQuery {
