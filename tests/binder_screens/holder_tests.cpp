@@ -1,6 +1,7 @@
 // The cabinet's binders holder over a real store and the stand-in service: what it reads, when
 // it reads again, what each event changes in the list and the store, and what a failure leaves.
 
+#include "data/db/agency_rights.h"
 #include "screen_fixture.h"
 
 namespace kelvaro::test {
@@ -44,7 +45,7 @@ TEST_F(HolderTest, AMemberWithoutRightsHasNoPseudoBindersAndSeesOnlyItsBinders) 
     EXPECT_EQ(colours(h->state()), (std::vector<std::int64_t>{2}));
     EXPECT_FALSE(isManagerLevelState(h->state()));
     // The phone-book right alone brings the phone-book tile, and only that.
-    agent.access = kPhoneBookRight;
+    agent.access = db::rightValue(db::AgencyAccessRight::phoneBook);
     storeAccount(agent);
     ASSERT_TRUE(send(*h, BindersReloadRequested{}));
     EXPECT_EQ(colours(h->state()), (std::vector<std::int64_t>{2, contactsTile}));

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "data/db/agency_rights.h"
 #include "query_fixture.h"
 
 namespace kelvaro::test {
@@ -227,7 +228,7 @@ protected:
 TEST_F(ShelfTreeTest, TilesByRole) {
     const User member = account("u-member", AccountKind::agent, AgencyUserType::agent, owner.id);
     User booker = account("u-booker", AccountKind::agent, AgencyUserType::agent, owner.id);
-    booker.access = kPhoneBookRight;
+    booker.access = db::rightValue(db::AgencyAccessRight::phoneBook);
     box<User>().put(booker);
     const Kelvaro a = binder("a", QStringList{"u-member"});
     const Kelvaro b = binder("b", std::nullopt);

@@ -1,5 +1,6 @@
 #include "data/sync/repositories.h"
 
+#include "data/db/agency_rights.h"
 #include "data/db/query_properties.h"
 #include "data/sync/account_members.h"
 #include "data/sync/account_scope.h"
@@ -21,7 +22,7 @@ db::User StoreRepository::userOrCurrent(const std::optional<db::User> &user) con
 
 bool StoreRepository::isStandaloneUser(const std::optional<db::User> &user) const {
     const db::User u = userOrCurrent(user);
-    return u.accountKind == db::AccountKind::user && u.parentId.targetId() == 0;
+    return isIndependentAccount(u);
 }
 
 bool StoreRepository::isManagerRole(const std::optional<db::User> &user) const {
@@ -62,10 +63,15 @@ std::optional<db::User> StoreRepository::findUserByServerId(const QString &serve
     return std::nullopt;
 }
 
+bool isIndependentAccount(const db::User &account) {
+    return account.accountKind == db::AccountKind::user && account.parentId.targetId() == 0;
+}
+
+bool isIndependentAccount(const AccountScope &scope) { return isIndependentAccount(scope.account); }
+
 bool isManagerLevel(const AccountScope &scope) {
-    const db::User &u = scope.account;
-    const bool independent = u.accountKind == db::AccountKind::user && u.parentId.targetId() == 0;
-    return independent || u.agencyUserType == db::AgencyUserType::viceManager;
+    return isIndependentAccount(scope.account) ||
+           scope.account.agencyUserType == db::AgencyUserType::viceManager;
 }
 
 bool agencyHasMembers(const AccountScope &scope) {
@@ -77,8 +83,7 @@ bool agencyHasMembers(const AccountScope &scope) {
 bool canUsePhoneBook(const StoreRepository &repo, const std::optional<db::User> &user) {
     // The rank of the user asked about, not of whoever is signed in.
     if (repo.isManagerRole(user)) return true;
-    const std::int64_t mask = repo.userOrCurrent(user).access.value_or(0);
-    return (mask & kPhoneBookRight) == kPhoneBookRight;
+    return db::hasRight(db::AgencyAccessRight::phoneBook, repo.userOrCurrent(user).access);
 }
 
 }  // namespace kelvaro::sync

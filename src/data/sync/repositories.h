@@ -112,11 +112,10 @@ public:
     using UserScopedRepository::UserScopedRepository;
 };
 
-// The phone-book bit of a member's access rights (the sixth right: add, edit, delete,
-// advanced search, sensitive information, phone book, …).
-inline constexpr std::int64_t kPhoneBookRight = 1 << 5;
-
 // Rank tests of the screens, beside isManagerRole.
+// A user-type account without a managing agency.
+bool isIndependentAccount(const db::User &account);
+bool isIndependentAccount(const AccountScope &scope);
 // The manager role of the scope's account (an independent account or a vice manager).
 bool isManagerLevel(const AccountScope &scope);
 // The account that owns the scope's data has at least one member stored.

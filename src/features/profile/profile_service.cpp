@@ -4,10 +4,6 @@
 
 namespace kelvaro::profile {
 
-bool isIndependentAccount(const db::User &account) {
-    return account.accountKind == db::AccountKind::user && account.parentId.targetId() == 0;
-}
-
 bool isNameMissing(const db::User &account) {
     return !account.fullName || account.fullName->trimmed().isEmpty();
 }

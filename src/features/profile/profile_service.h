@@ -8,12 +8,12 @@
 
 #include "data/sync/account_scope.h"
 #include "data/sync/local_store.h"
+#include "data/sync/repositories.h"
 #include "features/profile/profile_api.h"
 
 namespace kelvaro::profile {
 
-// A user-type account without a managing agency.
-bool isIndependentAccount(const db::User &account);
+using sync::isIndependentAccount;
 // A name that is unset or only blanks.
 bool isNameMissing(const db::User &account);
 // An independent account without a name or a city: the profile page opens as registration.

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <exception>
 
+#include "data/db/agency_rights.h"
 #include "data/sync/import/filter_json.h"
 #include "data/sync/import/record_import.h"
 #include "data/sync/query/file_query.h"
@@ -16,9 +17,6 @@ namespace kelvaro::sync {
 using namespace live;
 
 namespace {
-
-// The agency right that keeps a member on one device.
-constexpr std::int64_t kLockDeviceRight = 1024;
 
 bool isOneOf(const QString &type, std::initializer_list<const char *> names) {
     for (const char *n : names) {
@@ -479,7 +477,7 @@ bool SocketMessageApplier::applyAccountEvent(const Json &content, const Json &da
             const auto access = me ? std::optional(integer(data, "access")) : optInt(data, "access");
             userFromJson(users, rec);
             id = jsonText(agentId);
-            if (me && access && (*access & kLockDeviceRight) == kLockDeviceRight && !meHasOwner &&
+            if (me && access && db::hasRight(db::AgencyAccessRight::lockDevice, access) && !meHasOwner &&
                 meId == agentId)
                 signOut = true;
         } else if (type == QLatin1String("agent_replace")) {
