@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QSignalSpy>
@@ -93,6 +94,31 @@ TEST(CropImageBytes, WritesFullColourResolutionAtQuality100) {
     ASSERT_TRUE(out);
     EXPECT_EQ(jpegSamplingFactors(*out), (std::vector<int>{0x11, 0x11, 0x11}));
     EXPECT_EQ(decoded(out).size(), QSize(48, 48));
+}
+
+TEST(CropImageBytes, ReadsWebPAndTransparentPictures) {
+    QByteArray webp;
+    {
+        QBuffer buffer(&webp);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(quarteredPicture(160, 120).save(&buffer, "WEBP", 100)) << "no WebP plugin";
+    }
+    const QImage out = decoded(cropImageBytesNow({webp, QRectF(20, 0, 120, 120), 0, false}));
+    ASSERT_EQ(out.size(), QSize(120, 120));
+    EXPECT_TRUE(quartersAre(out, kUpright));
+
+    // What was see-through comes out white, not black.
+    QImage clear(64, 64, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        clear.save(&buffer, "PNG");
+    }
+    const QImage flat = decoded(cropImageBytesNow({png, QRectF(0, 0, 64, 64), 0, false}));
+    ASSERT_FALSE(flat.isNull());
+    EXPECT_TRUE(nearColour(flat.pixelColor(32, 32), Qt::white, 2));
 }
 
 TEST(CropImageBytes, FrameEdgesAreKeptOnThePicture) {
