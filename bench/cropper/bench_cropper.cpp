@@ -45,15 +45,19 @@ QByteArray cameraJpeg(int width, int height) {
     return plain.left(2) + app1 + plain.mid(2);
 }
 
+// Parameters, not lambda captures: they live in the coroutine's own frame.
+QCoro::Task<> cropInto(CropRequest request, std::optional<QByteArray> *out, bool *done, QEventLoop *loop) {
+    QCoro::Task<std::optional<QByteArray>> crop = cropImageBytes(std::move(request));
+    *out = co_await std::move(crop);
+    *done = true;
+    loop->quit();
+}
+
 std::optional<QByteArray> runOnLoop(CropRequest request) {
     std::optional<QByteArray> out;
     bool done = false;
     QEventLoop loop;
-    auto task = [&]() -> QCoro::Task<> {
-        out = co_await cropImageBytes(std::move(request));
-        done = true;
-        loop.quit();
-    }();
+    QCoro::Task<> task = cropInto(std::move(request), &out, &done, &loop);
     if (!done) loop.exec();
     return out;
 }

@@ -32,7 +32,8 @@ QCoro::Task<> ImageCropperStateHolder::handle(const CropRequested &) {
     busy_ = true;
     CropRequest request = editor->cropRequest();
     QPointer<StateHolderBase> alive(this);
-    std::optional<QByteArray> result = co_await cropImageBytes(std::move(request));
+    QCoro::Task<std::optional<QByteArray>> crop = cropImageBytes(std::move(request));
+    std::optional<QByteArray> result = co_await std::move(crop);
     if (!alive || isClosed()) co_return;
     ImageCropperState next = state();
     next.status = CropperStatus::select;
