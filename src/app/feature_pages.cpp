@@ -13,6 +13,7 @@
 #include "app/stand_in_desk.h"
 #include "data/sync/store_access.h"
 #include "features/device_list/device_list_page.h"
+#include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
 #include "features/kelvaro/kelvaro_page.h"
 #include "features/lock/app_lock_dialog.h"
@@ -126,8 +127,17 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
                 router->pushNamed(QStringLiteral("map"), {{QStringLiteral("query"), queryJson}});
             }
         };
-        return profile::createProfilePage(app->hub, app->localStore, hooks);
+        // The cropper opens over the profile page in the same navigator.
+        auto page = std::make_shared<QPointer<QWidget>>();
+        hooks.openCropper = [page](const QString &path, std::function<void(QByteArray)> onCropped) {
+            openImageCropper(page->data(), path, std::move(onCropped));
+        };
+        QWidget *built = profile::createProfilePage(app->hub, app->localStore, hooks);
+        *page = built;
+        return built;
     });
+
+    setRoutePageBuilder(QStringLiteral("image_cropper"), buildImageCropperPage);
 
     setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {
         QString query;
@@ -136,6 +146,22 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         if (query.isEmpty() || query == QStringLiteral("null")) query = QStringLiteral("{}");
         return device_list::createDeviceListPage(app->hub.apiClient(), app->localStore, query);
     });
+}
+
+QWidget *buildImageCropperPage(const RouteState &state) {
+    QString path;
+    if (const auto *text = std::get_if<QString>(&state.argument)) path = *text;
+    return new image_cropper::ImageCropperPage(path);
+}
+
+bool openImageCropper(QWidget *from, const QString &path, std::function<void(QByteArray)> onCropped) {
+    PageCallbacks callbacks;
+    // Only image bytes are a result; an undecodable picture hands over nothing.
+    callbacks.onResult = [onCropped = std::move(onCropped)](const QVariant &result) {
+        if (result.typeId() == QMetaType::QByteArray && onCropped) onCropped(result.toByteArray());
+    };
+    return openPage(from, QStringLiteral("image_cropper"), {{QStringLiteral("image_path"), path}},
+                    std::move(callbacks));
 }
 
 void guardWindowWithLock(AppServices &services, QWidget *window) {
