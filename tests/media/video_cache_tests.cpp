@@ -105,7 +105,18 @@ TEST_F(VideoCache, PlaysTheRemoteAddressThenSwitchesToTheDownloadedCopy) {
 TEST_F(VideoCache, ACopyOneByteShortResumesWhileTheRemoteAddressPlays) {
     const QString cache = downloads::videoCachePath(page->remoteAddress);
     writeBytes(cache, clip.left(clip.size() - 1));
+    // A voice note is playing: the video is one medium more, and the note stops for it.
+    media::MediaPlayerPool pool([] { return std::unique_ptr<media::MediaPlayer>(silentPlayer()); });
+    auto note = std::make_shared<media::NoteAudioScreen>();
+    note->key = QStringLiteral("file_note:3/n");
+    note->address = mediaFixture(QStringLiteral("note.m4a"));
+    media::playNoteAudio(pool, note);
+    ASSERT_TRUE(waitUntil([&] { return note->display.playing; }));
+    page->pool = &pool;
     downloads::openVideoWithCache(nam, page);
+    ASSERT_TRUE(waitUntil([&] { return page->opened; }));
+    EXPECT_FALSE(pool.player(note->key)->playing());
+    EXPECT_FALSE(note->display.playing);
     ASSERT_TRUE(waitUntil([&] { return switchedAt >= 0; }, std::chrono::seconds(30)));
     EXPECT_TRUE(readBytes(cache) == clip);
     const auto all = gets();

@@ -170,6 +170,18 @@ Probe probe(const QString &path) {
 
 }  // namespace
 
+TEST(VoiceRecording, WithNoSoundServerTheRecorderFindsNoMicrophone) {
+    // This process has no sound server and the machine no sound card.
+    platform::QtAudioRecorder recorder;
+    Bar b(recorder);
+    runTask(media::startVoiceRecording(b.bar), std::chrono::seconds(30));
+    EXPECT_EQ(b.toasts, QStringList{kNoMicrophone});
+    EXPECT_FALSE(b.bar->recording);
+    runTask(media::finishVoiceRecording(b.bar));
+    EXPECT_EQ(b.toasts.size(), 1);
+    EXPECT_TRUE(b.recorded.isEmpty());
+}
+
 TEST(VoiceRecording, ANoteRecordedFromTheNullSourceIsAacThatLibmpvReadsBack) {
     PulseServer pulse;
     QString why;

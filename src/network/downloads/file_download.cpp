@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -427,11 +428,17 @@ QCoro::Task<> reportDownload(QNetworkAccessManager *nam, CacheDownload d,
         r.ok = false;
         r.error = QString::fromUtf8(e.what());
     }
-    // Callbacks run outside the guard: what they throw is theirs.
-    if (r.ok) {
-        if (onDone) onDone(QDir::cleanPath(r.path));
-    } else if (onError) {
-        onError(r.error);
+    // Nothing awaits this task: what a callback throws ends here rather than on the event loop.
+    try {
+        if (r.ok) {
+            if (onDone) onDone(QDir::cleanPath(r.path));
+        } else if (onError) {
+            onError(r.error);
+        }
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "download callback failed:" << e.what();
+    } catch (...) {
+        qWarning().noquote() << "download callback failed";
     }
 }
 

@@ -59,6 +59,10 @@ QCoro::Task<qint64> fetchRemoteVideoSize(QNetworkAccessManager &nam, QString rem
 }
 
 void openVideoSource(VideoPage &page, const QString &source) {
+    if (page.pool != nullptr && page.player) {
+        page.pool->attach(page.poolKey, page.player);
+        page.pool->pauseOtherPlayers(page.poolKey);
+    }
     if (page.player) page.player->open(source, true);
     page.opened = true;
     page.sourceOpened = true;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/media/media_player.h"
+#include "common/media/media_player_pool.h"
 #include "network/downloads/file_download.h"
 
 namespace kelvaro::downloads {
@@ -20,6 +21,9 @@ struct VideoPage {
     QString remoteAddress;
     QString cachePath;
     QPointer<media::MediaPlayer> player;
+    // The app-wide pool the page's player takes part in: its video pauses whatever else plays.
+    media::MediaPlayerPool *pool = nullptr;
+    QString poolKey = QStringLiteral("video");
     bool opened = false;
     bool sourceOpened = false;
     // 0 to 100.
