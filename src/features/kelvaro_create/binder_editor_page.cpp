@@ -169,7 +169,7 @@ BinderFilterRow::BinderFilterRow(const FilterItem &item, std::function<void()> o
         o.icon = AppIcon::close;
         o.radius = 14;
         o.iconSize = 16;
-        o.colour = AppColors::red;
+        o.colour = kit_colors::red;
         o.iconColour = Qt::white;
         o.onTap = std::move(onRemove);
         auto *remove = new RoundIconButton(o, this);
@@ -224,7 +224,7 @@ BinderEditorPage::BinderEditorPage(BinderEditorServices services, QString shelve
     header->setObjectName(QStringLiteral("binderEditorHeader"));
     header->setAutoFillBackground(true);
     QPalette banner = header->palette();
-    banner.setColor(QPalette::Window, AppColors::darkBlue);
+    banner.setColor(QPalette::Window, kit_colors::darkBlue);
     header->setPalette(banner);
     header->setFixedHeight(50);
     auto *row = new QHBoxLayout(header);
@@ -407,7 +407,7 @@ void BinderEditorPage::rebuildRows() {
             choice_->setObjectName(QStringLiteral("binderChoiceButton"));
             w = choice_;
         } else {
-            submit_ = listButton(QStringLiteral("ثبت"), AppColors::blue, [this] { openAccessSheet(); }, box);
+            submit_ = listButton(QStringLiteral("ثبت"), kit_colors::blue, [this] { openAccessSheet(); }, box);
             submit_->setObjectName(QStringLiteral("binderSubmitButton"));
             submit_->setBusy(holder_->creating());
             w = submit_;

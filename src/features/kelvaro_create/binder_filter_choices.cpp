@@ -49,7 +49,9 @@ std::vector<db::FormToggle> loadTradeTypes(const sync::FormRepository &forms) {
 }
 
 std::vector<db::FormToggle> binderPropertyTypes(const sync::FormRepository &forms, std::int64_t trade) {
-    const std::vector<db::FormCard> cards = sync::loadFormCards(forms, trade, trade > 4 ? -2 : -1);
+    // An archived trade offers the property types of its live one.
+    const std::int64_t live = trade > 8 ? trade - 8 : trade;
+    const std::vector<db::FormCard> cards = sync::loadFormCards(forms, live, live > 4 ? -2 : -1);
     if (cards.empty()) return {};
     return togglesOf(cards.front());
 }

@@ -330,8 +330,8 @@ void FilterOptionChip::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
-    p.setPen(QPen(chosen_ ? AppColors::blue : AppColors::divider, 1.5));
-    p.setBrush(chosen_ ? AppColors::blue : AppColors::fieldFill);
+    p.setPen(QPen(chosen_ ? kit_colors::blue : AppColors::divider, 1.5));
+    p.setBrush(chosen_ ? kit_colors::blue : AppColors::fieldFill);
     p.drawRoundedRect(box, 12, 12);
     QFont f = font();
     f.setPixelSize(15);
