@@ -56,7 +56,8 @@ protected:
     void resizeEvent(QResizeEvent *) override {
         const int h = height();
         const int previewHeight = std::max(1, int(h * 1.25));
-        const int previewWidth = std::min(width(), int(previewHeight / 2.2 * 1.0) + 60);
+        // Wide enough for the 270 of the filters' line; the picture keeps its own shape inside.
+        const int previewWidth = std::min(width(), std::max(300, int(previewHeight / 2.2) + 60));
         if (preview) preview->setGeometry((width() - previewWidth) / 2, 50, previewWidth, previewHeight);
         if (left) left->move(12, h - left->height() - 12);
         if (right) right->move(width() - right->width() - 12, h - right->height() - 12);
@@ -298,6 +299,7 @@ BinderEditorPage::BinderEditorPage(BinderEditorServices services, QString shelve
     list_->setFrameShape(QFrame::NoFrame);
     list_->setWidgetResizable(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setStyleSheet(scrollListStyle());
     auto *rowsBox = new QWidget;
     rowsBox->setAutoFillBackground(false);
     rows_ = new QVBoxLayout(rowsBox);

@@ -109,10 +109,21 @@ SearchDialog *openBinderFilterChoice(QWidget *context, BinderEditorController *h
     for (const auto &c : choices) labels << c.label;
     QPointer<BinderEditorController> guard(holder);
     QPointer<QWidget> page(context);
-    return dropdown(context, kChooseFilterTitle, labels, [guard, page, choices](int i) {
+    auto list = std::make_shared<QPointer<SearchDialog>>();
+    SearchDialog *d = dropdown(context, kChooseFilterTitle, labels, [guard, page, choices, list](int i) {
         if (!guard || !page || i < 0 || i >= int(choices.size())) return;
-        dispatchBinderFilterChoice(page, guard, choices[std::size_t(i)].id);
+        const QString id = choices[std::size_t(i)].id;
+        const auto open = [guard, page, id] {
+            if (guard && page) dispatchBinderFilterChoice(page, guard, id);
+        };
+        // Once the list has gone: the next dialog's backdrop is taken from the screen.
+        if (*list)
+            QObject::connect(*list, &QObject::destroyed, guard, open);
+        else
+            open();
     });
+    *list = d;
+    return d;
 }
 
 SearchDialog *dispatchBinderFilterChoice(QWidget *context, BinderEditorController *holder, const QString &id) {
@@ -417,6 +428,10 @@ SearchDialog *showAddBinderFilterDialog(QWidget *context, AddBinderFilterDialog 
     options.width = 550;
     options.title = kAddFilterTitle;
     options.searchHint = kSearchHint;
+    options.showHeader = true;
+    options.showBackButton = true;
+    options.showDivider = true;
+    options.leading = [] { return new IconView(AppIcon::plusCircle, 22, AppColors::accentText); };
     options.barrierDismissible = true;
     auto shared = std::make_shared<AddBinderFilterDialog>(std::move(dialog));
     options.contentBuilder = [shared](SearchDialog *host, std::function<void()>) -> QWidget * {
