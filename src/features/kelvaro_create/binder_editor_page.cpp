@@ -112,6 +112,8 @@ void BinderPreview::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::Antialiasing);
+    // Persian lines with dates and numbers in them read right to left.
+    p.setLayoutDirection(Qt::RightToLeft);
     QRectF box(rect());
     if (!picture_.isNull()) {
         const QSizeF size = QSizeF(picture_.size()).scaled(box.size(), Qt::KeepAspectRatio);
