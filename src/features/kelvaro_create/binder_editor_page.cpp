@@ -129,11 +129,14 @@ void BinderPreview::paintEvent(QPaintEvent *) {
     if (named_) {
         font.setPixelSize(24);
         p.setFont(font);
-        const QRectF area(box.left() + 10, visible * 2 / 7 - 20, box.width() - 20, 40);
+        const QRectF area(box.left() + 10, std::max(0.0, (visible - 40) * 2 / 7), box.width() - 20, 40);
         p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, lines_.front());
         return;
     }
-    double y = visible * 2 / 8;
+    // The block of lines sits in the shown part, free space above and below as 2 to 6.
+    double block = 0;
+    for (int i = 0; i < lines_.size(); ++i) block += (i == 2 ? 35 : 34) + (i + 1 < lines_.size() ? (i == 0 ? 15 : 20) : 0);
+    double y = std::max(0.0, (visible - block) * 2 / 8);
     for (int i = 0; i < lines_.size(); ++i) {
         const bool last = i == 2;
         double size = 26;
