@@ -59,16 +59,28 @@ TEST_F(ChoiceTest, TheChoiceListByTradeAndProperty) {
         Choices inputs;
     };
     const std::vector<Case> cases{
-        {1, 50,
-         {{"محله", "card#-1"}, {"متراژ", "input#9"}, {"سال ساخت", "input#10"}, {"تعداد خواب", "input#11"},
-          {"قیمت متری", "input#13"}, {"قیمت کل", "input#14"}}},
+        {1,
+         50,
+         {{"محله", "card#-1"},
+          {"متراژ", "input#9"},
+          {"سال ساخت", "input#10"},
+          {"تعداد خواب", "input#11"},
+          {"قیمت متری", "input#13"},
+          {"قیمت کل", "input#14"}}},
         // Rent prices by their rent titles.
-        {2, 50, {{"محله", "card#-1"}, {"متراژ", "input#9"}, {"مبلغ رهن", "input#13"}, {"مبلغ اجاره", "input#14"}}},
+        {2,
+         50,
+         {{"محله", "card#-1"}, {"متراژ", "input#9"}, {"مبلغ رهن", "input#13"}, {"مبلغ اجاره", "input#14"}}},
         {3, 53, {{"محله", "card#-1"}, {"متراژ", "input#9"}}},
         // Requests: the request titles, then "شهر" and "محله" although a district input is offered.
-        {5, 50,
-         {{"محله", "card#-1"}, {"حداقل متراژ", "input#9"}, {"تعداد خواب", "input#11"}, {"حداکثر بودجه", "input#14"},
-          {"شهر", "card#-2"}, {"محله", "card#-1"}}},
+        {5,
+         50,
+         {{"محله", "card#-1"},
+          {"حداقل متراژ", "input#9"},
+          {"تعداد خواب", "input#11"},
+          {"حداکثر بودجه", "input#14"},
+          {"شهر", "card#-2"},
+          {"محله", "card#-1"}}},
         // Kinds without stored cards: only the fixed kinds (and the requests' two).
         {1, 66, {}},
         {7, 55, {{"شهر", "card#-2"}, {"محله", "card#-1"}}},
@@ -108,7 +120,8 @@ TEST_F(ChoiceTest, EntriesOfTheDialogsAndPickers) {
              {9, 5, "60", "120.5", "حداقل متراژ 60 تا 120.5"},
              {10, 1, "1390", "1400", "سال ساخت 1390 تا 1400"},
          }) {
-        const FilterItem f = rangeEntry(local, *getFormInputById(forms(), r.inputId), r.lower, r.upper, r.trade);
+        const FilterItem f =
+            rangeEntry(local, *getFormInputById(forms(), r.inputId), r.lower, r.upper, r.trade);
         EXPECT_EQ(f.title, r.title) << r.inputId;
         EXPECT_EQ(f.value.value1, r.lower);
         EXPECT_EQ(f.value.value2, r.upper);
@@ -128,7 +141,8 @@ TEST_F(ChoiceTest, EntriesOfTheDialogsAndPickers) {
     EXPECT_FALSE(district.value.value2.has_value());
 
     const auto cards = loadFormCards(forms(), 1, 50);
-    const auto card = std::find_if(cards.begin(), cards.end(), [](const FormCard &c) { return c.title == "وضعیت"; });
+    const auto card =
+        std::find_if(cards.begin(), cards.end(), [](const FormCard &c) { return c.title == "وضعیت"; });
     ASSERT_NE(card, cards.end());
     const auto option = cardEntry(*card, "701", "مستاجر دارد");
     ASSERT_TRUE(option);
@@ -137,7 +151,8 @@ TEST_F(ChoiceTest, EntriesOfTheDialogsAndPickers) {
     EXPECT_EQ(option->title, "مستاجر دارد");
     // No option chosen, or a card with no options (the floor's stepper): no entry.
     EXPECT_FALSE(cardEntry(*card, "", ""));
-    const auto floor = std::find_if(cards.begin(), cards.end(), [](const FormCard &c) { return c.title == "طبقه"; });
+    const auto floor =
+        std::find_if(cards.begin(), cards.end(), [](const FormCard &c) { return c.title == "طبقه"; });
     ASSERT_NE(floor, cards.end());
     EXPECT_FALSE(cardEntry(*floor, "1", "x"));
 }
@@ -167,7 +182,8 @@ TEST(RangeSubmit, NumberYearAndDateRules) {
         {RangeMode::year, "1400", "1390", std::nullopt},
         {RangeMode::year, "1400", "1400", RangeValues{"1400", "1400"}},
         // One day as both bounds: its first and its last millisecond.
-        {RangeMode::date, "1402/01/05", "1402/01/05", RangeValues{QString::number(day), QString::number(dayEnd)}},
+        {RangeMode::date, "1402/01/05", "1402/01/05",
+         RangeValues{QString::number(day), QString::number(dayEnd)}},
         {RangeMode::date, "1402/01/05", "1402/12/29",
          RangeValues{QString::number(day), QString::number(later + (lastDayEnd - later))}},
         {RangeMode::date, "", "1402/01/05", std::nullopt},
@@ -199,8 +215,9 @@ TEST(RangeFieldTyping, OnlyDigitsAndCommasAndGroupingWhereAsked) {
              {true, "1,234", "1,234x", "1,234"},
              {true, "", "۵۰۰۰", "5,000"},
          }) {
-        const EditingValue out = rangeFieldFormat(c.grouping, EditingValue{c.before, -1, -1, -1, -1},
-                                                  EditingValue{c.typed, int(c.typed.size()), int(c.typed.size()), -1, -1});
+        const EditingValue out =
+            rangeFieldFormat(c.grouping, EditingValue{c.before, -1, -1, -1, -1},
+                             EditingValue{c.typed, int(c.typed.size()), int(c.typed.size()), -1, -1});
         EXPECT_EQ(out.text, c.kept) << c.typed.toStdString();
     }
 }
@@ -213,12 +230,12 @@ TEST(EditorRows, CountAndTheChoiceButton) {
         bool choice;
     };
     for (const Case &c : std::vector<Case>{{1, false, 1, false},
-                                          {2, false, 2, false},
-                                          {2, true, 3, true},
-                                          {3, true, 5, true},
-                                          {6, true, 8, true},
-                                          {7, true, 8, false},
-                                          {8, true, 8, false}}) {
+                                           {2, false, 2, false},
+                                           {2, true, 3, true},
+                                           {3, true, 5, true},
+                                           {6, true, 8, true},
+                                           {7, true, 8, false},
+                                           {8, true, 8, false}}) {
         EXPECT_EQ(binderEditorRowCount(c.n, c.allowed), c.rows) << c.n;
         EXPECT_EQ(binderEditorChoiceRow(c.n, c.n, c.allowed), c.choice) << c.n;
     }

@@ -58,8 +58,8 @@ TEST_F(EditorHolderTest, StepsKindsAndFiltersInOrder) {
     EXPECT_TRUE(h->state().filtersAllowed);
     h->add(BinderFilterAdded{entry("district_ref", "d1", {}, "ونک")});
     h->add(BinderFilterAdded{entry("price.price_1", "100", "200")});
-    EXPECT_EQ(shape(h->state()), QStringList({"trade=2/-*", "property=50/-*", "district_ref=d1/-",
-                                              "price.price_1=100/200"}));
+    EXPECT_EQ(shape(h->state()),
+              QStringList({"trade=2/-*", "property=50/-*", "district_ref=d1/-", "price.price_1=100/200"}));
     // Removing a filter keeps the kinds; a default entry never goes.
     h->add(BinderFilterRemoved{entry("district_ref", "d1")});
     h->add(BinderFilterRemoved{h->state().filters[0]});
@@ -181,8 +181,9 @@ TEST_F(EditorHolderTest, ARefusedRequestKeepsEveryChoiceForAnotherTry) {
     EXPECT_EQ(box<Kelvaro>().count(), 0u);
 
     // An answer without a readable record is no binder either.
-    serviceControl(scope, "POST", "/__control",
-                   Json{{"path", "/v1/kelvaro"}, {"body", Json::parse(R"({"data": {"result": {"_id": 5}}})")}});
+    serviceControl(
+        scope, "POST", "/__control",
+        Json{{"path", "/v1/kelvaro"}, {"body", Json::parse(R"({"data": {"result": {"_id": 5}}})")}});
     h->add(BinderCreateRequested{{}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return createRequests().size() == 2u && !h->creating(); }, 10000));
     EXPECT_EQ(h->state().status, BinderEditorStatus::normal);

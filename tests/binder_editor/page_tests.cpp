@@ -5,15 +5,15 @@
 #include <QTest>
 
 #include "app/page_navigation.h"
-#include "common/jalali.h"
-#include "data/sync/file_record/file_values.h"
 #include "app/routes.h"
+#include "common/jalali.h"
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/desktop_page_panel.h"
 #include "common/widgets/multi_select_sheet.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/search_field.h"
 #include "common/widgets/toast.h"
+#include "data/sync/file_record/file_values.h"
 #include "editor_fixture.h"
 #include "features/kelvaro/kelvaro_page.h"
 #include "features/kelvaro_create/binder_editor_page.h"
@@ -34,24 +34,27 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         setPageNavigation(&app::shellNavigation());
-        app::setRoutePageBuilder(QStringLiteral("kelvaro"), [this](const app::RouteState &state) -> QWidget * {
-            const auto *n = std::get_if<std::optional<qint64>>(&state.argument);
-            BindersServices s;
-            s.local = &local;
-            s.hub = &hub;
-            s.emitter = &emitter;
-            s.settingsChanged = [](const Settings &) {};
-            s.showMessage = [](const QString &, bool) {};
-            return new KelvaroPage(s, n && *n ? Id(**n) : 0);
-        });
-        app::setRoutePageBuilder(QStringLiteral("kelvaro_create"), [this](const app::RouteState &state) -> QWidget * {
-            BinderEditorServices s = services();
-            s.deliverResult = {};  // the page's own: the opener's slot
-            const auto *text = std::get_if<QString>(&state.argument);
-            return new BinderEditorPage(s, text ? *text : QString());
-        });
+        app::setRoutePageBuilder(QStringLiteral("kelvaro"),
+                                 [this](const app::RouteState &state) -> QWidget * {
+                                     const auto *n = std::get_if<std::optional<qint64>>(&state.argument);
+                                     BindersServices s;
+                                     s.local = &local;
+                                     s.hub = &hub;
+                                     s.emitter = &emitter;
+                                     s.settingsChanged = [](const Settings &) {};
+                                     s.showMessage = [](const QString &, bool) {};
+                                     return new KelvaroPage(s, n && *n ? Id(**n) : 0);
+                                 });
+        app::setRoutePageBuilder(QStringLiteral("kelvaro_create"),
+                                 [this](const app::RouteState &state) -> QWidget * {
+                                     BinderEditorServices s = services();
+                                     s.deliverResult = {};  // the page's own: the opener's slot
+                                     const auto *text = std::get_if<QString>(&state.argument);
+                                     return new BinderEditorPage(s, text ? *text : QString());
+                                 });
         shell = std::make_unique<DesktopShell>(
-            panel, [](DesktopPagePanel &, const QString &id, const QString &location, QWidget *parent) -> QWidget * {
+            panel,
+            [](DesktopPagePanel &, const QString &id, const QString &location, QWidget *parent) -> QWidget * {
                 return app::buildRoutes(location, id, parent);
             });
         shell->resize(1000, 760);
@@ -69,8 +72,8 @@ protected:
 
     KelvaroPage *openCabinet(Id shelfId) {
         pageId = panel.addDesktopPage(QStringLiteral("/kelvaro"), {{"shelves_id", QString::number(shelfId)}},
-                                      QStringLiteral("icon"), QStringLiteral("kelvaro"), QStringLiteral("کمد"),
-                                      QStringLiteral("kelvaro"));
+                                      QStringLiteral("icon"), QStringLiteral("kelvaro"),
+                                      QStringLiteral("کمد"), QStringLiteral("kelvaro"));
         KelvaroPage *page = nullptr;
         const bool ready = QTest::qWaitFor(
             [&] {
@@ -88,9 +91,11 @@ protected:
         auto *menu = shell->findChild<BinderTileMenu *>();
         if (!menu) return nullptr;
         for (auto *row : menu->findChildren<Tappable *>(QStringLiteral("binderMenuEntry")))
-            if (row->property("action").toInt() == binder_action::create) QTest::mouseClick(row, Qt::LeftButton);
+            if (row->property("action").toInt() == binder_action::create)
+                QTest::mouseClick(row, Qt::LeftButton);
         BinderEditorPage *editor = nullptr;
-        (void)QTest::qWaitFor([&] { return (editor = shell->findChild<BinderEditorPage *>()) && editor->isVisible(); }, 5000);
+        (void)QTest::qWaitFor(
+            [&] { return (editor = shell->findChild<BinderEditorPage *>()) && editor->isVisible(); }, 5000);
         return editor;
     }
     // The dialog in front, once its entrance has begun.
@@ -199,7 +204,7 @@ TEST_F(EditorPageTest, FromTheAddTileThroughEveryStepToTheNewTile) {
     // A district from its picker.
     QTest::mouseClick(page->choiceButton(), Qt::LeftButton);
     EXPECT_EQ(dropdownLabels(), QStringList({"تاریخ", "محله", "متراژ", "مبلغ رهن", "مبلغ اجاره", "وضعیت",
-                                            "امکانات", "برچسب", "کاربر بنگاه من"}));
+                                             "امکانات", "برچسب", "کاربر بنگاه من"}));
     ASSERT_TRUE(pick("محله"));
     EXPECT_EQ(dropdownLabels(), QStringList({"ونک", "تجریش"}));
     ASSERT_TRUE(pick("تجریش"));
@@ -278,8 +283,9 @@ TEST_F(EditorPageTest, FromTheAddTileThroughEveryStepToTheNewTile) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["body"]["access"], Json::array({"u3"}));
     EXPECT_EQ(sent[0]["body"]["trade_id"], 2);
-    EXPECT_EQ(sent[0]["body"]["filter"],
-              Json::parse(R"([{"key":"price.price_1","value":{"value_1":"900000000","value_2":"1000000000"}}])"));
+    EXPECT_EQ(
+        sent[0]["body"]["filter"],
+        Json::parse(R"([{"key":"price.price_1","value":{"value_1":"900000000","value_2":"1000000000"}}])"));
     EXPECT_EQ(rowsOf(s).back().second, 1);
 }
 
@@ -320,7 +326,8 @@ TEST_F(EditorPageTest, DialogsOfCardsAndInputsNoLongerStoredSendNothing) {
 
     // A card's options: one chosen at a time; nothing chosen sends nothing.
     const auto cards = loadFormCards(local.entityBox<FormRepository>(), 1, 50);
-    const auto card = std::find_if(cards.begin(), cards.end(), [](const FormCard &c) { return c.title == "وضعیت"; });
+    const auto card =
+        std::find_if(cards.begin(), cards.end(), [](const FormCard &c) { return c.title == "وضعیت"; });
     ASSERT_NE(card, cards.end());
     SearchDialog *d = dispatchBinderFilterChoice(page, h, "card#" + QString::number(card->id));
     auto *body = d->findChild<AddBinderFilterBody *>();

@@ -74,8 +74,9 @@ void BinderEditorController::handle(const BinderTradeTypeChosen &e) {
     next.status = BinderEditorStatus::normal;
     next.filtersAllowed = false;
     // The trade's code goes with the property placeholder too: the property picker reads it.
-    next.filters = {kindEntry(QStringLiteral("trade"), e.title, QString::number(e.code)),
-                    kindEntry(QStringLiteral("property"), kPropertyPlaceholderTitle, QString::number(e.code))};
+    next.filters = {
+        kindEntry(QStringLiteral("trade"), e.title, QString::number(e.code)),
+        kindEntry(QStringLiteral("property"), kPropertyPlaceholderTitle, QString::number(e.code))};
     emitState(std::move(next));
 }
 

@@ -30,9 +30,10 @@ BinderEditorServices binderEditorServices(sync::LocalStore &local, ApiHub &hub,
                                           std::function<bool(const sync::KelvaroListItem &)> deliverResult);
 
 class BinderEditorController
-    : public StateHolder<BinderEditorController, BinderEditorState, BinderEditorStarted, BinderColorStepRequested,
-                         BinderColorChosen, BinderTradeTypeChosen, BinderPropertyTypeChosen, BinderFilterAdded,
-                         BinderFilterRemoved, BinderNameChanged, BinderCreateRequested> {
+    : public StateHolder<BinderEditorController, BinderEditorState, BinderEditorStarted,
+                         BinderColorStepRequested, BinderColorChosen, BinderTradeTypeChosen,
+                         BinderPropertyTypeChosen, BinderFilterAdded, BinderFilterRemoved, BinderNameChanged,
+                         BinderCreateRequested> {
     Q_OBJECT
 public:
     explicit BinderEditorController(BinderEditorServices services, QObject *parent = nullptr);

@@ -125,7 +125,8 @@ void BinderPreview::paintEvent(QPaintEvent *) {
     QFont font = this->font();
     font.setBold(true);
     // Shown part of the binder: the text sits in its upper part.
-    const double visible = std::min(box.height(), double(parentWidget() ? parentWidget()->height() - 50 : height()));
+    const double visible =
+        std::min(box.height(), double(parentWidget() ? parentWidget()->height() - 50 : height()));
     if (named_) {
         font.setPixelSize(24);
         p.setFont(font);
@@ -135,7 +136,8 @@ void BinderPreview::paintEvent(QPaintEvent *) {
     }
     // The block of lines sits in the shown part, free space above and below as 2 to 6.
     double block = 0;
-    for (int i = 0; i < lines_.size(); ++i) block += (i == 2 ? 35 : 34) + (i + 1 < lines_.size() ? (i == 0 ? 15 : 20) : 0);
+    for (int i = 0; i < lines_.size(); ++i)
+        block += (i == 2 ? 35 : 34) + (i + 1 < lines_.size() ? (i == 0 ? 15 : 20) : 0);
     double y = std::max(0.0, (visible - block) * 2 / 8);
     for (int i = 0; i < lines_.size(); ++i) {
         const bool last = i == 2;
@@ -369,7 +371,8 @@ void BinderEditorPage::render() {
         anim->setStartValue(0.0);
         anim->setEndValue(1.0);
         QPointer<QWidget> target(next);
-        connect(anim, &QVariantAnimation::valueChanged, fade, [fade](const QVariant &v) { fade->setOpacity(v.toDouble()); });
+        connect(anim, &QVariantAnimation::valueChanged, fade,
+                [fade](const QVariant &v) { fade->setOpacity(v.toDouble()); });
         connect(anim, &QVariantAnimation::finished, next, [target] {
             if (target) target->setGraphicsEffect(nullptr);
         });
@@ -403,18 +406,23 @@ void BinderEditorPage::rebuildRows() {
                 onTap = [this] { openBinderTradePicker(this, holder_.get()); };
             else if (item.key == u"property")
                 onTap = [this] { openBinderPropertyPicker(this, holder_.get()); };
-            auto *row = new BinderFilterRow(item, onTap, [holder, item] {
-                if (holder) holder->add(BinderFilterRemoved{item});
-            }, box);
+            auto *row = new BinderFilterRow(
+                item, onTap,
+                [holder, item] {
+                    if (holder) holder->add(BinderFilterRemoved{item});
+                },
+                box);
             filterRows_.push_back(row);
             w = row;
         } else if (binderEditorChoiceRow(i, n, s.filtersAllowed)) {
-            choice_ = listButton(kChooseFilterTitle, AppColors::brandGreen,
-                                 [this] { openBinderFilterChoice(this, holder_.get()); }, box);
+            choice_ = listButton(
+                kChooseFilterTitle, AppColors::brandGreen,
+                [this] { openBinderFilterChoice(this, holder_.get()); }, box);
             choice_->setObjectName(QStringLiteral("binderChoiceButton"));
             w = choice_;
         } else {
-            submit_ = listButton(QStringLiteral("ثبت"), kit_colors::blue, [this] { openAccessSheet(); }, box);
+            submit_ = listButton(
+                QStringLiteral("ثبت"), kit_colors::blue, [this] { openAccessSheet(); }, box);
             submit_->setObjectName(QStringLiteral("binderSubmitButton"));
             submit_->setBusy(holder_->creating());
             w = submit_;
@@ -450,9 +458,12 @@ bool BinderEditorPage::backAction() {
 
 SearchDialog *BinderEditorPage::openRename() {
     QPointer<BinderEditorController> holder(holder_.get());
-    SearchField field(binders::kRenameLabel, [holder](const QString &text) {
-        if (holder) holder->add(BinderNameChanged{text});
-    }, binders::kRenameTitle);
+    SearchField field(
+        binders::kRenameLabel,
+        [holder](const QString &text) {
+            if (holder) holder->add(BinderNameChanged{text});
+        },
+        binders::kRenameTitle);
     field.startingText = holder_->state().name.value_or(QString());
     field.icon = AppIcon::pencil;
     return field.show(this);

@@ -56,8 +56,8 @@ std::vector<db::FormToggle> binderPropertyTypes(const sync::FormRepository &form
     return togglesOf(cards.front());
 }
 
-std::vector<BinderFilterChoiceEntry> binderFilterChoices(const sync::FormRepository &forms, std::int64_t trade,
-                                                         std::int64_t property) {
+std::vector<BinderFilterChoiceEntry> binderFilterChoices(const sync::FormRepository &forms,
+                                                         std::int64_t trade, std::int64_t property) {
     const std::vector<db::FormCard> cards = sync::loadFormCards(forms, trade, property);
     std::vector<BinderFilterChoiceEntry> out;
     out.push_back({QStringLiteral("تاریخ"), kDateChoiceId});
@@ -79,7 +79,8 @@ std::vector<BinderFilterChoiceEntry> binderFilterChoices(const sync::FormReposit
         out.push_back({QStringLiteral("محله"), kDistrictChoiceId});
     }
     for (std::size_t i = 1; i < cards.size(); ++i)
-        out.push_back({cards[i].title.value_or(QString()), QStringLiteral("card#") + QString::number(cards[i].id)});
+        out.push_back(
+            {cards[i].title.value_or(QString()), QStringLiteral("card#") + QString::number(cards[i].id)});
     out.push_back({QStringLiteral("برچسب"), kHashtagChoiceId});
     out.push_back({QStringLiteral("کاربر بنگاه من"), kAgentChoiceId});
     return out;
@@ -149,7 +150,8 @@ std::optional<FilterItem> cardEntry(const db::FormCard &card, const QString &val
     return item;
 }
 
-std::optional<RangeValues> rangeFilterSubmit(RangeMode mode, const QString &lowerText, const QString &upperText) {
+std::optional<RangeValues> rangeFilterSubmit(RangeMode mode, const QString &lowerText,
+                                             const QString &upperText) {
     const QString lower = toAsciiDigits(lowerText.trimmed());
     const QString upper = toAsciiDigits(upperText.trimmed());
     switch (mode) {

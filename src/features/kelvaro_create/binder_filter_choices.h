@@ -35,8 +35,8 @@ std::vector<db::FormToggle> loadTradeTypes(const sync::FormRepository &forms);
 std::vector<db::FormToggle> binderPropertyTypes(const sync::FormRepository &forms, std::int64_t trade);
 
 // The "انتخاب فیلتر" list for the trade and property codes.
-std::vector<BinderFilterChoiceEntry> binderFilterChoices(const sync::FormRepository &forms, std::int64_t trade,
-                                                         std::int64_t property);
+std::vector<BinderFilterChoiceEntry> binderFilterChoices(const sync::FormRepository &forms,
+                                                         std::int64_t trade, std::int64_t property);
 
 // A chosen entry id split at "#": the kind ("card" or "input") and its number.
 struct BinderFilterChoiceId {

@@ -65,9 +65,10 @@ QLineEdit *rangeField(const QString &label, QWidget *parent, QVBoxLayout *&colum
     auto *edit = new QLineEdit(box);
     edit->setAlignment(Qt::AlignCenter);
     edit->setMinimumHeight(45);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 10px; background: %2;"
-                                       " font-size: 18px; padding: 0 8px; }")
-                            .arg(AppColors::divider.name(), AppColors::fieldFill.name()));
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 10px; background: %2;"
+                       " font-size: 18px; padding: 0 8px; }")
+            .arg(AppColors::divider.name(), AppColors::fieldFill.name()));
     column->addWidget(edit);
     return edit;
 }
@@ -89,7 +90,8 @@ SearchDialog *openBinderTradePicker(QWidget *context, BinderEditorController *ho
 
 SearchDialog *openBinderPropertyPicker(QWidget *context, BinderEditorController *holder) {
     if (!holder) return nullptr;
-    const std::vector<db::FormToggle> types = binderPropertyTypes(formsOf(holder), entryCode(holder->state(), 0));
+    const std::vector<db::FormToggle> types =
+        binderPropertyTypes(formsOf(holder), entryCode(holder->state(), 0));
     QStringList labels;
     for (const auto &t : types) labels << t.title.value_or(QString());
     QPointer<BinderEditorController> guard(holder);
@@ -126,7 +128,8 @@ SearchDialog *openBinderFilterChoice(QWidget *context, BinderEditorController *h
     return d;
 }
 
-SearchDialog *dispatchBinderFilterChoice(QWidget *context, BinderEditorController *holder, const QString &id) {
+SearchDialog *dispatchBinderFilterChoice(QWidget *context, BinderEditorController *holder,
+                                         const QString &id) {
     if (!holder) return nullptr;
     const auto choice = parseBinderFilterChoice(id);
     if (!choice) return nullptr;
@@ -159,19 +162,21 @@ SearchDialog *dispatchBinderFilterChoice(QWidget *context, BinderEditorControlle
             return openBinderAgentPicker(context, holder);
         case -5:
             return showAddBinderFilterDialog(
-                context, initBinderFilterDialog(std::nullopt, QStringLiteral("تاریخ"), true, false, std::nullopt,
-                                                [guard](const QString &lower, const QString &upper) {
-                                                    addEntry(guard, dateEntry(lower.toLongLong(), upper.toLongLong()));
-                                                }));
+                context,
+                initBinderFilterDialog(std::nullopt, QStringLiteral("تاریخ"), true, false, std::nullopt,
+                                       [guard](const QString &lower, const QString &upper) {
+                                           addEntry(guard, dateEntry(lower.toLongLong(), upper.toLongLong()));
+                                       }));
         default:
             break;
     }
     const std::optional<db::FormCard> card = getFormCardById(forms, choice->number);
-    AddBinderFilterDialog d = initBinderFilterDialog(
-        std::nullopt, std::nullopt, false, false, card, [guard, card](const QString &value, const QString &title) {
-            if (!card) return;
-            if (auto entry = cardEntry(*card, value, title)) addEntry(guard, *entry);
-        });
+    AddBinderFilterDialog d =
+        initBinderFilterDialog(std::nullopt, std::nullopt, false, false, card,
+                               [guard, card](const QString &value, const QString &title) {
+                                   if (!card) return;
+                                   if (auto entry = cardEntry(*card, value, title)) addEntry(guard, *entry);
+                               });
     d.empty = !card;
     return showAddBinderFilterDialog(context, std::move(d));
 }
@@ -323,7 +328,8 @@ AddBinderFilterBody::AddBinderFilterBody(AddBinderFilterDialog dialog, SearchDia
     column->addWidget(submit_);
 }
 
-FilterOptionChip::FilterOptionChip(QString title, QWidget *parent) : Tappable(parent), title_(std::move(title)) {
+FilterOptionChip::FilterOptionChip(QString title, QWidget *parent)
+    : Tappable(parent), title_(std::move(title)) {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
@@ -383,7 +389,9 @@ void AddBinderFilterBody::submit() {
         if (!value.isEmpty() && dialog_.done) dialog_.done(value, title);
         return;
     }
-    const RangeMode mode = dialog_.dateMode ? RangeMode::date : dialog_.yearMode ? RangeMode::year : RangeMode::number;
+    const RangeMode mode = dialog_.dateMode   ? RangeMode::date
+                           : dialog_.yearMode ? RangeMode::year
+                                              : RangeMode::number;
     const std::optional<RangeValues> values = rangeFilterSubmit(mode, lower_->text(), upper_->text());
     if (!values) {
         if (dialog_.showMessage) dialog_.showMessage(kBadRangeText, true);
@@ -407,8 +415,10 @@ void AddBinderFilterBody::openPicker(QLineEdit *field) {
     if (dialog_.dateMode) {
         const qint64 at = parseJalaliDateText(text);
         pickers::showDatePickerSheet(this, QStringLiteral("انتخاب تاریخ"), pickers::DatePickerMode::day,
-                                     at >= 0 ? std::optional<qint64>(at) : std::nullopt, [target](qint64 millis) {
-                                         if (target) target->setText(JalaliDate::fromMillis(millis).formatted());
+                                     at >= 0 ? std::optional<qint64>(at) : std::nullopt,
+                                     [target](qint64 millis) {
+                                         if (target)
+                                             target->setText(JalaliDate::fromMillis(millis).formatted());
                                      });
         return;
     }
@@ -418,7 +428,8 @@ void AddBinderFilterBody::openPicker(QLineEdit *field) {
     if (ok && JalaliDate::isValid(year, 1, 1)) start = jalaliYearStartMillis(year);
     pickers::showDatePickerSheet(this, QStringLiteral("انتخاب تاریخ"), pickers::DatePickerMode::year, start,
                                  [target](qint64 millis) {
-                                     if (target) target->setText(QString::number(jalaliFromTimestamp(millis)));
+                                     if (target)
+                                         target->setText(QString::number(jalaliFromTimestamp(millis)));
                                  });
 }
 
