@@ -16,6 +16,7 @@
 #include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
 #include "features/kelvaro/kelvaro_page.h"
+#include "features/kelvaro_create/binder_editor_page.h"
 #include "features/lock/app_lock_dialog.h"
 #include "features/login/login_page.h"
 #include "features/profile/profile_page.h"
@@ -99,6 +100,19 @@ QWidget *makeKelvaroPage(AppServices &services, std::optional<qint64> shelvesId)
     return page;
 }
 
+QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId) {
+    kelvaro_create::BinderEditorServices s =
+        kelvaro_create::binderEditorServices(services.localStore, services.hub, {});
+    auto *page = new kelvaro_create::BinderEditorPage(std::move(s), shelvesId);
+    // A back step of the navigator first leaves the colour wall for the details.
+    QPointer<kelvaro_create::BinderEditorPage> guard(page);
+    QTimer::singleShot(0, page, [guard] {
+        if (RoutePage *route = hostingRoutePage(guard))
+            route->willPop = [guard] { return !guard || guard->closeRequested() || guard->backAction(); };
+    });
+    return page;
+}
+
 void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     AppServices *app = &services;
     const QString base = baseAddress;
@@ -112,6 +126,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         std::optional<qint64> shelvesId;
         if (const auto *n = std::get_if<std::optional<qint64>>(&state.argument)) shelvesId = *n;
         return makeKelvaroPage(*app, shelvesId);
+    });
+
+    setRoutePageBuilder(QStringLiteral("kelvaro_create"), [app](const RouteState &state) -> QWidget * {
+        QString shelvesId;
+        if (const auto *text = std::get_if<QString>(&state.argument)) shelvesId = *text;
+        return makeBinderEditorPage(*app, shelvesId);
     });
 
     setRoutePageBuilder(QStringLiteral("login"), [app, base](const RouteState &state) -> QWidget * {

@@ -38,6 +38,8 @@ QWidget *buildImageCropperPage(const RouteState &state);
 // Opens the image cropper for the picture at the path over `from`; the callback gets the
 // cropped JPEG bytes, and is not called when the user leaves or the picture cannot be read.
 bool openImageCropper(QWidget *from, const QString &path, std::function<void(QByteArray)> onCropped);
+// The page of the route `kelvaro_create` for the cabinet with that local id text.
+QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId);
 // Makes the row the app-wide settings.
 void publishSettings(AppServices &services, const db::Settings &row);
 

@@ -29,6 +29,12 @@ namespace kelvaro::sync {
 // the service knows, else {"kelvaro": {trade_ref, property_ref, color}} for one it makes.
 Json binderPlacementToJson(const KelvaroListItem &item);
 
+// The body of POST kelvaro: the cabinet, name, kinds, access, colour and the filter entries
+// beyond trade and property, each as {key, value {value_1, value_2 when set}}.
+Json binderCreateBody(const QStringList &access, std::int64_t color, const std::vector<db::FilterItem> &filters,
+                      const QString &name, std::int64_t propertyCode, const QString &shelfServerId,
+                      std::int64_t tradeCode);
+
 // How a change of a cabinet's binders ended: stored, refused with the REST client's own
 // message to the user, or answered with nothing the store can take (nobody has said so yet).
 enum class ShelfBindersSave { saved, refused, unusable };
@@ -100,6 +106,13 @@ public:
     QCoro::Task<bool> setShelfBinders(Json add, QStringList removed, QString shelfServerId);
     QCoro::Task<ShelfBindersSave> saveShelfBinders(Json add, QStringList removed, QString shelfServerId);
     QCoro::Task<std::optional<KelvaroListItem>> loadBinderWithBox(QString kelvaroServerId);
+    // POST the new binder, then store the answer's data.result under the cabinet (after its
+    // last position). None without an answer or when the record does not read (one log line,
+    // nothing stored).
+    QCoro::Task<std::optional<KelvaroListItem>> createBinder(QStringList access, std::int64_t color,
+                                                             std::vector<db::FilterItem> filters, QString name,
+                                                             std::int64_t propertyCode, QString shelfServerId,
+                                                             std::int64_t tradeCode);
 
     // The done action of a cabinet's add-binders panel: binders on the cabinet and no longer
     // selected leave it, selected ones not on it join it; the done callback runs whatever
