@@ -184,7 +184,14 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
                 router->pushNamed(QStringLiteral("map"), {{QStringLiteral("query"), queryJson}});
             }
         };
-        return profile::createProfilePage(app->hub, app->localStore, hooks);
+        // Pushed over the desk (the registration check) it leaves by the hosting navigator.
+        auto page = std::make_shared<QPointer<QWidget>>();
+        hooks.closePage = [page] {
+            if (*page) closeHostingPage(*page);
+        };
+        QWidget *profile = profile::createProfilePage(app->hub, app->localStore, hooks);
+        *page = profile;
+        return profile;
     });
 
     setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {
