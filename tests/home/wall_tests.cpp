@@ -5,6 +5,7 @@
 
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/search_dialog.h"
+#include "features/main/home_badges.h"
 #include "features/main/home_wall.h"
 #include "home_fixture.h"
 
@@ -56,6 +57,28 @@ TEST(HomeWallArithmetic, MenuEntriesByRank) {
     EXPECT_EQ(indexes(false, true), (std::vector{4, 5}));
     EXPECT_EQ(indexes(true, false), (std::vector{0, 1, 3, 4, 5}));
     EXPECT_EQ(indexes(true, true), (std::vector{0, 1, 2, 3, 4, 5}));
+}
+
+TEST(HomeBadges, CountsChipAndOldFilesList) {
+    EXPECT_FALSE(countBadgeText(std::nullopt));
+    EXPECT_FALSE(countBadgeText(0));
+    EXPECT_EQ(countBadgeText(12), QStringLiteral("12"));
+    EXPECT_EQ(oldFilesCountText(99), QStringLiteral("99"));
+    EXPECT_EQ(oldFilesCountText(100), QStringLiteral("99+"));
+    EXPECT_EQ((std::vector{oldFilesChipX(0), oldFilesChipX(1), oldFilesChipX(2), oldFilesChipX(3)}),
+              (std::vector{-150, -40, -70, 0}));
+    sync::AccountScope independent;
+    independent.account.accountKind = db::AccountKind::user;
+    const sync::FileListArgs args = oldFilesArgs(independent, 10000000000LL, QStringLiteral("/a"));
+    ASSERT_EQ(args.filters.size(), 3u);
+    EXPECT_EQ(args.filters[0].key, QStringLiteral("trade_ref"));
+    EXPECT_EQ(args.filters[1].value.value1, QStringLiteral("0"));
+    EXPECT_EQ(args.filters[2].value.value2, QString::number(10000000000LL - 2629743000LL));
+    EXPECT_EQ(args.lottieAnimation, QStringLiteral("/a/image/placeholder/kelvaro_empty.webp"));
+    sync::AccountScope member;
+    member.account.id = 7;
+    member.account.accountKind = db::AccountKind::agent;
+    EXPECT_EQ(oldFilesArgs(member, 0, {}).filters[1].value.value1, QStringLiteral("7"));
 }
 
 class WallTest : public HomeTest {

@@ -20,7 +20,6 @@ namespace kelvaro::main {
 std::optional<QString> countBadgeText(std::optional<std::int64_t> count);
 
 class CountBadge : public Tappable {
-    Q_OBJECT
 public:
     CountBadge(QWidget *child, std::optional<std::int64_t> count, std::function<void()> onTap,
                std::optional<QColor> bubble = std::nullopt, std::optional<QColor> text = std::nullopt,
@@ -41,7 +40,6 @@ private:
 
 // An icon of size 22 in the palette's icon colour with its count.
 class HeaderCountIcon : public CountBadge {
-    Q_OBJECT
 public:
     HeaderCountIcon(AppIcon icon, std::optional<std::int64_t> count, std::function<void()> onTap,
                     QWidget *parent = nullptr);
@@ -57,7 +55,6 @@ QString oldFilesCountText(std::int64_t count);
 int oldFilesChipX(int stage);
 
 class OldFilesReminder : public Tappable {
-    Q_OBJECT
 public:
     OldFilesReminder(std::int64_t count, sync::AccountScope account, QWidget *parent = nullptr);
     int stage() const { return stage_; }

@@ -127,23 +127,25 @@ public:
 protected:
     double tile() const { return 0.85 * w_ / 4; }
     double tileHeight() const { return (tall_ ? 2.5 : 2.4) * tile(); }
+    double inset() const { return std::max(0.0, (width() - 4 * tile()) / 2); }
     void resizeEvent(QResizeEvent *) override {
         for (int i = 0; i < int(tiles_.size()); ++i) {
             const int col = i % 4, row = i / 4;
-            // Right to left.
-            const double x = width() - (col + 1) * tile();
+            // Right to left, the four columns centred.
+            const double x = width() - inset() - (col + 1) * tile();
             tiles_[std::size_t(i)]->setGeometry(QRectF(x, row * tileHeight(), tile(), tileHeight()).toRect());
         }
     }
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 0.1 * w_, 0.1 * w_);
+        clip.addRoundedRect(QRectF(rect()), 0.1 * w_ / 0.72, 0.1 * w_ / 0.72);
         p.setClipPath(clip);
         const QPixmap shelf = themedAssetImage(shelfImageByIndex(style_), false);
         for (int i = 0; i < 20; ++i) {
             const int col = i % 4, row = i / 4;
-            drawFitted(p, QRectF(width() - (col + 1) * tile(), row * tileHeight(), tile(), tileHeight()), shelf);
+            drawFitted(p, QRectF(width() - inset() - (col + 1) * tile(), row * tileHeight(), tile(), tileHeight()),
+                       shelf);
         }
     }
 
@@ -179,7 +181,8 @@ public:
         setObjectName(QStringLiteral("decoratedCard"));
         const double w = size.width(), h = size.height();
         const double top = h / 6;
-        interior_ = new CardInterior(slot, w, tallTiles, this);
+        // The interior's own width sizes its tiles: four columns of 0.85 of it.
+        interior_ = new CardInterior(slot, w - 0.28 * w, tallTiles, this);
         interior_->setGeometry(QRectF(0.14 * w, top + 0.04 * h, w - 0.28 * w, h - top - 0.04 * h - 0.065 * h).toRect());
         door_ = new DoorLayer(int(slot.shelf.type.value_or(0)), this);
         door_->setGeometry(QRectF(0, top, w, h - top).toRect());
