@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/sync/channel_service.h"
+#include "data/sync/payment_repository.h"
 #include "home_fixture.h"
 
 namespace kelvaro::test {
@@ -328,6 +329,13 @@ TEST_F(HomeTest, ChannelFetchFillsTheSlot) {
     deskState({{"channel", nullptr}});
     EXPECT_FALSE(runTask(channels.fetchMyChannel()));
     EXPECT_EQ((*mine)["_id"], "ch1");
+}
+
+TEST_F(HomeTest, PaymentRepositoryKeepsItsHubAndStore) {
+    const PaymentRepository payments = initPaymentRepository(hub, local);
+    EXPECT_EQ(&payments.hub(), &hub);
+    EXPECT_EQ(&payments.localStore(), &local);
+    EXPECT_EQ(payments.account().account.serverId, QStringLiteral("me"));
 }
 
 TEST(HomeDesk, WallpaperNamesStayInTheAssetsFolder) {
