@@ -49,8 +49,9 @@ TEST_F(HomeTest, OpenDoorWaitsBeforeActivating) {
 TEST_F(HomeTest, FailedStepKeepsItsFieldsAndActivationFollows) {
     cabinet("s1", "فروش");
     // A malformed announcement and a count of the wrong kind.
-    deskState({{"count", {{"conversation", "three"}}},
-               {"announcements", Json::array({{{"_id", "A"}, {"url", "https://a.ir/"}, {"unseen", "yes"}}})}});
+    deskState(
+        {{"count", {{"conversation", "three"}}},
+         {"announcements", Json::array({{{"_id", "A"}, {"url", "https://a.ir/"}, {"unseen", "yes"}}})}});
     auto h = activeHolder();
     EXPECT_EQ(slotNames(h->state()), QStringList{"s1"});
     EXPECT_FALSE(h->state().unreadConversations);
@@ -58,8 +59,8 @@ TEST_F(HomeTest, FailedStepKeepsItsFieldsAndActivationFollows) {
     // The listeners are there: a cabinet change reloads.
     cabinet("s2", "دوم");
     emitter.emitEvent(QString::fromLatin1(notify::kShelf), Json{{"id", "s2"}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h->state().status == HomeStatus::normal && h->state().shelfSlots.size() == 2; },
-                                10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return h->state().status == HomeStatus::normal && h->state().shelfSlots.size() == 2; }, 10000));
 }
 
 TEST_F(HomeTest, LockedSettingsShowTheLock) {
@@ -295,9 +296,9 @@ TEST_F(HomeTest, CountsInTheStore) {
     file(10, nowMillis - 34186659000LL - 1);             // just older: not
     file(2, nowMillis - 30LL * 24 * 3600 * 1000 * 12);   // not archived
     EXPECT_EQ(countRentDue(local, nowMillis), 2u);
-    file(1, nowMillis - kMonthMillis);                   // a month old
-    file(1, nowMillis - kMonthMillis + 1);               // younger
-    file(1, nowMillis - 2 * kMonthMillis, 0, true);      // in the bin
+    file(1, nowMillis - kMonthMillis);               // a month old
+    file(1, nowMillis - kMonthMillis + 1);           // younger
+    file(1, nowMillis - 2 * kMonthMillis, 0, true);  // in the bin
     // The rent files are archived (10) and so never old; the two of trade 2 and 1 are.
     EXPECT_EQ(countOldFiles(local, nowMillis), 2u);
     auto h = activeHolder();
@@ -342,7 +343,8 @@ TEST(HomeDesk, WallpaperNamesStayInTheAssetsFolder) {
     const QString folder = QStringLiteral("/tmp/assets");
     for (const char *bad : {"", "../x", "a/b", "a\\b", "..", "x..y", "/etc/passwd"})
         EXPECT_FALSE(isSafeWallpaperName(QString::fromUtf8(bad), folder)) << bad;
-    for (const char *good : {"img_wallpaper_1", "بافت"}) EXPECT_TRUE(isSafeWallpaperName(QString::fromUtf8(good), folder));
+    for (const char *good : {"img_wallpaper_1", "بافت"})
+        EXPECT_TRUE(isSafeWallpaperName(QString::fromUtf8(good), folder));
 }
 
 TEST(HomeDesk, SiteAddressIsAnHttpsAddressEndingInASlash) {

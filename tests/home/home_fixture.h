@@ -8,9 +8,9 @@
 
 #include "binder_fixture.h"
 #include "common/config.h"
-#include "run_task.h"
 #include "data/sync/store_access.h"
 #include "features/main/home_controller.h"
+#include "run_task.h"
 
 namespace kelvaro::test {
 
@@ -26,7 +26,8 @@ protected:
     }
 
     void deskState(const Json &desk) {
-        serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__state"), Json{{"data", {{"desk", desk}}}});
+        serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__state"),
+                       Json{{"data", {{"desk", desk}}}});
     }
 
     HomeServices services() {

@@ -35,8 +35,8 @@ TEST_F(LiveTest, DeskReloadsOnAPushedCabinetEvent) {
     second.serverId = QStringLiteral("s2");
     second.userId.setTargetId(ownerId);
     box<db::Shelves>().put(second);
-    push("shelves", "agent_access", Json{{"success_add", Json::array()}, {"agent_id", "a1"},
-                                          {"success_remove", Json::array()}});
+    push("shelves", "agent_access",
+         Json{{"success_add", Json::array()}, {"agent_id", "a1"}, {"success_remove", Json::array()}});
     flush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home.state().shelfSlots.size() == 2; }, 10000));
     EXPECT_EQ(home.state().status, HomeStatus::normal);

@@ -156,7 +156,11 @@ TEST_F(WallTest, ReorderSavesPositionsOnlyInTheStore) {
     ASSERT_TRUE(save);
     const std::size_t before = serviceRequests(scope).size();
     QTest::mouseClick(save, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slotNames(h->state()) == QStringList{"sc", "sa", "sb"}; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return slotNames(h->state()) == QStringList{"sc", "sa", "sb"};
+        },
+        10000));
     EXPECT_EQ(box<Shelves>().get(c.id)->position, 0);
     EXPECT_EQ(box<Shelves>().get(a.id)->position, 1);
     EXPECT_EQ(box<Shelves>().get(b.id)->position, 2);

@@ -190,7 +190,8 @@ std::uint64_t countTasks(LocalStore &local, bool isDone) {
     const std::optional<db::User> me = local.currentUser;
     const auto &tasks = local.entityBox<TaskRepository>();
     const TaskCountProps &p = taskCountProps();
-    const store::Condition c = p.isDone.equals(isDone) && p.userId.equals(owner ? std::int64_t(owner->id) : 0);
+    const store::Condition c =
+        p.isDone.equals(isDone) && p.userId.equals(owner ? std::int64_t(owner->id) : 0);
     if (!me || me->accountKind != db::AccountKind::agent) return tasks.box<db::Task>().count(c);
     // A member counts only the tasks given to them.
     std::uint64_t n = 0;
@@ -234,9 +235,9 @@ std::uint64_t countOldFiles(LocalStore &local, std::int64_t nowMillis) {
     const std::optional<db::User> owner = currentOwnerUser(local);
     const db::FileProps &f = db::fileProps();
     const std::int64_t agent = isIndependentAccount(*me) ? 0 : std::int64_t(me->id);
-    const store::Condition c = f.userId.equals(owner ? std::int64_t(owner->id) : 0) && f.agentId.equals(agent) &&
-                               f.date.lessOrEqual(nowMillis - kMonthMillis) && f.tradeType.lessOrEqual(8) &&
-                               f.recycleBin.equals(false);
+    const store::Condition c = f.userId.equals(owner ? std::int64_t(owner->id) : 0) &&
+                               f.agentId.equals(agent) && f.date.lessOrEqual(nowMillis - kMonthMillis) &&
+                               f.tradeType.lessOrEqual(8) && f.recycleBin.equals(false);
     return local.entityBox<FileRepository>().box<db::File>().count(c);
 }
 
@@ -268,7 +269,8 @@ bool isSafeWallpaperName(const QString &name, const QString &assetsFolder) {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name.contains(QStringLiteral("..")) || name.contains(QChar(0)))
         return false;
-    const QString folder = QDir::cleanPath(QDir(assetsFolder).absolutePath() + QStringLiteral("/image/wallpaper"));
+    const QString folder =
+        QDir::cleanPath(QDir(assetsFolder).absolutePath() + QStringLiteral("/image/wallpaper"));
     const QString path = QDir::cleanPath(folder + QLatin1Char('/') + name);
     return path.startsWith(folder + QLatin1Char('/'));
 }

@@ -69,8 +69,8 @@ void CountBadge::paintEvent(QPaintEvent *) {
 
 HeaderCountIcon::HeaderCountIcon(AppIcon icon, std::optional<std::int64_t> count, std::function<void()> tap,
                                  QWidget *parent)
-    : CountBadge(new IconView(icon, 22, AppColors::iconColor), count, std::move(tap), std::nullopt, std::nullopt,
-                 parent) {
+    : CountBadge(new IconView(icon, 22, AppColors::iconColor), count, std::move(tap), std::nullopt,
+                 std::nullopt, parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
@@ -86,10 +86,10 @@ sync::FileListArgs oldFilesArgs(const sync::AccountScope &account, std::int64_t 
     };
     sync::FileListArgs args;
     args.filters.push_back(filter(QStringLiteral("trade_ref"), QStringLiteral("1"), QStringLiteral("8")));
-    args.filters.push_back(filter(QStringLiteral("agent_id"),
-                                  sync::isIndependentAccount(account) ? QStringLiteral("0")
-                                                                      : QString::number(account.account.id),
-                                  std::nullopt));
+    args.filters.push_back(filter(
+        QStringLiteral("agent_id"),
+        sync::isIndependentAccount(account) ? QStringLiteral("0") : QString::number(account.account.id),
+        std::nullopt));
     args.filters.push_back(
         filter(QStringLiteral("date"), QStringLiteral("0"), QString::number(nowMillis - sync::kMonthMillis)));
     args.pageTitle = QStringLiteral("فایل های قدیمی");
@@ -124,8 +124,9 @@ OldFilesReminder::OldFilesReminder(std::int64_t count, sync::AccountScope accoun
     setObjectName(QStringLiteral("oldFilesReminder"));
     setFixedSize(120, 40);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#oldFilesReminder { background: #4A148C; border-top-right-radius: 20px; "
-                                 "border-bottom-right-radius: 20px; }"));
+    setStyleSheet(
+        QStringLiteral("#oldFilesReminder { background: #4A148C; border-top-right-radius: 20px; "
+                       "border-bottom-right-radius: 20px; }"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 0, 10, 0);
     row->setSpacing(10);
@@ -141,7 +142,8 @@ OldFilesReminder::OldFilesReminder(std::int64_t count, sync::AccountScope accoun
     slide_ = new QVariantAnimation(this);
     slide_->setDuration(300);
     slide_->setEasingCurve(QEasingCurve::OutCubic);
-    connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { move(v.toInt(), y()); });
+    connect(slide_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &v) { move(v.toInt(), y()); });
     move(oldFilesChipX(0), 70);
     onTap = [this] { openOldFiles(); };
     // The timeline of one appearance: in, a little further out, and there it stays.
@@ -160,7 +162,8 @@ void OldFilesReminder::setStage(int stage) {
 }
 
 void OldFilesReminder::openOldFiles() {
-    const sync::FileListArgs args = oldFilesArgs(account_, QDateTime::currentMSecsSinceEpoch(), assetsFolder());
+    const sync::FileListArgs args =
+        oldFilesArgs(account_, QDateTime::currentMSecsSinceEpoch(), assetsFolder());
     const PageQuery query{{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}};
     if (inDesktopMode()) {
         openDesktopPage(this, DesktopPageRequest{QStringLiteral("فایلهای قدیمی"), QStringLiteral("file_list"),

@@ -19,8 +19,7 @@ SlotRef slotRefAt(const HomeState &state, int index) {
     if (index < 0 || index >= int(state.shelfSlots.size())) return ref;
     const CabinetSlot &slot = state.shelfSlots[std::size_t(index)];
     if (slot.holdsAnnouncement()) {
-        ref.announcementId =
-            slot.announcement ? slot.announcement->_id.value_or(QString()) : QString();
+        ref.announcementId = slot.announcement ? slot.announcement->_id.value_or(QString()) : QString();
     } else {
         ref.shelfId = slot.shelf.id;
     }
@@ -97,7 +96,8 @@ void HomeController::readWallpapers(HomeState &next) {
 }
 
 std::int64_t HomeController::notesAndTasks() {
-    return std::int64_t(sync::countNotes(*services_.local, now()) + sync::countTasks(*services_.local, false));
+    return std::int64_t(sync::countNotes(*services_.local, now()) +
+                        sync::countTasks(*services_.local, false));
 }
 
 void HomeController::placeAnnouncements(HomeState &next, const sync::AnnouncementList &list) {
@@ -144,7 +144,8 @@ QCoro::Task<> HomeController::handle(const HomeLoadRequested &) {
         row.wallpaper = next.activeWallpaperId;
         storeSettings(row);
     });
-    step("old files", [&] { next.oldFilesCount = std::int64_t(sync::countOldFiles(*services_.local, now())); });
+    step("old files",
+         [&] { next.oldFilesCount = std::int64_t(sync::countOldFiles(*services_.local, now())); });
     step("rent due", [&] { next.rentDueCount = std::int64_t(sync::countRentDue(*services_.local, now())); });
     if (announcements) placeAnnouncements(next, *announcements);
     next.openSlotClosers.clear();
@@ -166,7 +167,8 @@ QCoro::Task<> HomeController::handle(const HomeLoadRequested &) {
 QCoro::Task<> HomeController::handle(const HomeActivated &) {
     QPointer<HomeController> self(this);
     db::Settings settings;
-    step("lock settings", [&] { settings = sync::getSettings(services_.local->entityBox<sync::SettingsRepository>()); });
+    step("lock settings",
+         [&] { settings = sync::getSettings(services_.local->entityBox<sync::SettingsRepository>()); });
     subscriptions_.on({QString::fromLatin1(notify::kShelf), QString::fromLatin1(notify::kKelvaro)},
                       [self](const std::optional<Json> &) {
                           if (self) self->add(HomeReloadRequested{});
@@ -235,7 +237,8 @@ QCoro::Task<> HomeController::afterChangeCheck() {
         opened = opened || done;
     }
     if (cabinets.empty()) {
-        const PageQuery query{{QStringLiteral("query"), sync::FirstCabinetQuery{true, std::nullopt}.toText()}};
+        const PageQuery query{
+            {QStringLiteral("query"), sync::FirstCabinetQuery{true, std::nullopt}.toText()}};
         auto open = services_.openAndWait(QStringLiteral("shelves"), query);
         const bool done = co_await std::move(open);
         if (!self) co_return;

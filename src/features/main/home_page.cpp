@@ -5,8 +5,8 @@
 
 namespace kelvaro::main {
 
-HomePage::HomePage(HomeServices services, binders::BindersServices binderServices, HomePageHooks hooks, bool openDoor,
-                   QWidget *parent)
+HomePage::HomePage(HomeServices services, binders::BindersServices binderServices, HomePageHooks hooks,
+                   bool openDoor, QWidget *parent)
     : QWidget(parent), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("homePage"));
     setAutoFillBackground(true);

@@ -21,8 +21,8 @@ struct HomePageHooks {
 class HomePage : public QWidget {
     Q_OBJECT
 public:
-    HomePage(HomeServices services, binders::BindersServices binderServices, HomePageHooks hooks, bool openDoor,
-             QWidget *parent = nullptr);
+    HomePage(HomeServices services, binders::BindersServices binderServices, HomePageHooks hooks,
+             bool openDoor, QWidget *parent = nullptr);
     ~HomePage() override;
 
     HomeController *holder() const { return holder_.get(); }

@@ -19,9 +19,9 @@
 #include "common/config.h"
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
-#include "common/widgets/modal_route.h"
 #include "common/widgets/asset_image.h"
 #include "common/widgets/cabinet_pictures.h"
+#include "common/widgets/modal_route.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/toast.h"
@@ -77,9 +77,9 @@ protected:
         const HomeWallGeometry &g = wall_->geometryNow();
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const auto active = std::find_if(s.wallpapers.begin(), s.wallpapers.end(), [&](const db::Wallpapers &w) {
-            return std::int64_t(w.id) == s.activeWallpaperId;
-        });
+        const auto active =
+            std::find_if(s.wallpapers.begin(), s.wallpapers.end(),
+                         [&](const db::Wallpapers &w) { return std::int64_t(w.id) == s.activeWallpaperId; });
         if (active != s.wallpapers.end()) {
             const QPixmap picture = wallpaperPicture(*active, s.wallpaperColour);
             const WallpaperGrid grid = wallpaperGrid(g.e, width());
@@ -144,8 +144,9 @@ protected:
         const QPixmap shelf = themedAssetImage(shelfImageByIndex(style_), false);
         for (int i = 0; i < 20; ++i) {
             const int col = i % 4, row = i / 4;
-            drawFitted(p, QRectF(width() - inset() - (col + 1) * tile(), row * tileHeight(), tile(), tileHeight()),
-                       shelf);
+            drawFitted(
+                p, QRectF(width() - inset() - (col + 1) * tile(), row * tileHeight(), tile(), tileHeight()),
+                shelf);
         }
     }
 
@@ -183,7 +184,8 @@ public:
         const double top = h / 6;
         // The interior's own width sizes its tiles: four columns of 0.85 of it.
         interior_ = new CardInterior(slot, w - 0.28 * w, tallTiles, this);
-        interior_->setGeometry(QRectF(0.14 * w, top + 0.04 * h, w - 0.28 * w, h - top - 0.04 * h - 0.065 * h).toRect());
+        interior_->setGeometry(
+            QRectF(0.14 * w, top + 0.04 * h, w - 0.28 * w, h - top - 0.04 * h - 0.065 * h).toRect());
         door_ = new DoorLayer(int(slot.shelf.type.value_or(0)), this);
         door_->setGeometry(QRectF(0, top, w, h - top).toRect());
         TextOptions t;
@@ -307,7 +309,7 @@ AnnouncementTap announcementTap(const sync::Announcement &a, const QString &site
     switch (a.type.value_or(0)) {
         case 1:
             tap.action = tap.link.endsWith(QStringLiteral(".zip")) && a.url ? AnnouncementAction::update
-                                                                             : AnnouncementAction::openLink;
+                                                                            : AnnouncementAction::openLink;
             break;
         case 2:
         case 4:
@@ -324,7 +326,8 @@ AnnouncementTap announcementTap(const sync::Announcement &a, const QString &site
 
 bool isWebAddress(const QString &text) {
     const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+    return url.isValid() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
            !url.host().isEmpty();
 }
 
@@ -431,7 +434,8 @@ QString HomeWall::signatureOf(const HomeState &s) const {
     QString out = decorated() ? QStringLiteral("d") : QStringLiteral("p");
     for (const CabinetSlot &slot : s.shelfSlots) {
         if (slot.holdsAnnouncement()) {
-            out += QStringLiteral("|a:") + (slot.announcement ? slot.announcement->_id.value_or(QString()) : QString());
+            out += QStringLiteral("|a:") +
+                   (slot.announcement ? slot.announcement->_id.value_or(QString()) : QString());
             continue;
         }
         out += QStringLiteral("|s:%1:%2:%3:%4:")
@@ -440,7 +444,10 @@ QString HomeWall::signatureOf(const HomeState &s) const {
                    .arg(slot.shelf.type.value_or(0))
                    .arg(slot.shelf.bannerColor.value_or(0));
         for (const auto &b : slot.binders)
-            out += QStringLiteral("%1.%2.%3,").arg(b.kelvaro.id).arg(b.kelvaro.color).arg(b.kelvaro.name.value_or(QString()));
+            out += QStringLiteral("%1.%2.%3,")
+                       .arg(b.kelvaro.id)
+                       .arg(b.kelvaro.color)
+                       .arg(b.kelvaro.name.value_or(QString()));
     }
     return out;
 }
@@ -472,7 +479,8 @@ void HomeWall::rebuildSlots() {
             };
             view = a;
         } else {
-            view = new CabinetSlotView(this, i, slot, QSizeF(geometry_.w - 10, geometry_.e), geometry_.tallTiles, row_);
+            view = new CabinetSlotView(this, i, slot, QSizeF(geometry_.w - 10, geometry_.e),
+                                       geometry_.tallTiles, row_);
         }
         view->show();
         slots_.push_back(view);
@@ -540,7 +548,8 @@ namespace {
 // wallpaper the six tint circles.
 class WallpaperTile : public Tappable {
 public:
-    WallpaperTile(QPointer<HomeController> holder, const db::Wallpapers &row, int index, QSize size, QWidget *parent)
+    WallpaperTile(QPointer<HomeController> holder, const db::Wallpapers &row, int index, QSize size,
+                  QWidget *parent)
         : Tappable(parent), holder_(holder), row_(row), index_(index) {
         setObjectName(QStringLiteral("wallpaperTile_%1").arg(row.id));
         setFixedSize(size);
@@ -583,7 +592,8 @@ protected:
         std::int64_t chosen = 17;
         if (holder_) {
             try {
-                chosen = sync::getSettings(holder_->localStore().entityBox<sync::SettingsRepository>()).wallpaper;
+                chosen =
+                    sync::getSettings(holder_->localStore().entityBox<sync::SettingsRepository>()).wallpaper;
             } catch (...) {
             }
         }
@@ -703,7 +713,8 @@ SearchDialog *HomeWall::openReorderDialog() {
                 }
                 std::vector<sync::CabinetPosition> order;
                 for (int i = 0; i < guard->count(); ++i)
-                    order.push_back({db::Id(guard->item(i)->data(Qt::UserRole).toLongLong()), std::int64_t(i)});
+                    order.push_back(
+                        {db::Id(guard->item(i)->data(Qt::UserRole).toLongLong()), std::int64_t(i)});
                 saved = sync::applyCabinetPositions(local, order);
             } catch (...) {
                 showToast(kHomeErrorText, true);
@@ -722,8 +733,8 @@ SearchDialog *HomeWall::openReorderDialog() {
 
 // ---- Cabinet slot ----
 
-CabinetSlotView::CabinetSlotView(HomeWall *wall, int index, const CabinetSlot &slot, QSizeF size, bool tallTiles,
-                                 QWidget *parent)
+CabinetSlotView::CabinetSlotView(HomeWall *wall, int index, const CabinetSlot &slot, QSizeF size,
+                                 bool tallTiles, QWidget *parent)
     : QWidget(parent), wall_(wall), index_(index), slot_(slot), tallTiles_(tallTiles) {
     setObjectName(QStringLiteral("cabinetSlot_%1").arg(slot.shelf.id));
     ref_ = SlotRef{index, slot.shelf.id, {}};
@@ -768,14 +779,17 @@ CabinetSlotView::CabinetSlotView(HomeWall *wall, int index, const CabinetSlot &s
     column->setSpacing(0);
     auto *handle = new QWidget(panel_);
     handle->setFixedSize(int(kMenuHandleWidth), 4);
-    handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppColors::divider.name()));
+    handle->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 2px;").arg(AppColors::divider.name()));
     column->addWidget(handle, 0, Qt::AlignHCenter);
     column->addSpacing(10);
     for (const MenuEntry &entry : entries_) {
         const int action = entry.index.value_or(-1);
-        auto *row = new MenuRow([self, action] {
-            if (self) self->runAction(action);
-        }, entry, panel_);
+        auto *row = new MenuRow(
+            [self, action] {
+                if (self) self->runAction(action);
+            },
+            entry, panel_);
         row->setObjectName(QStringLiteral("cabinetMenuEntry_%1").arg(action));
         column->addWidget(row);
     }
@@ -785,9 +799,8 @@ CabinetSlotView::CabinetSlotView(HomeWall *wall, int index, const CabinetSlot &s
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
     slide_->setEasingCurve(curve);
-    connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        panel_->move(panel_->x(), v.toInt());
-    });
+    connect(slide_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &v) { panel_->move(panel_->x(), v.toInt()); });
     resize(size.toSize());
     placePanel(false);
 }
@@ -871,9 +884,9 @@ void CabinetSlotView::openCabinet() {
         if (holder) holder->add(CabinetSlotRefreshed{ref});
     };
     if (inDesktopMode()) {
-        openDesktopPage(this, DesktopPageRequest{slot_.shelf.title.value_or(QString()), QStringLiteral("kelvaro"),
-                                                 QStringLiteral("image"), QString::number(slot_.shelf.type.value_or(0)),
-                                                 query});
+        openDesktopPage(this, DesktopPageRequest{slot_.shelf.title.value_or(QString()),
+                                                 QStringLiteral("kelvaro"), QStringLiteral("image"),
+                                                 QString::number(slot_.shelf.type.value_or(0)), query});
         refresh();
     } else {
         openPage(this, QStringLiteral("kelvaro"), query, PageCallbacks{{}, refresh});
@@ -888,8 +901,9 @@ void CabinetSlotView::chooseBinders() {
         if (holder) holder->add(CabinetSlotRefreshed{ref});
     };
     if (inDesktopMode()) {
-        openDesktopPage(this, DesktopPageRequest{QStringLiteral("انتخاب کلوارو کمد"), QStringLiteral("kelvaro_select"),
-                                                 QStringLiteral("icon"), QStringLiteral("wardrobe"), query});
+        openDesktopPage(
+            this, DesktopPageRequest{QStringLiteral("انتخاب کلوارو کمد"), QStringLiteral("kelvaro_select"),
+                                     QStringLiteral("icon"), QStringLiteral("wardrobe"), query});
         refresh();
     } else {
         openPage(this, QStringLiteral("kelvaro_select"), query, PageCallbacks{{}, refresh});
