@@ -1,6 +1,7 @@
 #include "app/feature_pages.h"
 
 #include <QDebug>
+#include <QCoro/QCoroTimer>
 #include <QTimer>
 
 #include "app/app_services.h"
@@ -10,7 +11,8 @@
 #include "app/page_navigation.h"
 #include "app/root_view.h"
 #include "app/routes.h"
-#include "app/stand_in_desk.h"
+#include "app/shell_actions.h"
+#include "data/sync/channel_service.h"
 #include "data/sync/store_access.h"
 #include "features/device_list/device_list_page.h"
 #include "features/image_cropper/image_cropper_page.h"
@@ -19,6 +21,7 @@
 #include "features/kelvaro_create/binder_editor_page.h"
 #include "features/lock/app_lock_dialog.h"
 #include "features/login/login_page.h"
+#include "features/main/home_page.h"
 #include "features/profile/profile_page.h"
 
 namespace kelvaro::app {
@@ -113,14 +116,69 @@ QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId) {
     return page;
 }
 
+namespace {
+
+// Opens the route over the page and waits until it has closed; false when it could not open.
+QCoro::Task<bool> openAndWaitFrom(QPointer<QWidget> page, QString route, PageQuery query) {
+    if (!page) co_return false;
+    auto closed = std::make_shared<bool>(false);
+    PageCallbacks callbacks;
+    callbacks.onClosed = [closed] { *closed = true; };
+    if (!openPage(page, route, query, std::move(callbacks))) co_return false;
+    while (!*closed && page) co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+    co_return true;
+}
+
+QCoro::Task<> fetchChannelInto(AppServices *app) {
+    sync::ChannelService channel(app->hub, app->localStore, &app->channel);
+    auto fetch = channel.fetchMyChannel();
+    co_await std::move(fetch);
+}
+
+}  // namespace
+
+QWidget *makeHomePage(AppServices &services, bool openDoor) {
+    AppServices *app = &services;
+    auto settingsChanged = [app](const db::Settings &row) { publishSettings(*app, row); };
+    main::HomeServices s = main::homeServices(services.localStore, services.hub, services.socketHolder.emitter());
+    s.settingsChanged = settingsChanged;
+    s.fetchMyChannel = [app] { fetchChannelInto(app); };
+    s.takeStartLink = [] { return std::exchange(appState().pendingLaunchAction, std::nullopt); };
+    binders::BindersServices b =
+        binders::bindersServices(services.localStore, services.hub, services.socketHolder.emitter(), settingsChanged);
+    main::HomePageHooks hooks;
+    hooks.wall.downloadUpdate = [app](const QString &link) { downloadAppUpdate(*app, link); };
+    hooks.showLock = [app](QWidget *page, const db::Settings &) {
+        QWidget *window = page ? page->window() : nullptr;
+        if (window == nullptr || window->findChild<lock::AppLockDialog *>() != nullptr) return;
+        guardWindowWithLock(*app, window);
+    };
+    // The page is made first: the navigation hooks open routes over it.
+    auto page = std::make_shared<QPointer<QWidget>>();
+    s.openAndWait = [page](QString route, PageQuery query) { return openAndWaitFrom(*page, route, query); };
+    s.performStartLink = [page](const QString &link) {
+        if (*page) performLaunchAction(*page, link);
+    };
+    auto *home = new main::HomePage(std::move(s), std::move(b), std::move(hooks), openDoor);
+    *page = home;
+    if (RootView *root = rootViewOf(home)) {
+        QPointer<main::HomePage> guard(home);
+        QObject::connect(&root->refreshNotifier(), &AppRefreshNotifier::refreshed, home, [guard] {
+            if (guard) guard->holder()->add(main::HomeReloadRequested{});
+        });
+    }
+    return home;
+}
+
 void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     AppServices *app = &services;
     const QString base = baseAddress;
     setPageNavigation(&shellNavigation());
 
-    // Until the home desk is built.
-    setRoutePageBuilder(QStringLiteral("main"),
-                        [app](const RouteState &) -> QWidget * { return makeStandInDesk(*app); });
+    setRoutePageBuilder(QStringLiteral("main"), [app](const RouteState &state) -> QWidget * {
+        const bool openDoor = std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
+        return makeHomePage(*app, openDoor);
+    });
 
     setRoutePageBuilder(QStringLiteral("kelvaro"), [app](const RouteState &state) -> QWidget * {
         std::optional<qint64> shelvesId;
@@ -147,14 +205,18 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
                 router->pushNamed(QStringLiteral("map"), {{QStringLiteral("query"), queryJson}});
             }
         };
-        // The cropper opens over the profile page in the same navigator.
+        // Pushed over the desk (the registration check) it leaves by the hosting navigator; the
+        // cropper opens over it in the same navigator.
         auto page = std::make_shared<QPointer<QWidget>>();
+        hooks.closePage = [page] {
+            if (*page) closeHostingPage(*page);
+        };
         hooks.openCropper = [page](const QString &path, std::function<void(QByteArray)> onCropped) {
             openImageCropper(page->data(), path, std::move(onCropped));
         };
-        QWidget *built = profile::createProfilePage(app->hub, app->localStore, hooks);
-        *page = built;
-        return built;
+        QWidget *profile = profile::createProfilePage(app->hub, app->localStore, hooks);
+        *page = profile;
+        return profile;
     });
 
     setRoutePageBuilder(QStringLiteral("image_cropper"), buildImageCropperPage);

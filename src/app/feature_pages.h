@@ -40,6 +40,8 @@ QWidget *buildImageCropperPage(const RouteState &state);
 bool openImageCropper(QWidget *from, const QString &path, std::function<void(QByteArray)> onCropped);
 // The page of the route `kelvaro_create` for the cabinet with that local id text.
 QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId);
+// The home desk of the route `main`, over its own holder.
+QWidget *makeHomePage(AppServices &services, bool openDoor);
 // Makes the row the app-wide settings.
 void publishSettings(AppServices &services, const db::Settings &row);
 

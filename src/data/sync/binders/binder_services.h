@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/sync/home_records.h"
 #include "data/sync/local_store.h"
 #include "data/sync/query/binder_pages.h"
 #include "network/api_hub.h"
@@ -74,15 +75,30 @@ private:
     LocalStore *local_;
 };
 
+struct ShelfDeletion {
+    bool answered = false;       // the service confirmed the deletion
+    bool storedRemoved = false;  // a stored row went with it
+};
+
 class ShelvesService {
 public:
-    explicit ShelvesService(LocalStore &local) : local_(&local) {}
+    // The cabinet requests need the hub; the store steps alone do not.
+    explicit ShelvesService(LocalStore &local, ApiHub *hub = nullptr) : local_(&local), hub_(hub) {}
 
     // The stored cabinet with that local id, read in one read transaction; none when absent.
     std::optional<db::Shelves> getShelfById(Id shelfId) const;
 
+    // The home desk's cabinet calls (home_desk.cpp). DELETE, then the stored row goes.
+    QCoro::Task<ShelfDeletion> deleteShelf(QString serverId);
+    // The stored cabinet's access list follows the service's answer as a set. False without an
+    // answer or without the stored cabinet.
+    QCoro::Task<bool> setShelfAccess(QString serverId, QStringList removed, QStringList added);
+    // The stored cabinet with its visible binders and the pseudo-binders the account may use.
+    std::optional<CabinetSlot> loadShelfSlot(Id shelfId) const;
+
 private:
     LocalStore *local_;
+    ApiHub *hub_ = nullptr;
 };
 
 class KelvaroListService {
