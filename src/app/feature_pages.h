@@ -30,6 +30,8 @@ QWidget *makeInitialSyncPage(AppServices &services, const QString &baseAddress, 
 void openHomeDesk(QPointer<QWidget> from, bool openDoor);
 // The page of the route `kelvaro` over the cabinet with that local id (0 when none).
 QWidget *makeKelvaroPage(AppServices &services, std::optional<qint64> shelvesId);
+// The page of the route `shelves` over its query text; the saved cabinet goes to the opener.
+QWidget *makeCabinetEditorPage(AppServices &services, const QString &query);
 // Makes the row the app-wide settings.
 void publishSettings(AppServices &services, const db::Settings &row);
 

@@ -3,7 +3,7 @@
 //   KelvaroService     the binder operations over the local store (merge, access, order, counts);
 //   KelvaroListService each binder request to the service, then the store brought in line with
 //                      the answer, and the read of a cabinet's binders with their file counts;
-//   ShelvesService     cabinets read from the local store.
+//   ShelvesService     cabinets read from the local store, and a cabinet's create or change.
 // Requests carry the signed-in user's tokens; an answer that does not come counts as failed (the
 // REST client has shown its text) and leaves the store as it was.
 //
@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/sync/home_records.h"
 #include "data/sync/local_store.h"
 #include "data/sync/query/binder_pages.h"
 #include "network/api_hub.h"
@@ -70,13 +71,27 @@ private:
 
 class ShelvesService {
 public:
-    explicit ShelvesService(LocalStore &local) : local_(&local) {}
+    // Without a hub only the local reads work.
+    explicit ShelvesService(LocalStore &local, ApiHub *hub = nullptr) : local_(&local), hub_(hub) {}
 
     // The stored cabinet with that local id, read in one read transaction; none when absent.
     std::optional<db::Shelves> getShelfById(Id shelfId) const;
 
+    // A new cabinet (no local id) is POSTed with its access list, an existing one PUT without;
+    // the answer's record is stored and given back with the binders the user sees, then the
+    // phone-book and add tiles as the account may use them. None when the service refused or
+    // its record does not store. A new cabinet tells the views to refresh whatever the outcome,
+    // once the store holds what the service said.
+    QCoro::Task<std::optional<CabinetSlot>> saveShelf(std::optional<QStringList> access, std::int64_t boardColor,
+                                                      std::int64_t style, std::optional<Id> shelfId,
+                                                      QString name);
+
 private:
+    SessionTokens tokens() const;
+    std::optional<CabinetSlot> storeShelf(const std::optional<Json> &answer);
+
     LocalStore *local_;
+    ApiHub *hub_;
 };
 
 class KelvaroListService {

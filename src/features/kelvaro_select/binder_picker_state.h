@@ -1,0 +1,58 @@
+#pragma once
+// The binder chooser of one cabinet: every binder of the account and a ready-made one for each
+// trade and property kind it lacks, in four tabs, ticked for the cabinet and saved in one call.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "common/text_controller.h"
+#include "data/sync/query/binder_pages.h"
+
+namespace kelvaro::kelvaro_select {
+
+using sync::KelvaroListItem;
+
+enum class CabinetBinderPickerStatus { open, normal, close };
+
+// The tabs, in order.
+enum CabinetBinderKind { offerKind = 0, requestKind = 1, archiveKind = 2, personalKind = 3 };
+inline const QStringList kCabinetBinderKindTitles = {QStringLiteral("ملکی"), QStringLiteral("متقاضی"),
+                                                     QStringLiteral("بایگانی"), QStringLiteral("شخصی")};
+
+// The chooser's list. The tiles tick their binders in place (`selected`), so every state of one
+// page shares it; the title lines are made once, when the list is read, for the search.
+struct CabinetBinderChoices {
+    std::vector<KelvaroListItem> allItems;
+    std::vector<QString> titleLines;  // digits in ASCII
+};
+
+struct CabinetBinderPickerState {
+    CabinetBinderPickerStatus status = CabinetBinderPickerStatus::open;
+    int kind = offerKind;
+    std::shared_ptr<CabinetBinderChoices> choices = std::make_shared<CabinetBinderChoices>();
+    // Indices into allItems: the chosen tab's items that match the search text.
+    std::vector<int> shownItems;
+    std::optional<db::Shelves> cabinet;
+    TextControllerRef searchController;
+    // A save is running; another one waits for it to end.
+    bool saving = false;
+
+    const std::vector<KelvaroListItem> &allItems() const { return choices->allItems; }
+};
+
+struct CabinetBinderPickerStarted {
+    QString shelfId;
+};
+struct CabinetBinderKindChosen {
+    int kind = 0;
+};
+struct CabinetBinderSearchChanged {};
+struct CabinetBindersSaveRequested {};
+struct CabinetBinderDeleteRequested {
+    QString binderServerId;
+};
+
+}  // namespace kelvaro::kelvaro_select
