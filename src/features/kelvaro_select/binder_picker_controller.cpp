@@ -2,38 +2,10 @@
 
 #include <QPointer>
 
-#include "common/digits.h"
-#include "data/sync/binders/binder_titles.h"
 
 namespace kelvaro::kelvaro_select {
 
-std::shared_ptr<CabinetBinderChoices> readCabinetBinderChoices(const sync::LocalStore &local,
-                                                               const std::optional<db::Shelves> &cabinet) {
-    auto choices = std::make_shared<CabinetBinderChoices>();
-    choices->allItems = sync::buildShelfBinderTiles(local, cabinet);
-    choices->titleLines.reserve(choices->allItems.size());
-    for (const KelvaroListItem &item : choices->allItems)
-        choices->titleLines.push_back(toAsciiDigits(sync::binderTitleLine(item)));
-    return choices;
-}
-
-std::vector<int> filterCabinetBinders(const CabinetBinderChoices &choices, int kind, const QString &search) {
-    std::vector<int> out;
-    const QString needle = toAsciiDigits(search);
-    const auto &items = choices.allItems;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const db::Kelvaro &k = items[i].kelvaro;
-        const bool personal = sync::binderHasFilters(k);
-        if ((kind == personalKind) != personal) continue;
-        if (kind == offerKind && k.tradeType >= 5) continue;
-        if (kind == requestKind && (k.tradeType < 5 || k.tradeType > 8)) continue;
-        if (kind == archiveKind && k.tradeType < 9) continue;
-        if (!needle.isEmpty() && (i >= choices.titleLines.size() || !choices.titleLines[i].contains(needle)))
-            continue;
-        out.push_back(int(i));
-    }
-    return out;
-}
+using sync::filterCabinetBinders;
 
 CabinetBinderPickerController::CabinetBinderPickerController(sync::LocalStore &local, ApiHub &hub,
                                                              std::function<void(const QString &, bool)> showMessage,
@@ -54,7 +26,7 @@ void CabinetBinderPickerController::handle(const CabinetBinderPickerStarted &e) 
     CabinetBinderPickerState next = state();
     next.status = CabinetBinderPickerStatus::normal;
     next.cabinet = cabinet;
-    next.choices = readCabinetBinderChoices(*local_, cabinet);
+    next.choices = std::make_shared<CabinetBinderChoices>(sync::readCabinetBinderChoices(*local_, cabinet));
     next.kind = offerKind;
     next.shownItems = filterCabinetBinders(*next.choices, offerKind, QString());
     next.searchController = std::make_shared<TextController>();

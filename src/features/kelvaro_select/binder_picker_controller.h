@@ -13,14 +13,6 @@
 
 namespace kelvaro::kelvaro_select {
 
-// The list of the page with its title lines, for a cabinet (empty without one).
-std::shared_ptr<CabinetBinderChoices> readCabinetBinderChoices(const sync::LocalStore &local,
-                                                               const std::optional<db::Shelves> &cabinet);
-// The items, in order, of the tab whose title line holds the text (any for an empty text):
-// tabs 0 to 2 take binders without filters by trade (below 5, 5 to 8, 9 and above), tab 3 the
-// binders with filters of every trade.
-std::vector<int> filterCabinetBinders(const CabinetBinderChoices &choices, int kind, const QString &search);
-
 class CabinetBinderPickerController
     : public StateHolder<CabinetBinderPickerController, CabinetBinderPickerState, CabinetBinderPickerStarted,
                          CabinetBinderKindChosen, CabinetBinderSearchChanged, CabinetBindersSaveRequested,

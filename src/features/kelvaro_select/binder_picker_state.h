@@ -9,29 +9,24 @@
 #include <vector>
 
 #include "common/text_controller.h"
-#include "data/sync/query/binder_pages.h"
+#include "data/sync/query/binder_choices.h"
 
 namespace kelvaro::kelvaro_select {
 
+using sync::CabinetBinderChoices;
 using sync::KelvaroListItem;
+using sync::offerKind;
+using sync::requestKind;
+using sync::archiveKind;
+using sync::personalKind;
+using sync::kCabinetBinderKindTitles;
 
 enum class CabinetBinderPickerStatus { open, normal, close };
-
-// The tabs, in order.
-enum CabinetBinderKind { offerKind = 0, requestKind = 1, archiveKind = 2, personalKind = 3 };
-inline const QStringList kCabinetBinderKindTitles = {QStringLiteral("ملکی"), QStringLiteral("متقاضی"),
-                                                     QStringLiteral("بایگانی"), QStringLiteral("شخصی")};
-
-// The chooser's list. The tiles tick their binders in place (`selected`), so every state of one
-// page shares it; the title lines are made once, when the list is read, for the search.
-struct CabinetBinderChoices {
-    std::vector<KelvaroListItem> allItems;
-    std::vector<QString> titleLines;  // digits in ASCII
-};
 
 struct CabinetBinderPickerState {
     CabinetBinderPickerStatus status = CabinetBinderPickerStatus::open;
     int kind = offerKind;
+    // The tiles tick their binders in place (`selected`), so every state of one page shares it.
     std::shared_ptr<CabinetBinderChoices> choices = std::make_shared<CabinetBinderChoices>();
     // Indices into allItems: the chosen tab's items that match the search text.
     std::vector<int> shownItems;
