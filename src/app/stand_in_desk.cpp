@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/app_services.h"
@@ -14,6 +15,7 @@
 #include "common/widgets/cabinet_pictures.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/small_controls.h"
+#include "data/sync/home_records.h"
 #include "data/sync/query/binder_pages.h"
 #include "features/shared/binders/cabinet_binder_grid.h"
 
@@ -75,6 +77,12 @@ private:
                                                    {{QStringLiteral("shelves_id"), QString::number(id)}}});
             };
             inside->addWidget(new AppButton(open, card));
+            AppButtonOptions edit;
+            edit.text = QStringLiteral("ویرایش کمد");
+            edit.height = 36;
+            const sync::FirstCabinetQuery query{false, id};
+            edit.onTap = [this, query] { openEditor(query); };
+            inside->addWidget(new AppButton(edit, card));
             binders::BindersServices s = binders::bindersServices(
                 services_.localStore, services_.hub, services_.socketHolder.emitter(),
                 [app](const db::Settings &r) { publishSettings(*app, r); });
@@ -83,10 +91,21 @@ private:
             inside->addWidget(grid, 1);
             row->addWidget(card);
         }
+        AppButtonOptions add;
+        add.text = QStringLiteral("کمد جدید");
+        add.width = 160;
+        add.height = 44;
+        add.onTap = [this] { openEditor(sync::FirstCabinetQuery{}); };
+        row->addWidget(new AppButton(add, cards), 0, Qt::AlignTop);
         if (tree.empty()) {
             TextOptions t;
             t.size = 18;
             row->addWidget(new AppText(QStringLiteral("کمدی برای نمایش نیست"), t, cards));
+            // An account without a cabinet makes its first one before anything else.
+            if (!askedFirst_) {
+                askedFirst_ = true;
+                QTimer::singleShot(0, this, [this] { openEditor(sync::FirstCabinetQuery{true, std::nullopt}); });
+            }
         }
         row->addStretch(1);
         QWidget *old = scroll_->takeWidget();
@@ -94,8 +113,19 @@ private:
         if (old) old->deleteLater();
     }
 
+    // The editor in this page's navigator; the saved cabinet comes back as its result.
+    void openEditor(const sync::FirstCabinetQuery &query) {
+        QPointer<StandInDesk> self(this);
+        openPage(this, QStringLiteral("shelves"), {{QStringLiteral("query"), query.toText()}},
+                 PageCallbacks{[self](const QVariant &) {
+                                   if (self) self->build();
+                               },
+                               {}});
+    }
+
     AppServices &services_;
     QScrollArea *scroll_;
+    bool askedFirst_ = false;
 };
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(EditorHolder, NewCabinetStartsAtColourAndStyleThreeAndPostsItsChoices) {
 
 TEST_F(EditorHolder, AgencyMembersMakeTheWizardAndTheTickedOnesGetAccess) {
     const User a = storedMember("m-a", QStringLiteral("علی رضایی"));
-    const User b = storedMember("m-b", QStringLiteral("زهرا علوی"));
+    const User b = storedMember("m-b", QStringLiteral("زهرا علیزاده"));
     storedMember("m-c", QString());  // no name: never found by a search
     const User d = storedMember("m-d", QStringLiteral("حسن کریمی"));
     auto h = editor(QStringLiteral(R"({"first_shelves":true})"));

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "common/widgets/app_text.h"
+#include "common/widgets/chrome.h"
 #include "common/widgets/segmented_tabs.h"
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
@@ -12,6 +13,7 @@
 #include "editor_fixture.h"
 #include "features/kelvaro_select/binder_picker_page.h"
 #include "features/shared/binders/binder_choice_tile.h"
+#include "features/shared/binders/binder_tiles.h"
 #include "features/shelves/cabinet_editor_page.h"
 #include "features/shelves/cabinet_style_pager.h"
 
@@ -90,6 +92,7 @@ TEST_F(EditorView, ThePagerTurnsByKeysAndSwipesAndKeepsTheStyleThroughAResize) {
     pager->setFocus();
     QTest::keyClick(pager, Qt::Key_Right);
     EXPECT_EQ(page_->holder()->state().style, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pager->controller().position == 4; }, 2000));
     // A swipe to the left turns to the next page.
     const QPoint mid(pager->width() / 2, int(pager->pagerHeight() / 2));
     QTest::mousePress(pager, Qt::LeftButton, {}, mid);
@@ -155,7 +158,7 @@ TEST_F(EditorView, TheWizardStepsForwardOnlyWithANameAndBackWithoutLeaving) {
     EXPECT_EQ(toastTexts(), QStringList{kCabinetNameMissing});
     EXPECT_EQ(page_->step(), 0);
 
-    QTest::keyClicks(page_->form()->nameField()->lineEdit(), QStringLiteral("کمد اول"));
+    page_->form()->nameField()->lineEdit()->insert(QStringLiteral("کمد اول"));
     EXPECT_EQ(page_->holder()->state().nameController->text, QStringLiteral("کمد اول"));
     QTest::mouseClick(page_->bottomButton(), Qt::LeftButton);
     EXPECT_EQ(page_->step(), 1);
@@ -227,7 +230,7 @@ TEST_F(PickerView, TheGridTicksTilesAndTheSaveButtonSendsThem) {
     EXPECT_EQ(grid->columns(), 9);
     EXPECT_DOUBLE_EQ(grid->cellHeight(), grid->cellWidth() * 2.2);
     // A screenful of cells and one row more.
-    EXPECT_EQ(grid->cells(), binders::binderGridCellCount(9, grid->viewport()->height(), grid->cellHeight(), 3));
+    EXPECT_EQ(grid->cells(), kelvaro::binders::binderGridCellCount(9, grid->viewport()->height(), grid->cellHeight(), 3));
     ASSERT_EQ(grid->shownCount(), 3);
     EXPECT_TRUE(grid->tileAt(0)->selected());
     QTest::mouseClick(grid->tileAt(0), Qt::LeftButton);
@@ -241,7 +244,7 @@ TEST_F(PickerView, TheGridTicksTilesAndTheSaveButtonSendsThem) {
     EXPECT_EQ(grid->shownCount(), 0);
     QTest::mouseClick(page->tabs(), Qt::LeftButton, {}, page->tabs()->segmentRect(0).center().toPoint());
     EXPECT_FALSE(grid->tileAt(0)->selected());
-    QTest::keyClicks(page->searchField(), QStringLiteral("حیاط"));
+    page->searchField()->insert(QStringLiteral("حیاط"));
     EXPECT_EQ(grid->shownCount(), 1);
     page->searchField()->clear();
 

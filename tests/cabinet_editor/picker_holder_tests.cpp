@@ -1,6 +1,7 @@
 // The binder chooser's holder over a real store and the stand-in service: the four tabs and the
 // search, the assignment it sends, a refused save and a deletion.
 
+#include "data/sync/binders/binder_titles.h"
 #include "editor_fixture.h"
 
 namespace kelvaro::test {

@@ -218,9 +218,10 @@ BinderPickerPage::BinderPickerPage(sync::LocalStore &local, ApiHub &hub, const Q
     searchLine->setContentsMargins(10, 0, 10, 0);
     searchLine->addWidget(search_);
     column->addWidget(searchRow);
-    grid_ = new ChoiceShelfGrid(holder_.get(), column_);
-    column->addWidget(grid_, 1);
-    outer->addWidget(column_, 1);
+    outer->addWidget(column_);
+    // The shelves take the page's whole width: their columns follow it.
+    grid_ = new ChoiceShelfGrid(holder_.get(), this);
+    outer->addWidget(grid_, 1);
 
     AppButtonOptions save;
     save.text = binders::kSaveBindersLabel;
