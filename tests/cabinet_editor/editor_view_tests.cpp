@@ -85,9 +85,14 @@ TEST_F(EditorView, ThePagerTurnsByKeysAndSwipesAndKeepsTheStyleThroughAResize) {
     EXPECT_DOUBLE_EQ(pager->controller().viewportFraction, 0.5);
     EXPECT_EQ(pager->dotDiameter(3), 12);
     EXPECT_EQ(pager->dotDiameter(2), 8);
-    EXPECT_DOUBLE_EQ(pager->previewRect(3).width(), 400);
-    EXPECT_DOUBLE_EQ(pager->previewRect(3).center().x(), pager->width() / 2.0);
-    EXPECT_DOUBLE_EQ(pager->previewRect(4).width(), 340);
+    // The chosen door at full size, 400 by 0.6 of the window (smaller in both on a low pager),
+    // its neighbour at 0.85.
+    const QRectF chosen = pager->previewRect(3);
+    EXPECT_LE(chosen.width(), 400);
+    EXPECT_LE(chosen.height(), pager->pagerHeight());
+    EXPECT_DOUBLE_EQ(chosen.height() / chosen.width(), 0.6 * window.height() / 400);
+    EXPECT_DOUBLE_EQ(chosen.center().x(), pager->width() / 2.0);
+    EXPECT_DOUBLE_EQ(pager->previewRect(4).width() / chosen.width(), 0.85);
 
     pager->setFocus();
     QTest::keyClick(pager, Qt::Key_Right);

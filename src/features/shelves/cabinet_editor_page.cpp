@@ -155,6 +155,8 @@ CabinetUserList::CabinetUserList(CabinetEditorController *holder, QWidget *paren
     auto *scroll = new QScrollArea(card_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The rows stand on the card.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *list = new QWidget;
     list_ = new QVBoxLayout(list);
     list_->setContentsMargins(0, 0, 0, 0);
@@ -322,12 +324,15 @@ void CabinetEditorPage::build(const CabinetEditorState &state) {
     AppButtonOptions o;
     o.height = 75;
     o.cornerRadius = 22.5;
-    o.margin = QMargins(10, 20, 10, 10);
     o.text = wizard_ ? kNextLabel : kSubmitLabel;
     o.onTap = [this] { bottomAction(); };
-    button_ = new AppButton(o, body_);
+    buttonRow_ = new QWidget(body_);
+    auto *buttonLine = new QHBoxLayout(buttonRow_);
+    buttonLine->setContentsMargins(10, 20, 10, 10);
+    button_ = new AppButton(o, buttonRow_);
     button_->setObjectName(QStringLiteral("cabinetEditorButton"));
-    column->addWidget(button_);
+    buttonLine->addWidget(button_);
+    column->addWidget(buttonRow_);
 
     stack_->addWidget(body_);
     stack_->setCurrentWidget(body_);
@@ -350,6 +355,7 @@ void CabinetEditorPage::resizeEvent(QResizeEvent *event) {
     if (!body_) return;
     const int d = editorSideMargin(width());
     form_->setSideMargin(d);
+    buttonRow_->layout()->setContentsMargins(d, 20, d, 10);
     if (users_) users_->setSideMargin(d);
     if (pagerView_) {
         pagerView_->updateGeometry();

@@ -128,6 +128,7 @@ private:
     CabinetUserList *users_ = nullptr;
     QWidget *pagerView_ = nullptr;
     QWidget *strip_ = nullptr;
+    QWidget *buttonRow_ = nullptr;
     AppButton *button_ = nullptr;
     QVariantAnimation *slide_ = nullptr;
     double slideAt_ = 0;

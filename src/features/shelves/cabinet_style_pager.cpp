@@ -137,10 +137,12 @@ double CabinetStylePager::pagerHeight() const {
 
 QRectF CabinetStylePager::previewRect(int page) const {
     const double s = stylePreviewScale(page, style_);
-    // The box is 0.6 of the window high, never more than the pager has.
-    const double fullHeight = std::min(0.6 * windowHeight(), pagerHeight());
-    const double w = kStylePageWidth * s;
-    const double h = fullHeight * s;
+    // 400 by 0.6 of the window high; where the pager is lower, smaller in both, so the doors keep
+    // their shape.
+    const double want = 0.6 * windowHeight();
+    const double k = want > pagerHeight() && want > 0 ? pagerHeight() / want : 1;
+    const double w = kStylePageWidth * s * k;
+    const double h = want * s * k;
     const double centre = width() / 2.0 + (page - controller_.position) * kStylePageWidth;
     return QRectF(centre - w / 2, (pagerHeight() - h) / 2, w, h);
 }
