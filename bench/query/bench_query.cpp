@@ -455,8 +455,10 @@ const Shelves &chooserCabinet() {
         }
         for (FormCard &card : cards) fx.local.store()->box<FormCard>().put(card);
         std::vector<Binder> kinds = binders();
-        kinds.push_back({"district and hashtag", 1, 50, {entry("district_ref", "d-17"), entry("hashtag_ref", "h-4")}});
-        kinds.push_back({"options", 2, 51, {entry("parking", "2"), entry("elevator", "1"), entry("rooms", "3")}});
+        kinds.push_back(
+            {"district and hashtag", 1, 50, {entry("district_ref", "d-17"), entry("hashtag_ref", "h-4")}});
+        kinds.push_back(
+            {"options", 2, 51, {entry("parking", "2"), entry("elevator", "1"), entry("rooms", "3")}});
         Shelves s;
         s.serverId = "s-chooser";
         s.userId.setTargetId(fx.owner.id);

@@ -104,7 +104,9 @@ private:
             // An account without a cabinet makes its first one before anything else.
             if (!askedFirst_) {
                 askedFirst_ = true;
-                QTimer::singleShot(0, this, [this] { openEditor(sync::FirstCabinetQuery{true, std::nullopt}); });
+                QTimer::singleShot(0, this, [this] {
+                    openEditor(sync::FirstCabinetQuery{true, std::nullopt});
+                });
             }
         }
         row->addStretch(1);

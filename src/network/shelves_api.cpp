@@ -16,14 +16,15 @@ QCoro::Task<std::optional<Json>> ShelvesApi::createShelf(std::int64_t type, std:
     co_return answer;
 }
 
-QCoro::Task<std::optional<Json>> ShelvesApi::updateShelf(QString shelvesId, std::int64_t type, std::int64_t color,
-                                                         QString name, SessionTokens tokens) {
+QCoro::Task<std::optional<Json>> ShelvesApi::updateShelf(QString shelvesId, std::int64_t type,
+                                                         std::int64_t color, QString name,
+                                                         SessionTokens tokens) {
     Json body = Json::object();
     body["type"] = type;
     body["color"] = color;
     body["name"] = name.toStdString();
-    auto answer = co_await client_->requestWithTokens(QStringLiteral("shelf/") + shelvesId, QStringLiteral("PUT"),
-                                                      std::move(body), std::move(tokens));
+    auto answer = co_await client_->requestWithTokens(
+        QStringLiteral("shelf/") + shelvesId, QStringLiteral("PUT"), std::move(body), std::move(tokens));
     co_return answer;
 }
 

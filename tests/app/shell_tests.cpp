@@ -178,8 +178,9 @@ TEST(DesktopTabs, ClosingAndSelectingTabs) {
 TEST(DesktopTabs, APageThatRefusesToCloseKeepsItsTabOnEveryWayOut) {
     ShellFixture shell(true);
     initDesktopTabs(*shell.tabs);
-    DesktopTab *tab = openDesktopTab(*shell.tabs, QStringLiteral("/hashtag"), QStringLiteral("هشتگ"),
-                                     QStringLiteral("hashtag"), QStringLiteral("icon"), QStringLiteral("tag"));
+    DesktopTab *tab =
+        openDesktopTab(*shell.tabs, QStringLiteral("/hashtag"), QStringLiteral("هشتگ"),
+                       QStringLiteral("hashtag"), QStringLiteral("icon"), QStringLiteral("tag"));
     int asked = 0;
     bool allow = false;
     tab->router->currentRoute()->mayClose = [&] {

@@ -64,7 +64,8 @@ protected:
     // The token a1 now belongs to a plain member of an agency (not its vice manager).
     void signInAsPlainMember() {
         Json auth = serviceControl(scope, "GET", "/__auth", Json::object());
-        auth["bound"] = {{"a1", {{"user_id", "u-manager"}, {"agent_id", "u-member"}, {"mobile", "09120000003"}}}};
+        auth["bound"] = {
+            {"a1", {{"user_id", "u-manager"}, {"agent_id", "u-member"}, {"mobile", "09120000003"}}}};
         serviceControl(scope, "POST", "/__state", Json{{"data", {{"auth", auth}}}});
     }
 

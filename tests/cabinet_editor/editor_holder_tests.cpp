@@ -28,8 +28,13 @@ protected:
         s.bannerColor = 6;
         box<Shelves>().put(s);
         place(s, binder("K1"), 0);
-        serviceShelves({{"s1", {{"_id", "s1"}, {"type", 9}, {"color", 6}, {"name", "اصلی"}, {"access", Json::array()},
-                                {"kelvaro", Json::array({"K1"})}}}});
+        serviceShelves({{"s1",
+                         {{"_id", "s1"},
+                          {"type", 9},
+                          {"color", 6},
+                          {"name", "اصلی"},
+                          {"access", Json::array()},
+                          {"kelvaro", Json::array({"K1"})}}}});
         return s;
     }
 };

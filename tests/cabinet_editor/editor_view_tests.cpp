@@ -22,11 +22,12 @@ namespace {
 
 TEST(CabinetPictures, PreviewNamesAndScales) {
     const std::vector<std::pair<int, const char *>> names = {
-        {0, "shelves/img_shelves00_door_preview"},  {6, "shelves/img_shelves06_door_preview"},
-        {7, "shelves/img_shelves04_door2_preview"}, {9, "shelves/img_shelves06_door2_preview"},
+        {0, "shelves/img_shelves00_door_preview"},   {6, "shelves/img_shelves06_door_preview"},
+        {7, "shelves/img_shelves04_door2_preview"},  {9, "shelves/img_shelves06_door2_preview"},
         {10, "shelves/img_shelves03_door2_preview"}, {13, "shelves/img_shelves02_door2_preview"},
         {21, "shelves/img_shelves021_door_preview"}};
-    for (const auto &[style, name] : names) EXPECT_EQ(cabinetPreviewImageByStyle(style), QString::fromLatin1(name));
+    for (const auto &[style, name] : names)
+        EXPECT_EQ(cabinetPreviewImageByStyle(style), QString::fromLatin1(name));
     EXPECT_EQ(stylePreviewScale(9, 9), 1);
     EXPECT_EQ(stylePreviewScale(8, 9), 0.85);
     EXPECT_EQ(stylePreviewScale(11, 9), 0.75);
@@ -104,7 +105,8 @@ TEST_F(EditorView, ThePagerTurnsByKeysAndSwipesAndKeepsTheStyleThroughAResize) {
     QTest::mouseMove(pager, mid - QPoint(120, 0));
     QTest::mouseRelease(pager, Qt::LeftButton, {}, mid - QPoint(120, 0));
     EXPECT_EQ(page_->holder()->state().style, 5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pager->currentPage() == 5 && pager->dotDiameter(5) == 12; }, 2000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return pager->currentPage() == 5 && pager->dotDiameter(5) == 12; }, 2000));
 
     const int made = pager->controllersMade();
     resizeTo(1600, 700);
@@ -194,7 +196,8 @@ TEST_F(EditorView, TheWizardStepsForwardOnlyWithANameAndBackWithoutLeaving) {
     QTest::mouseClick(page_->bottomButton(), Qt::LeftButton);
     EXPECT_EQ(page_->bottomButton()->text(), kPleaseWaitText);
     EXPECT_FALSE(page_->bottomButton()->isButtonEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page_->holder()->state().status == CabinetEditorStatus::close; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page_->holder()->state().status == CabinetEditorStatus::close; },
+                                10000));
     EXPECT_EQ(requestsTo("/v1/shelf")[0]["body"]["access"], Json::array({"m-a"}));
     EXPECT_TRUE(page_->backAction());
     EXPECT_TRUE(page_->mayClose());
@@ -235,7 +238,8 @@ TEST_F(PickerView, TheGridTicksTilesAndTheSaveButtonSendsThem) {
     EXPECT_EQ(grid->columns(), 9);
     EXPECT_DOUBLE_EQ(grid->cellHeight(), grid->cellWidth() * 2.2);
     // A screenful of cells and one row more.
-    EXPECT_EQ(grid->cells(), kelvaro::binders::binderGridCellCount(9, grid->viewport()->height(), grid->cellHeight(), 3));
+    EXPECT_EQ(grid->cells(),
+              kelvaro::binders::binderGridCellCount(9, grid->viewport()->height(), grid->cellHeight(), 3));
     ASSERT_EQ(grid->shownCount(), 3);
     EXPECT_TRUE(grid->tileAt(0)->selected());
     QTest::mouseClick(grid->tileAt(0), Qt::LeftButton);

@@ -17,7 +17,7 @@ protected:
             card.tradeType = trade;
             card.propertyType = trade <= 4 ? -1 : -2;
             for (std::int64_t key : trade % 4 == 1 || trade % 4 == 2 ? std::vector<std::int64_t>{50, 51}
-                                                                      : std::vector<std::int64_t>{50}) {
+                                                                     : std::vector<std::int64_t>{50}) {
                 FormToggle t;
                 t.key = key;
                 card.toggles.add(t);
@@ -104,8 +104,9 @@ TEST_F(PickerHolder, SavingSendsWhatChangedAndClosesThePage) {
     const Json sent = assignments();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["method"], "PUT");
-    EXPECT_EQ(sent[0]["body"].dump(),
-              R"({"kelvaro_remove":["SALE"],"kelvaro_add":[{"kelvaro":{"trade_ref":2,"property_ref":51,"color":16}}]})");
+    EXPECT_EQ(
+        sent[0]["body"].dump(),
+        R"({"kelvaro_remove":["SALE"],"kelvaro_add":[{"kelvaro":{"trade_ref":2,"property_ref":51,"color":16}}]})");
     EXPECT_EQ(h->state().status, CabinetBinderPickerStatus::close);
     // The store has the new binder in the cabinet and the old one out of it.
     EXPECT_EQ(relationOf(cabinet).size(), 1u);
@@ -118,7 +119,8 @@ TEST_F(PickerHolder, ASecondSaveWhileOneRunsIsIgnored) {
     h->add(CabinetBindersSaveRequested{});
     EXPECT_TRUE(h->state().saving);
     h->add(CabinetBindersSaveRequested{});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h->state().status == CabinetBinderPickerStatus::close; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return h->state().status == CabinetBinderPickerStatus::close; }, 10000));
     // One request, so the service made the new pre-sale binder once.
     EXPECT_EQ(assignments().size(), 1u);
     int made = 0;
@@ -168,7 +170,8 @@ TEST_F(PickerHolder, ADeletedBinderLeavesTheListsForGood) {
     // The title lines still match their items after the removal.
     search(*h, QStringLiteral("فروش"));
     h->add(CabinetBinderKindChosen{offerKind});
-    EXPECT_EQ(kinds(h->state()), (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 50}, {1, 51}, {4, 50}}));
+    EXPECT_EQ(kinds(h->state()),
+              (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 50}, {1, 51}, {4, 50}}));
 }
 
 TEST_F(PickerHolder, ACabinetThatIsNotStoredShowsEmptyTabs) {

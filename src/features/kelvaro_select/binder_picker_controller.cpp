@@ -2,14 +2,13 @@
 
 #include <QPointer>
 
-
 namespace kelvaro::kelvaro_select {
 
 using sync::filterCabinetBinders;
 
-CabinetBinderPickerController::CabinetBinderPickerController(sync::LocalStore &local, ApiHub &hub,
-                                                             std::function<void(const QString &, bool)> showMessage,
-                                                             QObject *parent)
+CabinetBinderPickerController::CabinetBinderPickerController(
+    sync::LocalStore &local, ApiHub &hub, std::function<void(const QString &, bool)> showMessage,
+    QObject *parent)
     : StateHolder(CabinetBinderPickerState{}, parent),
       local_(&local),
       showMessage_(std::move(showMessage)),
@@ -59,8 +58,7 @@ QCoro::Task<> CabinetBinderPickerController::handle(const CabinetBindersSaveRequ
         if (k.onShelf && !k.selected) remove.push_back(k.serverId.value_or(QString()));
         if (!k.onShelf && k.selected) add.push_back(sync::binderPlacementToJson(item));
     }
-    const QString shelfServerId =
-        state().cabinet ? state().cabinet->serverId.value_or(QString()) : QString();
+    const QString shelfServerId = state().cabinet ? state().cabinet->serverId.value_or(QString()) : QString();
     CabinetBinderPickerState busy = state();
     busy.saving = true;
     emitState(std::move(busy));

@@ -144,7 +144,8 @@ void ChoiceShelfGrid::resizeEvent(QResizeEvent *event) {
 
 // ---- BinderPickerPage -----------------------------------------------------------------------
 
-BinderPickerPage::BinderPickerPage(sync::LocalStore &local, ApiHub &hub, const QString &shelfId, QWidget *parent)
+BinderPickerPage::BinderPickerPage(sync::LocalStore &local, ApiHub &hub, const QString &shelfId,
+                                   QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("binderPickerPage"));
     setLayoutDirection(Qt::RightToLeft);

@@ -13,13 +13,13 @@
 
 namespace kelvaro::kelvaro_select {
 
+using sync::archiveKind;
 using sync::CabinetBinderChoices;
+using sync::kCabinetBinderKindTitles;
 using sync::KelvaroListItem;
 using sync::offerKind;
-using sync::requestKind;
-using sync::archiveKind;
 using sync::personalKind;
-using sync::kCabinetBinderKindTitles;
+using sync::requestKind;
 
 enum class CabinetBinderPickerStatus { open, normal, close };
 

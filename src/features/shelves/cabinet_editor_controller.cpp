@@ -36,7 +36,8 @@ void CabinetEditorController::handle(const CabinetEditorStarted &e) {
 
     CabinetEditorState next = state();
     next.status = CabinetEditorStatus::normal;
-    next.nameController = std::make_shared<TextController>(cabinet ? cabinet->title.value_or(QString()) : QString());
+    next.nameController =
+        std::make_shared<TextController>(cabinet ? cabinet->title.value_or(QString()) : QString());
     next.shelfId = cabinet ? std::optional<db::Id>(cabinet->id) : std::nullopt;
     next.style = cabinet && cabinet->type ? *cabinet->type : 3;
     next.boardColor = cabinet && cabinet->bannerColor ? *cabinet->bannerColor : 3;
@@ -104,8 +105,8 @@ QCoro::Task<> CabinetEditorController::handle(const CabinetSubmitRequested &) {
         access = ids;
     }
     auto shelves = shelves_;
-    auto save = shelves->saveShelf(access, busy.boardColor, busy.style, busy.shelfId,
-                                   busy.nameController->text);
+    auto save =
+        shelves->saveShelf(access, busy.boardColor, busy.style, busy.shelfId, busy.nameController->text);
     const std::optional<sync::CabinetSlot> slot = co_await std::move(save);
     if (!self) co_return;
     CabinetEditorState next = state();

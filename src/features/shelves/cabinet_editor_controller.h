@@ -29,8 +29,8 @@ std::vector<int> matchingMembers(const std::vector<db::User> &users, const QStri
 
 class CabinetEditorController
     : public StateHolder<CabinetEditorController, CabinetEditorState, CabinetEditorStarted,
-                         CabinetBoardColorChosen, CabinetStyleChosen, CabinetSubmitRequested, CabinetUserToggled,
-                         CabinetAllUsersToggled, CabinetUserSearchChanged> {
+                         CabinetBoardColorChosen, CabinetStyleChosen, CabinetSubmitRequested,
+                         CabinetUserToggled, CabinetAllUsersToggled, CabinetUserSearchChanged> {
     Q_OBJECT
 public:
     explicit CabinetEditorController(CabinetEditorServices services, QObject *parent = nullptr);

@@ -42,7 +42,8 @@ int editorSideMargin(int width) {
 
 // ---- CabinetForm ----------------------------------------------------------------------------
 
-CabinetForm::CabinetForm(CabinetEditorController *holder, QWidget *parent) : QWidget(parent), holder_(holder) {
+CabinetForm::CabinetForm(CabinetEditorController *holder, QWidget *parent)
+    : QWidget(parent), holder_(holder) {
     setObjectName(QStringLiteral("cabinetForm"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -124,7 +125,8 @@ void CabinetForm::render(const CabinetEditorState &state) {
         name_->setText(state.nameController ? state.nameController->text : QString());
         bound_ = state.nameController;
     }
-    for (std::size_t i = 0; i < dots_.size(); ++i) dots_[i]->setSelected(std::int64_t(i + 1) == state.boardColor);
+    for (std::size_t i = 0; i < dots_.size(); ++i)
+        dots_[i]->setSelected(std::int64_t(i + 1) == state.boardColor);
     pager_->setState(state.style, state.boardColor);
 }
 
@@ -156,7 +158,8 @@ CabinetUserList::CabinetUserList(CabinetEditorController *holder, QWidget *paren
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     // The rows stand on the card.
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *list = new QWidget;
     list_ = new QVBoxLayout(list);
     list_->setContentsMargins(0, 0, 0, 0);
@@ -206,7 +209,8 @@ void CabinetUserList::render(const CabinetEditorState &state) {
             row->setFixedHeight(44);
             auto *line = new QHBoxLayout(row);
             line->setContentsMargins(5, 0, 5, 0);
-            auto *box = new AppCheckBox(false, [this, r](bool) { tapRow(r); }, row);
+            auto *box = new AppCheckBox(
+                false, [this, r](bool) { tapRow(r); }, row);
             line->addWidget(box);
             line->addSpacing(10);
             TextOptions t;
@@ -216,7 +220,8 @@ void CabinetUserList::render(const CabinetEditorState &state) {
             QString title = kAllMembers;
             if (r > 0) {
                 const std::size_t index = std::size_t(shown_[std::size_t(r - 1)]);
-                title = index < state.allUsers.size() ? state.allUsers[index].fullName.value_or(QString()) : QString();
+                title = index < state.allUsers.size() ? state.allUsers[index].fullName.value_or(QString())
+                                                      : QString();
             }
             line->addWidget(new AppText(title, t, row), 1);
             row->onTap = [this, r] { tapRow(r); };
@@ -359,7 +364,8 @@ void CabinetEditorPage::resizeEvent(QResizeEvent *event) {
     if (users_) users_->setSideMargin(d);
     if (pagerView_) {
         pagerView_->updateGeometry();
-        QMetaObject::invokeMethod(this, [this] { placeSteps(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { placeSteps(); }, Qt::QueuedConnection);
         placeSteps();
     }
 }

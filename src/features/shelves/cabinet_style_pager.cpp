@@ -37,7 +37,8 @@ QString cabinetPreviewImageByStyle(std::int64_t style) {
         case 13:
             return QStringLiteral("shelves/img_shelves02_door2_preview");
         default:
-            return QStringLiteral("shelves/img_shelves0") + QString::number(style) + QStringLiteral("_door_preview");
+            return QStringLiteral("shelves/img_shelves0") + QString::number(style) +
+                   QStringLiteral("_door_preview");
     }
 }
 
@@ -197,7 +198,8 @@ void CabinetStylePager::paintEvent(QPaintEvent *) {
         const QColor on = AppColors::iconColor;
         const QColor off = AppColors::surface;
         QColor c;
-        c.setRgbF(off.redF() + (on.redF() - off.redF()) * near, off.greenF() + (on.greenF() - off.greenF()) * near,
+        c.setRgbF(off.redF() + (on.redF() - off.redF()) * near,
+                  off.greenF() + (on.greenF() - off.greenF()) * near,
                   off.blueF() + (on.blueF() - off.blueF()) * near);
         p.setBrush(c);
         p.drawEllipse(dotRect(i));

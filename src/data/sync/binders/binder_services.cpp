@@ -3,12 +3,12 @@
 #include <QDebug>
 
 #include "data/db/store_model.h"
+#include "data/sync/account_scope.h"
 #include "data/sync/import/record_import.h"
 #include "data/sync/query/file_query.h"
-#include "data/sync/socket/live_store_ops.h"
-#include "data/sync/account_scope.h"
 #include "data/sync/record_helpers.h"
 #include "data/sync/repositories.h"
+#include "data/sync/socket/live_store_ops.h"
 #include "data/sync/store_access.h"
 #include "network/shelves_api.h"
 
@@ -166,7 +166,8 @@ std::optional<CabinetSlot> ShelvesService::storeShelf(const std::optional<Json> 
     }
     CabinetSlot slot;
     const auto &binderRepo = local_->entityBox<KelvaroRepository>();
-    for (db::Kelvaro &k : loadBindersOfShelf(repo, shelf.id)) slot.binders.push_back({std::move(k), &binderRepo});
+    for (db::Kelvaro &k : loadBindersOfShelf(repo, shelf.id))
+        slot.binders.push_back({std::move(k), &binderRepo});
     const std::optional<db::User> &user = local_->currentUser;
     if (canUsePhoneBook(repo, user)) {
         db::Kelvaro phoneBook;

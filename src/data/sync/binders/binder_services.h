@@ -82,9 +82,9 @@ public:
     // phone-book and add tiles as the account may use them. None when the service refused or
     // its record does not store. A new cabinet tells the views to refresh whatever the outcome,
     // once the store holds what the service said.
-    QCoro::Task<std::optional<CabinetSlot>> saveShelf(std::optional<QStringList> access, std::int64_t boardColor,
-                                                      std::int64_t style, std::optional<Id> shelfId,
-                                                      QString name);
+    QCoro::Task<std::optional<CabinetSlot>> saveShelf(std::optional<QStringList> access,
+                                                      std::int64_t boardColor, std::int64_t style,
+                                                      std::optional<Id> shelfId, QString name);
 
 private:
     SessionTokens tokens() const;

@@ -5,11 +5,13 @@
 
 namespace kelvaro::sync {
 
-CabinetBinderChoices readCabinetBinderChoices(const LocalStore &local, const std::optional<db::Shelves> &cabinet) {
+CabinetBinderChoices readCabinetBinderChoices(const LocalStore &local,
+                                              const std::optional<db::Shelves> &cabinet) {
     CabinetBinderChoices choices;
     choices.allItems = buildShelfBinderTiles(local, cabinet);
     choices.titleLines.reserve(choices.allItems.size());
-    for (const KelvaroListItem &item : choices.allItems) choices.titleLines.push_back(toAsciiDigits(binderTitleLine(item)));
+    for (const KelvaroListItem &item : choices.allItems)
+        choices.titleLines.push_back(toAsciiDigits(binderTitleLine(item)));
     return choices;
 }
 

@@ -22,7 +22,8 @@ struct CabinetBinderChoices {
 };
 
 // The list of the chooser for a cabinet (empty without one), with its title lines.
-CabinetBinderChoices readCabinetBinderChoices(const LocalStore &local, const std::optional<db::Shelves> &cabinet);
+CabinetBinderChoices readCabinetBinderChoices(const LocalStore &local,
+                                              const std::optional<db::Shelves> &cabinet);
 // The items, in order, of the tab whose title line holds the text (any for an empty text):
 // tabs 0 to 2 take binders without filters by trade (below 5, 5 to 8, 9 and above), tab 3 the
 // binders with filters of every trade.
