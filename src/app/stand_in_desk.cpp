@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/app_services.h"
@@ -95,19 +94,14 @@ private:
         add.text = QStringLiteral("کمد جدید");
         add.width = 160;
         add.height = 44;
-        add.onTap = [this] { openEditor(sync::FirstCabinetQuery{}); };
+        // Without a cabinet this is the account's first one, which the editor insists on.
+        const bool first = tree.empty();
+        add.onTap = [this, first] { openEditor(sync::FirstCabinetQuery{first, std::nullopt}); };
         row->addWidget(new AppButton(add, cards), 0, Qt::AlignTop);
         if (tree.empty()) {
             TextOptions t;
             t.size = 18;
             row->addWidget(new AppText(QStringLiteral("کمدی برای نمایش نیست"), t, cards));
-            // An account without a cabinet makes its first one before anything else.
-            if (!askedFirst_) {
-                askedFirst_ = true;
-                QTimer::singleShot(0, this, [this] {
-                    openEditor(sync::FirstCabinetQuery{true, std::nullopt});
-                });
-            }
         }
         row->addStretch(1);
         QWidget *old = scroll_->takeWidget();
@@ -127,7 +121,6 @@ private:
 
     AppServices &services_;
     QScrollArea *scroll_;
-    bool askedFirst_ = false;
 };
 
 }  // namespace
