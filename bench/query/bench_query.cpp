@@ -2,7 +2,8 @@
 // agency's store has (trade and property types, prices, districts, hashtags, Persian texts):
 // the first page of typical binder filters, their counts, the quick search over the six text
 // fields, the home desk's counts of 30 binders (count and unseen badge each), a 30-binder
-// cabinet read with its counts (bindersOfShelf), and the title lines of 300 binders.
+// cabinet read with its counts (bindersOfShelf), the title lines of 300 binders, and the binder
+// chooser of a cabinet: its list with title lines, and its tab and search on a keystroke.
 //
 // KELVARO_BENCH_SMOKE=1 shrinks the store to ~2k files for the CI smoke run.
 
@@ -22,6 +23,7 @@
 #include "data/sync/binders/binder_titles.h"
 #include "data/sync/home_desk.h"
 #include "data/sync/local_store.h"
+#include "data/sync/query/binder_choices.h"
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/query/file_query.h"
 
@@ -477,6 +479,80 @@ void BM_TitleLines(benchmark::State &state) {
     state.SetLabel("300 binders");
 }
 
+// The binder chooser of a cabinet: 300 binders of the account (standard kinds, names and
+// filters naming districts, hashtags, options and ranges) and a ready-made binder for every
+// other trade and property kind of 16 trades, read with their title lines once.
+const Shelves &chooserCabinet() {
+    Fixture &fx = fixture();
+    static const Shelves cabinet = [&] {
+        std::vector<FormCard> cards;
+        for (std::int64_t trade = 1; trade <= 8; ++trade) {
+            FormCard card;
+            card.tradeType = trade;
+            card.propertyType = trade <= 4 ? -1 : -2;
+            for (std::int64_t key = 50; key <= 68; ++key) {
+                FormToggle t;
+                t.key = key;
+                card.toggles.add(t);
+            }
+            cards.push_back(std::move(card));
+        }
+        for (FormCard &card : cards) fx.local.store()->box<FormCard>().put(card);
+        std::vector<Binder> kinds = binders();
+        kinds.push_back(
+            {"district and hashtag", 1, 50, {entry("district_ref", "d-17"), entry("hashtag_ref", "h-4")}});
+        kinds.push_back(
+            {"options", 2, 51, {entry("parking", "2"), entry("elevator", "1"), entry("rooms", "3")}});
+        Shelves s;
+        s.serverId = "s-chooser";
+        s.userId.setTargetId(fx.owner.id);
+        fx.local.store()->box<Shelves>().put(s);
+        for (int i = 0; i < 300; ++i) {
+            Binder b = kinds[std::size_t(i) % kinds.size()];
+            if (b.filters.empty()) {
+                // The standard kinds spread over the trades and properties.
+                b.trade = 1 + i % 16;
+                b.property = 50 + i % 19;
+            }
+            Kelvaro k = storeBinder(fx, b, 3000 + i);
+            if (i % 10 == 0) {
+                k.name = QString::fromUtf8("کلوارو ") + QString::number(i);
+                fx.local.store()->box<Kelvaro>().put(k);
+            }
+            if (i % 10 == 1) s.kelvaros.add(k);
+        }
+        fx.local.store()->box<Shelves>().put(s);
+        return *fx.local.store()->box<Shelves>().get(s.id);
+    }();
+    return cabinet;
+}
+
+void BM_ChooserList(benchmark::State &state) {
+    Fixture &fx = fixture();
+    const Shelves &cabinet = chooserCabinet();
+    std::size_t items = 0;
+    for (auto _ : state) {
+        CabinetBinderChoices choices = readCabinetBinderChoices(fx.local, cabinet);
+        items = choices.allItems.size();
+        benchmark::DoNotOptimize(choices);
+    }
+    state.SetLabel(std::to_string(items) + " items of 300 binders");
+}
+
+// One keystroke: the chosen tab filtered by the text against the lines made when the list loaded.
+void BM_ChooserFilter(benchmark::State &state) {
+    Fixture &fx = fixture();
+    static const CabinetBinderChoices choices = readCabinetBinderChoices(fx.local, chooserCabinet());
+    const int kind = int(state.range(0));
+    const QString text = state.range(1) ? QString::fromUtf8("آپارتمان") : QString::fromUtf8("ز");
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        shown = filterCabinetBinders(choices, kind, text).size();
+        benchmark::DoNotOptimize(shown);
+    }
+    state.SetLabel("tab " + std::to_string(kind) + ", " + std::to_string(shown) + " shown");
+}
+
 void BM_MergedPage(benchmark::State &state) {
     Fixture &fx = fixture();
     std::vector<KelvaroListItem> tiles;
@@ -515,6 +591,8 @@ BENCHMARK(BM_MergedPage)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BindersOfShelf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeskLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooserList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooserFilter)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 namespace {
 
@@ -543,7 +621,9 @@ public:
                                                            {"BM_MergedPage", 0},
                                                            {"BM_BindersOfShelf", 150},
                                                            {"BM_DeskLoad", 50},
-                                                           {"BM_TitleLines", 20}};
+                                                           {"BM_TitleLines", 20},
+                                                           {"BM_ChooserList", 100},
+                                                           {"BM_ChooserFilter", 5}};
         std::printf("\nworst figure of each (ms), target in brackets:\n");
         for (const auto &[family, target] : targets) {
             auto it = worst_.find(family);

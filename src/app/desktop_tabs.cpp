@@ -107,6 +107,10 @@ void closeDesktopPage(DesktopTabs &tabs, const QString &identifier) {
     const auto it = std::find_if(tabs.tabs.begin(), tabs.tabs.end(),
                                  [&](const auto &t) { return t->identifier == identifier; });
     if (it == tabs.tabs.end()) return;
+    if ((*it)->router) {
+        RoutePage *top = (*it)->router->currentRoute();
+        if (top && top->mayClose && !top->mayClose()) return;
+    }
     const bool wasFront = tabs.activeId == identifier || appState().activeDesktopTab == it->get();
     dropTab(**it);
     tabs.tabs.erase(it);

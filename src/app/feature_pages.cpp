@@ -13,16 +13,19 @@
 #include "app/routes.h"
 #include "app/shell_actions.h"
 #include "data/sync/channel_service.h"
+#include "common/widgets/toast.h"
 #include "data/sync/store_access.h"
 #include "features/device_list/device_list_page.h"
 #include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
 #include "features/kelvaro/kelvaro_page.h"
 #include "features/kelvaro_create/binder_editor_page.h"
+#include "features/kelvaro_select/binder_picker_page.h"
 #include "features/lock/app_lock_dialog.h"
 #include "features/login/login_page.h"
 #include "features/main/home_page.h"
 #include "features/profile/profile_page.h"
+#include "features/shelves/cabinet_editor_page.h"
 
 namespace kelvaro::app {
 namespace {
@@ -170,6 +173,28 @@ QWidget *makeHomePage(AppServices &services, bool openDoor) {
     return home;
 }
 
+QWidget *makeCabinetEditorPage(AppServices &services, const QString &query) {
+    auto page = std::make_shared<QPointer<QWidget>>();
+    shelves::CabinetEditorServices s;
+    s.local = &services.localStore;
+    s.hub = &services.hub;
+    s.showMessage = [](const QString &text, bool error) { showToast(text, error); };
+    s.deliverResult = [page](const sync::CabinetSlot &slot) {
+        if (*page) deliverPageResult(*page, QVariant::fromValue(slot));
+    };
+    auto *editor = new shelves::CabinetEditorPage(std::move(s), query);
+    *page = editor;
+    // Every way out asks the editor first: a back step of the navigator, and closing its page.
+    QPointer<shelves::CabinetEditorPage> guard(editor);
+    QTimer::singleShot(0, editor, [guard] {
+        if (RoutePage *route = hostingRoutePage(guard)) {
+            route->willPop = [guard] { return !guard || guard->backAction(); };
+            route->mayClose = [guard] { return !guard || guard->mayClose(); };
+        }
+    });
+    return editor;
+}
+
 void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     AppServices *app = &services;
     const QString base = baseAddress;
@@ -190,6 +215,18 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         QString shelvesId;
         if (const auto *text = std::get_if<QString>(&state.argument)) shelvesId = *text;
         return makeBinderEditorPage(*app, shelvesId);
+    });
+
+    setRoutePageBuilder(QStringLiteral("shelves"), [app](const RouteState &state) -> QWidget * {
+        QString query = QStringLiteral("null");
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        return makeCabinetEditorPage(*app, query);
+    });
+
+    setRoutePageBuilder(QStringLiteral("kelvaro_select"), [app](const RouteState &state) -> QWidget * {
+        QString shelfId;
+        if (const auto *text = std::get_if<QString>(&state.argument)) shelfId = *text;
+        return new kelvaro_select::BinderPickerPage(app->localStore, app->hub, shelfId);
     });
 
     setRoutePageBuilder(QStringLiteral("login"), [app, base](const RouteState &state) -> QWidget * {

@@ -42,6 +42,8 @@ bool openImageCropper(QWidget *from, const QString &path, std::function<void(QBy
 QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId);
 // The home desk of the route `main`, over its own holder.
 QWidget *makeHomePage(AppServices &services, bool openDoor);
+// The page of the route `shelves` over its query text; the saved cabinet goes to the opener.
+QWidget *makeCabinetEditorPage(AppServices &services, const QString &query);
 // Makes the row the app-wide settings.
 void publishSettings(AppServices &services, const db::Settings &row);
 

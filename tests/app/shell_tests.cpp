@@ -175,6 +175,30 @@ TEST(DesktopTabs, ClosingAndSelectingTabs) {
     EXPECT_EQ(shell.tabs->tabs.size(), 2u);
 }
 
+TEST(DesktopTabs, APageThatRefusesToCloseKeepsItsTabOnEveryWayOut) {
+    ShellFixture shell(true);
+    initDesktopTabs(*shell.tabs);
+    DesktopTab *tab =
+        openDesktopTab(*shell.tabs, QStringLiteral("/hashtag"), QStringLiteral("هشتگ"),
+                       QStringLiteral("hashtag"), QStringLiteral("icon"), QStringLiteral("tag"));
+    int asked = 0;
+    bool allow = false;
+    tab->router->currentRoute()->mayClose = [&] {
+        ++asked;
+        return allow;
+    };
+    auto *bar = shell.root->findChild<QTabBar *>(QStringLiteral("desktopTabBar"));
+    ASSERT_NE(bar, nullptr);
+    // The tab's close button, and the system back at the tab's first page.
+    emit bar->tabCloseRequested(bar->count() - 1);
+    shell.root->requestBack();
+    EXPECT_EQ(asked, 2);
+    EXPECT_NE(shell.tabs->find(QStringLiteral("hashtag_1")), nullptr);
+    allow = true;
+    closeDesktopPage(*shell.tabs, QStringLiteral("hashtag_1"));
+    EXPECT_EQ(shell.tabs->find(QStringLiteral("hashtag_1")), nullptr);
+}
+
 TEST(WidgetLinks, WaitingActionAndActionsOverTheCurrentPage) {
     ShellFixture shell(false);
     EXPECT_EQ(parseWidgetLink(QStringLiteral("1#kelvaro://start_search"))->action,

@@ -5,10 +5,14 @@
 #include "common/json_fields.h"
 #include "data/db/filter_item.h"
 #include "data/db/store_model.h"
+#include "data/sync/account_scope.h"
 #include "data/sync/import/record_import.h"
 #include "data/sync/query/file_query.h"
+#include "data/sync/record_helpers.h"
+#include "data/sync/repositories.h"
 #include "data/sync/socket/live_store_ops.h"
 #include "data/sync/store_access.h"
+#include "network/shelves_api.h"
 
 namespace kelvaro::sync {
 
@@ -144,10 +148,67 @@ std::optional<db::Shelves> ShelvesService::getShelfById(Id shelfId) const {
     return local_->store()->raw().read([&](store::Transaction &txn) { return box.get(txn, shelfId); });
 }
 
+SessionTokens ShelvesService::tokens() const {
+    const auto &user = local_->currentUser;
+    if (!user) return {};
+    return SessionTokens{user->accessToken.value_or(QString()), user->refreshToken.value_or(QString())};
+}
+
+std::optional<CabinetSlot> ShelvesService::storeShelf(const std::optional<Json> &answer) {
+    if (!answer) return std::nullopt;
+    const auto data = answer->find("data");
+    if (data == answer->end() || !data->is_object()) return std::nullopt;
+    const auto &repo = local_->entityBox<ShelvesRepository>();
+    db::Shelves shelf;
+    try {
+        shelf = importShelves(repo, *data);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "cabinet not stored:" << e.what();
+        return std::nullopt;
+    }
+    CabinetSlot slot;
+    const auto &binderRepo = local_->entityBox<KelvaroRepository>();
+    for (db::Kelvaro &k : loadBindersOfShelf(repo, shelf.id))
+        slot.binders.push_back({std::move(k), &binderRepo});
+    const std::optional<db::User> &user = local_->currentUser;
+    if (canUsePhoneBook(repo, user)) {
+        db::Kelvaro phoneBook;
+        phoneBook.color = contactsTile;
+        slot.binders.push_back({phoneBook, &binderRepo});
+    }
+    if (user && isManagerLevel(currentAccountScope(*local_))) {
+        db::Kelvaro add;
+        add.color = addBinderTile;
+        slot.binders.push_back({add, &binderRepo});
+    }
+    slot.shelf = std::move(shelf);
+    return slot;
+}
+
+QCoro::Task<std::optional<CabinetSlot>> ShelvesService::saveShelf(std::optional<QStringList> access,
+                                                                  std::int64_t boardColor, std::int64_t style,
+                                                                  std::optional<Id> shelfId, QString name) {
+    if (hub_ == nullptr) co_return std::nullopt;
+    ShelvesApi api(hub_->apiClient());
+    if (!shelfId) {
+        auto request = api.createShelf(style, boardColor, name, access.value_or(QStringList()), tokens());
+        const std::optional<Json> answer = co_await std::move(request);
+        std::optional<CabinetSlot> slot = storeShelf(answer);
+        // After the store: a desk that reloads at once finds the new cabinet.
+        if (hub_->refreshInterface) hub_->refreshInterface();
+        co_return slot;
+    }
+    const auto stored = readRecordById<db::Shelves>(local_->entityBox<ShelvesRepository>(), *shelfId);
+    const QString serverId = stored ? stored->serverId.value_or(QString()) : QString();
+    auto request = api.updateShelf(serverId, style, boardColor, name, tokens());
+    const std::optional<Json> answer = co_await std::move(request);
+    co_return storeShelf(answer);
+}
+
 // ---- KelvaroListService --------------------------------------------------------------------
 
 KelvaroListService::KelvaroListService(LocalStore &local, ApiHub &hub)
-    : local_(&local), hub_(&hub), kelvaros_(local), shelves_(local) {}
+    : local_(&local), hub_(&hub), kelvaros_(local), shelves_(local, &hub) {}
 
 SessionTokens KelvaroListService::tokens() const {
     const auto &user = local_->currentUser;

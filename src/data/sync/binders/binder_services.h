@@ -3,7 +3,7 @@
 //   KelvaroService     the binder operations over the local store (merge, access, order, counts);
 //   KelvaroListService each binder request to the service, then the store brought in line with
 //                      the answer, and the read of a cabinet's binders with their file counts;
-//   ShelvesService     cabinets read from the local store.
+//   ShelvesService     cabinets read from the local store, and a cabinet's create or change.
 // Requests carry the signed-in user's tokens; an answer that does not come counts as failed (the
 // REST client has shown its text) and leaves the store as it was.
 //
@@ -96,7 +96,19 @@ public:
     // The stored cabinet with its visible binders and the pseudo-binders the account may use.
     std::optional<CabinetSlot> loadShelfSlot(Id shelfId) const;
 
+    // A new cabinet (no local id) is POSTed with its access list, an existing one PUT without;
+    // the answer's record is stored and given back with the binders the user sees, then the
+    // phone-book and add tiles as the account may use them. None when the service refused or
+    // its record does not store. A new cabinet tells the views to refresh whatever the outcome,
+    // once the store holds what the service said.
+    QCoro::Task<std::optional<CabinetSlot>> saveShelf(std::optional<QStringList> access,
+                                                      std::int64_t boardColor, std::int64_t style,
+                                                      std::optional<Id> shelfId, QString name);
+
 private:
+    SessionTokens tokens() const;
+    std::optional<CabinetSlot> storeShelf(const std::optional<Json> &answer);
+
     LocalStore *local_;
     ApiHub *hub_ = nullptr;
 };
