@@ -77,4 +77,3 @@ inline const QString kRestrictedText = QStringLiteral("دسترسی شما به 
 
 }  // namespace kelvaro::main
 
-Q_DECLARE_METATYPE(kelvaro::sync::CabinetSlot)

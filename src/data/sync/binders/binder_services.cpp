@@ -166,23 +166,8 @@ std::optional<CabinetSlot> ShelvesService::storeShelf(const std::optional<Json> 
         qWarning().noquote() << "cabinet not stored:" << e.what();
         return std::nullopt;
     }
-    CabinetSlot slot;
-    const auto &binderRepo = local_->entityBox<KelvaroRepository>();
-    for (db::Kelvaro &k : loadBindersOfShelf(repo, shelf.id))
-        slot.binders.push_back({std::move(k), &binderRepo});
-    const std::optional<db::User> &user = local_->currentUser;
-    if (canUsePhoneBook(repo, user)) {
-        db::Kelvaro phoneBook;
-        phoneBook.color = contactsTile;
-        slot.binders.push_back({phoneBook, &binderRepo});
-    }
-    if (user && isManagerLevel(currentAccountScope(*local_))) {
-        db::Kelvaro add;
-        add.color = addBinderTile;
-        slot.binders.push_back({add, &binderRepo});
-    }
-    slot.shelf = std::move(shelf);
-    return slot;
+    // Read back as the desk reads a cabinet, with the tiles the account may use.
+    return loadShelfSlot(shelf.id);
 }
 
 QCoro::Task<std::optional<CabinetSlot>> ShelvesService::saveShelf(std::optional<QStringList> access,
