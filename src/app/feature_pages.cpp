@@ -5,12 +5,12 @@
 
 #include "app/app_services.h"
 #include "app/app_state.h"
-#include "app/desktop_tabs.h"
+#include "app/home_page.h"
 #include "app/lock_recovery.h"
 #include "app/page_navigation.h"
 #include "app/root_view.h"
 #include "app/routes.h"
-#include "app/stand_in_desk.h"
+#include "common/widgets/desktop_page_panel.h"
 #include "data/sync/store_access.h"
 #include "features/device_list/device_list_page.h"
 #include "features/initial_sync/initial_sync_page.h"
@@ -36,9 +36,21 @@ void openHomeDesk(QPointer<QWidget> from, bool openDoor) {
     QTimer::singleShot(0, [from, openDoor] {
         Router *router = hostRouter(from.data());
         if (router == nullptr) return;
+        // While locking is on, the desk is covered from its first frame (by the lock that may
+        // stand already) and its own lock request then adds none.
+        lock::AppLockDialog *cover = nullptr;
+        if (AppServices *services = appServicesOf(router))
+            cover = guardWindowWithLock(*services, router->window());
         router->go(routeLocation(
             router->kind(), QStringLiteral("main"),
             {{QStringLiteral("openDoor"), openDoor ? QStringLiteral("true") : QStringLiteral("false")}}));
+        if (cover != nullptr) markCoveredByLock(router->currentPage());
+        // Once the desk's first frame is drawn the taskbar slides in.
+        if (appState().multiWindowMode) {
+            QTimer::singleShot(0, router, [] {
+                if (DesktopPagePanel *panel = appState().desktopPanel) panel->showTaskbar();
+            });
+        }
     });
 }
 
@@ -73,7 +85,7 @@ QWidget *makeLoginPage(AppServices &services, const QString &baseAddress, bool a
         return nullptr;
     };
     hooks.resetDesktopPages = [] {
-        if (DesktopTabs *tabs = desktopTabsOf(currentNavigator())) initDesktopTabs(*tabs);
+        if (DesktopPagePanel *panel = appState().desktopPanel) panel->initDesktopTabs();
     };
     return new login::LoginPage(std::move(context), addAccount, hooks, parent);
 }
@@ -103,9 +115,10 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     const QString base = baseAddress;
     setPageNavigation(&shellNavigation());
 
-    // Until the home desk is built.
-    setRoutePageBuilder(QStringLiteral("main"),
-                        [app](const RouteState &) -> QWidget * { return makeStandInDesk(*app); });
+    setRoutePageBuilder(QStringLiteral("main"), [app](const RouteState &state) -> QWidget * {
+        const bool openDoor = std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
+        return makeHomePage(*app, openDoor);
+    });
 
     setRoutePageBuilder(QStringLiteral("kelvaro"), [app](const RouteState &state) -> QWidget * {
         std::optional<qint64> shelvesId;
@@ -138,8 +151,8 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     });
 }
 
-void guardWindowWithLock(AppServices &services, QWidget *window) {
-    if (window == nullptr || !services.localStore.isOpen()) return;
+lock::AppLockDialog *guardWindowWithLock(AppServices &services, QWidget *window) {
+    if (window == nullptr || !services.localStore.isOpen()) return nullptr;
     AppServices *app = &services;
     lock::AppLockOptions options;
     QPointer<QWidget> host(window);
@@ -147,6 +160,7 @@ void guardWindowWithLock(AppServices &services, QWidget *window) {
     lock::AppLockDialog *dialog = lock::lockWindowBeforeDesk(
         window, [app] { return readLockSettings(*app); }, std::move(options));
     if (dialog != nullptr) dialog->raise();
+    return dialog;
 }
 
 }  // namespace kelvaro::app
