@@ -9,6 +9,7 @@
 #include "app/shell_actions.h"
 #include "common/widgets/desktop_page_panel.h"
 #include "features/lock/app_lock_dialog.h"
+#include "features/lock/lock_passcode.h"
 #include "platform/window_manager.h"
 
 namespace kelvaro::app {
@@ -126,6 +127,8 @@ bool ShellNavigation::showAppLock(QWidget *from, const AppLockRequest &request) 
     }
     // One lock at a time over the window.
     if (lock::standingAppLock(window) != nullptr) return false;
+    // A passcode nothing can match would lock the user out for good; start-up locks nothing then either.
+    if (!lock::isUsableLockDigest(request.passcode)) return false;
     lock::showAppLock(window,
                       lock::initAppLockState(request.biometricsAllowed, request.passcode, request.picture));
     return true;

@@ -15,6 +15,7 @@
 #include "app/window_close.h"
 #include "common/widgets/desktop_page_panel.h"
 #include "common/widgets/modal_route.h"
+#include "common/widgets/palette.h"
 #include "common/widgets/toast.h"
 
 namespace kelvaro::app {
@@ -68,6 +69,13 @@ DesktopShell *makeDesktopShell(DesktopPagePanel &panel, QWidget *parent) {
     DesktopPageFactory factory = [](DesktopPagePanel &p, const QString &id, const QString &location,
                                     QWidget *host) -> QWidget * {
         Router *router = buildRoutes(location, id, host);
+        // A page in front covers the desk below it.
+        router->setAutoFillBackground(true);
+        followTheme(router, [router] {
+            QPalette pal = router->palette();
+            pal.setColor(QPalette::Window, AppColors::pageBackground);
+            router->setPalette(pal);
+        });
         attachPageRouter(p, id, router);
         return router;
     };

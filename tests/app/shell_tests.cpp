@@ -17,6 +17,7 @@
 #include "common/widgets/modal_route.h"
 #include "common/widgets/palette.h"
 #include "features/lock/app_lock_dialog.h"
+#include "features/lock/lock_passcode.h"
 #include "run_task.h"
 
 using namespace kelvaro;
@@ -256,20 +257,26 @@ TEST(DesktopShellRoot, OneLockAtATimeOverTheWholeWindow) {
     setPageNavigation(&shellNavigation());
     deskRouter()->go(QStringLiteral("/main"));
     QWidget *desk = deskRouter()->currentPage();
-    EXPECT_TRUE(showAppLock(desk, AppLockRequest{QString(), false, QString()}));
+    db::Settings row;
+    ASSERT_TRUE(lock::enableAppLock(row, QStringLiteral("1234")));
+    const AppLockRequest request{row.lockPassword.value_or(QString()), false, QString()};
+    // A passcode that nothing matches would never open: no lock then.
+    EXPECT_FALSE(showAppLock(desk, AppLockRequest{}));
+    EXPECT_EQ(lock::standingAppLock(shell.window.get()), nullptr);
+    EXPECT_TRUE(showAppLock(desk, request));
     lock::AppLockDialog *standing = lock::standingAppLock(shell.window.get());
     ASSERT_NE(standing, nullptr);
     EXPECT_EQ(standing->parentWidget(), shell.window.get()) << "the lock covers the taskbar too";
-    EXPECT_FALSE(showAppLock(desk, AppLockRequest{}));
+    EXPECT_FALSE(showAppLock(desk, request));
     EXPECT_EQ(lock::showAppLock(shell.window.get(), lock::initAppLockState(false, QString(), QString())),
               standing);
     EXPECT_EQ(shell.window->findChildren<lock::AppLockDialog *>().size(), 1);
     delete standing;
     // A page the lock covered from its first frame asks for none; its next request is answered.
     markCoveredByLock(desk);
-    EXPECT_FALSE(showAppLock(desk, AppLockRequest{}));
+    EXPECT_FALSE(showAppLock(desk, request));
     EXPECT_EQ(lock::standingAppLock(shell.window.get()), nullptr);
-    EXPECT_TRUE(showAppLock(desk, AppLockRequest{}));
+    EXPECT_TRUE(showAppLock(desk, request));
     setPageNavigation(nullptr);
 }
 

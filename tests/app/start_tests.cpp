@@ -305,7 +305,10 @@ TEST_F(Start, FeatureRoutesOpenTheirPagesAndALockedDeskStartsCovered) {
     EXPECT_EQ(app->window->findChildren<lock::AppLockDialog *>().size(), 1);
     delete again;
     // A later activation of that desk is asked again.
-    EXPECT_TRUE(showAppLock(router->currentPage(), AppLockRequest{}));
+    const db::Settings locked =
+        sync::getSettings(app->services->localStore.entityBox<sync::SettingsRepository>());
+    EXPECT_TRUE(showAppLock(router->currentPage(),
+                            AppLockRequest{locked.lockPassword.value_or(QString()), false, QString()}));
     EXPECT_EQ(app->window->findChildren<lock::AppLockDialog *>().size(), 1);
 
     ASSERT_TRUE(router->go(routeLocation(router->kind(), QStringLiteral("login"))));

@@ -21,6 +21,7 @@
 #include "data/sync/repositories.h"
 #include "data/sync/socket_holder.h"
 #include "data/sync/store_access.h"
+#include "features/home/home_header_bar.h"
 #include "features/shared/identity_check.h"
 
 namespace kelvaro::home {
@@ -39,11 +40,11 @@ PageQuery queryOf(const sync::FileListArgs &args) {
     return {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}};
 }
 
-// One glyph of the Material Design Icons font, by its name.
+// One glyph of the Material Design Icons font, by its name (or a near one an older font has).
 class GlyphView : public QWidget {
 public:
     GlyphView(const QString &name, int glyphSize, QSize box, QWidget *parent = nullptr)
-        : QWidget(parent), path_(materialIconPath(name)), glyphSize_(glyphSize) {
+        : QWidget(parent), path_(homeGlyphPath(name)), glyphSize_(glyphSize) {
         setFixedSize(box);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -253,6 +254,7 @@ AccountMenu::AccountMenu(sync::AccountScope scope, AccountMenuServices services,
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(scrollListStyle());
     outer->addWidget(scroll);
     auto *list = new QWidget;
     list->setAutoFillBackground(false);
@@ -276,8 +278,17 @@ AccountMenu::AccountMenu(sync::AccountScope scope, AccountMenuServices services,
     auto *nightLayout = new QVBoxLayout(night);
     nightLayout->setContentsMargins(5, 5, 5, 5);
     const bool switching = hooks_.switchRunning && hooks_.switchRunning();
-    nightLayout->addWidget(
-        new LottieView(nightSwitchAnimation(services_.assetsRoot, nightMode(), switching), night));
+    auto *animation =
+        new LottieView(nightSwitchAnimation(services_.assetsRoot, nightMode(), switching), night);
+    if (animation->isLoaded()) {
+        nightLayout->addWidget(animation);
+    } else {
+        // Without the animation file: the mode's glyph.
+        delete animation;
+        nightLayout->addWidget(new GlyphView(
+            nightMode() ? QStringLiteral("weather-night") : QStringLiteral("white-balance-sunny"), 30,
+            QSize(40, 40), night));
+    }
     QPointer<AccountMenu> self(this);
     night->onTap = [self] {
         if (self && self->hooks_.toggleNightMode) self->hooks_.toggleNightMode(self->nightSwitch_);

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QMap>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,6 +15,23 @@
 #include "data/sync/repositories.h"
 
 namespace kelvaro::home {
+
+QPainterPath homeGlyphPath(const QString &name) {
+    static const QMap<QString, QStringList> nearest{
+        {QStringLiteral("chat-sleep"), {QStringLiteral("forum")}},
+        {QStringLiteral("update"), {QStringLiteral("history"), QStringLiteral("calendar-clock")}},
+        {QStringLiteral("handshake"), {QStringLiteral("account-multiple")}},
+        {QStringLiteral("television-classic"), {QStringLiteral("television")}},
+        {QStringLiteral("notebook-edit"), {QStringLiteral("pencil-box")}},
+        {QStringLiteral("application-settings-outline"), {QStringLiteral("settings")}},
+    };
+    QPainterPath path = materialIconPath(name);
+    for (const QString &other : nearest.value(name)) {
+        if (!path.isEmpty()) break;
+        path = materialIconPath(other);
+    }
+    return path;
+}
 
 HeaderCountIcon::HeaderCountIcon(const QString &iconName, QWidget *parent)
     : QWidget(parent), iconName_(iconName) {
@@ -34,7 +52,7 @@ QString HeaderCountIcon::badgeText() const {
 void HeaderCountIcon::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath glyph = materialIconPath(iconName_);
+    const QPainterPath glyph = homeGlyphPath(iconName_);
     constexpr double kIcon = 22;
     if (!glyph.isEmpty()) {
         p.save();

@@ -4,6 +4,7 @@
 // ones with their badges. Beside it what its parts open: the rent-due list arguments and the
 // colleagues rule (the colleagues page only where a workplace is on the map).
 
+#include <QPainterPath>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -20,6 +21,10 @@ class SheetRoute;
 }  // namespace kelvaro
 
 namespace kelvaro::home {
+
+// The outline of a Material Design Icons glyph by name; where the installed font is older and
+// lacks the name, the nearest glyph it has.
+QPainterPath homeGlyphPath(const QString &name);
 
 // A glyph of the Material Design Icons font with a count badge (none below 1 or unset).
 class HeaderCountIcon : public QWidget {
