@@ -12,10 +12,15 @@
 #include "app_fixture.h"
 #include "common/preferences.h"
 #include "common/widgets/app_sheet.h"
+#include "common/widgets/app_text.h"
 #include "common/widgets/info_sheet.h"
 #include "data/db/agency_rights.h"
 #include "data/sync/store_access.h"
 #include "features/home/account_menu.h"
+#include "features/home/home_desk_view.h"
+#include "features/home/home_drawer.h"
+#include "features/home/home_header_bar.h"
+#include "features/home/home_page_frame.h"
 #include "features/shared/identity_check.h"
 #include "run_task.h"
 
@@ -309,4 +314,118 @@ TEST(AccountMenu, SignOutHandsOverOrStartsOverAndAddAccountGoesToTheLogin) {
     EXPECT_FALSE(shell.panel->taskbarVisible());
     EXPECT_EQ(deskRouter()->currentPath(), QStringLiteral("/login"));
     EXPECT_EQ(describeArgument(deskRouter()->currentRoute()->state().argument), QStringLiteral("true"));
+}
+
+TEST(HomeHeader, BadgesCountFromOneAndTheRentDueRangeFollowsTheMoment) {
+    home::HomeHeaderBar bar;
+    struct Case {
+        std::optional<int> count;
+        const char *badge;
+    };
+    for (const Case &c :
+         {Case{std::nullopt, ""}, Case{0, ""}, Case{-2, ""}, Case{7, "7"}, Case{120, "120"}}) {
+        bar.setValues(home::HomeHeaderValues{QString(), c.count, c.count, c.count});
+        EXPECT_EQ(bar.countIcon(home::HeaderPart::conversations)->badgeText(), QString::fromUtf8(c.badge));
+        EXPECT_EQ(bar.countIcon(home::HeaderPart::notes)->badgeText(), QString::fromUtf8(c.badge));
+    }
+    EXPECT_TRUE(bar.countIcon(home::HeaderPart::colleagues)->badgeText().isEmpty());
+    EXPECT_EQ(bar.countIcon(home::HeaderPart::avatar), nullptr);
+
+    const qint64 now = 1767168000000;
+    const Json args = home::rentDueListArgs(now, QStringLiteral("/assets")).toRouteMap();
+    EXPECT_EQ(args["trade_type"], 10);
+    ASSERT_EQ(args["filters"].size(), 1u);
+    EXPECT_EQ(args["filters"][0]["key"], "date");
+    EXPECT_EQ(args["filters"][0]["value"]["value_1"], std::to_string(now - 34186659000LL));
+    EXPECT_EQ(args["filters"][0]["value"]["value_2"], std::to_string(now - 28927173000LL));
+    EXPECT_EQ(args["page_title"], "سررسید اجاره");
+    EXPECT_EQ(args["can_set_archive_date"], true);
+    EXPECT_EQ(args["is_filtered"], true);
+    EXPECT_EQ(args["lottie_animation"], "/assets/image/placeholder/kelvaro_empty.webp");
+    EXPECT_FALSE(args.contains("property_type"));
+}
+
+TEST(HomeHeader, ColleaguesNeedAWorkplaceOnTheMap) {
+    ShellFixture shell(true);
+    MenuOnDesk desk(shell);
+    auto &users = shell.services->localStore.entityBox<sync::UserRepository>();
+    auto place = [&](std::optional<double> lat, std::optional<double> lng) {
+        db::Location point(lat, lng);
+        point.id = users.box<db::Location>().put(point);
+        return point.id;
+    };
+    QWidget *page = deskRouter()->currentPage();
+    struct Case {
+        const char *name;
+        std::optional<double> lat, lng;
+        bool agencyMember;
+        bool opens;
+        QString text;
+    };
+    const Case cases[] = {
+        {"no point", std::nullopt, std::nullopt, false, false, home::kWorkplaceIndependentText},
+        {"(0, 0)", 0.0, 0.0, false, false, home::kWorkplaceIndependentText},
+        {"member at (0, 0)", 0.0, 0.0, true, false, home::kWorkplaceMemberText},
+        {"only a latitude", 35.7, 0.0, false, true, QString()},
+        {"a point", 35.7, 51.4, false, true, QString()},
+    };
+    int opened = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::User account = c.agencyMember ? member(db::AgencyUserType::agent) : independent();
+        account.id = 0;
+        if (c.lat || c.lng) account.locationId.setTargetId(place(c.lat, c.lng));
+        account.id = users.box<db::User>().put(account);
+        sync::AccountScope scope{account, &users};
+        SheetRoute *sheet = home::openColleagues(page, scope, [] {});
+        if (c.opens) {
+            EXPECT_EQ(sheet, nullptr);
+            ++opened;
+            EXPECT_EQ(shell.panel->tab(QStringLiteral("colleagues_") + QString::number(opened)) != nullptr,
+                      true);
+            continue;
+        }
+        ASSERT_NE(sheet, nullptr);
+        QStringList texts;
+        for (AppText *t : sheet->findChildren<AppText *>()) texts << t->fullText();
+        EXPECT_TRUE(texts.contains(home::kWorkplaceTitle));
+        EXPECT_TRUE(texts.contains(c.text)) << texts.join(QStringLiteral(" | ")).toStdString();
+        sheet->deleteLater();
+    }
+}
+
+TEST(HomeFrame, TheExitQuestionAnswersTheBackActionAndTheDrawerHoldsTheMenu) {
+    ShellFixture shell(true);
+    MenuOnDesk desk(shell);
+    QWidget *page = deskRouter()->currentPage();
+    home::AccountMenuServices s;
+    s.localStore = &shell.services->localStore;
+    auto *view = new home::HomeDeskView(new QWidget, s, home::HomeDeskHooks{});
+    auto *frame = new home::HomePageFrame(view, page);
+    frame->resize(800, 600);
+    frame->show();
+    int closes = 0;
+    frame->closeApplicationHook = [&] { ++closes; };
+    view->setAccount(scopeOf(independent()));
+
+    // The avatar opens the drawer with the account's menu; an entry closes it again.
+    QTest::mouseClick(view->header()->part(home::HeaderPart::avatar), Qt::LeftButton);
+    ASSERT_NE(view->accountMenu(), nullptr);
+    EXPECT_EQ(view->accountMenu()->entries().size(), 11u);
+    view->accountMenu()->runAction(3);
+    EXPECT_FALSE(view->drawer()->isOpen());
+    EXPECT_NE(shell.panel->tab(QStringLiteral("district_1")), nullptr);
+
+    // "خیر" leaves everything as it was; "بله" closes the application after a moment.
+    SheetRoute *question = frame->confirmExit();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(frame->confirmExit(), question) << "one question at a time";
+    QPointer<SheetRoute> first(question);
+    QTest::mouseClick(appSheetButtons(question)[0], Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return first.isNull(); }));
+    EXPECT_EQ(closes, 0);
+    SheetRoute *again = frame->confirmExit();
+    ASSERT_NE(again, nullptr);
+    QTest::mouseClick(appSheetButtons(again)[1], Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([&] { return closes == 1; }));
 }
