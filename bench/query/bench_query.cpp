@@ -20,6 +20,7 @@
 
 #include "data/sync/binders/binder_services.h"
 #include "data/sync/binders/binder_titles.h"
+#include "data/sync/home_desk.h"
 #include "data/sync/local_store.h"
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/query/file_query.h"
@@ -405,6 +406,49 @@ void BM_BindersOfShelf(benchmark::State &state) {
     state.SetLabel(std::to_string(got) + " binders, 60 counts");
 }
 
+// The home desk's load reads: the tree of 20 cabinets holding 300 binders, then the rent-due,
+// old-files, notes and tasks counts.
+void BM_DeskLoad(benchmark::State &state) {
+    Fixture &fx = fixture();
+    static const bool stored = [&] {
+        std::vector<KelvaroPosition> rows;
+        for (int c = 0; c < 20; ++c) {
+            Shelves cabinet;
+            cabinet.serverId = QString("s-load-%1").arg(c);
+            cabinet.title = QString("کمد %1").arg(c);
+            cabinet.position = c;
+            cabinet.userId.setTargetId(fx.owner.id);
+            fx.local.store()->box<Shelves>().put(cabinet);
+            for (int i = 0; i < 15; ++i) {
+                const int n = c * 15 + i;
+                const Kelvaro k = storeBinder(fx, binders()[std::size_t(n) % binders().size()], 1000 + n);
+                cabinet.kelvaros.add(k);
+                KelvaroPosition row;
+                row.position = i;
+                row.shelvesId.setTargetId(cabinet.id);
+                row.kelvaroId.setTargetId(k.id);
+                rows.push_back(std::move(row));
+            }
+            fx.local.store()->box<Shelves>().put(cabinet);
+        }
+        saveAllEntities(rows, fx.local.entityBox<KelvaroPositionRepository>());
+        return true;
+    }();
+    (void)stored;
+    const std::int64_t now = 1767000000000LL;
+    std::size_t binderTiles = 0;
+    for (auto _ : state) {
+        const std::vector<ShelfNode> tree = buildShelfTree(fx.local);
+        binderTiles = 0;
+        for (const ShelfNode &node : tree) binderTiles += node.items.size();
+        std::uint64_t counts = countRentDue(fx.local, now) + countOldFiles(fx.local, now) +
+                               countNotes(fx.local, now) + countTasks(fx.local);
+        benchmark::DoNotOptimize(counts);
+        benchmark::DoNotOptimize(binderTiles);
+    }
+    state.SetLabel(std::to_string(binderTiles) + " tiles, 4 counts");
+}
+
 // Title lines of 300 binders: kinds, names and filters naming districts, hashtags, options and ranges.
 void BM_TitleLines(benchmark::State &state) {
     Fixture &fx = fixture();
@@ -469,6 +513,7 @@ BENCHMARK(BM_QuickSearchCount)->Apply(searchArgs)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_HomeDeskCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergedPage)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BindersOfShelf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleLines)->Unit(benchmark::kMillisecond);
 
 namespace {
@@ -497,6 +542,7 @@ public:
                                                            {"BM_HomeDeskCounts", 150},
                                                            {"BM_MergedPage", 0},
                                                            {"BM_BindersOfShelf", 150},
+                                                           {"BM_DeskLoad", 50},
                                                            {"BM_TitleLines", 20}};
         std::printf("\nworst figure of each (ms), target in brackets:\n");
         for (const auto &[family, target] : targets) {

@@ -1,6 +1,7 @@
 #include "app/feature_pages.h"
 
 #include <QDebug>
+#include <QCoro/QCoroTimer>
 #include <QTimer>
 
 #include "app/app_services.h"
@@ -10,13 +11,18 @@
 #include "app/page_navigation.h"
 #include "app/root_view.h"
 #include "app/routes.h"
+#include "app/shell_actions.h"
 #include "common/widgets/desktop_page_panel.h"
+#include "data/sync/channel_service.h"
 #include "data/sync/store_access.h"
 #include "features/device_list/device_list_page.h"
+#include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
 #include "features/kelvaro/kelvaro_page.h"
+#include "features/kelvaro_create/binder_editor_page.h"
 #include "features/lock/app_lock_dialog.h"
 #include "features/login/login_page.h"
+#include "features/main/home_page.h"
 #include "features/profile/profile_page.h"
 
 namespace kelvaro::app {
@@ -110,6 +116,76 @@ QWidget *makeKelvaroPage(AppServices &services, std::optional<qint64> shelvesId)
     return page;
 }
 
+QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId) {
+    kelvaro_create::BinderEditorServices s =
+        kelvaro_create::binderEditorServices(services.localStore, services.hub, {});
+    auto *page = new kelvaro_create::BinderEditorPage(std::move(s), shelvesId);
+    // A back step of the navigator first leaves the colour wall for the details.
+    QPointer<kelvaro_create::BinderEditorPage> guard(page);
+    QTimer::singleShot(0, page, [guard] {
+        if (RoutePage *route = hostingRoutePage(guard))
+            route->willPop = [guard] { return !guard || guard->closeRequested() || guard->backAction(); };
+    });
+    return page;
+}
+
+namespace {
+
+// Opens the route over the page and waits until it has closed; false when it could not open.
+QCoro::Task<bool> openAndWaitFrom(QPointer<QWidget> page, QString route, PageQuery query) {
+    if (!page) co_return false;
+    auto closed = std::make_shared<bool>(false);
+    PageCallbacks callbacks;
+    callbacks.onClosed = [closed] { *closed = true; };
+    if (!openPage(page, route, query, std::move(callbacks))) co_return false;
+    while (!*closed && page) co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+    co_return true;
+}
+
+QCoro::Task<> fetchChannelInto(AppServices *app) {
+    sync::ChannelService channel(app->hub, app->localStore, &app->channel);
+    auto fetch = channel.fetchMyChannel();
+    co_await std::move(fetch);
+}
+
+}  // namespace
+
+QWidget *makeHomePage(AppServices &services, bool openDoor) {
+    AppServices *app = &services;
+    auto settingsChanged = [app](const db::Settings &row) { publishSettings(*app, row); };
+    main::HomeServices s = main::homeServices(services.localStore, services.hub, services.socketHolder.emitter());
+    s.settingsChanged = settingsChanged;
+    s.fetchMyChannel = [app] { fetchChannelInto(app); };
+    s.takeStartLink = [] { return std::exchange(appState().pendingLaunchAction, std::nullopt); };
+    binders::BindersServices b =
+        binders::bindersServices(services.localStore, services.hub, services.socketHolder.emitter(), settingsChanged);
+    main::HomePageHooks hooks;
+    hooks.wall.downloadUpdate = [app](const QString &link) { downloadAppUpdate(*app, link); };
+    // Through the shell: one lock at a time, and none again on a desk covered from its first frame.
+    hooks.showLock = [](QWidget *page, const db::Settings &settings) {
+        QString picture;
+        if (auto *home = qobject_cast<main::HomePage *>(page); home && home->holder()->state().account)
+            picture = home->holder()->state().account->account.image.value_or(QString());
+        ::kelvaro::showAppLock(page, AppLockRequest{settings.lockPassword.value_or(QString()),
+                                                    settings.canUnlockUsingFingerprint, picture});
+    };
+    // The page is made first: the navigation hooks open routes over it.
+    auto page = std::make_shared<QPointer<QWidget>>();
+    s.openAndWait = [page](QString route, PageQuery query) { return openAndWaitFrom(*page, route, query); };
+    s.performStartLink = [page](const QString &link) {
+        if (*page) performLaunchAction(*page, link);
+    };
+    auto *home = new main::HomePage(std::move(s), std::move(b), std::move(hooks), openDoor);
+    *page = home;
+    if (RootView *root = rootViewOf(home)) {
+        QPointer<main::HomePage> guard(home);
+        QObject::connect(&root->refreshNotifier(), &AppRefreshNotifier::refreshed, home, [guard] {
+            if (guard) guard->holder()->add(main::HomeReloadRequested{});
+        });
+    }
+    return home;
+}
+
 void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     AppServices *app = &services;
     const QString base = baseAddress;
@@ -117,13 +193,19 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
 
     setRoutePageBuilder(QStringLiteral("main"), [app](const RouteState &state) -> QWidget * {
         const bool openDoor = std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
-        return makeHomePage(*app, openDoor);
+        return makeHomeDeskPage(*app, openDoor);
     });
 
     setRoutePageBuilder(QStringLiteral("kelvaro"), [app](const RouteState &state) -> QWidget * {
         std::optional<qint64> shelvesId;
         if (const auto *n = std::get_if<std::optional<qint64>>(&state.argument)) shelvesId = *n;
         return makeKelvaroPage(*app, shelvesId);
+    });
+
+    setRoutePageBuilder(QStringLiteral("kelvaro_create"), [app](const RouteState &state) -> QWidget * {
+        QString shelvesId;
+        if (const auto *text = std::get_if<QString>(&state.argument)) shelvesId = *text;
+        return makeBinderEditorPage(*app, shelvesId);
     });
 
     setRoutePageBuilder(QStringLiteral("login"), [app, base](const RouteState &state) -> QWidget * {
@@ -139,8 +221,21 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
                 router->pushNamed(QStringLiteral("map"), {{QStringLiteral("query"), queryJson}});
             }
         };
-        return profile::createProfilePage(app->hub, app->localStore, hooks);
+        // Pushed over the desk (the registration check) it leaves by the hosting navigator; the
+        // cropper opens over it in the same navigator.
+        auto page = std::make_shared<QPointer<QWidget>>();
+        hooks.closePage = [page] {
+            if (*page) closeHostingPage(*page);
+        };
+        hooks.openCropper = [page](const QString &path, std::function<void(QByteArray)> onCropped) {
+            openImageCropper(page->data(), path, std::move(onCropped));
+        };
+        QWidget *profile = profile::createProfilePage(app->hub, app->localStore, hooks);
+        *page = profile;
+        return profile;
     });
+
+    setRoutePageBuilder(QStringLiteral("image_cropper"), buildImageCropperPage);
 
     setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {
         QString query;
@@ -149,6 +244,22 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         if (query.isEmpty() || query == QStringLiteral("null")) query = QStringLiteral("{}");
         return device_list::createDeviceListPage(app->hub.apiClient(), app->localStore, query);
     });
+}
+
+QWidget *buildImageCropperPage(const RouteState &state) {
+    QString path;
+    if (const auto *text = std::get_if<QString>(&state.argument)) path = *text;
+    return new image_cropper::ImageCropperPage(path);
+}
+
+bool openImageCropper(QWidget *from, const QString &path, std::function<void(QByteArray)> onCropped) {
+    PageCallbacks callbacks;
+    // Only image bytes are a result; an undecodable picture hands over nothing.
+    callbacks.onResult = [onCropped = std::move(onCropped)](const QVariant &result) {
+        if (result.typeId() == QMetaType::QByteArray && onCropped) onCropped(result.toByteArray());
+    };
+    return openPage(from, QStringLiteral("image_cropper"), {{QStringLiteral("image_path"), path}},
+                    std::move(callbacks));
 }
 
 lock::AppLockDialog *guardWindowWithLock(AppServices &services, QWidget *window) {

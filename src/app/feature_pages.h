@@ -2,9 +2,11 @@
 // The routes whose pages the features build: start-up registers their builders once the
 // services exist. A route without a builder keeps its placeholder page.
 
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 namespace kelvaro::db {
@@ -34,6 +36,16 @@ QWidget *makeInitialSyncPage(AppServices &services, const QString &baseAddress, 
 void openHomeDesk(QPointer<QWidget> from, bool openDoor);
 // The page of the route `kelvaro` over the cabinet with that local id (0 when none).
 QWidget *makeKelvaroPage(AppServices &services, std::optional<qint64> shelvesId);
+struct RouteState;
+// The page of the route `image_cropper`.
+QWidget *buildImageCropperPage(const RouteState &state);
+// Opens the image cropper for the picture at the path over `from`; the callback gets the
+// cropped JPEG bytes, and is not called when the user leaves or the picture cannot be read.
+bool openImageCropper(QWidget *from, const QString &path, std::function<void(QByteArray)> onCropped);
+// The page of the route `kelvaro_create` for the cabinet with that local id text.
+QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId);
+// The home desk of the route `main`, over its own holder.
+QWidget *makeHomePage(AppServices &services, bool openDoor);
 // Makes the row the app-wide settings.
 void publishSettings(AppServices &services, const db::Settings &row);
 

@@ -9,6 +9,7 @@ namespace kelvaro::app {
 
 class AppServices;
 
-QWidget *makeHomePage(AppServices &services, bool openDoor);
+// The desk of makeHomePage inside its frame and view.
+QWidget *makeHomeDeskPage(AppServices &services, bool openDoor);
 
 }  // namespace kelvaro::app

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include "common/json_fields.h"
+#include "data/db/filter_item.h"
 #include "data/db/store_model.h"
 #include "data/sync/import/record_import.h"
 #include "data/sync/query/file_query.h"
@@ -237,6 +239,47 @@ QCoro::Task<ShelfBindersSave> KelvaroListService::saveShelfBinders(Json add, QSt
 
 QCoro::Task<std::optional<KelvaroListItem>> KelvaroListService::loadBinderWithBox(QString kelvaroServerId) {
     co_return kelvaros_.loadBinderWithBox(kelvaroServerId);
+}
+
+Json binderCreateBody(const QStringList &access, std::int64_t color, const std::vector<db::FilterItem> &filters,
+                      const QString &name, std::int64_t propertyCode, const QString &shelfServerId,
+                      std::int64_t tradeCode) {
+    Json filter = Json::array();
+    for (const db::FilterItem &item : filters)
+        filter.push_back(Json{{"key", item.key.toStdString()}, {"value", db::filterValuesToJson(item.value)}});
+    Json body = Json::object();
+    body["shelf_id"] = shelfServerId.toStdString();
+    body["name"] = name.toStdString();
+    body["trade_id"] = tradeCode;
+    body["property_id"] = propertyCode;
+    body["access"] = textListJson(access);
+    body["color"] = color;
+    body["filter"] = std::move(filter);
+    return body;
+}
+
+QCoro::Task<std::optional<KelvaroListItem>> KelvaroListService::createBinder(
+    QStringList access, std::int64_t color, std::vector<db::FilterItem> filters, QString name,
+    std::int64_t propertyCode, QString shelfServerId, std::int64_t tradeCode) {
+    Json body = binderCreateBody(access, color, filters, name, propertyCode, shelfServerId, tradeCode);
+    KelvaroApi api(hub_->apiClient());
+    auto request = api.postBinder(std::move(body), tokens());
+    const auto answer = co_await std::move(request);
+    if (!answer) co_return std::nullopt;
+    const auto data = answer->find("data");
+    if (data == answer->end() || !data->is_object()) co_return std::nullopt;
+    const auto record = data->find("result");
+    if (record == data->end() || !record->is_object()) co_return std::nullopt;
+    auto &repo = local_->entityBox<KelvaroRepository>();
+    try {
+        const std::optional<QString> shelf =
+            shelfServerId.isEmpty() ? std::nullopt : std::optional<QString>(shelfServerId);
+        db::Kelvaro stored = importKelvaro(repo, *record, shelf);
+        co_return KelvaroListItem{std::move(stored), &repo};
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "created binder not stored:" << e.what();
+        co_return std::nullopt;
+    }
 }
 
 QCoro::Task<> KelvaroListService::saveCabinetBinderChoice(Id shelfId, std::vector<KelvaroListItem> items,
