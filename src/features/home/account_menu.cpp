@@ -243,9 +243,11 @@ AccountMenu::AccountMenu(sync::AccountScope scope, AccountMenuServices services,
     setLayoutDirection(Qt::RightToLeft);
     setFixedWidth(kWidth);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, AppColors::sheetBackground);
-    setPalette(pal);
+    followTheme(this, [this] {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, AppColors::sheetBackground);
+        setPalette(pal);
+    });
     entries_ = accountMenuEntries(scope_);
 
     auto *outer = new QVBoxLayout(this);

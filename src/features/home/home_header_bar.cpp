@@ -81,7 +81,10 @@ HomeHeaderBar::HomeHeaderBar(QWidget *parent) : QWidget(parent) {
     setFixedHeight(kHeight);
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#homeHeaderBar { background: %1; }").arg(cssColor(AppColors::surface)));
+    followTheme(this, [this] {
+        setStyleSheet(QStringLiteral("#homeHeaderBar { background: %1; }").arg(cssColor(AppColors::surface)));
+        update();
+    });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
