@@ -14,6 +14,7 @@
 #include "app/shell_actions.h"
 #include "app/window_close.h"
 #include "app_fixture.h"
+#include "common/widgets/chrome.h"
 #include "common/widgets/modal_route.h"
 #include "common/widgets/palette.h"
 #include "features/lock/app_lock_dialog.h"
@@ -214,6 +215,15 @@ TEST(DesktopShellRoot, PagesCloseAndRelabelThroughTheNavigationEntryPoints) {
     EXPECT_TRUE(closeHostingPage(router->currentPage()));
     EXPECT_EQ(shell.panel->tab(id), nullptr);
     EXPECT_FALSE(closeHostingPage(deskRouter()->currentPage()));
+
+    // The pane's close button on a page opened over the desk goes back on the desk.
+    deskRouter()->go(QStringLiteral("/main"));
+    ASSERT_TRUE(deskRouter()->pushNamed(QStringLiteral("profile")));
+    closeHostingPane(deskRouter()->currentPage());
+    EXPECT_EQ(deskRouter()->depth(), 1);
+    closeHostingPane(deskRouter()->currentPage());
+    EXPECT_EQ(deskRouter()->currentPath(), QStringLiteral("/main"));
+    EXPECT_EQ(shell.panel->pageIds(), QStringList{QStringLiteral("desktop")});
     setPageNavigation(nullptr);
 }
 
