@@ -1,6 +1,8 @@
 #include "features/home/home_page_frame.h"
 
+#include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,7 +30,10 @@ void HomePageFrame::setDoor(DoorState state) {
         return;
     }
     if (door_ == nullptr) {
-        door_ = new StartingDoorPanel(true, size(), this);
+        // Sized by the screen, so it slides all the way out whatever size the page has yet.
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QSize screenSize = screen ? screen->size().expandedTo(size()) : size();
+        door_ = new StartingDoorPanel(true, screenSize, this);
         door_->setObjectName(QStringLiteral("homeDoor"));
         door_->setImages(themedAssetImage(QStringLiteral("general/img_logo"), false).toImage(), QImage());
         door_->setGeometry(rect());
