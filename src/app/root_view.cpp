@@ -224,6 +224,9 @@ RootView *rootViewOf(QWidget *widget) {
 }
 
 DesktopPagePanel *desktopPanelOf(QWidget *widget) {
+    // The shell the widget stands in first (a shell need not sit in a root view).
+    for (QWidget *w = widget; w != nullptr; w = w->parentWidget())
+        if (auto *shell = qobject_cast<DesktopShell *>(w)) return &shell->panel();
     RootView *root = rootViewOf(widget);
     return root ? &root->desktopPanel() : appState().desktopPanel.data();
 }

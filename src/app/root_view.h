@@ -84,7 +84,7 @@ private:
 
 // Found through the view tree (the live root view when the widget is not in it yet).
 RootView *rootViewOf(QWidget *widget);
-// The panel of the root view (the app's one panel when the widget is in no root view).
+// The panel of the shell the widget is in, else of the root view (else the app's one panel).
 DesktopPagePanel *desktopPanelOf(QWidget *widget);
 AppServices *appServicesOf(QWidget *widget);
 
