@@ -74,20 +74,7 @@ void AppServices::signOut() {
     if (localStore.currentUser) {
         if (socketHolder.service) socketHolder.service->forgetUser();
         try {
-            auto &users = localStore.entityBox<sync::UserRepository>();
-            auto box = users.box<db::User>();
-            db::User me = *localStore.currentUser;
-            me.loggedIn = false;
-            me.current = false;
-            box.put(me);
-            std::vector<db::User> stillIn;
-            for (db::User &u : box.getAll())
-                if (u.loggedIn) stillIn.push_back(u);
-            if (!stillIn.empty()) {
-                stillIn.front().current = true;
-                box.put(stillIn.front());
-            }
-            sync::loadCurrentUser(localStore);
+            sync::signOutCurrentUser(localStore);
         } catch (const std::exception &e) {
             qWarning().noquote() << "sign-out in the store failed:" << e.what();
         }

@@ -6,12 +6,13 @@
 
 #include "app/app_services.h"
 #include "app/app_state.h"
-#include "app/desktop_tabs.h"
+#include "app/home_page.h"
 #include "app/lock_recovery.h"
 #include "app/page_navigation.h"
 #include "app/root_view.h"
 #include "app/routes.h"
 #include "app/shell_actions.h"
+#include "common/widgets/desktop_page_panel.h"
 #include "data/sync/channel_service.h"
 #include "common/widgets/toast.h"
 #include "data/sync/store_access.h"
@@ -44,9 +45,21 @@ void openHomeDesk(QPointer<QWidget> from, bool openDoor) {
     QTimer::singleShot(0, [from, openDoor] {
         Router *router = hostRouter(from.data());
         if (router == nullptr) return;
+        // While locking is on, the desk is covered from its first frame (by the lock that may
+        // stand already) and its own lock request then adds none.
+        lock::AppLockDialog *cover = nullptr;
+        if (AppServices *services = appServicesOf(router))
+            cover = guardWindowWithLock(*services, router->window());
         router->go(routeLocation(
             router->kind(), QStringLiteral("main"),
             {{QStringLiteral("openDoor"), openDoor ? QStringLiteral("true") : QStringLiteral("false")}}));
+        if (cover != nullptr) markCoveredByLock(router->currentPage());
+        // Once the desk's first frame is drawn the taskbar slides in.
+        if (appState().multiWindowMode) {
+            QTimer::singleShot(0, router, [] {
+                if (DesktopPagePanel *panel = appState().desktopPanel) panel->showTaskbar();
+            });
+        }
     });
 }
 
@@ -81,7 +94,7 @@ QWidget *makeLoginPage(AppServices &services, const QString &baseAddress, bool a
         return nullptr;
     };
     hooks.resetDesktopPages = [] {
-        if (DesktopTabs *tabs = desktopTabsOf(currentNavigator())) initDesktopTabs(*tabs);
+        if (DesktopPagePanel *panel = appState().desktopPanel) panel->initDesktopTabs();
     };
     return new login::LoginPage(std::move(context), addAccount, hooks, parent);
 }
@@ -151,10 +164,13 @@ QWidget *makeHomePage(AppServices &services, bool openDoor) {
         binders::bindersServices(services.localStore, services.hub, services.socketHolder.emitter(), settingsChanged);
     main::HomePageHooks hooks;
     hooks.wall.downloadUpdate = [app](const QString &link) { downloadAppUpdate(*app, link); };
-    hooks.showLock = [app](QWidget *page, const db::Settings &) {
-        QWidget *window = page ? page->window() : nullptr;
-        if (window == nullptr || window->findChild<lock::AppLockDialog *>() != nullptr) return;
-        guardWindowWithLock(*app, window);
+    // Through the shell: one lock at a time, and none again on a desk covered from its first frame.
+    hooks.showLock = [](QWidget *page, const db::Settings &settings) {
+        QString picture;
+        if (auto *home = qobject_cast<main::HomePage *>(page); home && home->holder()->state().account)
+            picture = home->holder()->state().account->account.image.value_or(QString());
+        ::kelvaro::showAppLock(page, AppLockRequest{settings.lockPassword.value_or(QString()),
+                                                    settings.canUnlockUsingFingerprint, picture});
     };
     // The page is made first: the navigation hooks open routes over it.
     auto page = std::make_shared<QPointer<QWidget>>();
@@ -202,7 +218,7 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
 
     setRoutePageBuilder(QStringLiteral("main"), [app](const RouteState &state) -> QWidget * {
         const bool openDoor = std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
-        return makeHomePage(*app, openDoor);
+        return makeHomeDeskPage(*app, openDoor);
     });
 
     setRoutePageBuilder(QStringLiteral("kelvaro"), [app](const RouteState &state) -> QWidget * {
@@ -283,8 +299,8 @@ bool openImageCropper(QWidget *from, const QString &path, std::function<void(QBy
                     std::move(callbacks));
 }
 
-void guardWindowWithLock(AppServices &services, QWidget *window) {
-    if (window == nullptr || !services.localStore.isOpen()) return;
+lock::AppLockDialog *guardWindowWithLock(AppServices &services, QWidget *window) {
+    if (window == nullptr || !services.localStore.isOpen()) return nullptr;
     AppServices *app = &services;
     lock::AppLockOptions options;
     QPointer<QWidget> host(window);
@@ -292,6 +308,7 @@ void guardWindowWithLock(AppServices &services, QWidget *window) {
     lock::AppLockDialog *dialog = lock::lockWindowBeforeDesk(
         window, [app] { return readLockSettings(*app); }, std::move(options));
     if (dialog != nullptr) dialog->raise();
+    return dialog;
 }
 
 }  // namespace kelvaro::app

@@ -12,6 +12,9 @@
 namespace kelvaro::db {
 struct Settings;
 }
+namespace kelvaro::lock {
+class AppLockDialog;
+}
 
 namespace kelvaro::app {
 
@@ -21,8 +24,9 @@ class AppServices;
 void registerFeaturePages(AppServices &services, const QString &baseAddress);
 
 // Covers the window with the application lock when locking is on; call once the store is
-// open and before the desk is shown. With no open store there is no desk to guard.
-void guardWindowWithLock(AppServices &services, QWidget *window);
+// open and before the desk is shown. With no open store there is no desk to guard. Gives the
+// lock that covers the window (one already standing is kept), none when locking is off.
+lock::AppLockDialog *guardWindowWithLock(AppServices &services, QWidget *window);
 
 // The pages the login and the splash show in their own place, and where they lead.
 QWidget *makeLoginPage(AppServices &services, const QString &baseAddress, bool addAccount,
