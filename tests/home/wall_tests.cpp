@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/lottie_view.h"
@@ -204,6 +207,20 @@ TEST_F(WallTest, AnnouncementPlaysItsWebAnimationAndReportsTheTap) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo("/v1/announcement/seen/W").empty(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return h->state().shelfSlots.size() == 2; }, 10000));
     EXPECT_EQ(slotNames(h->state()), (QStringList{"@F", "s1"}));
+}
+
+TEST_F(WallTest, AWideRowScrollsByTheWheelAndItsCardsStayWhole) {
+    for (int i = 0; i < 9; ++i) cabinet(QStringLiteral("s%1").arg(i), QStringLiteral("کمد %1").arg(i), i);
+    auto h = activeHolder();
+    auto w = wall(*h);
+    ASSERT_EQ(w->slotCount(), 9);
+    ASSERT_FALSE(w->geometryNow().fits);
+    QWidget *viewport = w->scrollArea()->viewport();
+    for (int i = 0; i < 9; ++i) EXPECT_LE(w->slotAt(i)->geometry().bottom(), viewport->height()) << i;
+    QWheelEvent wheel(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), {}, QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    EXPECT_GT(w->scrollArea()->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(WallTest, PlainCardsWhenLargeItemsAreOn) {

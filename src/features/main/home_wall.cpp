@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "common/app_folders.h"
@@ -429,7 +430,9 @@ HomeWall::HomeWall(HomeController *holder, binders::BindersServices binderServic
     scroll_->setObjectName(QStringLiteral("homeWallScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A bar would take its height from the slots' feet; the wheel scrolls the row instead.
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->installEventFilter(this);
     scroll_->setWidgetResizable(false);
     scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     row_ = new WallRow(this);
@@ -444,6 +447,18 @@ HomeWall::HomeWall(HomeController *holder, binders::BindersServices binderServic
 }
 
 HomeWall::~HomeWall() = default;
+
+bool HomeWall::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const QPoint delta = wheel->angleDelta();
+        const int step = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+        QScrollBar *bar = scroll_->horizontalScrollBar();
+        bar->setValue(bar->value() - step);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 QNetworkAccessManager *HomeWall::network() {
     if (network_ == nullptr) network_ = new QNetworkAccessManager(this);
