@@ -8,6 +8,7 @@
 
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/lottie_view.h"
+#include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "features/main/home_badges.h"
 #include "features/main/home_wall.h"
@@ -202,6 +203,17 @@ TEST_F(WallTest, AnnouncementPlaysItsWebAnimationAndReportsTheTap) {
     EXPECT_EQ(animation->y(), int(w->slotAt(0)->height() / 6.0));
     // A local path is never read.
     EXPECT_FALSE(w->slotAt(1)->findChild<LottieView *>(QStringLiteral("announcementAnimation")));
+
+    // A day/night switch makes the slots again; the banner and the animation are not fetched again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo("/banner/1.svg").size() == 1; }, 10000));
+    setNightMode(true);
+    setNightMode(false);
+    auto *again = w->slotAt(0)->findChild<LottieView *>(QStringLiteral("announcementAnimation"));
+    ASSERT_TRUE(again && again != animation);
+    EXPECT_TRUE(again->isLoaded());
+    QTest::qWait(50);
+    EXPECT_EQ(requestsTo("/banner/1.svg").size(), 1u);
+    EXPECT_EQ(requestsTo("/lottie/1.json").size(), 1u);
 
     w->handleNotificationTap(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo("/v1/announcement/seen/W").empty(); }, 10000));

@@ -37,8 +37,8 @@ namespace {
 
 inline const QString kUpdateToast = QStringLiteral("در حال دریافت نسخه جدید ...");
 constexpr double kSlotTop = 85;
-// An announcement's animation is a small JSON file; a larger answer is cut off (and fails to load).
-constexpr qint64 kMaxAnimationBytes = 8 * 1024 * 1024;
+// Banners and animations are small files; a larger answer is cut off (and fails to load).
+constexpr qint64 kMaxDownloadBytes = 8 * 1024 * 1024;
 constexpr double kHeaderHeight = 55;
 constexpr double kMenuHandleWidth = 80;
 
@@ -369,27 +369,21 @@ public:
         setObjectName(QStringLiteral("announcementSlot"));
         const QString image = slot.announcement ? slot.announcement->image.value_or(QString()) : QString();
         const QString lottie = slot.announcement ? slot.announcement->lottie.value_or(QString()) : QString();
-        if (isWebAddress(lottie) && wall->network() != nullptr) {
+        if (isWebAddress(lottie)) {
             // Over the banner; fetched from the web only, never a local path.
             animation_ = new LottieView(QString(), this);
             animation_->setObjectName(QStringLiteral("announcementAnimation"));
             animation_->setAttribute(Qt::WA_TransparentForMouseEvents);
-            QNetworkReply *reply = wall->network()->get(QNetworkRequest(QUrl(lottie)));
             QPointer<LottieView> view(animation_);
-            connect(reply, &QNetworkReply::finished, reply, [view, reply, lottie] {
-                reply->deleteLater();
-                if (!view || reply->error() != QNetworkReply::NoError) return;
-                view->setData(reply->read(kMaxAnimationBytes), lottie);
+            wall->fetchWebFile(lottie, [view, lottie](const QByteArray &bytes) {
+                if (view) view->setData(bytes, lottie);
             });
         }
-        if (isWebAddress(image) && wall->network() != nullptr) {
-            QNetworkReply *reply = wall->network()->get(QNetworkRequest(QUrl(image)));
+        if (isWebAddress(image)) {
             QPointer<AnnouncementSlotView> self(this);
-            connect(reply, &QNetworkReply::finished, reply, [self, reply] {
-                reply->deleteLater();
-                if (!self || reply->error() != QNetworkReply::NoError) return;
+            wall->fetchWebFile(image, [self](const QByteArray &bytes) {
                 QPixmap p;
-                if (p.loadFromData(reply->readAll())) {
+                if (self && p.loadFromData(bytes)) {
                     self->banner_ = p;
                     self->update();
                 }
@@ -458,6 +452,29 @@ bool HomeWall::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void HomeWall::fetchWebFile(const QString &url, std::function<void(const QByteArray &)> done) {
+    if (!isWebAddress(url)) return;
+    if (const auto kept = downloads_.find(url); kept != downloads_.end()) {
+        done(kept->second);
+        return;
+    }
+    // One request per address, however many slot views wait for it.
+    auto &waiting = waiting_[url];
+    waiting.push_back(std::move(done));
+    if (waiting.size() > 1) return;
+    QNetworkReply *reply = network()->get(QNetworkRequest(QUrl(url)));
+    QPointer<HomeWall> self(this);
+    connect(reply, &QNetworkReply::finished, reply, [self, reply, url] {
+        reply->deleteLater();
+        if (!self) return;
+        auto node = self->waiting_.extract(url);
+        if (reply->error() != QNetworkReply::NoError || node.empty()) return;
+        const QByteArray bytes = reply->read(kMaxDownloadBytes);
+        self->downloads_[url] = bytes;
+        for (const auto &callback : node.mapped()) callback(bytes);
+    });
 }
 
 QNetworkAccessManager *HomeWall::network() {

@@ -90,7 +90,9 @@ module.exports = function (api) {
   });
 
   function withBase(ctx, list) {
-    const base = `http://${ctx.headers.host}/`;
+    // The scope's own base, so a test sees the banner and animation requests in its log.
+    const scoped = ctx.state.name && ctx.state.name !== 'default' ? `t/${encodeURIComponent(ctx.state.name)}/` : '';
+    const base = `http://${ctx.headers.host}/${scoped}`;
     return list.map((a) => {
       const out = Object.assign({}, a);
       for (const key of ['image', 'lottie']) {
