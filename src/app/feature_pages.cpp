@@ -215,6 +215,7 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     AppServices *app = &services;
     const QString base = baseAddress;
     setPageNavigation(&shellNavigation());
+    installNightSwitch();
 
     setRoutePageBuilder(QStringLiteral("main"), [app](const RouteState &state) -> QWidget * {
         const bool openDoor = std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);

@@ -9,6 +9,7 @@
 #include "app/routes.h"
 #include "app/shell_actions.h"
 #include "common/app_folders.h"
+#include "common/widgets/night_mode_reveal.h"
 #include "features/home/home_desk_view.h"
 #include "features/home/home_page_frame.h"
 #include "features/main/home_page.h"
@@ -51,10 +52,15 @@ QWidget *makeHomeDeskPage(AppServices &services, bool openDoor) {
     menu.assetsRoot = assetsFolder();
     auto *view = new home::HomeDeskView(desk, std::move(menu), home::HomeDeskHooks{});
     auto *frame = new home::HomePageFrame(view);
-    auto *night = new NightModeSwitch(view, frame);
+    // The desk's reveal runs the switch, its circle growing from the drawer's toggle.
+    QPointer<NightModeReveal> night(desk->nightReveal());
     home::HomeDeskHooks hooks;
-    hooks.toggleNightMode = [night](QWidget *) { night->toggleNightMode(); };
-    hooks.switchRunning = [night] { return night->running(); };
+    hooks.toggleNightMode = [night](QWidget *toggle) {
+        if (!night) return;
+        night->setToggle(toggle);
+        night->toggle();
+    };
+    hooks.switchRunning = [night] { return night && night->busy(); };
     hooks.reload = [holder] {
         if (holder) holder->add(main::HomeReloadRequested{});
     };

@@ -12,6 +12,7 @@
 #include "app/root_view.h"
 #include "common/await_signal.h"
 #include "common/widgets/desktop_page_panel.h"
+#include "common/widgets/night_mode_reveal.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/toast.h"
 
@@ -34,16 +35,8 @@ QCoro::Task<bool> downloadAppUpdate(AppServices &services, QString link, platfor
     co_return false;
 }
 
-QCoro::Task<> CommonService::sendAnnouncementSeen(QString announcementId) {
-    ApiRequestOptions options;
-    if (services_.localStore.currentUser) {
-        options.accessToken = services_.localStore.currentUser->accessToken.value_or(QString());
-        options.refreshToken = services_.localStore.currentUser->refreshToken.value_or(QString());
-    }
-    options.method = QStringLiteral("POST");
-    const QString path = QStringLiteral("announcement/seen/") + announcementId;
-    const std::optional<Json> answer = co_await services_.hub.apiClient().apiRequest(path, options);
-    (void)answer;
+sync::CommonService commonService(AppServices &services) {
+    return sync::CommonService(services.hub, services.localStore);
 }
 
 QString openNamedPage(QWidget *page, const QString &title, const QString &routeName, const QString &iconKind,
@@ -105,6 +98,33 @@ QCoro::Task<> NightModeSwitch::toggleNightMode() {
     }
     running_ = false;
     emit changed();
+}
+
+namespace {
+
+// The shell's switch as the kit's reveal reads it.
+class RevealSwitch : public NightSwitch {
+public:
+    RevealSwitch(QWidget *view, QObject *parent) : NightSwitch(parent), inner_(view, this) {
+        connect(&inner_, &NightModeSwitch::changed, this, &NightSwitch::changed);
+    }
+    bool running() const override { return inner_.running(); }
+    bool oldScreenBelow() const override { return inner_.toNight(); }
+    bool oldScreenAbove() const override { return inner_.toDay(); }
+    bool clipLiveScreen() const override { return inner_.reveal(); }
+    const QByteArray &capturedImage() const override { return inner_.capturedImage(); }
+    QVariantAnimation &animation() override { return inner_.animation(); }
+    QCoro::Task<> toggleNightMode() override { return inner_.toggleNightMode(); }
+
+private:
+    NightModeSwitch inner_;
+};
+
+}  // namespace
+
+void installNightSwitch() {
+    setNightSwitchFactory(
+        [](QWidget *view, QObject *parent) -> NightSwitch * { return new RevealSwitch(view, parent); });
 }
 
 std::optional<WidgetLink> parseWidgetLink(const QString &link) {

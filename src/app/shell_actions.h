@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/routes.h"
+#include "data/sync/common_service.h"
 #include "network/downloads/app_update.h"
 #include "platform/updater_launcher.h"
 
@@ -27,15 +28,10 @@ QCoro::Task<bool> downloadAppUpdate(AppServices &services, QString link,
                                     platform::UpdaterLauncher *launcher = nullptr,
                                     std::optional<downloads::UpdateLinkAllowance> allowance = std::nullopt);
 
-// POST "announcement/seen/<id>" with the signed-in user's tokens (empty when nobody is).
-class CommonService {
-public:
-    explicit CommonService(AppServices &services) : services_(services) {}
-    QCoro::Task<> sendAnnouncementSeen(QString announcementId);
-
-private:
-    AppServices &services_;
-};
+// The general requests (the announcement report among them) are the one service of the data
+// layer; the shell makes it over its container.
+using CommonService = sync::CommonService;
+sync::CommonService commonService(AppServices &services);
 
 // Opens "/" + route name with the query as a new page of the desktop panel, active and current;
 // gives its id, empty when there is no panel.
@@ -73,6 +69,9 @@ private:
     bool toNight_ = false;
     bool reveal_ = false;
 };
+
+// Hands the kit's night-mode reveal this switch (setNightSwitchFactory).
+void installNightSwitch();
 
 // A link of the home-screen widget: "<n>#<scheme>://<action>". With n 0 the action waits for
 // the home dashboard; otherwise it runs over the current page for the signed-in account.

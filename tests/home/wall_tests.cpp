@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "common/widgets/app_sheet.h"
+#include "common/widgets/lottie_view.h"
+#include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "features/main/home_badges.h"
 #include "features/main/home_wall.h"
@@ -14,8 +19,9 @@ namespace {
 
 TEST(HomeWallArithmetic, RowCentresWhenItFitsElseStartsAtTheEdge) {
     const HomeWallGeometry two = homeWallGeometry(QSizeF(1280, 800), 2);
-    EXPECT_DOUBLE_EQ(two.e, 745);
-    EXPECT_DOUBLE_EQ(two.w, 0.388 * 745);
+    // Slots stand 85 below the top and end on the wall's bottom edge.
+    EXPECT_DOUBLE_EQ(two.e, 800 - 85);
+    EXPECT_DOUBLE_EQ(two.w, 0.388 * 715);
     EXPECT_TRUE(two.fits);
     EXPECT_DOUBLE_EQ(two.wallWidth, 1280);
     EXPECT_DOUBLE_EQ(two.leading, (1280 - 2 * two.w) / 2);
@@ -23,9 +29,9 @@ TEST(HomeWallArithmetic, RowCentresWhenItFitsElseStartsAtTheEdge) {
     EXPECT_FALSE(many.fits);
     EXPECT_DOUBLE_EQ(many.leading, 0);
     EXPECT_DOUBLE_EQ(many.wallWidth, 9 * many.w);
-    const WallpaperGrid grid = wallpaperGrid(745, 1280);
+    const WallpaperGrid grid = wallpaperGrid(715, 1280);
     EXPECT_EQ(grid.rows, 3);
-    EXPECT_EQ(grid.columns, int(std::ceil(1280 / (745 / 3.0))));
+    EXPECT_EQ(grid.columns, int(std::ceil(1280 / (715 / 3.0))));
 }
 
 TEST(HomeWallArithmetic, AnnouncementTaps) {
@@ -57,6 +63,10 @@ TEST(HomeWallArithmetic, MenuEntriesByRank) {
     EXPECT_EQ(indexes(false, true), (std::vector{4, 5}));
     EXPECT_EQ(indexes(true, false), (std::vector{0, 1, 3, 4, 5}));
     EXPECT_EQ(indexes(true, true), (std::vector{0, 1, 2, 3, 4, 5}));
+    std::vector<AppIcon> icons;
+    for (const MenuEntry &e : cabinetMenuEntries(true, true)) icons.push_back(e.icon);
+    EXPECT_EQ(icons, (std::vector{AppIcon::viewWeek, AppIcon::pencil, AppIcon::security, AppIcon::deleteEmpty,
+                                  AppIcon::wallpaper, AppIcon::arrowLeftRight}));
 }
 
 TEST(HomeBadges, CountsChipAndOldFilesList) {
@@ -106,6 +116,9 @@ TEST_F(WallTest, CardsShowSixteenBindersAndOneMenuAtATime) {
     CabinetSlotView *first = w->cabinetAt(0);
     CabinetSlotView *second = w->cabinetAt(1);
     ASSERT_TRUE(first && second);
+    // Whole cards: none reaches past the wall's bottom edge.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LE(w->slotAt(i)->mapTo(w.get(), QPoint(0, w->slotAt(i)->height())).y(), w->height()) << i;
     EXPECT_FALSE(first->plainCard());
     EXPECT_EQ(first->previewCount(), 16);
     EXPECT_EQ(first->menuEntries().size(), 5u);  // no agency members: no access entry
@@ -167,6 +180,59 @@ TEST_F(WallTest, ReorderSavesPositionsOnlyInTheStore) {
     // Nothing but the reload's announcements went to the service.
     for (std::size_t i = before; i < serviceRequests(scope).size(); ++i)
         EXPECT_EQ(serviceRequests(scope)[i]["path"], "/v1/announcement/latest");
+}
+
+TEST_F(WallTest, AnnouncementPlaysItsWebAnimationAndReportsTheTap) {
+    cabinet("s1", "یک");
+    const Json web{{"_id", "W"},     {"url", "https://w.ir/"},        {"type", 9},
+                   {"unseen", true}, {"image", "{base}banner/1.svg"}, {"lottie", "{base}lottie/1.json"}};
+    const Json local{{"_id", "F"},
+                     {"url", "https://f.ir/"},
+                     {"type", 9},
+                     {"unseen", false},
+                     {"lottie", "file:///etc/passwd"}};
+    deskState({{"announcements", Json::array({local, web})}});
+    auto h = activeHolder();
+    auto w = wall(*h);
+    ASSERT_EQ(slotNames(h->state()), (QStringList{"@W", "@F", "s1"}));
+    auto *animation = w->slotAt(0)->findChild<LottieView *>(QStringLiteral("announcementAnimation"));
+    ASSERT_TRUE(animation);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return animation->isLoaded(); }, 10000));
+    EXPECT_GT(animation->frameCount(), 1u);
+    // Over the lower five sixths, like the banner.
+    EXPECT_EQ(animation->y(), int(w->slotAt(0)->height() / 6.0));
+    // A local path is never read.
+    EXPECT_FALSE(w->slotAt(1)->findChild<LottieView *>(QStringLiteral("announcementAnimation")));
+
+    // A day/night switch makes the slots again; the banner and the animation are not fetched again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo("/banner/1.svg").size() == 1; }, 10000));
+    setNightMode(true);
+    setNightMode(false);
+    auto *again = w->slotAt(0)->findChild<LottieView *>(QStringLiteral("announcementAnimation"));
+    ASSERT_TRUE(again && again != animation);
+    EXPECT_TRUE(again->isLoaded());
+    QTest::qWait(50);
+    EXPECT_EQ(requestsTo("/banner/1.svg").size(), 1u);
+    EXPECT_EQ(requestsTo("/lottie/1.json").size(), 1u);
+
+    w->handleNotificationTap(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo("/v1/announcement/seen/W").empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h->state().shelfSlots.size() == 2; }, 10000));
+    EXPECT_EQ(slotNames(h->state()), (QStringList{"@F", "s1"}));
+}
+
+TEST_F(WallTest, AWideRowScrollsByTheWheelAndItsCardsStayWhole) {
+    for (int i = 0; i < 9; ++i) cabinet(QStringLiteral("s%1").arg(i), QStringLiteral("کمد %1").arg(i), i);
+    auto h = activeHolder();
+    auto w = wall(*h);
+    ASSERT_EQ(w->slotCount(), 9);
+    ASSERT_FALSE(w->geometryNow().fits);
+    QWidget *viewport = w->scrollArea()->viewport();
+    for (int i = 0; i < 9; ++i) EXPECT_LE(w->slotAt(i)->geometry().bottom(), viewport->height()) << i;
+    QWheelEvent wheel(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), {}, QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    EXPECT_GT(w->scrollArea()->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(WallTest, PlainCardsWhenLargeItemsAreOn) {

@@ -298,7 +298,8 @@ TEST(IconFont, NamesMapToGlyphsOfTheInstalledFont) {
     EXPECT_EQ(materialIconCodePoint(QStringLiteral("content-copy")), 0xF18Fu);
     EXPECT_EQ(materialIconCodePoint(QStringLiteral("flip-horizontal")), 0u);  // not in the font
     EXPECT_TRUE(materialIconPath(QStringLiteral("no-such-icon")).isEmpty());
-    for (AppIcon icon : {AppIcon::calendar, AppIcon::clock, AppIcon::reply, AppIcon::minus, AppIcon::deleteForever}) {
+    for (AppIcon icon : {AppIcon::calendar, AppIcon::clock, AppIcon::reply, AppIcon::minus, AppIcon::deleteForever,
+                         AppIcon::viewWeek, AppIcon::menu}) {
         const QPainterPath path = materialIconPath(fontIconName(icon));
         ASSERT_FALSE(path.isEmpty()) << fontIconName(icon).toStdString();
         // On the 24 grid of the kit's own glyphs.
@@ -306,7 +307,8 @@ TEST(IconFont, NamesMapToGlyphsOfTheInstalledFont) {
     }
     EXPECT_TRUE(fontIconName(AppIcon::pencil).isEmpty());  // drawn by the kit
     // Every named icon, from the font or drawn, puts ink on the pixmap.
-    for (AppIcon icon : {AppIcon::clock, AppIcon::reply, AppIcon::flipHorizontal, AppIcon::downloadMultiple}) {
+    for (AppIcon icon : {AppIcon::clock, AppIcon::reply, AppIcon::flipHorizontal, AppIcon::downloadMultiple,
+                         AppIcon::viewWeek, AppIcon::menu, AppIcon::wallpaper, AppIcon::arrowLeftRight}) {
         const QImage image = iconPixmap(icon, 24, Qt::black).toImage();
         int ink = 0;
         for (int y = 0; y < image.height(); ++y)

@@ -42,6 +42,10 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("rotate-left");
         case AppIcon::crop:
             return QStringLiteral("crop");
+        case AppIcon::viewWeek:
+            return QStringLiteral("view-week");
+        case AppIcon::menu:
+            return QStringLiteral("menu");
         default:
             return {};
     }
@@ -369,8 +373,32 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::rotateRight:
             case AppIcon::rotateLeft:
             case AppIcon::crop:
+            case AppIcon::viewWeek:
+            case AppIcon::menu:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;
+            case AppIcon::wallpaper: {
+                // A picture frame open at two corners, with a hill and the sun inside.
+                p.setPen(QPen(c, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+                p.setBrush(Qt::NoBrush);
+                p.drawPolyline(QPolygonF({QPointF(3, 10), QPointF(3, 3), QPointF(10, 3)}));
+                p.drawPolyline(QPolygonF({QPointF(14, 21), QPointF(21, 21), QPointF(21, 14)}));
+                p.drawLine(QPointF(14, 3), QPointF(21, 3));
+                p.drawLine(QPointF(3, 14), QPointF(3, 21));
+                p.setPen(Qt::NoPen);
+                p.setBrush(c);
+                p.drawPolygon(QPolygonF(
+                    {QPointF(6, 18), QPointF(10, 12), QPointF(13, 16), QPointF(15, 13.5), QPointF(18, 18)}));
+                p.drawEllipse(QPointF(16.5, 7.5), 2, 2);
+                break;
+            }
+            case AppIcon::arrowLeftRight: {
+                // One shaft with a head at each end.
+                p.drawRect(QRectF(7, 11, 10, 2));
+                p.drawPolygon(QPolygonF({QPointF(2, 12), QPointF(8, 6.5), QPointF(8, 17.5)}));
+                p.drawPolygon(QPolygonF({QPointF(22, 12), QPointF(16, 6.5), QPointF(16, 17.5)}));
+                break;
+            }
             case AppIcon::flipHorizontal: {
                 // Two triangles facing each other across a dashed axis.
                 p.drawPolygon(QPolygonF({QPointF(10, 5), QPointF(10, 19), QPointF(3, 19)}));

@@ -57,9 +57,13 @@ enum class AppIcon {
     rotateRight,
     rotateLeft,
     crop,
+    viewWeek,
+    menu,
     // Names the font lacks, drawn here.
     flipHorizontal,
     downloadMultiple,
+    wallpaper,
+    arrowLeftRight,
 };
 
 // The font name of an icon the kit takes from the icon font ("content-copy"); empty for the

@@ -24,31 +24,70 @@ struct LottieView::Animation {
 
 LottieView::LottieView(const QString &path, QWidget *parent) : QWidget(parent) {
     timer_ = new QTimer(this);
-    if (!path.isEmpty() && QFile::exists(path)) {
-        auto anim = std::make_unique<Animation>();
-        anim->handle = lottie_animation_from_file(QFile::encodeName(path).constData());
-        if (anim->handle) {
-            anim->frames = lottie_animation_get_totalframe(anim->handle);
-            anim->fps = lottie_animation_get_framerate(anim->handle);
-            lottie_animation_get_size(anim->handle, &anim->width, &anim->height);
-            if (anim->frames > 0) {
-                animation_ = std::move(anim);
-            }
+    connect(timer_, &QTimer::timeout, this, [this] {
+        if (!animation_) return;
+        if (frame_ + 1 >= animation_->frames && !repeat_) {
+            timer_->stop();
+            return;
         }
+        frame_ = (frame_ + 1) % animation_->frames;
+        update();
+    });
+    setPath(path);
+}
+
+void LottieView::adopt(void *raw) {
+    auto *handle = static_cast<Lottie_Animation *>(raw);
+    animation_.reset();
+    frame_ = 0;
+    timer_->stop();
+    if (handle != nullptr) {
+        auto anim = std::make_unique<Animation>();
+        anim->handle = handle;
+        anim->frames = lottie_animation_get_totalframe(anim->handle);
+        anim->fps = lottie_animation_get_framerate(anim->handle);
+        lottie_animation_get_size(anim->handle, &anim->width, &anim->height);
+        if (anim->frames > 0) animation_ = std::move(anim);
     }
     if (animation_) {
         timer_->setInterval(int(std::lround(1000.0 / std::max(1.0, animation_->fps))));
-        connect(timer_, &QTimer::timeout, this, [this] {
-            frame_ = (frame_ + 1) % animation_->frames;
-            update();
-        });
+        if (isVisible()) timer_->start();
     }
+    update();
+}
+
+bool LottieView::setPath(const QString &path) {
+    Lottie_Animation *handle = nullptr;
+    if (!path.isEmpty() && QFile::exists(path))
+        handle = lottie_animation_from_file(QFile::encodeName(path).constData());
+    adopt(handle);
+    return isLoaded();
+}
+
+bool LottieView::setData(const QByteArray &json, const QString &key) {
+    Lottie_Animation *handle = nullptr;
+    if (!json.isEmpty()) {
+        const QByteArray text = json + '\0';
+        handle = lottie_animation_from_data(text.constData(), key.toUtf8().constData(), "");
+    }
+    adopt(handle);
+    return isLoaded();
+}
+
+void LottieView::restart() {
+    frame_ = 0;
+    if (animation_ && isVisible()) timer_->start();
+    update();
+}
+
+size_t LottieView::frameCount() const {
+    return animation_ ? animation_->frames : 0;
 }
 
 LottieView::~LottieView() = default;
 
 void LottieView::showEvent(QShowEvent *) {
-    if (animation_) {
+    if (animation_ && (repeat_ || frame_ + 1 < animation_->frames)) {
         timer_->start();
     }
 }

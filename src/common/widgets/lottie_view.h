@@ -1,6 +1,8 @@
 #pragma once
-// Plays a Lottie animation file in a loop; a missing or unreadable file shows an empty box.
+// Plays a Lottie animation file in a loop (or once, holding its last frame); a missing or
+// unreadable file shows an empty box.
 
+#include <QByteArray>
 #include <QImage>
 #include <QWidget>
 #include <memory>
@@ -16,6 +18,16 @@ public:
     ~LottieView() override;
     bool isLoaded() const { return animation_ != nullptr; }
 
+    // Another file, or an animation's JSON text (a downloaded one; key names it for rlottie's
+    // cache); either starts again from the first frame. Gives whether it loaded.
+    bool setPath(const QString &path);
+    bool setData(const QByteArray &json, const QString &key);
+    // Off: plays to the last frame and stays there.
+    void setRepeat(bool repeat) { repeat_ = repeat; }
+    void restart();
+    size_t frame() const { return frame_; }
+    size_t frameCount() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -25,7 +37,10 @@ private:
     struct Animation;
     std::unique_ptr<Animation> animation_;
     QTimer *timer_;
+    void adopt(void *handle);
+
     size_t frame_ = 0;
+    bool repeat_ = true;
 };
 
 }  // namespace kelvaro

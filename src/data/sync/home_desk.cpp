@@ -56,61 +56,6 @@ KelvaroListItem pseudoBinder(std::int64_t colour, const KelvaroRepository *repo)
 
 }  // namespace
 
-SessionTokens currentSessionTokens(LocalStore &local) {
-    const std::optional<db::User> &user = local.currentUser;
-    if (!user) return {};
-    return SessionTokens{user->accessToken.value_or(QString()), user->refreshToken.value_or(QString())};
-}
-
-QCoro::Task<std::optional<Json>> CommonApi::fetchCommonCounts() {
-    const SessionTokens t = currentSessionTokens(*local_);
-    ApiRequestOptions options;
-    options.accessToken = t.accessToken;
-    options.refreshToken = t.refreshToken;
-    options.method = QStringLiteral("GET");
-    auto request = hub_->apiClient().apiRequest(QStringLiteral("common/count"), std::move(options));
-    std::optional<Json> answer = co_await std::move(request);
-    if (!answer || !answer->is_object()) co_return std::nullopt;
-    const auto data = answer->find("data");
-    if (data == answer->end() || !data->is_object()) co_return std::nullopt;
-    const auto count = data->find("count");
-    if (count == data->end() || !count->is_object()) co_return std::nullopt;
-    co_return *count;
-}
-
-QCoro::Task<std::optional<Json>> CommonApi::fetchLatestAnnouncements() {
-    const SessionTokens t = currentSessionTokens(*local_);
-    ApiRequestOptions options;
-    options.accessToken = t.accessToken;
-    options.refreshToken = t.refreshToken;
-    options.method = QStringLiteral("GET");
-    options.query = Json{{"version", kAnnouncementVersion}, {"platform", kAnnouncementPlatform}};
-    auto request = hub_->apiClient().apiRequest(QStringLiteral("announcement/latest"), std::move(options));
-    std::optional<Json> answer = co_await std::move(request);
-    co_return answer;
-}
-
-QCoro::Task<> CommonApi::markAnnouncementSeen(QString id) {
-    const SessionTokens t = currentSessionTokens(*local_);
-    auto request = hub_->apiClient().requestWithTokens(QStringLiteral("announcement/seen/") + id,
-                                                       QStringLiteral("POST"), Json::object(), t);
-    co_await std::move(request);
-}
-
-QCoro::Task<UnreadCounts> CommonService::commonCounts() {
-    auto request = api_.fetchCommonCounts();
-    const std::optional<Json> count = co_await std::move(request);
-    if (!count) co_return UnreadCounts{};
-    co_return UnreadCounts::fromJson(*count);
-}
-
-QCoro::Task<AnnouncementList> CommonService::latestAnnouncements() {
-    auto request = api_.fetchLatestAnnouncements();
-    const std::optional<Json> answer = co_await std::move(request);
-    if (!answer || !answer->is_object()) co_return AnnouncementList{};
-    co_return AnnouncementList::fromJson(*answer);
-}
-
 QCoro::Task<bool> ShelvesApi::deleteShelf(QString serverId) {
     auto request = hub_->apiClient().requestWithTokens(shelfPath(serverId), QStringLiteral("DELETE"),
                                                        Json::object(), currentSessionTokens(*local_));

@@ -1,6 +1,6 @@
 #pragma once
-// What the home desk reads and asks for below the screens: the general requests (counts and
-// announcements), the cabinet requests with their store steps, the desk's four counts, the
+// What the home desk reads and asks for below the screens (the general requests are in
+// common_service.h): the cabinet requests with their store steps, the desk's four counts, the
 // wallpaper choices and the cabinet order, which lives only in the store.
 
 #include <QCoro/QCoroTask>
@@ -11,41 +11,12 @@
 #include <vector>
 
 #include "data/sync/binders/binder_services.h"
+#include "data/sync/common_service.h"
 #include "data/sync/home_records.h"
 #include "data/sync/local_store.h"
 #include "network/api_hub.h"
 
 namespace kelvaro::sync {
-
-// The signed-in account's tokens (empty texts when nobody is signed in).
-SessionTokens currentSessionTokens(LocalStore &local);
-
-class CommonApi {
-public:
-    CommonApi(ApiHub &hub, LocalStore &local) : hub_(&hub), local_(&local) {}
-    // GET common/count: the map under `count` inside `data`; none when the answer is missing.
-    QCoro::Task<std::optional<Json>> fetchCommonCounts();
-    // GET announcement/latest with version and platform: the whole answer.
-    QCoro::Task<std::optional<Json>> fetchLatestAnnouncements();
-    // POST announcement/seen/<id>; the answer is not used.
-    QCoro::Task<> markAnnouncementSeen(QString id);
-
-private:
-    ApiHub *hub_;
-    LocalStore *local_;
-};
-
-// The general requests as the desk reads them. A record of the wrong kind throws JsonTypeError.
-class CommonService {
-public:
-    CommonService(ApiHub &hub, LocalStore &local) : api_(hub, local) {}
-    QCoro::Task<UnreadCounts> commonCounts();
-    // No announcements when the answer is missing.
-    QCoro::Task<AnnouncementList> latestAnnouncements();
-
-private:
-    CommonApi api_;
-};
 
 class ShelvesApi {
 public:

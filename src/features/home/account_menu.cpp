@@ -13,6 +13,7 @@
 #include "common/widgets/asset_image.h"
 #include "common/widgets/icon_font.h"
 #include "common/widgets/lottie_view.h"
+#include "common/widgets/night_mode_reveal.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/profile_picture.h"
 #include "common/widgets/small_controls.h"
@@ -231,9 +232,7 @@ QString accountKindLine(const db::User &account) {
 
 QString AccountMenu::nightSwitchAnimation(const QString &assetsRoot, bool night, bool switching) {
     // While a switch runs the two files trade places.
-    const bool showNight = night != switching;
-    return assetsRoot + QStringLiteral("/lottie/") +
-           (showNight ? QStringLiteral("anim_day_night.json") : QStringLiteral("anim_night_day.json"));
+    return dayNightAnimationPath(assetsRoot, night != switching);
 }
 
 AccountMenu::AccountMenu(sync::AccountScope scope, AccountMenuServices services, AccountMenuHooks hooks,
@@ -281,8 +280,8 @@ AccountMenu::AccountMenu(sync::AccountScope scope, AccountMenuServices services,
     nightLayout->setContentsMargins(5, 5, 5, 5);
     const bool switching = hooks_.switchRunning && hooks_.switchRunning();
     auto *animation =
-        new LottieView(nightSwitchAnimation(services_.assetsRoot, nightMode(), switching), night);
-    if (animation->isLoaded()) {
+        new DayNightIcon(nightSwitchAnimation(services_.assetsRoot, nightMode(), switching), false, night);
+    if (animation->player()->isLoaded()) {
         nightLayout->addWidget(animation);
     } else {
         // Without the animation file: the mode's glyph.

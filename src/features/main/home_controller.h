@@ -56,6 +56,7 @@ public:
     void closeController();
     sync::LocalStore &localStore() const { return *services_.local; }
     sync::CommonApi &commonApi() { return commonApi_; }
+    sync::CommonService &commonService() { return common_; }
 
     QCoro::Task<> handle(const HomeLoadRequested &);
     QCoro::Task<> handle(const HomeActivated &);

@@ -1,5 +1,6 @@
 #include "features/main/home_page.h"
 
+#include "common/widgets/night_mode_reveal.h"
 #include "common/widgets/palette.h"
 #include "data/sync/store_access.h"
 
@@ -14,7 +15,9 @@ HomePage::HomePage(HomeServices services, binders::BindersServices binderService
     pal.setColor(QPalette::Window, AppColors::pageBackground);
     setPalette(pal);
     holder_ = std::make_unique<HomeController>(std::move(services), openDoor);
-    wall_ = new HomeWall(holder_.get(), std::move(binderServices), hooks_.wall, this);
+    reveal_ = new NightModeReveal(this);
+    wall_ = new HomeWall(holder_.get(), std::move(binderServices), hooks_.wall, reveal_);
+    reveal_->setContent(wall_);
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &HomePage::render);
 }
 
@@ -26,7 +29,7 @@ HomePage::~HomePage() {
 }
 
 void HomePage::resizeEvent(QResizeEvent *) {
-    if (wall_) wall_->setGeometry(rect());
+    reveal_->setGeometry(rect());
 }
 
 void HomePage::render() {

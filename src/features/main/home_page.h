@@ -10,6 +10,10 @@
 
 #include "features/main/home_wall.h"
 
+namespace kelvaro {
+class NightModeReveal;
+}
+
 namespace kelvaro::main {
 
 struct HomePageHooks {
@@ -27,6 +31,8 @@ public:
 
     HomeController *holder() const { return holder_.get(); }
     HomeWall *wall() const { return wall_; }
+    // The day/night reveal around the desk: its toggle action and the toggle it grows from.
+    NightModeReveal *nightReveal() const { return reveal_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -36,6 +42,7 @@ private:
 
     std::unique_ptr<HomeController> holder_;
     HomePageHooks hooks_;
+    NightModeReveal *reveal_;
     HomeWall *wall_;
     HomeStatus shown_ = HomeStatus::open;
 };

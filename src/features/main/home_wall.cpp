@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "common/app_folders.h"
@@ -21,6 +22,7 @@
 #include "common/widgets/app_text.h"
 #include "common/widgets/asset_image.h"
 #include "common/widgets/cabinet_pictures.h"
+#include "common/widgets/lottie_view.h"
 #include "common/widgets/modal_route.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
@@ -34,6 +36,10 @@ namespace kelvaro::main {
 namespace {
 
 inline const QString kUpdateToast = QStringLiteral("در حال دریافت نسخه جدید ...");
+constexpr double kSlotTop = 85;
+// Banners and animations are small files; a larger answer is cut off (and fails to load).
+constexpr qint64 kMaxDownloadBytes = 8 * 1024 * 1024;
+constexpr double kHeaderHeight = 55;
 constexpr double kMenuHandleWidth = 80;
 
 bool largeFileItems(HomeController *holder) {
@@ -284,7 +290,10 @@ private:
 
 HomeWallGeometry homeWallGeometry(const QSizeF &screen, int slotCount) {
     HomeWallGeometry g;
-    g.a = screen.height();
+    // The slots stand 85 below the top, under the 55 of the header, and are 55 shorter than a:
+    // a leaves out the 30 between the header and the slots, so they end on the wall's bottom
+    // edge. Measured from the whole height they would reach 30 past it and lose their feet.
+    g.a = screen.height() - kSlotTop + kHeaderHeight;
     g.e = g.a - 55;
     g.w = 0.388 * g.e;
     g.tallTiles = !(0.72 * g.w / 4 * 2.5 * 4 > (5.0 / 6.0) * g.e - 0.105 * g.e);
@@ -342,13 +351,13 @@ std::vector<MenuEntry> cabinetMenuEntries(bool managerLevel, bool agencyHasMembe
     };
     std::vector<MenuEntry> out;
     if (managerLevel) {
-        out.push_back(entry(QStringLiteral("انتخاب کلوارو ها"), 0, AppIcon::viewColumn));
+        out.push_back(entry(QStringLiteral("انتخاب کلوارو ها"), 0, AppIcon::viewWeek));
         out.push_back(entry(QStringLiteral("ویرایش"), 1, AppIcon::pencil));
         if (agencyHasMembers) out.push_back(entry(QStringLiteral("دسترسی کاربران"), 2, AppIcon::security));
         out.push_back(entry(QStringLiteral("حذف"), 3, AppIcon::deleteEmpty));
     }
-    out.push_back(entry(QStringLiteral("کاغذ دیواری"), 4, AppIcon::palette));
-    out.push_back(entry(QStringLiteral("جابجایی"), 5, AppIcon::arrowUpDown));
+    out.push_back(entry(QStringLiteral("کاغذ دیواری"), 4, AppIcon::wallpaper));
+    out.push_back(entry(QStringLiteral("جابجایی"), 5, AppIcon::arrowLeftRight));
     return out;
 }
 
@@ -359,14 +368,22 @@ public:
     AnnouncementSlotView(HomeWall *wall, const CabinetSlot &slot, QWidget *parent) : Tappable(parent) {
         setObjectName(QStringLiteral("announcementSlot"));
         const QString image = slot.announcement ? slot.announcement->image.value_or(QString()) : QString();
-        if (isWebAddress(image) && wall->network() != nullptr) {
-            QNetworkReply *reply = wall->network()->get(QNetworkRequest(QUrl(image)));
+        const QString lottie = slot.announcement ? slot.announcement->lottie.value_or(QString()) : QString();
+        if (isWebAddress(lottie)) {
+            // Over the banner; fetched from the web only, never a local path.
+            animation_ = new LottieView(QString(), this);
+            animation_->setObjectName(QStringLiteral("announcementAnimation"));
+            animation_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            QPointer<LottieView> view(animation_);
+            wall->fetchWebFile(lottie, [view, lottie](const QByteArray &bytes) {
+                if (view) view->setData(bytes, lottie);
+            });
+        }
+        if (isWebAddress(image)) {
             QPointer<AnnouncementSlotView> self(this);
-            connect(reply, &QNetworkReply::finished, reply, [self, reply] {
-                reply->deleteLater();
-                if (!self || reply->error() != QNetworkReply::NoError) return;
+            wall->fetchWebFile(image, [self](const QByteArray &bytes) {
                 QPixmap p;
-                if (p.loadFromData(reply->readAll())) {
+                if (self && p.loadFromData(bytes)) {
                     self->banner_ = p;
                     self->update();
                 }
@@ -374,8 +391,13 @@ public:
         }
     }
     bool hasBanner() const { return !banner_.isNull(); }
+    LottieView *animation() const { return animation_; }
 
 protected:
+    void resizeEvent(QResizeEvent *) override {
+        if (animation_)
+            animation_->setGeometry(QRectF(0, height() / 6.0, width(), height() * 5.0 / 6.0).toRect());
+    }
     void paintEvent(QPaintEvent *) override {
         if (banner_.isNull()) return;
         QPainter p(this);
@@ -388,6 +410,7 @@ protected:
 
 private:
     QPixmap banner_;
+    LottieView *animation_ = nullptr;
 };
 
 // ---- Wall ----
@@ -401,16 +424,58 @@ HomeWall::HomeWall(HomeController *holder, binders::BindersServices binderServic
     scroll_->setObjectName(QStringLiteral("homeWallScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A bar would take its height from the slots' feet; the wheel scrolls the row instead.
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->installEventFilter(this);
     scroll_->setWidgetResizable(false);
     scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     row_ = new WallRow(this);
     scroll_->setWidget(row_);
     if (holder_) connect(holder_, &StateHolderBase::stateChanged, this, &HomeWall::render);
+    // The cards take the palette when they are made: a day/night switch makes them again.
+    connect(ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, [this] {
+        signature_.clear();
+        render();
+    });
     render();
 }
 
 HomeWall::~HomeWall() = default;
+
+bool HomeWall::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const QPoint delta = wheel->angleDelta();
+        const int step = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+        QScrollBar *bar = scroll_->horizontalScrollBar();
+        bar->setValue(bar->value() - step);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomeWall::fetchWebFile(const QString &url, std::function<void(const QByteArray &)> done) {
+    if (!isWebAddress(url)) return;
+    if (const auto kept = downloads_.find(url); kept != downloads_.end()) {
+        done(kept->second);
+        return;
+    }
+    // One request per address, however many slot views wait for it.
+    auto &waiting = waiting_[url];
+    waiting.push_back(std::move(done));
+    if (waiting.size() > 1) return;
+    QNetworkReply *reply = network()->get(QNetworkRequest(QUrl(url)));
+    QPointer<HomeWall> self(this);
+    connect(reply, &QNetworkReply::finished, reply, [self, reply, url] {
+        reply->deleteLater();
+        if (!self) return;
+        auto node = self->waiting_.extract(url);
+        if (reply->error() != QNetworkReply::NoError || node.empty()) return;
+        const QByteArray bytes = reply->read(kMaxDownloadBytes);
+        self->downloads_[url] = bytes;
+        for (const auto &callback : node.mapped()) callback(bytes);
+    });
+}
 
 QNetworkAccessManager *HomeWall::network() {
     if (network_ == nullptr) network_ = new QNetworkAccessManager(this);
@@ -495,7 +560,8 @@ void HomeWall::placeSlots() {
     for (int i = 0; i < n; ++i) {
         // 5 apart on each side.
         slots_[std::size_t(i)]->setGeometry(
-            QRectF(geometry_.leading + i * geometry_.w + 5, 85, geometry_.w - 10, geometry_.e).toRect());
+            QRectF(geometry_.leading + i * geometry_.w + 5, kSlotTop, geometry_.w - 10, geometry_.e)
+                .toRect());
     }
 }
 
@@ -517,7 +583,7 @@ void HomeWall::handleNotificationTap(int index) {
     const sync::Announcement a = *slot.announcement;
     holder_->add(CabinetSlotRemoved{slotRefAt(holder_->state(), index)});
     if (a.unseen.value_or(false) && holder_) {
-        auto seen = holder_->commonApi().markAnnouncementSeen(a._id.value_or(QString()));
+        auto seen = holder_->commonService().sendAnnouncementSeen(a._id.value_or(QString()));
         (void)seen;
     }
     const AnnouncementTap tap = announcementTap(a, config::siteAddress());
@@ -687,7 +753,7 @@ SearchDialog *HomeWall::openReorderDialog() {
         font.setPixelSize(20);
         list->setFont(font);
         for (const db::Shelves &s : cabinets) {
-            auto *item = new QListWidgetItem(QIcon(iconPixmap(AppIcon::dotsGrid, 25, AppColors::textMuted)),
+            auto *item = new QListWidgetItem(QIcon(iconPixmap(AppIcon::menu, 25, AppColors::textMuted)),
                                              s.title.value_or(QString()));
             item->setData(Qt::UserRole, QVariant::fromValue<qint64>(qint64(s.id)));
             item->setSizeHint(QSize(0, 50));

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "common/widgets/small_controls.h"
@@ -81,6 +82,9 @@ public:
     const binders::BindersServices &binderServices() const { return binderServices_; }
     const WallHooks &hooks() const { return hooks_; }
     QNetworkAccessManager *network();
+    // A banner or animation over http(s), fetched once for the wall's life: the slots are made
+    // again on every change of the row and on a day/night switch.
+    void fetchWebFile(const QString &url, std::function<void(const QByteArray &)> done);
 
     // The tap on an announcement slot.
     void handleNotificationTap(int index);
@@ -92,6 +96,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void render();
@@ -108,6 +113,8 @@ private:
     HomeWallGeometry geometry_;
     QString signature_;
     QNetworkAccessManager *network_ = nullptr;
+    std::map<QString, QByteArray> downloads_;
+    std::map<QString, std::vector<std::function<void(const QByteArray &)>>> waiting_;
     QPointer<SheetRoute> picker_;
     QPointer<CabinetSlotView> openMenu_;
 };

@@ -63,6 +63,16 @@ module.exports = function (api) {
     console.log('  fresh agency:        09120000009 (two members, no cabinet yet: the first-cabinet wizard)');
   }
 
+  // The demo scope's people carry the fields of demo/accounts.json (a name and a city for the
+  // independent account, so a local run's first sign-in opens the desk).
+  api.seed((state, { demo }) => {
+    if (!demo) return;
+    const file = require('path').join(__dirname, '..', 'demo', 'accounts.json');
+    const extra = JSON.parse(require('fs').readFileSync(file, 'utf8')).accounts || {};
+    const a = authOf(state);
+    for (const account of a.accounts) Object.assign(account, extra[account.mobile] || {});
+  });
+
   // Tokens that the refresh path rotates keep their binding.
   api.onTokensRotated = (state, oldAccess, pair) => {
     const a = authOf(state);

@@ -60,8 +60,39 @@ module.exports = function (api) {
     };
   });
 
+  // The animation over a demo banner: a white ring that breathes.
+  api.route('GET', '/lottie/:n', () => {
+    const ease = { i: { x: [0.5], y: [0.5] }, o: { x: [0.5], y: [0.5] } };
+    const scale = [
+      Object.assign({ t: 0, s: [80, 80, 100] }, ease),
+      Object.assign({ t: 30, s: [120, 120, 100] }, ease),
+      { t: 60, s: [80, 80, 100] },
+    ];
+    const animation = {
+      v: '5.5.2', fr: 30, ip: 0, op: 60, w: 200, h: 200, nm: 'ring', ddd: 0, assets: [],
+      layers: [{
+        ddd: 0, ind: 1, ty: 4, nm: 'ring', sr: 1, ao: 0, ip: 0, op: 60, st: 0, bm: 0,
+        ks: { o: { a: 0, k: 90 }, r: { a: 0, k: 0 }, p: { a: 0, k: [100, 70, 0] }, a: { a: 0, k: [0, 0, 0] },
+          s: { a: 1, k: scale } },
+        shapes: [
+          { ty: 'el', p: { a: 0, k: [0, 0] }, s: { a: 0, k: [70, 70] }, nm: 'e' },
+          { ty: 'st', c: { a: 0, k: [1, 1, 1, 1] }, o: { a: 0, k: 100 }, w: { a: 0, k: 8 }, lc: 2, lj: 2, nm: 's' },
+        ],
+      }],
+    };
+    return {
+      status: 200,
+      respond: (res) => {
+        res.writeHead(200, { 'Content-Type': 'application/json' });
+        res.end(JSON.stringify(animation));
+      },
+    };
+  });
+
   function withBase(ctx, list) {
-    const base = `http://${ctx.headers.host}/`;
+    // The scope's own base, so a test sees the banner and animation requests in its log.
+    const scoped = ctx.state.name && ctx.state.name !== 'default' ? `t/${encodeURIComponent(ctx.state.name)}/` : '';
+    const base = `http://${ctx.headers.host}/${scoped}`;
     return list.map((a) => {
       const out = Object.assign({}, a);
       for (const key of ['image', 'lottie']) {

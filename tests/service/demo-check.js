@@ -1,0 +1,40 @@
+'use strict';
+// Checks the demo data of local runs: the independent account signs in to a furnished desk
+// (a name and a city the place list holds); the other people keep what every scope gives them.
+// Run by CTest: node demo-check.js
+
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+async function main() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvaro-demo-'));
+  const portFile = path.join(dir, 'port');
+  const server = spawn(process.execPath, [path.join(__dirname, 'server.js'), '--port', '0', '--port-file', portFile,
+    '--demo', '--quiet'], { stdio: 'ignore' });
+  try {
+    for (let i = 0; i < 200 && !fs.existsSync(portFile); i++) await new Promise((r) => setTimeout(r, 25));
+    const base = `http://127.0.0.1:${fs.readFileSync(portFile, 'utf8')}`;
+    const auth = await (await fetch(`${base}/__auth`)).json();
+    const places = (await (await fetch(`${base}/v1/province`)).json()).data;
+    const byMobile = (m) => auth.accounts.find((a) => a.mobile === m);
+    const independent = byMobile('09120000001');
+    const fail = (text) => { throw new Error(text); };
+    if (!independent || !independent.name_family) fail('the independent account has no name');
+    const city = places.find((p) => p._id === independent.city_ref && p.province_ref);
+    if (!city) fail(`the independent account's city ${independent.city_ref} is not in the place list`);
+    for (const m of ['09120000002', '09120000003']) {
+      if (!byMobile(m) || 'city_ref' in byMobile(m)) fail(`${m} changed`);
+    }
+    // Scopes other than the demo's are as before.
+    const plain = await (await fetch(`${base}/t/other/__auth`)).json();
+    if ('city_ref' in plain.accounts.find((a) => a.mobile === '09120000001')) fail('a test scope got the demo city');
+    console.log('demo accounts: ok');
+  } finally {
+    server.kill();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => { console.error(e.message); process.exit(1); });
