@@ -124,7 +124,8 @@ TEST_F(VideoCache, ACopyOneByteShortResumesWhileTheRemoteAddressPlays) {
 }
 
 TEST_F(VideoCache, AnUnknownSizePlaysRemoteAndDownloadsFromTheStart) {
-    setUpdates({{"noLength", {{"clip.mp4", 1}}}});
+    // Slow enough that the remote address is still playing when it is looked at.
+    setUpdates({{"noLength", {{"clip.mp4", 1}}}, {"trickle", {{"clip.mp4", {{"chunk", 1024}, {"everyMs", 40}}}}}});
     downloads::openVideoWithCache(nam, page);
     ASSERT_TRUE(waitUntil([&] { return page->opened; }));
     EXPECT_EQ(player->source(), page->remoteAddress);
