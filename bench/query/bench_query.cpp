@@ -423,7 +423,7 @@ void BM_DeskLoad(benchmark::State &state) {
             fx.local.store()->box<Shelves>().put(cabinet);
             for (int i = 0; i < 15; ++i) {
                 const int n = c * 15 + i;
-                const Kelvaro k = storeBinder(fx, binders()[std::size_t(n) % binders().size()], 1000 + n);
+                const Kelvaro k = storeBinder(fx, binders()[std::size_t(n) % binders().size()], 5000 + n);
                 cabinet.kelvaros.add(k);
                 KelvaroPosition row;
                 row.position = i;
