@@ -1,5 +1,7 @@
 #include "network/shelves_api.h"
 
+#include "common/json_fields.h"
+
 namespace kelvaro {
 
 QCoro::Task<std::optional<Json>> ShelvesApi::createShelf(std::int64_t type, std::int64_t color, QString name,
@@ -8,9 +10,7 @@ QCoro::Task<std::optional<Json>> ShelvesApi::createShelf(std::int64_t type, std:
     body["type"] = type;
     body["color"] = color;
     body["name"] = name.toStdString();
-    Json ids = Json::array();
-    for (const QString &id : access) ids.push_back(id.toStdString());
-    body["access"] = std::move(ids);
+    body["access"] = textListJson(access);
     auto answer = co_await client_->requestWithTokens(QStringLiteral("shelf"), QStringLiteral("POST"),
                                                       std::move(body), std::move(tokens));
     co_return answer;
@@ -25,6 +25,31 @@ QCoro::Task<std::optional<Json>> ShelvesApi::updateShelf(QString shelvesId, std:
     body["name"] = name.toStdString();
     auto answer = co_await client_->requestWithTokens(
         QStringLiteral("shelf/") + shelvesId, QStringLiteral("PUT"), std::move(body), std::move(tokens));
+    co_return answer;
+}
+
+namespace {
+
+// Two slashes follow the resource name, as the service expects these two.
+QString doubledShelfPath(const QString &shelvesId) {
+    return QStringLiteral("shelf/") + QStringLiteral("/") + shelvesId;
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<Json>> ShelvesApi::deleteShelf(QString shelvesId, SessionTokens tokens) {
+    auto answer = co_await client_->requestWithTokens(doubledShelfPath(shelvesId), QStringLiteral("DELETE"),
+                                                      Json::object(), std::move(tokens));
+    co_return answer;
+}
+
+QCoro::Task<std::optional<Json>> ShelvesApi::setShelfAccess(QString shelvesId, QStringList removed,
+                                                            QStringList added, SessionTokens tokens) {
+    Json body = Json::object();
+    body["agent_remove"] = textListJson(removed);
+    body["agent_add"] = textListJson(added);
+    auto answer = co_await client_->requestWithTokens(doubledShelfPath(shelvesId) + QStringLiteral("/access"),
+                                                      QStringLiteral("PUT"), std::move(body), std::move(tokens));
     co_return answer;
 }
 

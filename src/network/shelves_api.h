@@ -22,6 +22,11 @@ public:
     // PUT shelf/<cabinet> {type, color, name}: the members who may use it do not change here.
     QCoro::Task<std::optional<Json>> updateShelf(QString shelvesId, std::int64_t type, std::int64_t color,
                                                  QString name, SessionTokens tokens);
+    // DELETE shelf//<cabinet> with an empty object.
+    QCoro::Task<std::optional<Json>> deleteShelf(QString shelvesId, SessionTokens tokens);
+    // PUT shelf//<cabinet>/access {agent_remove, agent_add}.
+    QCoro::Task<std::optional<Json>> setShelfAccess(QString shelvesId, QStringList removed, QStringList added,
+                                                    SessionTokens tokens);
 
 private:
     ApiClient *client_;

@@ -1,5 +1,6 @@
 #include "data/sync/channel_service.h"
 
+#include "data/sync/account_scope.h"
 #include "data/sync/home_desk.h"
 
 namespace kelvaro::sync {
@@ -7,7 +8,7 @@ namespace kelvaro::sync {
 QCoro::Task<bool> ChannelService::fetchMyChannel() {
     std::optional<Json> *slot = myChannel_;
     auto request = hub_->apiClient().requestWithTokens(QStringLiteral("channel/"), QStringLiteral("GET"),
-                                                       Json::object(), currentSessionTokens(*local_));
+                                                       Json::object(), signedInTokens(*local_));
     const std::optional<Json> answer = co_await std::move(request);
     if (!answer || !answer->is_object()) co_return false;
     const auto data = answer->find("data");

@@ -1,15 +1,11 @@
 #include "data/sync/common_service.h"
 
+#include "data/sync/account_scope.h"
+
 namespace kelvaro::sync {
 
-SessionTokens currentSessionTokens(LocalStore &local) {
-    const std::optional<db::User> &user = local.currentUser;
-    if (!user) return {};
-    return SessionTokens{user->accessToken.value_or(QString()), user->refreshToken.value_or(QString())};
-}
-
 QCoro::Task<std::optional<Json>> CommonApi::fetchCommonCounts() {
-    const SessionTokens t = currentSessionTokens(*local_);
+    const SessionTokens t = signedInTokens(*local_);
     ApiRequestOptions options;
     options.accessToken = t.accessToken;
     options.refreshToken = t.refreshToken;
@@ -25,7 +21,7 @@ QCoro::Task<std::optional<Json>> CommonApi::fetchCommonCounts() {
 }
 
 QCoro::Task<std::optional<Json>> CommonApi::fetchLatestAnnouncements() {
-    const SessionTokens t = currentSessionTokens(*local_);
+    const SessionTokens t = signedInTokens(*local_);
     ApiRequestOptions options;
     options.accessToken = t.accessToken;
     options.refreshToken = t.refreshToken;
@@ -37,7 +33,7 @@ QCoro::Task<std::optional<Json>> CommonApi::fetchLatestAnnouncements() {
 }
 
 QCoro::Task<> CommonApi::markAnnouncementSeen(QString id) {
-    const SessionTokens t = currentSessionTokens(*local_);
+    const SessionTokens t = signedInTokens(*local_);
     auto request = hub_->apiClient().requestWithTokens(QStringLiteral("announcement/seen/") + id,
                                                        QStringLiteral("POST"), Json::object(), t);
     co_await std::move(request);

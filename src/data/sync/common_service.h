@@ -12,9 +12,6 @@
 
 namespace kelvaro::sync {
 
-// The signed-in account's tokens (empty texts when nobody is signed in).
-SessionTokens currentSessionTokens(LocalStore &local);
-
 class CommonApi {
 public:
     CommonApi(ApiHub &hub, LocalStore &local) : hub_(&hub), local_(&local) {}

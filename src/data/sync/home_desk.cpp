@@ -12,15 +12,11 @@
 #include "data/sync/repositories.h"
 #include "data/sync/socket/live_store_ops.h"
 #include "data/sync/store_access.h"
+#include "network/shelves_api.h"
 
 namespace kelvaro::sync {
 
 namespace {
-
-QString shelfPath(const QString &serverId) {
-    // Two slashes follow the resource name, as the service expects.
-    return QStringLiteral("shelf/") + QStringLiteral("/") + serverId;
-}
 
 struct NoteCountProps {
     store::TextProperty userServerId;
@@ -56,41 +52,21 @@ KelvaroListItem pseudoBinder(std::int64_t colour, const KelvaroRepository *repo)
 
 }  // namespace
 
-QCoro::Task<bool> ShelvesApi::deleteShelf(QString serverId) {
-    auto request = hub_->apiClient().requestWithTokens(shelfPath(serverId), QStringLiteral("DELETE"),
-                                                       Json::object(), currentSessionTokens(*local_));
-    const std::optional<Json> answer = co_await std::move(request);
-    co_return answer.has_value();
-}
-
-QCoro::Task<bool> ShelvesApi::setShelfAccess(QString serverId, QStringList removed, QStringList added) {
-    Json body = Json::object();
-    body["agent_remove"] = Json::array();
-    for (const QString &id : removed) body["agent_remove"].push_back(id.toStdString());
-    body["agent_add"] = Json::array();
-    for (const QString &id : added) body["agent_add"].push_back(id.toStdString());
-    auto request = hub_->apiClient().requestWithTokens(shelfPath(serverId) + QStringLiteral("/access"),
-                                                       QStringLiteral("PUT"), std::move(body),
-                                                       currentSessionTokens(*local_));
-    const std::optional<Json> answer = co_await std::move(request);
-    co_return answer.has_value();
-}
-
 QCoro::Task<ShelfDeletion> ShelvesService::deleteShelf(QString serverId) {
     if (hub_ == nullptr) co_return ShelfDeletion{};
-    ShelvesApi api(*hub_, *local_);
-    auto request = api.deleteShelf(serverId);
-    const bool answered = co_await std::move(request);
-    if (!answered) co_return ShelfDeletion{};
+    ShelvesApi api(hub_->apiClient());
+    auto request = api.deleteShelf(serverId, signedInTokens(*local_));
+    const std::optional<Json> answer = co_await std::move(request);
+    if (!answer) co_return ShelfDeletion{};
     co_return ShelfDeletion{true, deleteStoredShelf(*local_, serverId)};
 }
 
 QCoro::Task<bool> ShelvesService::setShelfAccess(QString serverId, QStringList removed, QStringList added) {
     if (hub_ == nullptr) co_return false;
-    ShelvesApi api(*hub_, *local_);
-    auto request = api.setShelfAccess(serverId, removed, added);
-    const bool answered = co_await std::move(request);
-    if (!answered) co_return false;
+    ShelvesApi api(hub_->apiClient());
+    auto request = api.setShelfAccess(serverId, removed, added, signedInTokens(*local_));
+    const std::optional<Json> answer = co_await std::move(request);
+    if (!answer) co_return false;
     const auto &shelves = local_->entityBox<ShelvesRepository>();
     std::optional<db::Shelves> stored = findShelvesByServerId(shelves, serverId);
     if (!stored) co_return false;

@@ -18,19 +18,6 @@
 
 namespace kelvaro::sync {
 
-class ShelvesApi {
-public:
-    ShelvesApi(ApiHub &hub, LocalStore &local) : hub_(&hub), local_(&local) {}
-    // DELETE "shelf/" + "/" + id; true when an answer came.
-    QCoro::Task<bool> deleteShelf(QString serverId);
-    // PUT "shelf/" + "/" + id + "/access" with agent_remove and agent_add.
-    QCoro::Task<bool> setShelfAccess(QString serverId, QStringList removed, QStringList added);
-
-private:
-    ApiHub *hub_;
-    LocalStore *local_;
-};
-
 // The cabinet tree as desk slots (one reading of buildShelfTree).
 std::vector<CabinetSlot> shelfTreeSlots(const LocalStore &local);
 

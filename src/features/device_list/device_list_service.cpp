@@ -1,5 +1,6 @@
 #include "features/device_list/device_list_service.h"
 
+#include "data/sync/account_scope.h"
 #include "data/sync/store_access.h"
 #include "network/api_paths.h"
 
@@ -30,9 +31,7 @@ QCoro::Task<std::optional<Json>> DeviceApi::removeDevice(std::optional<QString> 
 }
 
 SessionTokens DeviceService::tokens() const {
-    const auto &user = local_->currentUser;
-    if (!user) return {};
-    return SessionTokens{user->accessToken.value_or(QString()), user->refreshToken.value_or(QString())};
+    return sync::signedInTokens(*local_);
 }
 
 QCoro::Task<std::optional<std::vector<DeviceSession>>> DeviceService::fetchDevices(

@@ -149,9 +149,7 @@ std::optional<db::Shelves> ShelvesService::getShelfById(Id shelfId) const {
 }
 
 SessionTokens ShelvesService::tokens() const {
-    const auto &user = local_->currentUser;
-    if (!user) return {};
-    return SessionTokens{user->accessToken.value_or(QString()), user->refreshToken.value_or(QString())};
+    return signedInTokens(*local_);
 }
 
 std::optional<CabinetSlot> ShelvesService::storeShelf(const std::optional<Json> &answer) {
@@ -196,9 +194,7 @@ KelvaroListService::KelvaroListService(LocalStore &local, ApiHub &hub)
     : local_(&local), hub_(&hub), kelvaros_(local), shelves_(local, &hub) {}
 
 SessionTokens KelvaroListService::tokens() const {
-    const auto &user = local_->currentUser;
-    if (!user) return {};
-    return SessionTokens{user->accessToken.value_or(QString()), user->refreshToken.value_or(QString())};
+    return signedInTokens(*local_);
 }
 
 QCoro::Task<std::vector<KelvaroListItem>> KelvaroListService::bindersOfShelf(Id shelfId) {
