@@ -112,6 +112,17 @@ void HomeController::placeAnnouncements(HomeState &next, const sync::Announcemen
     }
 }
 
+QCoro::Task<std::optional<sync::AnnouncementList>> HomeController::readAnnouncements() {
+    try {
+        auto latest = common_.latestAnnouncements();
+        sync::AnnouncementList list = co_await std::move(latest);
+        co_return list;
+    } catch (...) {
+        qWarning().noquote() << "home desk: announcements not read:" << currentExceptionText();
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<> HomeController::handle(const HomeLoadRequested &) {
     QPointer<HomeController> self(this);
     HomeState next = state();
@@ -127,14 +138,8 @@ QCoro::Task<> HomeController::handle(const HomeLoadRequested &) {
         qWarning().noquote() << "home desk: counts not read:" << currentExceptionText();
     }
     if (!self) co_return;
-    std::optional<sync::AnnouncementList> announcements;
-    try {
-        auto latest = common_.latestAnnouncements();
-        sync::AnnouncementList list = co_await std::move(latest);
-        announcements = std::move(list);
-    } catch (...) {
-        qWarning().noquote() << "home desk: announcements not read:" << currentExceptionText();
-    }
+    auto latest = readAnnouncements();
+    std::optional<sync::AnnouncementList> announcements = co_await std::move(latest);
     if (!self) co_return;
     step("notes and tasks", [&] { next.notesAndTasks = notesAndTasks(); });
     if (services_.fetchMyChannel) step("channel", [&] { services_.fetchMyChannel(); });
@@ -253,19 +258,13 @@ QCoro::Task<> HomeController::handle(const HomeReloadRequested &) {
     next.shelfSlots = sync::shelfTreeSlots(*services_.local);
     readWallpapers(next);
     // A malformed announcement costs only the announcements, as in the load.
-    sync::AnnouncementList announcements;
-    try {
-        auto latest = common_.latestAnnouncements();
-        sync::AnnouncementList list = co_await std::move(latest);
-        announcements = std::move(list);
-    } catch (...) {
-        qWarning().noquote() << "home desk: announcements not read:" << currentExceptionText();
-    }
+    auto latest = readAnnouncements();
+    std::optional<sync::AnnouncementList> announcements = co_await std::move(latest);
     if (!self) co_return;
     next.notesAndTasks = notesAndTasks();
     next.rentDueCount = std::int64_t(sync::countRentDue(*services_.local, now()));
     if (services_.fetchMyChannel) services_.fetchMyChannel();
-    placeAnnouncements(next, announcements);
+    if (announcements) placeAnnouncements(next, *announcements);
     // What came meanwhile from elsewhere stays.
     HomeState current = state();
     current.account = next.account;

@@ -83,6 +83,8 @@ private:
     std::int64_t notesAndTasks();
     static void placeAnnouncements(HomeState &next, const sync::AnnouncementList &list);
     QCoro::Task<> afterChangeCheck();
+    // None when the answer could not be read (the reason is logged).
+    QCoro::Task<std::optional<sync::AnnouncementList>> readAnnouncements();
     void handleStartLink(const QString &link);
     void storeSettings(db::Settings row);
     void message(const QString &text, bool error) const;

@@ -942,38 +942,33 @@ void CabinetSlotView::runAction(int action) {
     }
 }
 
-void CabinetSlotView::openCabinet() {
+void CabinetSlotView::openWithRefresh(const DesktopPageRequest &request) {
     QPointer<HomeController> holder(wall_->holder());
     const SlotRef ref = ref_;
-    const PageQuery query{{QStringLiteral("shelves_id"), QString::number(slot_.shelf.id)}};
     auto refresh = [holder, ref] {
         if (holder) holder->add(CabinetSlotRefreshed{ref});
     };
+    // A desktop page stands beside the desk: the slot is read again at once; a pushed page
+    // re-reads it when it closes.
     if (inDesktopMode()) {
-        openDesktopPage(this, DesktopPageRequest{slot_.shelf.title.value_or(QString()),
-                                                 QStringLiteral("kelvaro"), QStringLiteral("image"),
-                                                 QString::number(slot_.shelf.type.value_or(0)), query});
+        openDesktopPage(this, request);
         refresh();
     } else {
-        openPage(this, QStringLiteral("kelvaro"), query, PageCallbacks{{}, refresh});
+        openPage(this, request.routeName, request.query, PageCallbacks{{}, refresh});
     }
 }
 
-void CabinetSlotView::chooseBinders() {
-    QPointer<HomeController> holder(wall_->holder());
-    const SlotRef ref = ref_;
+void CabinetSlotView::openCabinet() {
     const PageQuery query{{QStringLiteral("shelves_id"), QString::number(slot_.shelf.id)}};
-    auto refresh = [holder, ref] {
-        if (holder) holder->add(CabinetSlotRefreshed{ref});
-    };
-    if (inDesktopMode()) {
-        openDesktopPage(
-            this, DesktopPageRequest{QStringLiteral("انتخاب کلوارو کمد"), QStringLiteral("kelvaro_select"),
-                                     QStringLiteral("icon"), QStringLiteral("wardrobe"), query});
-        refresh();
-    } else {
-        openPage(this, QStringLiteral("kelvaro_select"), query, PageCallbacks{{}, refresh});
-    }
+    openWithRefresh(DesktopPageRequest{slot_.shelf.title.value_or(QString()), QStringLiteral("kelvaro"),
+                                       QStringLiteral("image"), QString::number(slot_.shelf.type.value_or(0)),
+                                       query});
+}
+
+void CabinetSlotView::chooseBinders() {
+    const PageQuery query{{QStringLiteral("shelves_id"), QString::number(slot_.shelf.id)}};
+    openWithRefresh(DesktopPageRequest{QStringLiteral("انتخاب کلوارو کمد"), QStringLiteral("kelvaro_select"),
+                                       QStringLiteral("icon"), QStringLiteral("wardrobe"), query});
 }
 
 void CabinetSlotView::editCabinet() {

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "common/navigation.h"
 #include "common/widgets/small_controls.h"
 #include "features/main/home_controller.h"
 #include "features/shared/binders/binders_controller.h"
@@ -140,6 +141,7 @@ public:
     // Runs a menu entry (closing the menu first).
     void runAction(int action);
     void openCabinet();
+    void openWithRefresh(const DesktopPageRequest &request);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
