@@ -12,6 +12,7 @@
 #include "app/routes.h"
 #include "app/stand_in_desk.h"
 #include "data/sync/store_access.h"
+#include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
 #include "features/initial_sync/initial_sync_page.h"
 #include "features/kelvaro/kelvaro_page.h"
@@ -102,6 +103,9 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     AppServices *app = &services;
     const QString base = baseAddress;
     setPageNavigation(&shellNavigation());
+    appState().openQuickSearch = [app](QWidget *page) {
+        desktop::showQuickSearchDialog(page, new desktop::QuickSearchHolder(app->localStore));
+    };
 
     // Until the home desk is built.
     setRoutePageBuilder(QStringLiteral("main"),

@@ -4,6 +4,8 @@
 
 #include "common/app_folders.h"
 #include "data/sync/store_access.h"
+#include "common/widgets/search_dialog.h"
+#include "common/widgets/toast.h"
 #include "features/desktop/quick_search.h"
 #include "taskbar_fixture.h"
 
@@ -215,6 +217,61 @@ TEST_F(QuickSearchTest, DialogHolderFindsByCodeOrIdentifier) {
     agents.add(QuickSearchTextEdited{QStringLiteral("123")});
     agents.add(QuickSearchFindPressed{});
     EXPECT_EQ(agents.state().status, QuickSearchState::Status::notFound);
+}
+
+class QuickSearchDialogTest : public AgencyStoreTest {
+protected:
+    void SetUp() override {
+        AgencyStoreTest::SetUp();
+        window.resize(1000, 700);
+        window.show();
+        setToastHost(&window);
+    }
+    void TearDown() override { setToastHost(nullptr); }
+    SearchDialog *open() {
+        SearchDialog *d = showQuickSearchDialog(&window, new QuickSearchHolder(local));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d->progress() >= 1.0; }, 5000));
+        return d;
+    }
+    AppTextInput *field(SearchDialog *d) { return d->content()->findChild<AppTextInput *>("quickSearchCode"); }
+    QStringList toasts() const {
+        QStringList out;
+        for (auto *t : window.findChildren<ToastOverlay *>()) out << t->text();
+        return out;
+    }
+    QWidget window;
+};
+
+TEST_F(QuickSearchDialogTest, ModesHintsAndTheUnknownCode) {
+    SearchDialog *d = open();
+    EXPECT_EQ(d->options().title, "جستجو");
+    EXPECT_EQ(d->options().width, 550);
+    ASSERT_NE(field(d), nullptr);
+    EXPECT_EQ(field(d)->lineEdit()->placeholderText(), "کد فایل را وارد کنید");
+    EXPECT_NE(d->findChild<QWidget *>("quickSearchAdvanced"), nullptr);
+
+    // Typed in Persian digits, as the keyboard's own characters.
+    for (const QChar c : QStringLiteral("۹۹۹"))
+        QTest::sendKeyEvent(QTest::Click, field(d)->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    EXPECT_EQ(field(d)->text(), "۹۹۹");
+    QTest::mouseClick(d->content()->findChild<AppButton *>("quickSearchFind"), Qt::LeftButton);
+    EXPECT_EQ(toasts(), QStringList{sync::kFileCodeNotFound});
+    // The text stays, also across a change of mode, which shows the identifier's hint.
+    QTest::mouseClick(d->content()->findChild<AppButton *>("quickSearchMode"), Qt::LeftButton);
+    ASSERT_NE(field(d), nullptr);
+    EXPECT_EQ(field(d)->lineEdit()->placeholderText(), "شناسه فایل را وارد کنید");
+    EXPECT_EQ(field(d)->text(), "۹۹۹");
+    EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(QuickSearchDialogTest, NoAdvancedSearchWithoutTheRight) {
+    signIn(agent);
+    SearchDialog *d = open();
+    EXPECT_EQ(d->findChild<QWidget *>("quickSearchAdvanced"), nullptr);
+    d->close();
+    signIn(searcher);
+    d = open();
+    EXPECT_NE(d->findChild<QWidget *>("quickSearchAdvanced"), nullptr);
 }
 
 }  // namespace

@@ -203,7 +203,8 @@ SearchDialog *showQuickSearchDialog(QWidget *page, QuickSearchHolder *holder) {
         if (s.mode != *lastMode) {
             *lastMode = s.mode;
             guard->rebuild();
-            if (auto *input = guard->findChild<AppTextInput *>(QStringLiteral("quickSearchCode")))
+            // The old content goes later; the new field is in the new content.
+            if (auto *input = guard->content()->findChild<AppTextInput *>(QStringLiteral("quickSearchCode")))
                 input->lineEdit()->setFocus();
         }
         if (s.status == QuickSearchState::Status::notFound) {
