@@ -497,19 +497,27 @@ const QString &codeNearTheEnd(Fixture &fx) {
 void BM_FindFileByCodeAsManager(benchmark::State &state) {
     Fixture &fx = fixture();
     const QString code = codeNearTheEnd(fx);
-    bool found = false;
-    for (auto _ : state) benchmark::DoNotOptimize(found = findFileByCode(fx.files(), code).has_value());
-    state.SetLabel(code.toStdString() + (found ? " found" : " missing"));
+    std::size_t found = 0;
+    for (auto _ : state) {
+        auto file = findFileByCode(fx.files(), code);
+        found += file.has_value();
+        benchmark::DoNotOptimize(file);
+    }
+    state.SetLabel(code.toStdString() + (found > 0 ? " found" : " missing"));
 }
 
 void BM_FindFileByCodeAsAgent(benchmark::State &state) {
     Fixture &fx = fixture();
     const QString code = codeNearTheEnd(fx);
     fx.local.currentUser = fx.agent;
-    bool found = true;
-    for (auto _ : state) benchmark::DoNotOptimize(found = findFileByCode(fx.files(), code).has_value());
+    std::size_t found = 0;
+    for (auto _ : state) {
+        auto file = findFileByCode(fx.files(), code);
+        found += file.has_value();
+        benchmark::DoNotOptimize(file);
+    }
     fx.local.currentUser = fx.owner;
-    state.SetLabel(code.toStdString() + (found ? " found" : " hidden"));
+    state.SetLabel(code.toStdString() + (found > 0 ? " found" : " hidden"));
 }
 
 BENCHMARK(BM_FirstPage)->Apply(binderArgs)->Unit(benchmark::kMillisecond);
