@@ -1,9 +1,11 @@
 // The local query engine over a generated store of 100k property files with the spreads an
 // agency's store has (trade and property types, prices, districts, hashtags, Persian texts):
 // the first page of typical binder filters, their counts, the quick search over the six text
-// fields, a file by its automatic code as a manager and as an agent (who sees it only through
-// the binders shared with them), the home desk's counts of 30 binders (count and unseen badge each), a 30-binder
-// cabinet read with its counts (bindersOfShelf), and the title lines of 300 binders.
+// fields, the home desk's counts of 30 binders (count and unseen badge each), a 30-binder
+// cabinet read with its counts (bindersOfShelf), the title lines of 300 binders, the binder
+// chooser of a cabinet: its list with title lines, and its tab and search on a keystroke, and a
+// file by its automatic code as a manager and as an agent (who sees it only through the binders
+// shared with them).
 //
 // KELVARO_BENCH_SMOKE=1 shrinks the store to ~2k files for the CI smoke run.
 
@@ -22,7 +24,9 @@
 #include "data/db/query_properties.h"
 #include "data/sync/binders/binder_services.h"
 #include "data/sync/binders/binder_titles.h"
+#include "data/sync/home_desk.h"
 #include "data/sync/local_store.h"
+#include "data/sync/query/binder_choices.h"
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/query/file_query.h"
 #include "data/sync/quick_search.h"
@@ -408,6 +412,49 @@ void BM_BindersOfShelf(benchmark::State &state) {
     state.SetLabel(std::to_string(got) + " binders, 60 counts");
 }
 
+// The home desk's load reads: the tree of 20 cabinets holding 300 binders, then the rent-due,
+// old-files, notes and tasks counts.
+void BM_DeskLoad(benchmark::State &state) {
+    Fixture &fx = fixture();
+    static const bool stored = [&] {
+        std::vector<KelvaroPosition> rows;
+        for (int c = 0; c < 20; ++c) {
+            Shelves cabinet;
+            cabinet.serverId = QString("s-load-%1").arg(c);
+            cabinet.title = QString("کمد %1").arg(c);
+            cabinet.position = c;
+            cabinet.userId.setTargetId(fx.owner.id);
+            fx.local.store()->box<Shelves>().put(cabinet);
+            for (int i = 0; i < 15; ++i) {
+                const int n = c * 15 + i;
+                const Kelvaro k = storeBinder(fx, binders()[std::size_t(n) % binders().size()], 1000 + n);
+                cabinet.kelvaros.add(k);
+                KelvaroPosition row;
+                row.position = i;
+                row.shelvesId.setTargetId(cabinet.id);
+                row.kelvaroId.setTargetId(k.id);
+                rows.push_back(std::move(row));
+            }
+            fx.local.store()->box<Shelves>().put(cabinet);
+        }
+        saveAllEntities(rows, fx.local.entityBox<KelvaroPositionRepository>());
+        return true;
+    }();
+    (void)stored;
+    const std::int64_t now = 1767000000000LL;
+    std::size_t binderTiles = 0;
+    for (auto _ : state) {
+        const std::vector<ShelfNode> tree = buildShelfTree(fx.local);
+        binderTiles = 0;
+        for (const ShelfNode &node : tree) binderTiles += node.items.size();
+        std::uint64_t counts = countRentDue(fx.local, now) + countOldFiles(fx.local, now) +
+                               countNotes(fx.local, now) + countTasks(fx.local);
+        benchmark::DoNotOptimize(counts);
+        benchmark::DoNotOptimize(binderTiles);
+    }
+    state.SetLabel(std::to_string(binderTiles) + " tiles, 4 counts");
+}
+
 // Title lines of 300 binders: kinds, names and filters naming districts, hashtags, options and ranges.
 void BM_TitleLines(benchmark::State &state) {
     Fixture &fx = fixture();
@@ -434,6 +481,80 @@ void BM_TitleLines(benchmark::State &state) {
         benchmark::DoNotOptimize(chars);
     }
     state.SetLabel("300 binders");
+}
+
+// The binder chooser of a cabinet: 300 binders of the account (standard kinds, names and
+// filters naming districts, hashtags, options and ranges) and a ready-made binder for every
+// other trade and property kind of 16 trades, read with their title lines once.
+const Shelves &chooserCabinet() {
+    Fixture &fx = fixture();
+    static const Shelves cabinet = [&] {
+        std::vector<FormCard> cards;
+        for (std::int64_t trade = 1; trade <= 8; ++trade) {
+            FormCard card;
+            card.tradeType = trade;
+            card.propertyType = trade <= 4 ? -1 : -2;
+            for (std::int64_t key = 50; key <= 68; ++key) {
+                FormToggle t;
+                t.key = key;
+                card.toggles.add(t);
+            }
+            cards.push_back(std::move(card));
+        }
+        for (FormCard &card : cards) fx.local.store()->box<FormCard>().put(card);
+        std::vector<Binder> kinds = binders();
+        kinds.push_back(
+            {"district and hashtag", 1, 50, {entry("district_ref", "d-17"), entry("hashtag_ref", "h-4")}});
+        kinds.push_back(
+            {"options", 2, 51, {entry("parking", "2"), entry("elevator", "1"), entry("rooms", "3")}});
+        Shelves s;
+        s.serverId = "s-chooser";
+        s.userId.setTargetId(fx.owner.id);
+        fx.local.store()->box<Shelves>().put(s);
+        for (int i = 0; i < 300; ++i) {
+            Binder b = kinds[std::size_t(i) % kinds.size()];
+            if (b.filters.empty()) {
+                // The standard kinds spread over the trades and properties.
+                b.trade = 1 + i % 16;
+                b.property = 50 + i % 19;
+            }
+            Kelvaro k = storeBinder(fx, b, 3000 + i);
+            if (i % 10 == 0) {
+                k.name = QString::fromUtf8("کلوارو ") + QString::number(i);
+                fx.local.store()->box<Kelvaro>().put(k);
+            }
+            if (i % 10 == 1) s.kelvaros.add(k);
+        }
+        fx.local.store()->box<Shelves>().put(s);
+        return *fx.local.store()->box<Shelves>().get(s.id);
+    }();
+    return cabinet;
+}
+
+void BM_ChooserList(benchmark::State &state) {
+    Fixture &fx = fixture();
+    const Shelves &cabinet = chooserCabinet();
+    std::size_t items = 0;
+    for (auto _ : state) {
+        CabinetBinderChoices choices = readCabinetBinderChoices(fx.local, cabinet);
+        items = choices.allItems.size();
+        benchmark::DoNotOptimize(choices);
+    }
+    state.SetLabel(std::to_string(items) + " items of 300 binders");
+}
+
+// One keystroke: the chosen tab filtered by the text against the lines made when the list loaded.
+void BM_ChooserFilter(benchmark::State &state) {
+    Fixture &fx = fixture();
+    static const CabinetBinderChoices choices = readCabinetBinderChoices(fx.local, chooserCabinet());
+    const int kind = int(state.range(0));
+    const QString text = state.range(1) ? QString::fromUtf8("آپارتمان") : QString::fromUtf8("ز");
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        shown = filterCabinetBinders(choices, kind, text).size();
+        benchmark::DoNotOptimize(shown);
+    }
+    state.SetLabel("tab " + std::to_string(kind) + ", " + std::to_string(shown) + " shown");
 }
 
 void BM_MergedPage(benchmark::State &state) {
@@ -529,7 +650,10 @@ BENCHMARK(BM_QuickSearchCount)->Apply(searchArgs)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_HomeDeskCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergedPage)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BindersOfShelf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooserList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooserFilter)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindFileByCodeAsManager)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindFileByCodeAsAgent)->Unit(benchmark::kMillisecond);
 
@@ -559,7 +683,10 @@ public:
                                                            {"BM_HomeDeskCounts", 150},
                                                            {"BM_MergedPage", 0},
                                                            {"BM_BindersOfShelf", 150},
+                                                           {"BM_DeskLoad", 50},
                                                            {"BM_TitleLines", 20},
+                                                           {"BM_ChooserList", 100},
+                                                           {"BM_ChooserFilter", 5},
                                                            {"BM_FindFileByCodeAsManager", 5},
                                                            {"BM_FindFileByCodeAsAgent", 10}};
         std::printf("\nworst figure of each (ms), target in brackets:\n");

@@ -6,6 +6,8 @@
 #include "app/app_state.h"
 #include "common/config.h"
 #include "data/sync/store_access.h"
+#include "platform/media/mpv_player.h"
+#include "platform/media/qt_audio_recorder.h"
 
 namespace kelvaro::app {
 
@@ -30,6 +32,8 @@ AppServices::AppServices(AppCallbacks callbacks, QString baseAddress, QString pr
         [this] { return socketHolder.service && socketHolder.service->isJoined(); },
         [this](std::optional<qint64> t) { saveServerTimestamp(t); },
         baseAddress.isEmpty() ? config::serviceBaseUrl() : baseAddress);
+    players = platform::makeMediaPlayerPool();
+    recorder = std::make_unique<platform::QtAudioRecorder>();
     settingsChanged = [this](const db::Settings &row) {
         appState().appSettings = row;
         if (callbacks_.refreshViews) callbacks_.refreshViews();
@@ -70,20 +74,7 @@ void AppServices::signOut() {
     if (localStore.currentUser) {
         if (socketHolder.service) socketHolder.service->forgetUser();
         try {
-            auto &users = localStore.entityBox<sync::UserRepository>();
-            auto box = users.box<db::User>();
-            db::User me = *localStore.currentUser;
-            me.loggedIn = false;
-            me.current = false;
-            box.put(me);
-            std::vector<db::User> stillIn;
-            for (db::User &u : box.getAll())
-                if (u.loggedIn) stillIn.push_back(u);
-            if (!stillIn.empty()) {
-                stillIn.front().current = true;
-                box.put(stillIn.front());
-            }
-            sync::loadCurrentUser(localStore);
+            sync::signOutCurrentUser(localStore);
         } catch (const std::exception &e) {
             qWarning().noquote() << "sign-out in the store failed:" << e.what();
         }

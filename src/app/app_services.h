@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "common/media/audio_recorder.h"
+#include "common/media/media_player_pool.h"
 #include "common/preferences.h"
 #include "data/db/entities.h"
 #include "data/sync/local_store.h"
@@ -40,8 +42,12 @@ public:
     std::unique_ptr<Preferences> preferences;
     // The signed-in user's own channel record, filled by the channel service.
     std::optional<Json> channel;
-    // For downloads that are not REST calls (the application update).
+    // For downloads that are not REST calls (the application update, media).
     QNetworkAccessManager network;
+    // Every screen's players: one medium plays at a time.
+    std::unique_ptr<media::MediaPlayerPool> players;
+    // The voice-note recorder, its recorders addressed by identifier.
+    std::unique_ptr<media::AudioRecorder> recorder;
 
     // Makes the row the app-wide settings and has the views rebuild.
     std::function<void(const db::Settings &)> settingsChanged;

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "app/desktop_tabs.h"
 #include "app/routes.h"
+#include "common/widgets/desktop_page_panel.h"
 
 namespace kelvaro::app {
 
@@ -21,9 +21,20 @@ FlagNotifier &signedOutFlag() {
     return flag;
 }
 
+Router *desktopPageRouter(const QString &pageId) {
+    AppState &s = appState();
+    if (!s.desktopShell) return nullptr;
+    DesktopTabHost *host = s.desktopShell->host(pageId);
+    return host ? qobject_cast<Router *>(host->body()) : nullptr;
+}
+
+Router *deskRouter() {
+    return desktopPageRouter(QString::fromLatin1(kDesktopPageName));
+}
+
 Router *currentNavigator() {
     AppState &s = appState();
-    if (s.multiWindowMode) return s.activeDesktopTab ? s.activeDesktopTab->router.data() : nullptr;
+    if (s.multiWindowMode) return s.desktopPanel ? desktopPageRouter(s.desktopPanel->currentTab()) : nullptr;
     return s.appRouter.data();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The application-wide values that several parts of the shell read: the mode, the
-// navigators, the tab in front, the waiting home-widget action and the sign-out flag.
+// navigators, the desktop page panel, the waiting home-widget action and the sign-out flag.
 
 #include <QObject>
 #include <QPointer>
@@ -11,10 +11,14 @@
 
 #include "data/db/entities.h"
 
+namespace kelvaro {
+class DesktopPagePanel;
+class DesktopShell;
+}  // namespace kelvaro
+
 namespace kelvaro::app {
 
 class Router;
-struct DesktopTab;
 
 class FlagNotifier : public QObject {
     Q_OBJECT
@@ -41,7 +45,9 @@ struct AppState {
     QPointer<QWidget> rootNavigator;
     // The single router's navigator.
     QPointer<Router> appRouter;
-    DesktopTab *activeDesktopTab = nullptr;
+    // The one panel of desktop pages, made at start-up, and the shell that shows it.
+    QPointer<DesktopPagePanel> desktopPanel;
+    QPointer<DesktopShell> desktopShell;
     std::optional<QString> pendingLaunchAction;
     // Ends the process; the updater uses it once the updater program runs.
     std::function<void(int code)> exitApplication;
@@ -52,10 +58,14 @@ struct AppState {
 AppState &appState();
 FlagNotifier &signedOutFlag();
 
-// The page an operation outside any page shows on: the front tab's page in multi-window
+// The page an operation outside any page shows on: the current desktop page's in multi-window
 // mode, else the single router's; none when no page is on screen.
 QWidget *currentPage();
 // The navigator that page belongs to (same rule); none when there is none.
 Router *currentNavigator();
+// The navigator of an open desktop page; none when the page or the shell is not there.
+Router *desktopPageRouter(const QString &pageId);
+// The desk page's navigator, which carries the application's own flow.
+Router *deskRouter();
 
 }  // namespace kelvaro::app

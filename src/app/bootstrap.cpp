@@ -84,7 +84,7 @@ AppInstance::AppInstance() = default;
 AppInstance::~AppInstance() {
     delete window.data();
     root.clear();
-    tabs.reset();
+    panel.reset();
     if (keys) qApp->removeEventFilter(keys.get());
     keys.reset();
     services.reset();
@@ -117,7 +117,16 @@ void appErrorObserver(const QString &holderType, const QString &error, const QSt
 }
 
 void goToLoginScreen(Router *context, const QueryMap &query) {
+    if (appState().multiWindowMode) {
+        // The application's own flow runs on the desk, whichever page asked.
+        if (Router *desk = deskRouter()) {
+            context = desk;
+            if (DesktopPagePanel *panel = appState().desktopPanel)
+                panel->activateDesktopPage(QString::fromLatin1(kDesktopPageName));
+        }
+    }
     if (context == nullptr) return;
+    context->popAll();
     context->go(routeLocation(context->kind(), QStringLiteral("login"), query));
 }
 
@@ -125,11 +134,19 @@ void resetApp(Router *context) {
     if (context == nullptr) return;
     context->popAll();
     qInfo().noquote() << "###########RESET";
-    if (DesktopTabs *tabs = desktopTabsOf(context)) {
-        initDesktopTabs(*tabs);
-        selectDesktopTab(*tabs, QString::fromLatin1(kMainTabId));
+    if (appState().multiWindowMode) {
+        if (DesktopPagePanel *panel = desktopPanelOf(context)) {
+            panel->initDesktopTabs();
+            panel->hideTaskbar();
+        }
+        // The other pages went with the reset; the desk starts over.
+        if (Router *desk = deskRouter()) {
+            desk->popAll();
+            desk->go(QStringLiteral("/"));
+        }
+        return;
     }
-    if (!appState().multiWindowMode && appState().appRouter) appState().appRouter->go(QStringLiteral("/"));
+    if (appState().appRouter) appState().appRouter->go(QStringLiteral("/"));
 }
 
 QCoro::Task<> startSession(AppServices &services, Json clientDescription, QString baseAddress,
@@ -218,12 +235,12 @@ QCoro::Task<> bootstrapMain(AppInstance &app) {
     registerFeaturePages(*app.services, base);
     registerSplashPage(*app.services, base);
 
-    app.tabs = std::make_unique<DesktopTabs>();
-    app.tabs->tabs.push_back(makeMainDesktopTab());
+    app.panel = std::make_unique<DesktopPagePanel>();
+    appState().desktopPanel = app.panel.get();
     app.refresh = std::make_unique<AppRefreshNotifier>();
 
     if (!app.window) co_return;
-    auto *root = new RootView(*app.services, *app.tabs, *app.refresh, app.windows.get(), app.window.data());
+    auto *root = new RootView(*app.services, *app.panel, *app.refresh, app.windows.get(), app.window.data());
     app.window->setCentralWidget(root);
     app.root = root;
     // The root view attaches to the window once it is in it.

@@ -10,9 +10,10 @@
 #include <optional>
 
 #include "app/app_services.h"
-#include "app/desktop_tabs.h"
 #include "app/main_window.h"
 #include "app/root_view.h"
+#include "app/routes.h"
+#include "common/widgets/desktop_page_panel.h"
 #include "network/socketio/live_connection.h"
 #include "platform/device_description.h"
 #include "platform/window_manager.h"
@@ -54,7 +55,8 @@ struct AppInstance {
     std::unique_ptr<FullScreenKeyHandler> keys;
     std::unique_ptr<AppServices> services;
     Json clientDescription;
-    std::unique_ptr<DesktopTabs> tabs;
+    // The one panel of desktop pages, the desk page alone at start.
+    std::unique_ptr<DesktopPagePanel> panel;
     std::unique_ptr<AppRefreshNotifier> refresh;
     QPointer<RootView> root;
 };
@@ -76,9 +78,11 @@ QCoro::Task<> startSession(AppServices &services, Json clientDescription, QStrin
 // The state holders' error line: "onError(<type>, <error>, <stack>)".
 void appErrorObserver(const QString &holderType, const QString &error, const QString &stackTrace);
 
-// Pops every page, resets the desktop tabs to the main tab and goes to the splash route.
+// Pops every page, puts the panel back to the desk page alone with the taskbar hidden and goes
+// to the splash route on the desk.
 void resetApp(Router *context);
-// Pops every page of the navigator and goes to the login route with the query.
+// Pops every page of the application's navigator (the desk's in multi-window mode, brought in
+// front) and goes to the login route with the query.
 void goToLoginScreen(Router *context, const QueryMap &query);
 
 }  // namespace kelvaro::app

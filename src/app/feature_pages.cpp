@@ -1,24 +1,33 @@
 #include "app/feature_pages.h"
 
 #include <QDebug>
+#include <QCoro/QCoroTimer>
 #include <QTimer>
 
 #include "app/app_services.h"
 #include "app/app_state.h"
-#include "app/desktop_tabs.h"
+#include "app/home_page.h"
 #include "app/lock_recovery.h"
 #include "app/page_navigation.h"
 #include "app/root_view.h"
 #include "app/routes.h"
-#include "app/stand_in_desk.h"
+#include "app/shell_actions.h"
+#include "common/widgets/desktop_page_panel.h"
+#include "data/sync/channel_service.h"
+#include "common/widgets/toast.h"
 #include "data/sync/store_access.h"
 #include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
+#include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
 #include "features/kelvaro/kelvaro_page.h"
+#include "features/kelvaro_create/binder_editor_page.h"
+#include "features/kelvaro_select/binder_picker_page.h"
 #include "features/lock/app_lock_dialog.h"
 #include "features/login/login_page.h"
+#include "features/main/home_page.h"
 #include "features/profile/profile_page.h"
+#include "features/shelves/cabinet_editor_page.h"
 
 namespace kelvaro::app {
 namespace {
@@ -37,9 +46,21 @@ void openHomeDesk(QPointer<QWidget> from, bool openDoor) {
     QTimer::singleShot(0, [from, openDoor] {
         Router *router = hostRouter(from.data());
         if (router == nullptr) return;
+        // While locking is on, the desk is covered from its first frame (by the lock that may
+        // stand already) and its own lock request then adds none.
+        lock::AppLockDialog *cover = nullptr;
+        if (AppServices *services = appServicesOf(router))
+            cover = guardWindowWithLock(*services, router->window());
         router->go(routeLocation(
             router->kind(), QStringLiteral("main"),
             {{QStringLiteral("openDoor"), openDoor ? QStringLiteral("true") : QStringLiteral("false")}}));
+        if (cover != nullptr) markCoveredByLock(router->currentPage());
+        // Once the desk's first frame is drawn the taskbar slides in.
+        if (appState().multiWindowMode) {
+            QTimer::singleShot(0, router, [] {
+                if (DesktopPagePanel *panel = appState().desktopPanel) panel->showTaskbar();
+            });
+        }
     });
 }
 
@@ -74,7 +95,7 @@ QWidget *makeLoginPage(AppServices &services, const QString &baseAddress, bool a
         return nullptr;
     };
     hooks.resetDesktopPages = [] {
-        if (DesktopTabs *tabs = desktopTabsOf(currentNavigator())) initDesktopTabs(*tabs);
+        if (DesktopPagePanel *panel = appState().desktopPanel) panel->initDesktopTabs();
     };
     return new login::LoginPage(std::move(context), addAccount, hooks, parent);
 }
@@ -99,6 +120,98 @@ QWidget *makeKelvaroPage(AppServices &services, std::optional<qint64> shelvesId)
     return page;
 }
 
+QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId) {
+    kelvaro_create::BinderEditorServices s =
+        kelvaro_create::binderEditorServices(services.localStore, services.hub, {});
+    auto *page = new kelvaro_create::BinderEditorPage(std::move(s), shelvesId);
+    // A back step of the navigator first leaves the colour wall for the details.
+    QPointer<kelvaro_create::BinderEditorPage> guard(page);
+    QTimer::singleShot(0, page, [guard] {
+        if (RoutePage *route = hostingRoutePage(guard))
+            route->willPop = [guard] { return !guard || guard->closeRequested() || guard->backAction(); };
+    });
+    return page;
+}
+
+namespace {
+
+// Opens the route over the page and waits until it has closed; false when it could not open.
+QCoro::Task<bool> openAndWaitFrom(QPointer<QWidget> page, QString route, PageQuery query) {
+    if (!page) co_return false;
+    auto closed = std::make_shared<bool>(false);
+    PageCallbacks callbacks;
+    callbacks.onClosed = [closed] { *closed = true; };
+    if (!openPage(page, route, query, std::move(callbacks))) co_return false;
+    while (!*closed && page) co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+    co_return true;
+}
+
+QCoro::Task<> fetchChannelInto(AppServices *app) {
+    sync::ChannelService channel(app->hub, app->localStore, &app->channel);
+    auto fetch = channel.fetchMyChannel();
+    co_await std::move(fetch);
+}
+
+}  // namespace
+
+QWidget *makeHomePage(AppServices &services, bool openDoor) {
+    AppServices *app = &services;
+    auto settingsChanged = [app](const db::Settings &row) { publishSettings(*app, row); };
+    main::HomeServices s = main::homeServices(services.localStore, services.hub, services.socketHolder.emitter());
+    s.settingsChanged = settingsChanged;
+    s.fetchMyChannel = [app] { fetchChannelInto(app); };
+    s.takeStartLink = [] { return std::exchange(appState().pendingLaunchAction, std::nullopt); };
+    binders::BindersServices b =
+        binders::bindersServices(services.localStore, services.hub, services.socketHolder.emitter(), settingsChanged);
+    main::HomePageHooks hooks;
+    hooks.wall.downloadUpdate = [app](const QString &link) { downloadAppUpdate(*app, link); };
+    // Through the shell: one lock at a time, and none again on a desk covered from its first frame.
+    hooks.showLock = [](QWidget *page, const db::Settings &settings) {
+        QString picture;
+        if (auto *home = qobject_cast<main::HomePage *>(page); home && home->holder()->state().account)
+            picture = home->holder()->state().account->account.image.value_or(QString());
+        ::kelvaro::showAppLock(page, AppLockRequest{settings.lockPassword.value_or(QString()),
+                                                    settings.canUnlockUsingFingerprint, picture});
+    };
+    // The page is made first: the navigation hooks open routes over it.
+    auto page = std::make_shared<QPointer<QWidget>>();
+    s.openAndWait = [page](QString route, PageQuery query) { return openAndWaitFrom(*page, route, query); };
+    s.performStartLink = [page](const QString &link) {
+        if (*page) performLaunchAction(*page, link);
+    };
+    auto *home = new main::HomePage(std::move(s), std::move(b), std::move(hooks), openDoor);
+    *page = home;
+    if (RootView *root = rootViewOf(home)) {
+        QPointer<main::HomePage> guard(home);
+        QObject::connect(&root->refreshNotifier(), &AppRefreshNotifier::refreshed, home, [guard] {
+            if (guard) guard->holder()->add(main::HomeReloadRequested{});
+        });
+    }
+    return home;
+}
+
+QWidget *makeCabinetEditorPage(AppServices &services, const QString &query) {
+    auto page = std::make_shared<QPointer<QWidget>>();
+    shelves::CabinetEditorServices s;
+    s.local = &services.localStore;
+    s.hub = &services.hub;
+    s.showMessage = [](const QString &text, bool error) { showToast(text, error); };
+    s.deliverResult = [page](const sync::CabinetSlot &slot) {
+        if (*page) deliverPageResult(*page, QVariant::fromValue(slot));
+    };
+    auto *editor = new shelves::CabinetEditorPage(std::move(s), query);
+    *page = editor;
+    // Every way out asks the editor first: a back step of the navigator, and closing its page.
+    QPointer<shelves::CabinetEditorPage> guard(editor);
+    QTimer::singleShot(0, editor, [guard] {
+        if (RoutePage *route = hostingRoutePage(guard)) {
+            route->willPop = [guard] { return !guard || guard->backAction(); };
+            route->mayClose = [guard] { return !guard || guard->mayClose(); };
+        }
+    });
+    return editor;
+}
+
 void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     AppServices *app = &services;
     const QString base = baseAddress;
@@ -107,14 +220,33 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         desktop::showQuickSearchDialog(page, new desktop::QuickSearchHolder(app->localStore));
     };
 
-    // Until the home desk is built.
-    setRoutePageBuilder(QStringLiteral("main"),
-                        [app](const RouteState &) -> QWidget * { return makeStandInDesk(*app); });
+    setRoutePageBuilder(QStringLiteral("main"), [app](const RouteState &state) -> QWidget * {
+        const bool openDoor = std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
+        return makeHomeDeskPage(*app, openDoor);
+    });
 
     setRoutePageBuilder(QStringLiteral("kelvaro"), [app](const RouteState &state) -> QWidget * {
         std::optional<qint64> shelvesId;
         if (const auto *n = std::get_if<std::optional<qint64>>(&state.argument)) shelvesId = *n;
         return makeKelvaroPage(*app, shelvesId);
+    });
+
+    setRoutePageBuilder(QStringLiteral("kelvaro_create"), [app](const RouteState &state) -> QWidget * {
+        QString shelvesId;
+        if (const auto *text = std::get_if<QString>(&state.argument)) shelvesId = *text;
+        return makeBinderEditorPage(*app, shelvesId);
+    });
+
+    setRoutePageBuilder(QStringLiteral("shelves"), [app](const RouteState &state) -> QWidget * {
+        QString query = QStringLiteral("null");
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        return makeCabinetEditorPage(*app, query);
+    });
+
+    setRoutePageBuilder(QStringLiteral("kelvaro_select"), [app](const RouteState &state) -> QWidget * {
+        QString shelfId;
+        if (const auto *text = std::get_if<QString>(&state.argument)) shelfId = *text;
+        return new kelvaro_select::BinderPickerPage(app->localStore, app->hub, shelfId);
     });
 
     setRoutePageBuilder(QStringLiteral("login"), [app, base](const RouteState &state) -> QWidget * {
@@ -130,8 +262,21 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
                 router->pushNamed(QStringLiteral("map"), {{QStringLiteral("query"), queryJson}});
             }
         };
-        return profile::createProfilePage(app->hub, app->localStore, hooks);
+        // Pushed over the desk (the registration check) it leaves by the hosting navigator; the
+        // cropper opens over it in the same navigator.
+        auto page = std::make_shared<QPointer<QWidget>>();
+        hooks.closePage = [page] {
+            if (*page) closeHostingPage(*page);
+        };
+        hooks.openCropper = [page](const QString &path, std::function<void(QByteArray)> onCropped) {
+            openImageCropper(page->data(), path, std::move(onCropped));
+        };
+        QWidget *profile = profile::createProfilePage(app->hub, app->localStore, hooks);
+        *page = profile;
+        return profile;
     });
+
+    setRoutePageBuilder(QStringLiteral("image_cropper"), buildImageCropperPage);
 
     setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {
         QString query;
@@ -142,8 +287,24 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     });
 }
 
-void guardWindowWithLock(AppServices &services, QWidget *window) {
-    if (window == nullptr || !services.localStore.isOpen()) return;
+QWidget *buildImageCropperPage(const RouteState &state) {
+    QString path;
+    if (const auto *text = std::get_if<QString>(&state.argument)) path = *text;
+    return new image_cropper::ImageCropperPage(path);
+}
+
+bool openImageCropper(QWidget *from, const QString &path, std::function<void(QByteArray)> onCropped) {
+    PageCallbacks callbacks;
+    // Only image bytes are a result; an undecodable picture hands over nothing.
+    callbacks.onResult = [onCropped = std::move(onCropped)](const QVariant &result) {
+        if (result.typeId() == QMetaType::QByteArray && onCropped) onCropped(result.toByteArray());
+    };
+    return openPage(from, QStringLiteral("image_cropper"), {{QStringLiteral("image_path"), path}},
+                    std::move(callbacks));
+}
+
+lock::AppLockDialog *guardWindowWithLock(AppServices &services, QWidget *window) {
+    if (window == nullptr || !services.localStore.isOpen()) return nullptr;
     AppServices *app = &services;
     lock::AppLockOptions options;
     QPointer<QWidget> host(window);
@@ -151,6 +312,7 @@ void guardWindowWithLock(AppServices &services, QWidget *window) {
     lock::AppLockDialog *dialog = lock::lockWindowBeforeDesk(
         window, [app] { return readLockSettings(*app); }, std::move(options));
     if (dialog != nullptr) dialog->raise();
+    return dialog;
 }
 
 }  // namespace kelvaro::app

@@ -3,11 +3,14 @@
 #include <QApplication>
 
 #include "app/app_state.h"
-#include "app/desktop_tabs.h"
+#include "app/bootstrap.h"
 #include "app/root_view.h"
 #include "app/routes.h"
 #include "app/shell_actions.h"
 #include "common/widgets/desktop_page_panel.h"
+#include "features/lock/app_lock_dialog.h"
+#include "features/lock/lock_passcode.h"
+#include "platform/window_manager.h"
 
 namespace kelvaro::app {
 
@@ -21,11 +24,10 @@ T *ancestorOf(QWidget *widget) {
     return nullptr;
 }
 
-DesktopTab *tabOfRouter(DesktopTabs *tabs, Router *router) {
-    if (tabs == nullptr || router == nullptr) return nullptr;
-    for (const auto &tab : tabs->tabs)
-        if (tab->router.data() == router) return tab.get();
-    return nullptr;
+// The panel page that hosts the widget; none outside the panel.
+PagePanelScope *hostingPanelPage(QWidget *widget) {
+    PagePanelScope *scope = panelScopeOf(widget);
+    return scope != nullptr && ancestorOf<DesktopShell>(scope) != nullptr ? scope : nullptr;
 }
 
 }  // namespace
@@ -44,15 +46,9 @@ bool ShellNavigation::desktopMode() const {
 }
 
 bool ShellNavigation::openDesktopPage(QWidget *from, const DesktopPageRequest &request) {
-    // A page in the kit's panel opens its sibling there.
-    if (auto *shell = ancestorOf<DesktopShell>(from)) {
-        if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
-        shell->panel().addDesktopPage(QLatin1Char('/') + request.routeName, request.query, request.iconValue,
-                                      request.iconKind, request.title, request.routeName);
-        return true;
-    }
-    return openNamedPage(from, request.title, request.routeName, request.iconKind, request.iconValue,
-                         request.query) != nullptr;
+    return !openNamedPage(from, request.title, request.routeName, request.iconKind, request.iconValue,
+                          request.query)
+                .isEmpty();
 }
 
 bool ShellNavigation::pushPage(QWidget *from, const QString &routeName, const PageQuery &query,
@@ -75,31 +71,72 @@ bool ShellNavigation::closeHostingPage(QWidget *from) {
     Router *router = hostingRouter(from);
     if (router == nullptr) return false;
     if (router->canPop()) return router->pop();
-    if (auto *scope = panelScopeOf(from); scope != nullptr && ancestorOf<DesktopShell>(from) != nullptr) {
-        ancestorOf<DesktopShell>(from)->panel().closeDesktopPage(scope->name());
-        return true;
-    }
-    DesktopTabs *tabs = desktopTabsOf(from);
-    DesktopTab *tab = tabOfRouter(tabs, router);
-    if (tab == nullptr || tab->identifier == QLatin1String(kMainTabId)) return false;
-    closeDesktopPage(*tabs, tab->identifier);
+    PagePanelScope *scope = hostingPanelPage(from);
+    DesktopPagePanel *panel = desktopPanelOf(from);
+    if (scope == nullptr || panel == nullptr || scope->name() == QLatin1String(kDesktopPageName))
+        return false;
+    panel->closeDesktopPage(scope->name());
     return true;
 }
 
 void ShellNavigation::relabelHostingPage(QWidget *from, const QString &title, const QString &iconValue,
                                          const QString &iconKind) {
-    if (auto *shell = ancestorOf<DesktopShell>(from)) {
-        if (PagePanelScope *scope = panelScopeOf(from))
-            shell->panel().updateDesktopPage(scope->name(), title, iconValue, iconKind);
-        return;
+    PagePanelScope *scope = hostingPanelPage(from);
+    DesktopPagePanel *panel = desktopPanelOf(from);
+    // The desk keeps its own caption.
+    if (scope == nullptr || panel == nullptr || scope->name() == QLatin1String(kDesktopPageName)) return;
+    panel->updateDesktopPage(scope->name(), title, iconValue, iconKind);
+}
+
+void ShellNavigation::goToLoginScreen(QWidget *from, const PageQuery &query) {
+    Router *router = hostingRouter(from);
+    ::kelvaro::app::goToLoginScreen(router ? router : currentNavigator(), query);
+}
+
+void ShellNavigation::resetApp(QWidget *from) {
+    Router *router = hostingRouter(from);
+    ::kelvaro::app::resetApp(router ? router : currentNavigator());
+}
+
+void ShellNavigation::setTaskbarShown(QWidget *from, bool shown) {
+    if (!appState().multiWindowMode) return;
+    DesktopPagePanel *panel = desktopPanelOf(from);
+    if (panel == nullptr) return;
+    if (shown) {
+        panel->showTaskbar();
+    } else {
+        panel->hideTaskbar();
     }
-    DesktopTabs *tabs = desktopTabsOf(from);
-    DesktopTab *tab = tabOfRouter(tabs, hostingRouter(from));
-    if (tab == nullptr || tab->identifier == QLatin1String(kMainTabId)) return;
-    tab->title = title;
-    tab->iconValue = iconValue;
-    tab->iconKind = iconKind;
-    tabs->notify();
+}
+
+namespace {
+const char *const kCoveredByLock = "coveredByLock";
+}
+
+void markCoveredByLock(QWidget *routedPage) {
+    if (RoutePage *page = hostingRoutePage(routedPage)) page->setProperty(kCoveredByLock, true);
+}
+
+bool ShellNavigation::showAppLock(QWidget *from, const AppLockRequest &request) {
+    QWidget *window = from ? from->window() : nullptr;
+    if (window == nullptr) return false;
+    // The page was covered from its first frame: that lock was this request's.
+    if (RoutePage *page = hostingRoutePage(from); page && page->property(kCoveredByLock).toBool()) {
+        page->setProperty(kCoveredByLock, false);
+        return false;
+    }
+    // One lock at a time over the window.
+    if (lock::standingAppLock(window) != nullptr) return false;
+    // A passcode nothing can match would lock the user out for good; start-up locks nothing then either.
+    if (!lock::isUsableLockDigest(request.passcode)) return false;
+    lock::showAppLock(window,
+                      lock::initAppLockState(request.biometricsAllowed, request.passcode, request.picture));
+    return true;
+}
+
+void ShellNavigation::closeApplication() {
+    RootView *root = rootViewOf(nullptr);
+    if (root != nullptr && root->windowManager() != nullptr) root->windowManager()->destroy();
 }
 
 ShellNavigation &shellNavigation() {

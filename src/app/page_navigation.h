@@ -19,7 +19,16 @@ public:
     bool closeHostingPage(QWidget *from) override;
     void relabelHostingPage(QWidget *from, const QString &title, const QString &iconValue,
                             const QString &iconKind) override;
+    void goToLoginScreen(QWidget *from, const PageQuery &query) override;
+    void resetApp(QWidget *from) override;
+    void setTaskbarShown(QWidget *from, bool shown) override;
+    bool showAppLock(QWidget *from, const AppLockRequest &request) override;
+    void closeApplication() override;
 };
+
+// Marks the routed page the lock already covered from its first frame: the page's own lock
+// request then puts up no second one.
+void markCoveredByLock(QWidget *routedPage);
 
 // The one instance the shell installs (setPageNavigation) at start-up.
 ShellNavigation &shellNavigation();

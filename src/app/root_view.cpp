@@ -6,17 +6,16 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QShortcut>
-#include <QStackedWidget>
-#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/app_state.h"
 #include "app/bootstrap.h"
-#include "app/desktop_tabs.h"
 #include "app/routes.h"
 #include "app/window_close.h"
+#include "common/widgets/desktop_page_panel.h"
 #include "common/widgets/modal_route.h"
+#include "common/widgets/palette.h"
 #include "common/widgets/toast.h"
 
 namespace kelvaro::app {
@@ -46,57 +45,57 @@ void applyApplicationLook() {
     }
 }
 
-DesktopShellView::DesktopShellView(DesktopTabs &tabs, QWidget *parent)
-    : QWidget(parent), tabs_(tabs), bar_(new QTabBar(this)), stack_(new QStackedWidget(this)) {
-    setObjectName(QStringLiteral("desktopShell"));
-    bar_->setObjectName(QStringLiteral("desktopTabBar"));
-    bar_->setTabsClosable(true);
-    bar_->setExpanding(false);
-    bar_->setDocumentMode(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar_);
-    layout->addWidget(stack_, 1);
-    connect(&tabs_, &DesktopTabs::changed, this, &DesktopShellView::sync);
-    connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
-        if (syncing_ || index < 0) return;
-        selectDesktopTab(tabs_, bar_->tabData(index).toString());
-    });
-    connect(bar_, &QTabBar::tabCloseRequested, this,
-            [this](int index) { closeDesktopPage(tabs_, bar_->tabData(index).toString()); });
-    sync();
+void attachPageRouter(DesktopPagePanel &panel, const QString &pageId, Router *router) {
+    DesktopPageRoute *route = panel.route(pageId);
+    if (route == nullptr || router == nullptr) return;
+    QPointer<Router> r(router);
+    route->canGoBack = [r] { return r && r->canPop(); };
+    route->goBack = [r] {
+        if (r) r->pop();
+    };
+    route->readLocation = [r] { return r ? r->currentLocation() : QString(); };
+    DesktopPagePanel *p = &panel;
+    const QString id = pageId;
+    const QMetaObject::Connection listener =
+        QObject::connect(router, &Router::locationChanged, router, [p, id, r] {
+            if (r) p->recordLocation(id, r->currentLocation());
+        });
+    route->detach = [listener] { QObject::disconnect(listener); };
+    // The page on top of the navigator decides whether its desktop page may close.
+    for (DesktopTab &tab : panel.pages().tabs) {
+        if (tab.name != pageId) continue;
+        tab.mayClose = [r] {
+            RoutePage *top = r ? r->currentRoute() : nullptr;
+            return top == nullptr || !top->mayClose || top->mayClose();
+        };
+    }
+    // The router already stands at its first page.
+    panel.recordLocation(pageId, router->currentLocation());
 }
 
-void DesktopShellView::sync() {
-    syncing_ = true;
-    while (bar_->count() > 0) bar_->removeTab(0);
-    for (int i = stack_->count() - 1; i >= 0; --i) {
-        QWidget *w = stack_->widget(i);
-        bool open = false;
-        for (const auto &tab : tabs_.tabs) open = open || tab->router.data() == w;
-        if (!open) stack_->removeWidget(w);
-    }
-    for (const auto &tab : tabs_.tabs) {
-        const int index = bar_->addTab(tab->title);
-        bar_->setTabData(index, tab->identifier);
-        if (tab->identifier == QLatin1String(kMainTabId))
-            bar_->setTabButton(index, QTabBar::RightSide, nullptr),
-                bar_->setTabButton(index, QTabBar::LeftSide, nullptr);
-        if (tab->router && stack_->indexOf(tab->router) < 0) stack_->addWidget(tab->router);
-        if (tab->identifier == tabs_.activeId) {
-            bar_->setCurrentIndex(index);
-            if (tab->router) stack_->setCurrentWidget(tab->router);
-        }
-    }
-    syncing_ = false;
+DesktopShell *makeDesktopShell(DesktopPagePanel &panel, QWidget *parent) {
+    DesktopPageFactory factory = [](DesktopPagePanel &p, const QString &id, const QString &location,
+                                    QWidget *host) -> QWidget * {
+        Router *router = buildRoutes(location, id, host);
+        // A page in front covers the desk below it.
+        router->setAutoFillBackground(true);
+        followTheme(router, [router] {
+            QPalette pal = router->palette();
+            pal.setColor(QPalette::Window, AppColors::pageBackground);
+            router->setPalette(pal);
+        });
+        attachPageRouter(p, id, router);
+        return router;
+    };
+    return new DesktopShell(panel, std::move(factory), parent);
 }
 
-RootView::RootView(AppServices &services, DesktopTabs &tabs, AppRefreshNotifier &refresh,
+RootView::RootView(AppServices &services, DesktopPagePanel &panel, AppRefreshNotifier &refresh,
                    platform::WindowManager *windows, QWidget *parent)
-    : QWidget(parent), services_(services), tabs_(tabs), refresh_(refresh), windows_(windows) {
+    : QWidget(parent), services_(services), panel_(panel), refresh_(refresh), windows_(windows) {
     setObjectName(QStringLiteral("rootView"));
     liveRoot() = this;
+    appState().desktopPanel = &panel_;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (windows_) windows_->addListener(this);
@@ -118,8 +117,9 @@ void RootView::build() {
     setLayoutDirection(Qt::RightToLeft);
     QWidget *content = nullptr;
     if (state.multiWindowMode) {
-        auto *shell = new DesktopShellView(tabs_, this);
+        DesktopShell *shell = makeDesktopShell(panel_, this);
         state.rootNavigator = shell;
+        state.desktopShell = shell;
         state.appRouter = nullptr;
         content = shell;
     } else {
@@ -127,6 +127,7 @@ void RootView::build() {
         router->setDiagnostics(true);
         state.appRouter = router;
         state.rootNavigator = nullptr;
+        state.desktopShell = nullptr;
         content = router;
     }
     content->setProperty("restartKey", restartKey_);
@@ -158,12 +159,8 @@ void RootView::showEvent(QShowEvent *event) {
 
 void RootView::restart() {
     restartKey_ += 1;
-    if (content_) {
-        // The tab routers belong to the tab list and outlive the shell.
-        for (const auto &tab : tabs_.tabs)
-            if (tab->router && tab->router->parentWidget()) tab->router->setParent(nullptr);
-        delete content_.data();
-    }
+    // The pages are built anew from the panel's records.
+    if (content_) delete content_.data();
     build();
 }
 
@@ -185,8 +182,7 @@ void RootView::leaveAfterSignOut() {
         if (!signedOutFlag().value()) return;
         signedOutFlag().set(false);
         Router *context = currentNavigator();
-        // Before the tab list was first reset no tab is in front; the main tab serves.
-        if (context == nullptr && appState().multiWindowMode && tabs_.mainTab()) context = tabs_.mainTab()->router;
+        if (context == nullptr && appState().multiWindowMode) context = deskRouter();
         resetApp(context);
     });
 }
@@ -201,11 +197,21 @@ bool RootView::requestBack() {
         }
     }
     AppState &state = appState();
+    Router *router = state.appRouter.data();
     if (state.multiWindowMode) {
-        // Let through: the root frame has no pages of its own to go back from.
-        return !handleBackPress(content_);
+        if (!handleBackPress(content_)) return true;
+        // Let through to the desk, which carries the application's own pages.
+        router = deskRouter();
     }
-    return state.appRouter && state.appRouter->pop();
+    if (router == nullptr) return false;
+    if (router->canPop()) return router->pop();
+    // The first page may answer the back action itself (the home page's exit question).
+    RoutePage *first = router->currentRoute();
+    if (first != nullptr && first->willPop) {
+        first->willPop();
+        return true;
+    }
+    return false;
 }
 
 bool RootView::eventFilter(QObject *watched, QEvent *event) {
@@ -225,9 +231,12 @@ RootView *rootViewOf(QWidget *widget) {
     return liveRoot().data();
 }
 
-DesktopTabs *desktopTabsOf(QWidget *widget) {
+DesktopPagePanel *desktopPanelOf(QWidget *widget) {
+    // The shell the widget stands in first (a shell need not sit in a root view).
+    for (QWidget *w = widget; w != nullptr; w = w->parentWidget())
+        if (auto *shell = qobject_cast<DesktopShell *>(w)) return &shell->panel();
     RootView *root = rootViewOf(widget);
-    return root ? &root->desktopTabs() : nullptr;
+    return root ? &root->desktopPanel() : appState().desktopPanel.data();
 }
 
 AppServices *appServicesOf(QWidget *widget) {

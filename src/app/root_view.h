@@ -10,13 +10,14 @@
 
 #include "platform/window_manager.h"
 
-class QStackedWidget;
-class QTabBar;
+namespace kelvaro {
+class DesktopPagePanel;
+class DesktopShell;
+}  // namespace kelvaro
 
 namespace kelvaro::app {
 
 class AppServices;
-class DesktopTabs;
 class Router;
 
 class AppRefreshNotifier : public QObject {
@@ -28,33 +29,23 @@ signals:
     void refreshed();
 };
 
-// The home of the root frame in multi-window mode: the open tabs, each showing its router.
-class DesktopShellView : public QWidget {
-    Q_OBJECT
-public:
-    explicit DesktopShellView(DesktopTabs &tabs, QWidget *parent = nullptr);
-    QTabBar *tabBar() const { return bar_; }
-
-private:
-    void sync();
-
-    DesktopTabs &tabs_;
-    QTabBar *bar_;
-    QStackedWidget *stack_;
-    bool syncing_ = false;
-};
+// The home of the root frame in multi-window mode: the kit's shell over the panel, each page
+// with a router of its own that keeps the panel told where it stands.
+DesktopShell *makeDesktopShell(DesktopPagePanel &panel, QWidget *parent = nullptr);
+// Ties a page's router to its record in the panel: back steps, location, detaching on close.
+void attachPageRouter(DesktopPagePanel &panel, const QString &pageId, Router *router);
 
 inline const QString kAppTitle = QStringLiteral("کلوارو");
 
 class RootView : public QWidget, public platform::WindowListener {
     Q_OBJECT
 public:
-    RootView(AppServices &services, DesktopTabs &tabs, AppRefreshNotifier &refresh,
+    RootView(AppServices &services, DesktopPagePanel &panel, AppRefreshNotifier &refresh,
              platform::WindowManager *windows, QWidget *parent = nullptr);
     ~RootView() override;
 
     AppServices &services() const { return services_; }
-    DesktopTabs &desktopTabs() const { return tabs_; }
+    DesktopPagePanel &desktopPanel() const { return panel_; }
     AppRefreshNotifier &refreshNotifier() const { return refresh_; }
     platform::WindowManager *windowManager() const { return windows_; }
 
@@ -63,7 +54,7 @@ public:
     int restartKey() const { return restartKey_; }
     QWidget *content() const { return content_; }
 
-    // Closes an open pop-up first, then follows the desktop tabs or the single router.
+    // Closes an open pop-up first, then follows the desktop panel or the single router.
     // True when something was done.
     bool requestBack();
 
@@ -82,7 +73,7 @@ private:
     void leaveAfterSignOut();
 
     AppServices &services_;
-    DesktopTabs &tabs_;
+    DesktopPagePanel &panel_;
     AppRefreshNotifier &refresh_;
     QPointer<platform::WindowManager> windows_;
     QPointer<QWidget> content_;
@@ -93,7 +84,8 @@ private:
 
 // Found through the view tree (the live root view when the widget is not in it yet).
 RootView *rootViewOf(QWidget *widget);
-DesktopTabs *desktopTabsOf(QWidget *widget);
+// The panel of the shell the widget is in, else of the root view (else the app's one panel).
+DesktopPagePanel *desktopPanelOf(QWidget *widget);
 AppServices *appServicesOf(QWidget *widget);
 
 // The application-wide look: right to left, the Persian font, the Persian locale.

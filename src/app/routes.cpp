@@ -10,6 +10,9 @@
 #include <map>
 #include <utility>
 
+#include "common/navigation.h"
+#include "common/widgets/chrome.h"
+
 namespace kelvaro::app {
 
 namespace {
@@ -173,16 +176,29 @@ void setRoutePageBuilder(const QString &name, PageBuilder builder) {
 QWidget *buildPlaceholderPage(const RouteState &state) {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("placeholder_") + state.name);
-    auto *layout = new QVBoxLayout(page);
+    // A header with the way back (and, on a desktop page, its close and minimise).
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget(page);
+    PageScaffoldOptions frame;
+    frame.title = state.name;
+    frame.body = content;
+    frame.canGoBack = true;
+    QPointer<QWidget> self(page);
+    frame.onBack = [self] {
+        if (self) closeHostingPage(self);
+    };
+    pageLayout->addWidget(new PageScaffold(std::move(frame), page));
+    auto *layout = new QVBoxLayout(content);
     layout->addStretch(1);
-    auto *title = new QLabel(state.name, page);
+    auto *title = new QLabel(state.name, content);
     title->setObjectName(QStringLiteral("routeTitle"));
     title->setAlignment(Qt::AlignCenter);
     QFont big = title->font();
     big.setPointSize(20);
     title->setFont(big);
     layout->addWidget(title);
-    auto *argument = new QLabel(describeArgument(state.argument), page);
+    auto *argument = new QLabel(describeArgument(state.argument), content);
     argument->setObjectName(QStringLiteral("routeArgument"));
     argument->setAlignment(Qt::AlignCenter);
     argument->setWordWrap(true);

@@ -91,6 +91,9 @@ public:
     QWidget *page() const { return page_; }
     // Asked before the page is popped by a back step; false keeps it.
     std::function<bool()> willPop;
+    // Asked before the desktop page hosting it closes outright (its close button, a system back
+    // at its first page); false keeps it open.
+    std::function<bool()> mayClose;
     // The opener's wait for this page's result, and its callback for when the page has gone.
     PageResultSlot resultSlot;
     std::function<void()> onClosed;

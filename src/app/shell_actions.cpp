@@ -9,9 +9,9 @@
 
 #include "app/app_services.h"
 #include "app/app_state.h"
-#include "app/desktop_tabs.h"
 #include "app/root_view.h"
 #include "common/await_signal.h"
+#include "common/widgets/desktop_page_panel.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/toast.h"
 
@@ -46,15 +46,16 @@ QCoro::Task<> CommonService::sendAnnouncementSeen(QString announcementId) {
     (void)answer;
 }
 
-DesktopTab *openNamedPage(QWidget *page, const QString &title, const QString &routeName,
-                          const QString &iconKind, const QString &iconValue, const QueryMap &query,
-                          const std::function<void()> &callback) {
+QString openNamedPage(QWidget *page, const QString &title, const QString &routeName, const QString &iconKind,
+                      const QString &iconValue, const QueryMap &query,
+                      const std::function<void()> &callback) {
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+    DesktopPagePanel *panel = appState().multiWindowMode ? desktopPanelOf(page) : nullptr;
+    if (panel == nullptr) return {};
+    // Encoded as the routers encode their locations, so the page's start reads back equal.
     const QString location = locationWithQuery(QLatin1Char('/') + routeName, query);
-    DesktopTabs *tabs = desktopTabsOf(page);
-    if (tabs == nullptr) return nullptr;
     // The phone build's system-bar style has nothing to re-apply here.
-    return openDesktopTab(*tabs, location, title, routeName, iconKind, iconValue, callback);
+    return panel->addDesktopPage(location, {}, iconValue, iconKind, title, routeName, callback);
 }
 
 NightModeSwitch::NightModeSwitch(QWidget *view, QObject *parent) : QObject(parent), view_(view) {

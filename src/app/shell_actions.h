@@ -19,7 +19,6 @@
 namespace kelvaro::app {
 
 class AppServices;
-struct DesktopTab;
 
 // Downloads the new version's archive and hands over to the updater program. With no page
 // on screen nothing happens. The application ends with 0 only once the updater has started;
@@ -38,11 +37,11 @@ private:
     AppServices &services_;
 };
 
-// Opens "/" + route name with the query as a new front tab of the desktop shell the page is
-// in; none when the page is in no desktop shell.
-DesktopTab *openNamedPage(QWidget *page, const QString &title, const QString &routeName,
-                          const QString &iconKind, const QString &iconValue, const QueryMap &query = {},
-                          const std::function<void()> &callback = {});
+// Opens "/" + route name with the query as a new page of the desktop panel, active and current;
+// gives its id, empty when there is no panel.
+QString openNamedPage(QWidget *page, const QString &title, const QString &routeName, const QString &iconKind,
+                      const QString &iconValue, const QueryMap &query = {},
+                      const std::function<void()> &callback = {});
 
 // The home view's day/night switch: a capture of the view, 200 ms, the flip with the palette,
 // then the switch animation forward (towards night) or backward (towards day).

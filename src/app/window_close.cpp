@@ -7,10 +7,11 @@
 #include <memory>
 
 #include "app/app_state.h"
-#include "app/desktop_tabs.h"
 #include "app/root_view.h"
+#include "app/routes.h"
 #include "common/await_signal.h"
 #include "common/widgets/app_sheet.h"
+#include "common/widgets/desktop_page_panel.h"
 #include "platform/window_manager.h"
 
 namespace kelvaro::app {
@@ -131,26 +132,8 @@ QCoro::Task<> onWindowCloseHandler(RootView *root, platform::WindowManager *wind
 }
 
 bool handleBackPress(QWidget *page) {
-    DesktopTabs *tabs = desktopTabsOf(page);
-    DesktopTab *front = appState().activeDesktopTab;
-    if (tabs == nullptr || front == nullptr) return true;
-    consoleLine(QStringLiteral("⚠️ KBackHandler → Current ID is: ") + front->identifier);
-    if (front->identifier == QLatin1String(kMainTabId)) {
-        consoleLine(QStringLiteral("⚠️ KBackHandler → On desktop, allow system back"));
-        return true;
-    }
-    if (front->router && front->router->canPop()) {
-        consoleLine(QStringLiteral("🟢 KBackHandler → canPop = true → asking for one back step"));
-        front->router->pop();
-        return false;
-    }
-    if (front->onInitialPage) {
-        consoleLine(QStringLiteral("🔴 KBackHandler → isOnInitialPage = true → closing window"));
-        closeDesktopPage(*tabs, front->identifier);
-        return false;
-    }
-    consoleLine(QStringLiteral("⚪ KBackHandler → Unknown state"));
-    return true;
+    DesktopPagePanel *panel = desktopPanelOf(page);
+    return panel == nullptr || panel->handleBackPress();
 }
 
 bool closePopupOnBack(QPointer<QWidget> &popupEntry) {

@@ -36,8 +36,8 @@ QCoro::Task<std::optional<bool>> confirmAppExit(QWidget *page);
 // What the window-manager channel calls when the user asks to close the window.
 QCoro::Task<> onWindowCloseHandler(RootView *root, platform::WindowManager *windows);
 
-// The desktop shell's answer to a back request: true lets it through to the root navigator,
-// false when it was handled here.
+// The desktop panel's answer to a back request (its handleBackPress): true lets it through to
+// the root navigator, false when it was handled here.
 bool handleBackPress(QWidget *page);
 
 // An item's pop-up shown in the overlay is removed first (false: the page stays); else true.

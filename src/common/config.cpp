@@ -1,5 +1,7 @@
 #include "common/config.h"
 
+#include <QUrl>
+
 #include <QDebug>
 #include <QtGlobal>
 #include <cmath>
@@ -35,6 +37,15 @@ QString serviceBaseUrl() {
         url += QLatin1Char('/');
     }
     return url;
+}
+
+QString siteAddress() {
+    const QString fallback = QStringLiteral("https://kelvaro.ir/");
+    QString text = settingValue(QStringLiteral("siteAddress"), fallback).trimmed();
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QStringLiteral("https") || url.host().isEmpty()) return fallback;
+    if (!text.endsWith(QLatin1Char('/'))) text += QLatin1Char('/');
+    return text;
 }
 
 std::chrono::milliseconds requestTimeout() {

@@ -23,6 +23,11 @@ inline constexpr int kPlatformCode = 64;
 // The service's base address, ending in "/" (REST, socket and version ping share it).
 QString serviceBaseUrl();
 
+// `siteAddress`: the service's public web site, an https address ending in "/" (the default
+// link of an announcement, the start of every channel link). A value that is no https address
+// gives the default.
+QString siteAddress();
+
 // `requestTimeout`, in seconds (30 unless set; fractions allowed): how long a REST request or
 // a download may go without receiving or sending a byte before it is given up. Never a
 // limit on the whole transfer.

@@ -62,4 +62,12 @@ void closeDesktopPage(DesktopPages &pages, const QString &name) {
     pages.notify();
 }
 
+bool requestCloseDesktopPage(DesktopPages &pages, const QString &name) {
+    auto it = std::find_if(pages.tabs.begin(), pages.tabs.end(),
+                           [&](const DesktopTab &tab) { return tab.name == name; });
+    if (it != pages.tabs.end() && it->mayClose && !it->mayClose()) return false;
+    closeDesktopPage(pages, name);
+    return true;
+}
+
 }  // namespace kelvaro

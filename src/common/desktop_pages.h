@@ -22,6 +22,9 @@ struct DesktopTab {
     bool frozen = false;
     // The page's closing step, run by closeDesktopPage.
     std::function<void()> onClosing;
+    // Asked before a close the user asks for (a page that must not be left yet says no); unset
+    // agrees. A reset closes without asking.
+    std::function<bool()> mayClose;
 };
 
 class DesktopPages : public QObject {
@@ -50,5 +53,7 @@ QPointF taskbarPosition(int slot, double screenHeight);
 
 // Runs the page's closing step and removes it; `desktop` and unknown names: nothing.
 void closeDesktopPage(DesktopPages &pages, const QString &name);
+// The user's close: the page is asked first; false when it stays open.
+bool requestCloseDesktopPage(DesktopPages &pages, const QString &name);
 
 }  // namespace kelvaro

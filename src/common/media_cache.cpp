@@ -30,6 +30,14 @@ QString imageCachePath(const QString &address) {
     return imageCacheFolder() + QLatin1Char('/') + imageCacheName(address);
 }
 
+QString mediaCacheName(const QString &address) {
+    return imageCacheName(address) + fileExtension(address);
+}
+
+QString videoCacheFolder() {
+    return QDir::tempPath() + QStringLiteral("/cachevideo");
+}
+
 QString kelvaroDocumentsFolder() {
     return kelvaroFolderIn(QStandardPaths::DocumentsLocation);
 }

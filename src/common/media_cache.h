@@ -12,6 +12,12 @@ QString imageCacheName(const QString &address);
 QString imageCacheFolder();
 // imageCacheFolder() + "/" + imageCacheName(address).
 QString imageCachePath(const QString &address);
+// The cache name of any other medium (attachments, voice messages, videos): imageCacheName of
+// the whole address followed by its checked fileExtension, so two addresses that end in the same
+// segment never share a file, and a name is never "", "." or "..".
+QString mediaCacheName(const QString &address);
+// "cachevideo" in the system temporary folder (not made here).
+QString videoCacheFolder();
 
 // The folder "kelvaro" in the user's Documents (copies made for sharing) or Downloads (saved
 // media) folder, made when missing; "" when it cannot be made.

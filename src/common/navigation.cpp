@@ -42,4 +42,24 @@ void relabelHostingPage(QWidget *from, const QString &title, const QString &icon
     if (installed() != nullptr) installed()->relabelHostingPage(from, title, iconValue, iconKind);
 }
 
+void goToLoginScreen(QWidget *from, const PageQuery &query) {
+    if (installed() != nullptr) installed()->goToLoginScreen(from, query);
+}
+
+void resetApp(QWidget *from) {
+    if (installed() != nullptr) installed()->resetApp(from);
+}
+
+void setTaskbarShown(QWidget *from, bool shown) {
+    if (installed() != nullptr) installed()->setTaskbarShown(from, shown);
+}
+
+bool showAppLock(QWidget *from, const AppLockRequest &request) {
+    return installed() != nullptr && installed()->showAppLock(from, request);
+}
+
+void closeApplication() {
+    if (installed() != nullptr) installed()->closeApplication();
+}
+
 }  // namespace kelvaro

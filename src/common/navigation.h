@@ -29,6 +29,13 @@ struct DesktopPageRequest {
     PageQuery query;
 };
 
+// The application lock as a page asks the shell for it (the lock screen's own inputs).
+struct AppLockRequest {
+    QString passcode;
+    bool biometricsAllowed = false;
+    QString picture;
+};
+
 struct PageCallbacks {
     // Waits in the opened page's result slot.
     PageResultCallback onResult;
@@ -50,6 +57,29 @@ public:
     // New title and taskbar picture of the desktop page hosting the widget; nothing outside one.
     virtual void relabelHostingPage(QWidget *from, const QString &title, const QString &iconValue,
                                     const QString &iconKind) = 0;
+
+    // The application's own flow, which the home page and its menu start.
+    // Every page goes; the login route opens with the query.
+    virtual void goToLoginScreen(QWidget *from, const PageQuery &query) {
+        (void)from;
+        (void)query;
+    }
+    // Every page goes and the application starts over at the splash route.
+    virtual void resetApp(QWidget *from) { (void)from; }
+    // The desktop taskbar slides in or out; nothing outside the desktop build.
+    virtual void setTaskbarShown(QWidget *from, bool shown) {
+        (void)from;
+        (void)shown;
+    }
+    // The application lock over the whole window; false when none was put up (one stands
+    // already, or this page's first frame was covered by it).
+    virtual bool showAppLock(QWidget *from, const AppLockRequest &request) {
+        (void)from;
+        (void)request;
+        return false;
+    }
+    // Asks the platform to close the application.
+    virtual void closeApplication() {}
 };
 
 // The shell's implementation; none before start-up (and in tests that set none): every call
@@ -65,5 +95,10 @@ bool deliverPageResult(QWidget *page, const QVariant &result);
 bool closeHostingPage(QWidget *from);
 void relabelHostingPage(QWidget *from, const QString &title, const QString &iconValue,
                         const QString &iconKind);
+void goToLoginScreen(QWidget *from, const PageQuery &query);
+void resetApp(QWidget *from);
+void setTaskbarShown(QWidget *from, bool shown);
+bool showAppLock(QWidget *from, const AppLockRequest &request);
+void closeApplication();
 
 }  // namespace kelvaro

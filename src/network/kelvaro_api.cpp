@@ -50,4 +50,8 @@ QCoro::Task<std::optional<Json>> KelvaroApi::setShelfBinders(Json kelvaroAdd, QS
     return send(path, QStringLiteral("PUT"), std::move(body), std::move(tokens));
 }
 
+QCoro::Task<std::optional<Json>> KelvaroApi::postBinder(Json body, SessionTokens tokens) {
+    return send(QStringLiteral("kelvaro"), QStringLiteral("POST"), std::move(body), std::move(tokens));
+}
+
 }  // namespace kelvaro

@@ -30,6 +30,8 @@ public:
     // PUT kelvaro/shelf/<cabinet>/kelvaro {kelvaro_remove, kelvaro_add}.
     QCoro::Task<std::optional<Json>> setShelfBinders(Json kelvaroAdd, QStringList kelvaroRemove,
                                                      QString shelvesId, SessionTokens tokens);
+    // POST kelvaro with the new binder's body.
+    QCoro::Task<std::optional<Json>> postBinder(Json body, SessionTokens tokens);
 
 private:
     QCoro::Task<std::optional<Json>> send(QString path, QString method, Json body, SessionTokens tokens);

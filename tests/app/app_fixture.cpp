@@ -9,7 +9,8 @@ namespace kelvaro::test {
 void resetAppState(bool multiWindowMode) {
     app::AppState &s = app::appState();
     s.multiWindowMode = multiWindowMode;
-    s.activeDesktopTab = nullptr;
+    s.desktopPanel = nullptr;
+    s.desktopShell = nullptr;
     s.pendingLaunchAction.reset();
     s.appRouter = nullptr;
     s.rootNavigator = nullptr;
@@ -28,10 +29,9 @@ ShellFixture::ShellFixture(bool multiWindowMode) {
                           QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".ini");
     services =
         std::make_unique<app::AppServices>(app::AppCallbacks{}, QStringLiteral("http://127.0.0.1:9/"), prefs);
-    tabs = std::make_unique<app::DesktopTabs>();
-    tabs->tabs.push_back(app::makeMainDesktopTab());
+    panel = std::make_unique<DesktopPagePanel>();
     refresh = std::make_unique<app::AppRefreshNotifier>();
-    root = new app::RootView(*services, *tabs, *refresh, windows.get(), window.get());
+    root = new app::RootView(*services, *panel, *refresh, windows.get(), window.get());
     window->setCentralWidget(root);
     window->resize(800, 600);
     window->show();
@@ -41,7 +41,7 @@ ShellFixture::~ShellFixture() {
     // A destroyed window has deleted itself already.
     if (destroyed) (void)window.release();
     window.reset();
-    tabs.reset();
+    panel.reset();
     windows.reset();
     services.reset();
     resetAppState(true);

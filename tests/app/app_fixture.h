@@ -8,9 +8,10 @@
 
 #include "app/app_services.h"
 #include "app/app_state.h"
-#include "app/desktop_tabs.h"
 #include "app/main_window.h"
 #include "app/root_view.h"
+#include "app/routes.h"
+#include "common/widgets/desktop_page_panel.h"
 #include "console_capture.h"
 #include "platform/window_manager.h"
 
@@ -25,7 +26,7 @@ struct ShellFixture {
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<platform::WindowManager> windows;
     std::unique_ptr<app::AppServices> services;
-    std::unique_ptr<app::DesktopTabs> tabs;
+    std::unique_ptr<DesktopPagePanel> panel;
     std::unique_ptr<app::AppRefreshNotifier> refresh;
     app::RootView *root = nullptr;
     bool destroyed = false;

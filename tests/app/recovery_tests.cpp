@@ -171,8 +171,8 @@ TEST_F(Recovery, UnreadableSettingsKeepTheLockUntilTheAccountsCodeSignsInAgain) 
     // The start runs again from the splash and opens the desk.
     ASSERT_TRUE(waitUntil(
         [&] {
-            DesktopTab *tab = app->tabs->mainTab();
-            return tab && tab->router && tab->router->currentPath() == QStringLiteral("/main");
+            Router *desk = deskRouter();
+            return desk && desk->currentPath() == QStringLiteral("/main");
         },
         std::chrono::seconds(60)));
     EXPECT_EQ(app->window->findChild<lock::AppLockDialog *>(), nullptr);

@@ -111,6 +111,10 @@ TEST_F(Services, SignOutHandsTheSessionToTheNextLoggedInAccount) {
     EXPECT_FALSE(stored(me.id)->loggedIn);
     EXPECT_FALSE(stored(me.id)->current);
     EXPECT_TRUE(stored(other.id)->current);
+    // The account that went keeps no tokens: its next login needs the code again.
+    EXPECT_FALSE(stored(me.id)->accessToken.has_value());
+    EXPECT_FALSE(stored(me.id)->refreshToken.has_value());
+    EXPECT_EQ(stored(other.id)->accessToken, QStringLiteral("a-u2"));
     ASSERT_TRUE(services->localStore.currentUser);
     EXPECT_EQ(services->localStore.currentUser->id, other.id);
     // The last one out leaves nobody signed in.

@@ -16,9 +16,12 @@
 
 #include "../updates/zip_fixture.h"
 #include "app/bootstrap.h"
+#include "app/feature_pages.h"
+#include "app/page_navigation.h"
 #include "app/shell_actions.h"
 #include "app_fixture.h"
 #include "common/archive.h"
+#include "common/navigation.h"
 #include "common/widgets/toast.h"
 #include "data/sync/store_access.h"
 #include "features/lock/app_lock_dialog.h"
@@ -75,10 +78,12 @@ TEST_F(Start, ReachesTheRootViewWithoutPowerShell) {
     EXPECT_TRUE(app->services->localStore.isOpen());
     ASSERT_NE(app->services->socketHolder.service, nullptr);
     EXPECT_TRUE(waitUntil([&] { return app->services->socketHolder.service->isConnected(); }));
-    // Never stored: multi-window mode, with the main tab at the splash route.
+    // Never stored: multi-window mode, with the desk page alone at the splash route.
     EXPECT_TRUE(appState().multiWindowMode);
-    ASSERT_EQ(app->tabs->tabs.size(), 1u);
-    EXPECT_EQ(app->tabs->mainTab()->router->currentLocation(), QStringLiteral("/"));
+    EXPECT_EQ(app->panel->pageIds(), QStringList{QStringLiteral("desktop")});
+    ASSERT_NE(deskRouter(), nullptr);
+    EXPECT_EQ(deskRouter()->currentLocation(), QStringLiteral("/"));
+    EXPECT_FALSE(app->panel->taskbarVisible());
     EXPECT_TRUE(appState().appSettings.has_value());
     // The error toast is the REST client's message output from now on.
     EXPECT_TRUE(static_cast<bool>(app->services->hub.showMessage));
@@ -188,9 +193,10 @@ TEST_F(Start, UpdateHandsOverToTheUpdaterWithP1AndThenExits) {
     const QUrl origin(serviceOrigin());
     const downloads::UpdateLinkAllowance loopback{{QStringLiteral("http")}, origin.host(), origin.port()};
 
-    // No page on screen yet (no front tab): nothing is fetched.
+    // No page on screen (the window hidden): nothing is fetched.
+    app->window->hide();
     EXPECT_FALSE(runTask(downloadAppUpdate(*app->services, link, nullptr, loopback)));
-    initDesktopTabs(*app->tabs);
+    app->window->show();
     ASSERT_NE(currentPage(), nullptr);
 
     // No updater beside the program: an error toast, and the application keeps running.
@@ -223,30 +229,33 @@ TEST_F(Start, ApplicationCallbacksActOnTheFrontPage) {
     ConsoleCapture console;
     int refreshed = 0;
     QObject::connect(app->refresh.get(), &AppRefreshNotifier::refreshed, [&] { ++refreshed; });
-    // Before any tab is in front there is no context: the log line only.
-    app->services->hub.refreshInterface();
-    app->services->hub.requestLogin();
-    EXPECT_EQ(refreshed, 0);
-    EXPECT_EQ(console.starting(QStringLiteral("REFRESH UIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII")).size(), 1);
-    EXPECT_EQ(app->tabs->mainTab()->router->currentLocation(), QStringLiteral("/"));
-
-    initDesktopTabs(*app->tabs);
-    Router *main = app->tabs->mainTab()->router;
+    // The desk page is the current one from the start.
+    Router *main = deskRouter();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(currentNavigator(), main);
     app->services->hub.refreshInterface();
     EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(console.starting(QStringLiteral("REFRESH UIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII")).size(), 1);
+
+    // A login asked for from another page runs on the desk, which comes in front.
+    openNamedPage(app->root, QStringLiteral("یادداشت"), QStringLiteral("notes"), QStringLiteral("icon"),
+                  QStringLiteral("notes"));
+    ASSERT_EQ(currentNavigator(), desktopPageRouter(QStringLiteral("notes_1")));
     app->services->hub.requestLogin();
     EXPECT_EQ(main->currentPath(), QStringLiteral("/login"));
     EXPECT_EQ(describeArgument(main->currentRoute()->state().argument), QStringLiteral("true"));
+    EXPECT_EQ(app->panel->activeId(), QStringLiteral("desktop"));
+    EXPECT_EQ(currentNavigator(), main);
 
-    // A reset of the local data restarts at the splash route with the tab list reset.
-    openNamedPage(app->root, QStringLiteral("یادداشت"), QStringLiteral("notes"), QStringLiteral("icon"),
-                  QStringLiteral("notes"));
-    ASSERT_EQ(app->tabs->tabs.size(), 2u);
+    // A reset of the local data restarts at the splash route with the panel reset.
+    app->panel->showTaskbar();
+    ASSERT_EQ(app->panel->pageIds().size(), 2);
     EXPECT_TRUE(runTask(app->services->resetLocalDataAndRestart()));
     EXPECT_EQ(console.starting(QStringLiteral("###########RESET")).size(), 1);
-    ASSERT_EQ(app->tabs->tabs.size(), 1u);
-    EXPECT_EQ(appState().activeDesktopTab, app->tabs->mainTab());
-    EXPECT_EQ(app->tabs->mainTab()->router->currentLocation(), QStringLiteral("/"));
+    EXPECT_EQ(app->panel->pageIds(), QStringList{QStringLiteral("desktop")});
+    EXPECT_FALSE(app->panel->taskbarVisible());
+    EXPECT_EQ(app->panel->currentTab(), QStringLiteral("desktop"));
+    EXPECT_EQ(deskRouter()->currentLocation(), QStringLiteral("/"));
     EXPECT_TRUE(app->services->localStore.isOpen());
 }
 
@@ -270,8 +279,38 @@ TEST_F(Start, FeatureRoutesOpenTheirPagesAndALockedDeskStartsCovered) {
     EXPECT_TRUE(cover->isVisible());
     EXPECT_EQ(cover->geometry(), app->window->rect());
 
-    Router *router = app->tabs->mainTab()->router;
+    // The desk reached meanwhile stacks no second lock on the one start-up shows, and its own
+    // lock request (its activation) adds none either.
+    Router *router = deskRouter();
     ASSERT_NE(router, nullptr);
+    setPageNavigation(&shellNavigation());
+    openHomeDesk(router, false);
+    ASSERT_TRUE(waitUntil([&] { return router->currentPath() == QStringLiteral("/main"); }));
+    EXPECT_EQ(app->window->findChildren<lock::AppLockDialog *>().size(), 1);
+    EXPECT_FALSE(showAppLock(router->currentPage(), AppLockRequest{}));
+    EXPECT_FALSE(showAppLock(router->currentPage(), AppLockRequest{}));
+    EXPECT_EQ(app->window->findChildren<lock::AppLockDialog *>().size(), 1);
+
+    // With the lock gone, a desk reached after a login is covered before its first frame.
+    delete cover;
+    openHomeDesk(router, true);
+    lock::AppLockDialog *again = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        again = lock::standingAppLock(app->window);
+        return again != nullptr;
+    }));
+    EXPECT_EQ(router->currentPath(), QStringLiteral("/main"));
+    EXPECT_TRUE(app->panel->taskbarVisible() || waitUntil([&] { return app->panel->taskbarVisible(); }));
+    EXPECT_FALSE(showAppLock(router->currentPage(), AppLockRequest{}));
+    EXPECT_EQ(app->window->findChildren<lock::AppLockDialog *>().size(), 1);
+    delete again;
+    // A later activation of that desk is asked again.
+    const db::Settings locked =
+        sync::getSettings(app->services->localStore.entityBox<sync::SettingsRepository>());
+    EXPECT_TRUE(showAppLock(router->currentPage(),
+                            AppLockRequest{locked.lockPassword.value_or(QString()), false, QString()}));
+    EXPECT_EQ(app->window->findChildren<lock::AppLockDialog *>().size(), 1);
+
     ASSERT_TRUE(router->go(routeLocation(router->kind(), QStringLiteral("login"))));
     ASSERT_NE(router->currentRoute(), nullptr);
     EXPECT_NE(qobject_cast<login::LoginPage *>(router->currentRoute()->page()), nullptr);
@@ -310,7 +349,6 @@ TEST_F(Start, TheRefreshLineComesFromTheAfterSyncRefreshOnly) {
     EXPECT_EQ(console.starting(line).size(), 1);
 
     // A settings change with a page in front still has the views rebuild, without the line.
-    initDesktopTabs(*app->tabs);
     int refreshed = 0;
     QObject::connect(app->refresh.get(), &AppRefreshNotifier::refreshed, [&] { ++refreshed; });
     app->services->settingsChanged(*appState().appSettings);
@@ -348,10 +386,9 @@ TEST_F(Start, AKickFromTheServiceLeavesTheOpenPageForTheLogin) {
     ASSERT_NE(app->services->socketHolder.service, nullptr);
     ASSERT_TRUE(waitUntil([&] { return app->services->socketHolder.service->isJoined(); }));
 
-    initDesktopTabs(*app->tabs);
     openNamedPage(app->root, QStringLiteral("یادداشت"), QStringLiteral("notes"), QStringLiteral("icon"),
                   QStringLiteral("notes"));
-    ASSERT_EQ(app->tabs->tabs.size(), 2u);
+    ASSERT_EQ(app->panel->pageIds().size(), 2);
     QPointer<QWidget> open = currentPage();
     ASSERT_FALSE(open.isNull());
 
@@ -361,11 +398,11 @@ TEST_F(Start, AKickFromTheServiceLeavesTheOpenPageForTheLogin) {
                                      Json{{"event", "account"}, {"message", kick}});
     ASSERT_EQ(sent.value("count", 0), 1);
 
-    ASSERT_TRUE(waitUntil([&] { return open.isNull() && app->tabs->tabs.size() == 1u; }))
+    ASSERT_TRUE(waitUntil([&] { return open.isNull() && app->panel->pageIds().size() == 1; }))
         << "the page stayed open after the sign-out";
     EXPECT_FALSE(signedOutFlag().value());
     EXPECT_FALSE(app->services->localStore.currentUser);
-    EXPECT_EQ(appState().activeDesktopTab, app->tabs->mainTab());
+    EXPECT_EQ(app->panel->currentTab(), QStringLiteral("desktop"));
     // Nobody else is signed in: the start over ends at the login.
     EXPECT_TRUE(waitUntil([&] { return loginShown(app->window); }));
 }

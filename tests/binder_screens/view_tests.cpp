@@ -52,9 +52,10 @@ TEST(BinderGeometry, CabinetWallColumnsCellsAndBackground) {
         EXPECT_EQ(cabinetWallBackground(b.type), QStringLiteral("shelves_back/img_back") + b.picture)
             << b.type;
     }
-    // The colour wall: 12 columns from 1200 (4 rows of 48), 10 at 1000 (5 rows).
-    EXPECT_EQ(colorWallColumns(1200), 12);
-    EXPECT_DOUBLE_EQ(colorWallGeometry(QSizeF(1200, 600)).height(), 4 * 2.2 * 100);
+    // The colour wall: 10 columns from 1000 (5 rows of 48), else one per 100.
+    EXPECT_EQ(colorWallColumns(1400), 10);
+    EXPECT_DOUBLE_EQ(colorWallGeometry(QSizeF(1400, 600)).height(), 5 * 2.2 * 140);
+    EXPECT_EQ(colorWallColumns(950), 9);
     EXPECT_EQ(colorWallColumns(1000), 10);
     EXPECT_DOUBLE_EQ(colorWallGeometry(QSizeF(1000, 600)).height(), 5 * 2.2 * 100);
     // The reorder confirmation: 40 from each side, never wider than 700.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <functional>
 
 #include "common/color_utils.h"
@@ -97,6 +98,17 @@ QImage draw(const Picture &p, bool night) {
     if (night && !p.name.startsWith(QStringLiteral("shelves/img_shelves"))) fill = darkenColor(fill, 0.4);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
+    // A door stands over the cabinet's shelves: its frame only, so the binders show through.
+    if (p.name.endsWith(QStringLiteral("_door")) || p.name.endsWith(QStringLiteral("_door2"))) {
+        QPainterPath frame;
+        const QRectF outer = QRectF(image.rect()).adjusted(1, 1, -1, -1);
+        frame.addRoundedRect(outer, 6, 6);
+        frame.addRoundedRect(outer.adjusted(outer.width() * 0.12, outer.height() * 0.03, -outer.width() * 0.12,
+                                            -outer.height() * 0.06),
+                             6, 6);
+        painter.drawPath(frame);
+        return image;
+    }
     painter.drawRoundedRect(QRectF(image.rect()).adjusted(1, 1, -1, -1), 6, 6);
     if (!p.label.isEmpty()) {
         QFont font;

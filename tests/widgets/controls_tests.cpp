@@ -196,6 +196,15 @@ TEST_F(AppTextTest, TwoLinesWithEllipsis) {
     EXPECT_LE(QFontMetrics(appFont(20)).horizontalAdvance(lines[1]), 150);
 }
 
+TEST_F(AppTextTest, ALineBreakStartsANewLine) {
+    const QString text = QStringLiteral(
+        "در صورت تایید، از حساب خود خارج خواهید شد.\n(اطلاعات شما داخل حساب کاربری شما محفوط خواهد ماند.)");
+    const QStringList lines = elidedLines(text, appFont(18), 480, 0);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("در صورت تایید، از حساب خود خارج خواهید شد."));
+    EXPECT_EQ(lines[1], QStringLiteral("(اطلاعات شما داخل حساب کاربری شما محفوط خواهد ماند.)"));
+}
+
 using ProfilePictureTest = KitTest;
 
 TEST_F(ProfilePictureTest, ChoosesWhatToShow) {

@@ -38,7 +38,10 @@ QStringList elidedLines(const QString &text, const QFont &font, int width, int m
         return {text};
     }
     const QFontMetrics metrics(font);
-    QTextLayout layout(text, font);
+    // A line break in the text starts a new line (the layout breaks only at its own separator).
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font);
     QTextOption option;
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -51,11 +54,11 @@ QStringList elidedLines(const QString &text, const QFont &font, int width, int m
         }
         line.setLineWidth(width);
         if (maxLines > 0 && lines.size() == maxLines - 1) {
-            const QString rest = text.mid(line.textStart());
+            const QString rest = laid.mid(line.textStart());
             lines.append(metrics.elidedText(rest.simplified(), Qt::ElideRight, width));
             break;
         }
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        lines.append(laid.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
     if (lines.isEmpty()) {

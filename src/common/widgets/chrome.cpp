@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "common/navigation.h"
 #include "common/widgets/app_text.h"
 
 namespace kelvaro {
@@ -30,9 +31,15 @@ PagePanelScope *panelScopeOf(QWidget *widget) {
 
 void closeHostingPane(QWidget *widget) {
     PagePanelScope *scope = panelScopeOf(widget);
-    if (scope && scope->pages()) {
-        closeDesktopPage(*scope->pages(), scope->name());
+    if (!scope || !scope->pages()) {
+        return;
     }
+    // The desk page never closes: a page opened over it on its navigator goes back instead.
+    if (scope->name() == QLatin1String(kDesktopPageName)) {
+        closeHostingPage(widget);
+        return;
+    }
+    requestCloseDesktopPage(*scope->pages(), scope->name());
 }
 
 void minimiseHostingPane(QWidget *widget) {

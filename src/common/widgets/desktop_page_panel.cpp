@@ -156,6 +156,10 @@ void DesktopPagePanel::closeDesktopPage(const QString &id) {
     ::kelvaro::closeDesktopPage(pages_, id);
 }
 
+bool DesktopPagePanel::requestCloseDesktopPage(const QString &id) {
+    return ::kelvaro::requestCloseDesktopPage(pages_, id);
+}
+
 void DesktopPagePanel::initDesktopTabs() {
     pages_.tabs.clear();
     routes_.clear();
@@ -190,7 +194,7 @@ bool DesktopPagePanel::handleBackPress() {
     }
     if (r && r->isOnInitialPage) {
         qInfo().noquote() << QStringLiteral("🔴 KBackHandler → isOnInitialPage = true → closing window");
-        closeDesktopPage(t->name);
+        requestCloseDesktopPage(t->name);
         return false;
     }
     qInfo().noquote() << QStringLiteral("⚪ KBackHandler → Unknown state");
@@ -273,6 +277,8 @@ void DesktopTabHost::resizeEvent(QResizeEvent *event) {
 
 TaskbarSlideIn::TaskbarSlideIn(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("taskbarSlideIn"));
+    // An empty or hidden slot lets clicks through to the page under it.
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
     animation_ = new QVariantAnimation(this);
     animation_->setDuration(kSlideMs);
     animation_->setEasingCurve(QEasingCurve::OutCubic);
@@ -289,12 +295,14 @@ void TaskbarSlideIn::setTaskbar(QWidget *taskbar) {
         taskbar_->setParent(this);
         taskbar_->show();
     }
+    setAttribute(Qt::WA_TransparentForMouseEvents, !taskbar_ || !shown_);
     place();
 }
 
 void TaskbarSlideIn::setShown(bool shown) {
     if (shown == shown_) return;
     shown_ = shown;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !taskbar_ || !shown_);
     animation_->stop();
     animation_->setStartValue(offset_);
     animation_->setEndValue(shown ? 0.0 : 1.0);

@@ -82,6 +82,8 @@ public:
     void minimizeFinished(const QString &id);
     int taskbarSlotOf(const QString &id) const;
     void closeDesktopPage(const QString &id);
+    // The user's close (close button, system back, taskbar menu): the page is asked first.
+    bool requestCloseDesktopPage(const QString &id);
     // Back to the desk page alone; the active id and the running number stay as they are.
     void initDesktopTabs();
     void showTaskbar();

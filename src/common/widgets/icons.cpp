@@ -34,6 +34,14 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("minus");
         case AppIcon::deleteForever:
             return QStringLiteral("delete-forever");
+        case AppIcon::refresh:
+            return QStringLiteral("refresh");
+        case AppIcon::rotateRight:
+            return QStringLiteral("rotate-right");
+        case AppIcon::rotateLeft:
+            return QStringLiteral("rotate-left");
+        case AppIcon::crop:
+            return QStringLiteral("crop");
         default:
             return {};
     }
@@ -357,6 +365,10 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::reply:
             case AppIcon::minus:
             case AppIcon::deleteForever:
+            case AppIcon::refresh:
+            case AppIcon::rotateRight:
+            case AppIcon::rotateLeft:
+            case AppIcon::crop:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;
             case AppIcon::flipHorizontal: {

@@ -53,6 +53,10 @@ enum class AppIcon {
     reply,
     minus,
     deleteForever,
+    refresh,
+    rotateRight,
+    rotateLeft,
+    crop,
     // Names the font lacks, drawn here.
     flipHorizontal,
     downloadMultiple,

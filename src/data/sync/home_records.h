@@ -4,6 +4,7 @@
 // and `report` routes, and one slot of the desk's cabinet row. Readers are strict: a value of
 // the wrong kind throws JsonTypeError.
 
+#include <QMetaType>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -84,3 +85,6 @@ struct CabinetSlot {
 };
 
 }  // namespace kelvaro::sync
+
+// The cabinet editor hands the saved cabinet to its opener as a page result.
+Q_DECLARE_METATYPE(kelvaro::sync::CabinetSlot)

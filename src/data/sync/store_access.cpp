@@ -58,6 +58,25 @@ std::optional<db::User> currentOwnerUser(LocalStore &local) {
     return users.ownerAccountOf(current);
 }
 
+void signOutCurrentUser(LocalStore &local) {
+    if (!local.currentUser) return;
+    auto box = local.entityBox<UserRepository>().box<db::User>();
+    // The stored row, which may hold newer tokens than the cached copy.
+    db::User me = box.get(local.currentUser->id).value_or(*local.currentUser);
+    me.loggedIn = false;
+    me.current = false;
+    me.accessToken.reset();
+    me.refreshToken.reset();
+    box.put(me);
+    for (db::User &other : box.getAll()) {
+        if (other.id == me.id || other.current || !other.loggedIn) continue;
+        other.current = true;
+        box.put(other);
+        break;
+    }
+    loadCurrentUser(local);
+}
+
 // ---- Lookups -----------------------------------------------------------------------------
 
 std::optional<db::Hashtag> findByServerIdInBox(const StoreRepository &repo,

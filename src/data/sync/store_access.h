@@ -21,6 +21,10 @@ void loadCurrentUser(LocalStore &local);
 std::optional<db::User> currentUser(LocalStore &local, bool allowCached = true);
 // The owner account of the signed-in user; none when nobody is signed in.
 std::optional<db::User> currentOwnerUser(LocalStore &local);
+// Signs the current account out: it is no longer signed in nor current and its tokens are
+// dropped (a later login needs its code again); the first other signed-in account becomes
+// current; the cached current user is read again (none when nobody is left).
+void signOutCurrentUser(LocalStore &local);
 
 // ---- Lookups ----
 

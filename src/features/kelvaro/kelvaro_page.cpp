@@ -3,7 +3,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -121,6 +123,15 @@ bool KelvaroPage::showingColorWall() const {
 
 void KelvaroPage::render() {
     const BindersState &s = holder_->state();
+    // After the frame, the desktop page is labelled as this cabinet, while the wall is in front.
+    if (inDesktopMode() && !s.title.isEmpty()) {
+        QPointer<KelvaroPage> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (!self || !self->isVisible() || !self->holder_) return;
+            const BindersState &now = self->holder_->state();
+            relabelHostingPage(self, now.title, QString::number(now.shelfType), QStringLiteral("shelf"));
+        });
+    }
     QPalette banner = header_->palette();
     banner.setColor(QPalette::Window, s.bannerColor);
     header_->setPalette(banner);

@@ -553,7 +553,18 @@ QCoro::Task<> AppLockDialog::unlockWithBiometrics() {
     }
 }
 
+AppLockDialog *standingAppLock(QWidget *window) {
+    if (window == nullptr) return nullptr;
+    for (AppLockDialog *lock : window->findChildren<AppLockDialog *>())
+        if (!lock->isUnlocked()) return lock;
+    return nullptr;
+}
+
 AppLockDialog *showAppLock(QWidget *window, AppLockState state, AppLockOptions options) {
+    if (AppLockDialog *standing = standingAppLock(window)) {
+        standing->raise();
+        return standing;
+    }
     auto *lock = new AppLockDialog(window, std::move(state), std::move(options));
     lock->show();
     lock->raise();

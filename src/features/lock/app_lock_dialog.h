@@ -114,6 +114,9 @@ public:
     DigitCodeBoxes *recoveryCodeBoxes() const { return codeBoxes_; }
     AppButton *signInButton() const { return signInButton_; }
 
+    // True once unlocked; the lock is on its way out then.
+    bool isUnlocked() const { return done_; }
+
     // Asks the platform for a fingerprint or face; success closes the lock (afterUnlock not run).
     QCoro::Task<> unlockWithBiometrics();
 
@@ -163,8 +166,12 @@ private:
     int rowHome_ = 0;
 };
 
+// The lock that covers the window now; none when the window is open.
+AppLockDialog *standingAppLock(QWidget *window);
+
 // Opens the lock over the window (algorithm of the dialog: boxes, focus after 200 ms, the
 // biometric prompt at once when allowed). The window owns the lock; it deletes itself on unlock.
+// A lock that already covers the window stays the only one: it is given back instead.
 AppLockDialog *showAppLock(QWidget *window, AppLockState state, AppLockOptions options = {});
 
 // The lock's inputs as the settings row and the signed-in account give them.

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,6 +31,8 @@ struct SourceNote {
     qint64 length = -1;
     QString etag;
     QString lastModified;
+    // Set once every byte of the file is on disk.
+    bool whole = false;
 
     bool sameSource(const SourceNote &other) const {
         if (url != other.url) return false;
@@ -64,6 +67,8 @@ std::optional<SourceNote> readNote(const QString &path) {
     note.length = length != o->end() && length->is_number() ? length->get<qint64>() : -1;
     note.etag = text("etag");
     note.lastModified = text("last_modified");
+    const auto whole = o->find("whole");
+    note.whole = whole != o->end() && whole->is_boolean() && whole->get<bool>();
     return note;
 }
 
@@ -71,7 +76,8 @@ bool writeNote(const QString &path, const SourceNote &note) {
     const nlohmann::ordered_json o{{"url", note.url.toStdString()},
                                    {"length", note.length},
                                    {"etag", note.etag.toStdString()},
-                                   {"last_modified", note.lastModified.toStdString()}};
+                                   {"last_modified", note.lastModified.toStdString()},
+                                   {"whole", note.whole}};
     QFile f(notePath(path));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     return f.write(QByteArray::fromStdString(
@@ -85,6 +91,19 @@ SourceNote noteOf(const QNetworkReply *reply, const QUrl &url, qint64 length) {
     note.etag = QString::fromLatin1(reply->rawHeader("ETag"));
     note.lastModified = QString::fromLatin1(reply->rawHeader("Last-Modified"));
     return note;
+}
+
+// The file on disk is all of what its note says was fetched.
+bool noteSaysWhole(const SourceNote &note, qint64 size) {
+    if (note.length >= 0) return note.length == size;
+    return note.whole;
+}
+
+void markWhole(const QString &path) {
+    if (auto note = readNote(path)) {
+        note->whole = true;
+        writeNote(path, *note);
+    }
 }
 
 qint64 contentLength(const QNetworkReply *reply) {
@@ -294,20 +313,14 @@ void removeDownloadedFile(const QString &path) {
     QFile::remove(notePath(path));
 }
 
-QCoro::Task<DownloadResult> downloadFileToCache(QNetworkAccessManager &nam, CacheDownload d) {
+namespace {
+
+// The download into one file. `trustedStart` >= 0: the caller vouches for that many bytes of
+// the file even without a source note (a longer file is cut back to it).
+QCoro::Task<DownloadResult> fetchIntoFile(QNetworkAccessManager &nam, CacheDownload d, QString path,
+                                          qint64 trustedStart) {
     DownloadResult result;
-    const QString name = d.fileName;
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-        result.error = QStringLiteral("bad file name for a download: ") + name;
-        co_return result;
-    }
-    QString folder = d.folder.isEmpty() ? kelvaro::cacheFolder() : d.folder;
-    if (!QDir().mkpath(folder)) {
-        result.error = QStringLiteral("cannot make ") + folder;
-        co_return result;
-    }
-    result.path = folder + QLatin1Char('/') + name;
+    result.path = path;
 
     InFlight claim;
     const QString key = QFileInfo(result.path).absoluteFilePath();
@@ -322,10 +335,14 @@ QCoro::Task<DownloadResult> downloadFileToCache(QNetworkAccessManager &nam, Cach
     filesInFlight().insert(key);
     claim.path = key;
 
-    if (QFileInfo::exists(result.path) && !d.forced) {
-        result.ok = true;
-        result.alreadyComplete = true;
-        co_return result;
+    if (QFileInfo::exists(result.path) && !d.forced && trustedStart < 0) {
+        // Only a file its note calls whole; a partial one goes on from where it ends.
+        const auto note = readNote(result.path);
+        if (note && noteSaysWhole(*note, QFileInfo(result.path).size())) {
+            result.ok = true;
+            result.alreadyComplete = true;
+            co_return result;
+        }
     }
 
     // The remote length and validators decide whether the file on disk is part of it.
@@ -355,6 +372,13 @@ QCoro::Task<DownloadResult> downloadFileToCache(QNetworkAccessManager &nam, Cach
     }
     std::optional<SourceNote> known = readNote(result.path);
     qint64 offset = file.size();
+    if (trustedStart >= 0) {
+        if (offset > trustedStart) {
+            file.resize(trustedStart);
+            offset = trustedStart;
+        }
+        if (!known && remote) known = remote;
+    }
     const bool sameSource = known && (!remote || known->sameSource(*remote));
     if (offset > 0 && (!sameSource || (remoteLength >= 0 && offset > remoteLength))) {
         file.resize(0);
@@ -364,6 +388,7 @@ QCoro::Task<DownloadResult> downloadFileToCache(QNetworkAccessManager &nam, Cach
     if (remoteLength >= 0 && offset == remoteLength && (offset > 0 || sameSource)) {
         result.ok = true;
         result.alreadyComplete = true;
+        markWhole(result.path);
         if (d.progress) d.progress(offset, remoteLength, 0.0);
         co_return result;
     }
@@ -374,6 +399,8 @@ QCoro::Task<DownloadResult> downloadFileToCache(QNetworkAccessManager &nam, Cach
         const Attempt attempt = co_await fetchFrom(nam, d, file, offset, known, remoteLength);
         if (attempt.outcome == Outcome::done) {
             result.ok = true;
+            file.close();
+            markWhole(result.path);
             co_return result;
         }
         if (attempt.outcome == Outcome::failed) {
@@ -388,6 +415,104 @@ QCoro::Task<DownloadResult> downloadFileToCache(QNetworkAccessManager &nam, Cach
     }
     result.error = QStringLiteral("the server's range does not match the file");
     co_return result;
+}
+
+QCoro::Task<> reportDownload(QNetworkAccessManager *nam, CacheDownload d,
+                             std::function<void(const QString &)> onDone,
+                             std::function<void(const QString &)> onError) {
+    DownloadResult r;
+    try {
+        auto task = downloadFileToCache(*nam, std::move(d));
+        r = co_await std::move(task);
+    } catch (const std::exception &e) {
+        r.ok = false;
+        r.error = QString::fromUtf8(e.what());
+    }
+    // Nothing awaits this task: what a callback throws ends here rather than on the event loop.
+    try {
+        if (r.ok) {
+            if (onDone) onDone(QDir::cleanPath(r.path));
+        } else if (onError) {
+            onError(r.error);
+        }
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "download callback failed:" << e.what();
+    } catch (...) {
+        qWarning().noquote() << "download callback failed";
+    }
+}
+
+}  // namespace
+
+QCoro::Task<DownloadResult> downloadFileToCache(QNetworkAccessManager &nam, CacheDownload d) {
+    DownloadResult result;
+    const QString name = d.fileName;
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
+        result.error = QStringLiteral("bad file name for a download: ") + name;
+        co_return result;
+    }
+    QString folder = d.folder.isEmpty() ? kelvaro::cacheFolder() : d.folder;
+    if (!QDir().mkpath(folder)) {
+        result.error = QStringLiteral("cannot make ") + folder;
+        co_return result;
+    }
+    const QString path = folder + QLatin1Char('/') + name;
+    auto task = fetchIntoFile(nam, std::move(d), path, -1);
+    co_return co_await std::move(task);
+}
+
+void downloadFileToCache(QNetworkAccessManager &nam, QString fileName, bool force,
+                         std::function<void(const QString &path)> onDone, QUrl url, DownloadProgress onProgress,
+                         QString folder, std::function<void(const QString &error)> onError) {
+    CacheDownload d;
+    d.fileName = std::move(fileName);
+    d.forced = force;
+    d.url = std::move(url);
+    d.progress = std::move(onProgress);
+    d.folder = std::move(folder);
+    // Detached: it runs on by itself on the event loop.
+    reportDownload(&nam, std::move(d), std::move(onDone), std::move(onError));
+}
+
+QCoro::Task<qint64> fetchRemoteSize(QNetworkAccessManager &nam, QUrl url) {
+    CacheDownload d;
+    d.url = url;
+    QNetworkReply *head = nam.head(requestFor(d));
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(head,
+                                                                   [](QNetworkReply *r) { r->deleteLater(); });
+    co_await head;
+    const int status = head->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status >= 300 || !head->hasRawHeader("Content-Length")) co_return -1;
+    bool ok = false;
+    const qint64 size = head->rawHeader("Content-Length").trimmed().toLongLong(&ok);
+    co_return ok && size >= 0 ? size : -1;
+}
+
+QCoro::Task<DownloadResult> downloadWithRange(QNetworkAccessManager &nam, RangedDownload job) {
+    DownloadResult r;
+    r.path = job.path;
+    if (job.path.isEmpty() || !QDir().mkpath(QFileInfo(job.path).absolutePath())) {
+        r.error = QStringLiteral("cannot make the folder of ") + job.path;
+    } else {
+        CacheDownload d;
+        d.forced = true;
+        d.url = job.url;
+        d.progress = job.onProgress;
+        try {
+            auto task = fetchIntoFile(nam, std::move(d), job.path, std::max<qint64>(job.start, 0));
+            r = co_await std::move(task);
+        } catch (const std::exception &e) {
+            r.ok = false;
+            r.error = QString::fromUtf8(e.what());
+        }
+    }
+    if (r.ok) {
+        if (job.onDone) job.onDone(QDir::cleanPath(r.path));
+    } else if (job.onError) {
+        job.onError(r.error);
+    }
+    co_return r;
 }
 
 }  // namespace kelvaro::downloads

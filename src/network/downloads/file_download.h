@@ -19,7 +19,8 @@ using DownloadProgress = std::function<void(qint64 received, qint64 total, doubl
 struct CacheDownload {
     QString fileName;
     // Forced: an existing file is checked against the server (continued or completed);
-    // not forced: an existing file is taken as it is.
+    // not forced: an existing file whose source note says it is whole is taken as it is, and
+    // any other existing file is checked as when forced.
     bool forced = false;
     QUrl url;
     DownloadProgress progress;
@@ -51,5 +52,29 @@ QCoro::Task<DownloadResult> downloadFileToCache(QNetworkAccessManager &nam, Cach
 
 // Removes a downloaded file and its source note.
 void removeDownloadedFile(const QString &path);
+
+// The callback form: starts the download and returns at once. `onDone` gets the file's path,
+// `onError` the error text; each runs at most once, and neither after the other.
+void downloadFileToCache(QNetworkAccessManager &nam, QString fileName, bool force,
+                         std::function<void(const QString &path)> onDone, QUrl url,
+                         DownloadProgress onProgress = {}, QString folder = {},
+                         std::function<void(const QString &error)> onError = {});
+
+// The size the server gives in a HEAD answer's content-length; -1 when the request fails or the
+// header is missing or not a whole number.
+QCoro::Task<qint64> fetchRemoteSize(QNetworkAccessManager &nam, QUrl url);
+
+// One ranged download into a given file from a given offset: the first `start` bytes of the
+// file are taken as the start of the remote file (a longer file is cut back to `start`).
+struct RangedDownload {
+    QUrl url;
+    QString path;
+    qint64 chunkSize = 1024 * 1024;
+    qint64 start = 0;
+    DownloadProgress onProgress;
+    std::function<void(const QString &path)> onDone;
+    std::function<void(const QString &error)> onError;
+};
+QCoro::Task<DownloadResult> downloadWithRange(QNetworkAccessManager &nam, RangedDownload job);
 
 }  // namespace kelvaro::downloads

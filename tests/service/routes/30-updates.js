@@ -11,6 +11,7 @@
 //   wrongStart:  {name: T}                     the next T ranged requests are answered 206 from byte 0
 //   stall:       {name: {after: N, times: T}}  the next T bodies stop after N bytes, the connection left open
 //   trickle:     {name: {chunk: N, everyMs: M}} bodies come N bytes at a time, one piece every M ms
+//   noLength:    {name: T}                     the next T HEAD answers carry no content-length
 
 const crypto = require('crypto');
 const fs = require('fs');
@@ -94,6 +95,7 @@ module.exports = function (api) {
       stallAfter = Math.min(stall.after, body.length);
     }
     const trickle = ctx.method === 'GET' && u.trickle && u.trickle[name];
+    if (ctx.method === 'HEAD' && take(u.noLength, name)) delete headers['Content-Length'];
     return {
       respond(res) {
         res.writeHead(status, headers);

@@ -16,6 +16,8 @@
 //   }}}
 // The demo scope of local runs holds the fixed records of demo/desk.json: two cabinets with
 // their binders and property files for them to count.
+//     byMobile: {mobile: {kind: [record, …]}}  the fixed records of one signed-in number in
+//              place of `records` (the demo's fresh agency: two members and no cabinet)
 //
 // Pages hold 500 records; page n of a kind of c records holds records (n-1)*500+1 …
 // min(n*500, c). Record i of a kind has the server id `<kind>-<i>`.
@@ -112,17 +114,26 @@ module.exports = function (api) {
   api.seed((state, { demo }) => {
     if (!demo) return;
     const records = JSON.parse(require('fs').readFileSync(require('path').join(__dirname, '..', 'demo', 'desk.json'), 'utf8'));
-    state.data.initial = { records };
+    const fresh = JSON.parse(require('fs').readFileSync(require('path').join(__dirname, '..', 'demo', 'fresh-agency.json'), 'utf8'));
+    state.data.initial = { records, byMobile: { [fresh.mobile]: fresh.records } };
   });
 
   function guard(ctx) {
     return cfg(ctx.state).auth === false ? null : api.requireAuth(ctx);
   }
 
+  // The configuration as the signed-in number sees it.
+  function cfgOf(ctx) {
+    const c = cfg(ctx.state);
+    const bound = ((ctx.state.data.auth || {}).bound || {})[api.bearer(ctx)];
+    const own = bound && c.byMobile && c.byMobile[bound.mobile];
+    return own ? Object.assign({}, c, { records: own }) : c;
+  }
+
   api.route('GET', '/v1/initial/count', (ctx) => {
     const denied = guard(ctx);
     if (denied) return denied;
-    const c = cfg(ctx.state);
+    const c = cfgOf(ctx);
     const total = c.total !== undefined ? Number(c.total) : KINDS.reduce((s, k) => s + count(c, k), 0);
     return api.ok({ count: total });
   });
@@ -138,13 +149,14 @@ module.exports = function (api) {
       }
       const denied = guard(ctx);
       if (denied) return denied;
+      const own = cfgOf(ctx);
       if (matches(c.fail, kind, page)) {
         const error = 'error' in c.fail ? c.fail.error : 'خطا در دریافت اطلاعات';
         return { status: 200, body: { ok: false, error } };
       }
-      const n = count(c, kind);
+      const n = count(own, kind);
       const data = [];
-      for (let i = (page - 1) * PAGE + 1; i <= Math.min(page * PAGE, n); i++) data.push(record(c, kind, i));
+      for (let i = (page - 1) * PAGE + 1; i <= Math.min(page * PAGE, n); i++) data.push(record(own, kind, i));
       return api.ok(data);
     });
   }

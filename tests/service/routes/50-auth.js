@@ -60,6 +60,7 @@ module.exports = function (api) {
     console.log('  independent account: ' + p.accounts[0].mobile);
     console.log('  agency manager:      ' + p.accounts[1].mobile);
     console.log('  agency member:       ' + p.accounts[2].mobile + ' (personal account and membership)');
+    console.log('  fresh agency:        09120000009 (two members, no cabinet yet: the first-cabinet wizard)');
   }
 
   // Tokens that the refresh path rotates keep their binding.

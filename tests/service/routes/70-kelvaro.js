@@ -6,6 +6,9 @@
 // PUT kelvaro/shelf/<cabinet>/kelvaro answers data.kelvaros: a new binder record for each
 // {"kelvaro": {trade_ref, property_ref, color}} element of kelvaro_add (known binders, sent as
 // {"kelvaro_id"}, are not sent back). The new records are kept in data.createdKelvaros.
+//
+// POST kelvaro (the create-binder dialog) checks every key of the body and its type and answers
+// data.result with the new binder record, kept in data.createdKelvaros as well.
 
 module.exports = function (api) {
   api.seed((state) => {
@@ -24,6 +27,36 @@ module.exports = function (api) {
   const isText = (v) => typeof v === 'string';
   const isTextList = (v) => Array.isArray(v) && v.every(isText);
   const isInt = (v) => Number.isInteger(v);
+
+  const isValues = (v) => v !== null && typeof v === 'object' && !Array.isArray(v) &&
+    Object.keys(v).every((k) => (k === 'value_1' || k === 'value_2') && isText(v[k]));
+  const isFilterList = (v) => Array.isArray(v) && v.every((f) => f !== null && typeof f === 'object' &&
+    Object.keys(f).length === 2 && isText(f.key) && f.key !== '' && isValues(f.value));
+  const CREATE_KEYS = ['shelf_id', 'name', 'trade_id', 'property_id', 'access', 'color', 'filter'];
+
+  api.route('POST', '/v1/kelvaro', guarded((ctx) => {
+    const b = ctx.body || {};
+    const keys = Object.keys(b);
+    if (keys.length !== CREATE_KEYS.length || !CREATE_KEYS.every((k) => keys.includes(k))) {
+      return api.fail(400, 'کلید های درخواست نامعتبر است');
+    }
+    if (!isText(b.shelf_id) || !isText(b.name) || !isInt(b.trade_id) || !isInt(b.property_id) ||
+        !isTextList(b.access) || !isInt(b.color) || b.color < 1 || b.color > 48 || !isFilterList(b.filter)) {
+      return api.fail(400, 'کلوارو نامعتبر است');
+    }
+    ctx.state.data.kelvaroSerial += 1;
+    const record = {
+      _id: `k-${ctx.state.name}-${ctx.state.data.kelvaroSerial}`,
+      name: b.name === '' ? null : b.name,
+      trade_ref: b.trade_id,
+      property_ref: b.property_id,
+      color: b.color,
+      filter: b.filter,
+      access: b.access,
+    };
+    ctx.state.data.createdKelvaros.push(record);
+    return api.ok({ result: record });
+  }));
 
   api.route('DELETE', '/v1/kelvaro/shelf/:shelvesId/:kelvaroId', guarded((ctx) =>
     api.ok({ shelf_id: ctx.params.shelvesId, kelvaro_id: ctx.params.kelvaroId })));

@@ -2,11 +2,17 @@
 
 #include <QDebug>
 
+#include "common/json_fields.h"
+#include "data/db/filter_item.h"
 #include "data/db/store_model.h"
+#include "data/sync/account_scope.h"
 #include "data/sync/import/record_import.h"
 #include "data/sync/query/file_query.h"
+#include "data/sync/record_helpers.h"
+#include "data/sync/repositories.h"
 #include "data/sync/socket/live_store_ops.h"
 #include "data/sync/store_access.h"
+#include "network/shelves_api.h"
 
 namespace kelvaro::sync {
 
@@ -142,10 +148,52 @@ std::optional<db::Shelves> ShelvesService::getShelfById(Id shelfId) const {
     return local_->store()->raw().read([&](store::Transaction &txn) { return box.get(txn, shelfId); });
 }
 
+SessionTokens ShelvesService::tokens() const {
+    const auto &user = local_->currentUser;
+    if (!user) return {};
+    return SessionTokens{user->accessToken.value_or(QString()), user->refreshToken.value_or(QString())};
+}
+
+std::optional<CabinetSlot> ShelvesService::storeShelf(const std::optional<Json> &answer) {
+    if (!answer) return std::nullopt;
+    const auto data = answer->find("data");
+    if (data == answer->end() || !data->is_object()) return std::nullopt;
+    const auto &repo = local_->entityBox<ShelvesRepository>();
+    db::Shelves shelf;
+    try {
+        shelf = importShelves(repo, *data);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "cabinet not stored:" << e.what();
+        return std::nullopt;
+    }
+    // Read back as the desk reads a cabinet, with the tiles the account may use.
+    return loadShelfSlot(shelf.id);
+}
+
+QCoro::Task<std::optional<CabinetSlot>> ShelvesService::saveShelf(std::optional<QStringList> access,
+                                                                  std::int64_t boardColor, std::int64_t style,
+                                                                  std::optional<Id> shelfId, QString name) {
+    if (hub_ == nullptr) co_return std::nullopt;
+    ShelvesApi api(hub_->apiClient());
+    if (!shelfId) {
+        auto request = api.createShelf(style, boardColor, name, access.value_or(QStringList()), tokens());
+        const std::optional<Json> answer = co_await std::move(request);
+        std::optional<CabinetSlot> slot = storeShelf(answer);
+        // After the store: a desk that reloads at once finds the new cabinet.
+        if (hub_->refreshInterface) hub_->refreshInterface();
+        co_return slot;
+    }
+    const auto stored = readRecordById<db::Shelves>(local_->entityBox<ShelvesRepository>(), *shelfId);
+    const QString serverId = stored ? stored->serverId.value_or(QString()) : QString();
+    auto request = api.updateShelf(serverId, style, boardColor, name, tokens());
+    const std::optional<Json> answer = co_await std::move(request);
+    co_return storeShelf(answer);
+}
+
 // ---- KelvaroListService --------------------------------------------------------------------
 
 KelvaroListService::KelvaroListService(LocalStore &local, ApiHub &hub)
-    : local_(&local), hub_(&hub), kelvaros_(local), shelves_(local) {}
+    : local_(&local), hub_(&hub), kelvaros_(local), shelves_(local, &hub) {}
 
 SessionTokens KelvaroListService::tokens() const {
     const auto &user = local_->currentUser;
@@ -237,6 +285,47 @@ QCoro::Task<ShelfBindersSave> KelvaroListService::saveShelfBinders(Json add, QSt
 
 QCoro::Task<std::optional<KelvaroListItem>> KelvaroListService::loadBinderWithBox(QString kelvaroServerId) {
     co_return kelvaros_.loadBinderWithBox(kelvaroServerId);
+}
+
+Json binderCreateBody(const QStringList &access, std::int64_t color, const std::vector<db::FilterItem> &filters,
+                      const QString &name, std::int64_t propertyCode, const QString &shelfServerId,
+                      std::int64_t tradeCode) {
+    Json filter = Json::array();
+    for (const db::FilterItem &item : filters)
+        filter.push_back(Json{{"key", item.key.toStdString()}, {"value", db::filterValuesToJson(item.value)}});
+    Json body = Json::object();
+    body["shelf_id"] = shelfServerId.toStdString();
+    body["name"] = name.toStdString();
+    body["trade_id"] = tradeCode;
+    body["property_id"] = propertyCode;
+    body["access"] = textListJson(access);
+    body["color"] = color;
+    body["filter"] = std::move(filter);
+    return body;
+}
+
+QCoro::Task<std::optional<KelvaroListItem>> KelvaroListService::createBinder(
+    QStringList access, std::int64_t color, std::vector<db::FilterItem> filters, QString name,
+    std::int64_t propertyCode, QString shelfServerId, std::int64_t tradeCode) {
+    Json body = binderCreateBody(access, color, filters, name, propertyCode, shelfServerId, tradeCode);
+    KelvaroApi api(hub_->apiClient());
+    auto request = api.postBinder(std::move(body), tokens());
+    const auto answer = co_await std::move(request);
+    if (!answer) co_return std::nullopt;
+    const auto data = answer->find("data");
+    if (data == answer->end() || !data->is_object()) co_return std::nullopt;
+    const auto record = data->find("result");
+    if (record == data->end() || !record->is_object()) co_return std::nullopt;
+    auto &repo = local_->entityBox<KelvaroRepository>();
+    try {
+        const std::optional<QString> shelf =
+            shelfServerId.isEmpty() ? std::nullopt : std::optional<QString>(shelfServerId);
+        db::Kelvaro stored = importKelvaro(repo, *record, shelf);
+        co_return KelvaroListItem{std::move(stored), &repo};
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "created binder not stored:" << e.what();
+        co_return std::nullopt;
+    }
 }
 
 QCoro::Task<> KelvaroListService::saveCabinetBinderChoice(Id shelfId, std::vector<KelvaroListItem> items,

@@ -3,7 +3,7 @@
 //   KelvaroService     the binder operations over the local store (merge, access, order, counts);
 //   KelvaroListService each binder request to the service, then the store brought in line with
 //                      the answer, and the read of a cabinet's binders with their file counts;
-//   ShelvesService     cabinets read from the local store.
+//   ShelvesService     cabinets read from the local store, and a cabinet's create or change.
 // Requests carry the signed-in user's tokens; an answer that does not come counts as failed (the
 // REST client has shown its text) and leaves the store as it was.
 //
@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/sync/home_records.h"
 #include "data/sync/local_store.h"
 #include "data/sync/query/binder_pages.h"
 #include "network/api_hub.h"
@@ -28,6 +29,12 @@ namespace kelvaro::sync {
 // The element of "kelvaro_add" that puts the binder into a cabinet: {"kelvaro_id"} for a binder
 // the service knows, else {"kelvaro": {trade_ref, property_ref, color}} for one it makes.
 Json binderPlacementToJson(const KelvaroListItem &item);
+
+// The body of POST kelvaro: the cabinet, name, kinds, access, colour and the filter entries
+// beyond trade and property, each as {key, value {value_1, value_2 when set}}.
+Json binderCreateBody(const QStringList &access, std::int64_t color, const std::vector<db::FilterItem> &filters,
+                      const QString &name, std::int64_t propertyCode, const QString &shelfServerId,
+                      std::int64_t tradeCode);
 
 // How a change of a cabinet's binders ended: stored, refused with the REST client's own
 // message to the user, or answered with nothing the store can take (nobody has said so yet).
@@ -68,15 +75,42 @@ private:
     LocalStore *local_;
 };
 
+struct ShelfDeletion {
+    bool answered = false;       // the service confirmed the deletion
+    bool storedRemoved = false;  // a stored row went with it
+};
+
 class ShelvesService {
 public:
-    explicit ShelvesService(LocalStore &local) : local_(&local) {}
+    // The cabinet requests need the hub; the store steps alone do not.
+    explicit ShelvesService(LocalStore &local, ApiHub *hub = nullptr) : local_(&local), hub_(hub) {}
 
     // The stored cabinet with that local id, read in one read transaction; none when absent.
     std::optional<db::Shelves> getShelfById(Id shelfId) const;
 
+    // The home desk's cabinet calls (home_desk.cpp). DELETE, then the stored row goes.
+    QCoro::Task<ShelfDeletion> deleteShelf(QString serverId);
+    // The stored cabinet's access list follows the service's answer as a set. False without an
+    // answer or without the stored cabinet.
+    QCoro::Task<bool> setShelfAccess(QString serverId, QStringList removed, QStringList added);
+    // The stored cabinet with its visible binders and the pseudo-binders the account may use.
+    std::optional<CabinetSlot> loadShelfSlot(Id shelfId) const;
+
+    // A new cabinet (no local id) is POSTed with its access list, an existing one PUT without;
+    // the answer's record is stored and given back with the binders the user sees, then the
+    // phone-book and add tiles as the account may use them. None when the service refused or
+    // its record does not store. A new cabinet tells the views to refresh whatever the outcome,
+    // once the store holds what the service said.
+    QCoro::Task<std::optional<CabinetSlot>> saveShelf(std::optional<QStringList> access,
+                                                      std::int64_t boardColor, std::int64_t style,
+                                                      std::optional<Id> shelfId, QString name);
+
 private:
+    SessionTokens tokens() const;
+    std::optional<CabinetSlot> storeShelf(const std::optional<Json> &answer);
+
     LocalStore *local_;
+    ApiHub *hub_ = nullptr;
 };
 
 class KelvaroListService {
@@ -100,6 +134,13 @@ public:
     QCoro::Task<bool> setShelfBinders(Json add, QStringList removed, QString shelfServerId);
     QCoro::Task<ShelfBindersSave> saveShelfBinders(Json add, QStringList removed, QString shelfServerId);
     QCoro::Task<std::optional<KelvaroListItem>> loadBinderWithBox(QString kelvaroServerId);
+    // POST the new binder, then store the answer's data.result under the cabinet (after its
+    // last position). None without an answer or when the record does not read (one log line,
+    // nothing stored).
+    QCoro::Task<std::optional<KelvaroListItem>> createBinder(QStringList access, std::int64_t color,
+                                                             std::vector<db::FilterItem> filters, QString name,
+                                                             std::int64_t propertyCode, QString shelfServerId,
+                                                             std::int64_t tradeCode);
 
     // The done action of a cabinet's add-binders panel: binders on the cabinet and no longer
     // selected leave it, selected ones not on it join it; the done callback runs whatever

@@ -62,7 +62,8 @@ int cabinetWallRows(int columns, double height, double cellHeight, int binders) 
 }
 
 int colorWallColumns(double width) {
-    return width / 12 >= 100 ? 12 : std::max(1, int(std::floor(width / 100)));
+    // The binder editor's wall, on both pages: at most ten binders a row.
+    return width >= 1000 ? 10 : std::max(1, int(std::floor(width / 100)));
 }
 
 QRectF WallGeometry::cell(int index) const {

@@ -1,0 +1,28 @@
+#pragma once
+// The channel operations of the signed-in user. The container's slot for the user's own
+// channel record is handed in, so every screen reads the same record.
+
+#include <QCoro/QCoroTask>
+#include <optional>
+
+#include "data/sync/local_store.h"
+#include "network/api_hub.h"
+
+namespace kelvaro::sync {
+
+class ChannelService {
+public:
+    ChannelService(ApiHub &hub, LocalStore &local, std::optional<Json> *myChannel)
+        : hub_(&hub), local_(&local), myChannel_(myChannel) {}
+
+    // GET channel/ with the signed-in account's tokens; a `data` record becomes the user's
+    // channel record. Gives whether one came; a failed request leaves the record as it was.
+    QCoro::Task<bool> fetchMyChannel();
+
+private:
+    ApiHub *hub_;
+    LocalStore *local_;
+    std::optional<Json> *myChannel_;
+};
+
+}  // namespace kelvaro::sync

@@ -1,0 +1,43 @@
+#pragma once
+// The page of the route `main`: the home wall over the page's own HomeController. The shell's
+// frame (header, drawer) goes around it; the page only turns the holder's statuses into what
+// the desk shows in front of the wall (the lock, the users' access sheet).
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "features/main/home_wall.h"
+
+namespace kelvaro::main {
+
+struct HomePageHooks {
+    WallHooks wall;
+    // Puts the application lock in front of the desk (once: a lock already shown stays).
+    std::function<void(QWidget *page, const db::Settings &settings)> showLock;
+};
+
+class HomePage : public QWidget {
+    Q_OBJECT
+public:
+    HomePage(HomeServices services, binders::BindersServices binderServices, HomePageHooks hooks,
+             bool openDoor, QWidget *parent = nullptr);
+    ~HomePage() override;
+
+    HomeController *holder() const { return holder_.get(); }
+    HomeWall *wall() const { return wall_; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void render();
+
+    std::unique_ptr<HomeController> holder_;
+    HomePageHooks hooks_;
+    HomeWall *wall_;
+    HomeStatus shown_ = HomeStatus::open;
+};
+
+}  // namespace kelvaro::main

@@ -1,0 +1,52 @@
+#include "network/downloads/item_download.h"
+
+#include <QDebug>
+
+#include "common/media_cache.h"
+#include "network/downloads/file_download.h"
+
+namespace kelvaro::downloads {
+
+void startItemDownload(QNetworkAccessManager &nam, const std::shared_ptr<AttachmentDownloadView> &view) {
+    if (!view) return;
+    if (!view->mediaAddress.startsWith(QLatin1String("http"))) {
+        view->local = true;
+        view->localPath = view->mediaAddress;
+        return;
+    }
+    if (view->downloadStarted) return;
+    view->downloadStarted = true;
+    view->downloading = true;
+    if (view->refresh) view->refresh();
+
+    const std::weak_ptr<AttachmentDownloadView> weak = view;
+    auto onProgress = [weak](qint64 received, qint64 total, double) {
+        if (auto v = weak.lock()) {
+            v->total = total;
+            v->progress = received;
+            if (v->refresh) v->refresh();
+        }
+    };
+    auto onDone = [weak](const QString &path) {
+        auto v = weak.lock();
+        if (!v) return;
+        if (v->onMessageLocal) v->onMessageLocal(path);
+        v->downloading = false;
+        v->local = true;
+        v->localPath = path;
+        if (v->refresh) v->refresh();
+    };
+    auto onError = [weak](const QString &error) {
+        qWarning().noquote() << "attachment download failed:" << error;
+        if (auto v = weak.lock()) {
+            // The view's button may try again.
+            v->downloading = false;
+            v->downloadStarted = false;
+            if (v->refresh) v->refresh();
+        }
+    };
+    downloadFileToCache(nam, mediaCacheName(view->mediaAddress), false, onDone, QUrl(view->mediaAddress),
+                        onProgress, view->folder, onError);
+}
+
+}  // namespace kelvaro::downloads

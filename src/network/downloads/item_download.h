@@ -1,0 +1,33 @@
+#pragma once
+// The download an audio attachment view starts by itself when it is first shown.
+
+#include <QNetworkAccessManager>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace kelvaro::downloads {
+
+// What the audio attachment view of a message keeps for its medium.
+struct AttachmentDownloadView {
+    QString mediaAddress;
+    bool downloadStarted = false;
+    bool downloading = false;
+    bool local = false;
+    QString localPath;
+    qint64 total = -1;
+    qint64 progress = 0;
+    // Gives the view's owner its message again, now carrying the local path.
+    std::function<void(const QString &path)> onMessageLocal;
+    // The view's state update.
+    std::function<void()> refresh;
+    // Empty: the cache folder.
+    QString folder;
+};
+
+// Counts an address that does not begin with "http" as local; otherwise, once per view, fetches
+// it into the cache under mediaCacheName of the address. The view is held weakly: one that is
+// gone hears nothing.
+void startItemDownload(QNetworkAccessManager &nam, const std::shared_ptr<AttachmentDownloadView> &view);
+
+}  // namespace kelvaro::downloads

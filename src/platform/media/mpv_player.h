@@ -1,0 +1,62 @@
+#pragma once
+// The player over libmpv. Video is drawn by libmpv's software renderer into a QImage on the
+// interface thread, so it needs no display and draws offscreen and under Xvfb alike.
+
+#include <memory>
+
+#include "common/media/media_player.h"
+#include "common/media/media_player_pool.h"
+
+struct mpv_handle;
+struct mpv_render_context;
+
+namespace kelvaro::platform {
+
+class MpvPlayer : public media::MediaPlayer {
+    Q_OBJECT
+public:
+    explicit MpvPlayer(QObject *parent = nullptr);
+    ~MpvPlayer() override;
+
+    bool isValid() const { return handle_ != nullptr; }
+
+    void open(const QString &source, bool play) override;
+    void play() override;
+    void pause() override;
+    void seek(qint64 positionMs) override;
+
+    QString source() const override { return source_; }
+    qint64 position() const override { return position_; }
+    qint64 duration() const override { return duration_; }
+    bool playing() const override { return playing_; }
+    bool completed() const override { return completed_; }
+    QImage frame() const override { return frame_; }
+
+private:
+    void drainEvents();
+    void renderFrame();
+    void setPlaying(bool on);
+    void setCompleted(bool on);
+
+    mpv_handle *handle_ = nullptr;
+    mpv_render_context *render_ = nullptr;
+    QString source_;
+    qint64 position_ = 0;
+    qint64 duration_ = 0;
+    bool paused_ = true;
+    bool loaded_ = false;
+    bool playing_ = false;
+    bool completed_ = false;
+    qint64 width_ = 0;
+    qint64 height_ = 0;
+    QImage frame_;
+};
+
+// The audio output the players use: the setting `mediaAudioOutput`, empty for the library's
+// own choice ("null" plays silently, as tests do).
+QString mediaAudioOutput();
+
+// The app-wide pool over libmpv players.
+std::unique_ptr<media::MediaPlayerPool> makeMediaPlayerPool();
+
+}  // namespace kelvaro::platform
