@@ -222,6 +222,9 @@ TEST_F(TaskbarTest, PageButtonsPressMinimiseActivateAndClose) {
     QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_TRUE(panel.tab("file_details_2")->minimised);
     EXPECT_EQ(panel.tab("file_details_2")->minimisedAt, QPointF(145 + 65, 600 - 22.5));
+    // The page header's minimise aims at the same point.
+    for (const QString id : {"file_list_1", "file_details_2"})
+        EXPECT_EQ(taskbar->buttonCentre(id), taskbarPosition(panel.taskbarSlotOf(id), 600)) << id.toStdString();
     EXPECT_FALSE(taskbar->pageButton("file_details_2")->front());
     QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_FALSE(panel.tab("file_details_2")->minimised);
