@@ -117,7 +117,7 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(2, 4, -2, -4), 8, 8);
         p.setPen(AppColors::white);
         const QRectF text = QRectF(rect()).adjusted(10, 0, -28, 0);
-        p.drawText(text, Qt::AlignVCenter | Qt::AlignRight, mode);
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute, mode);
         paintFontIcon(p, QStringLiteral("menu-down"), QRectF(6, (height() - 22) / 2.0, 22, 22), AppColors::white);
     }
 };
@@ -243,7 +243,7 @@ void TaskbarTabButton::paintEvent(QPaintEvent *) {
     const QRectF text(picture.right() + 4, 0, width() - picture.right() - 4 - 6, height() - 3);
     p.setPen(titleColour);
     const QString shown = fontMetrics().elidedText(title_, Qt::ElideRight, int(text.width()));
-    p.drawText(text, Qt::AlignVCenter | Qt::AlignRight, shown);
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute, shown);
 }
 
 void TaskbarTabButton::mousePressEvent(QMouseEvent *event) {
