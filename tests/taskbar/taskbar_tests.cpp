@@ -320,6 +320,21 @@ TEST_F(TaskbarTest, ColourGesturesCycleTheTwentyOneColoursAndKeepThem) {
     EXPECT_EQ(nextTaskbarColor(20), 0);
 }
 
+TEST(TaskbarWithoutStore, ShowsTheShortcutsOfNobodyAndSearchesNothing) {
+    // The shell is built before the store opens.
+    sync::LocalStore closed;
+    DesktopPagePanel panel;
+    TaskbarOptions o;
+    o.local = &closed;
+    DesktopTaskbar taskbar(panel, std::move(o));
+    QStringList keys;
+    for (Tappable *t : taskbar.shortcuts()) keys << t->objectName();
+    EXPECT_EQ(keys, (QStringList{"shortcut_notePlus", "shortcut_accountPlus", "shortcut_map"}));
+    taskbar.searchField()->setText("12");
+    taskbar.submitSearch();
+    EXPECT_EQ(panel.pageIds(), QStringList{"desktop"});
+}
+
 TEST(TaskbarPictures, PreviewImagesAndIconKeys) {
     struct Case {
         QString kind, key;

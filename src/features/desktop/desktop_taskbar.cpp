@@ -413,9 +413,18 @@ QPointF DesktopTaskbar::buttonCentre(const QString &id) const {
     return taskbarPosition(panel_.taskbarSlotOf(id), w != nullptr ? w->height() : height());
 }
 
+sync::AccountScope DesktopTaskbar::accountScope() const {
+    if (options_.local == nullptr) return {};
+    try {
+        return sync::currentAccountScope(*options_.local);
+    } catch (const std::exception &) {
+        // Before a store is open nobody is signed in.
+        return {};
+    }
+}
+
 void DesktopTaskbar::rebuildShortcuts() {
-    const sync::AccountScope scope =
-        options_.local != nullptr ? sync::currentAccountScope(*options_.local) : sync::AccountScope{};
+    const sync::AccountScope scope = accountScope();
     QStringList keys{QStringLiteral("notePlus"), QStringLiteral("accountPlus")};
     if (sync::isManagerLevel(scope)) keys << QStringLiteral("wardrobe");
     if (sync::canAdvancedSearch(scope)) keys << QStringLiteral("filter");
@@ -442,8 +451,7 @@ void DesktopTaskbar::rebuildShortcuts() {
 
 void DesktopTaskbar::openShortcut(const QString &iconKey) {
     // The rights are read again: they may have changed since the strip was built.
-    const sync::AccountScope scope =
-        options_.local != nullptr ? sync::currentAccountScope(*options_.local) : sync::AccountScope{};
+    const sync::AccountScope scope = accountScope();
     const auto query = [](const QString &json) { return QMap<QString, QString>{{QStringLiteral("query"), json}}; };
     if (iconKey == QLatin1String("notePlus") || iconKey == QLatin1String("accountPlus")) {
         if (!sync::mayAddFiles(scope.account)) {
@@ -491,8 +499,13 @@ void DesktopTaskbar::openModeMenu() {
 void DesktopTaskbar::submitSearch() {
     const QString text = field_->text();
     if (text.isEmpty() || options_.local == nullptr) return;
-    const TaskbarSearchResult result =
-        runTaskbarQuickSearch(mode_, text, options_.local->entityBox<sync::FileRepository>());
+    TaskbarSearchResult result;
+    try {
+        result = runTaskbarQuickSearch(mode_, text, options_.local->entityBox<sync::FileRepository>());
+    } catch (const std::exception &) {
+        // No open store: nothing to search.
+        return;
+    }
     if (result.page) {
         openPage(result.page->title, result.page->routeName, result.page->iconKind, result.page->iconValue,
                  result.page->query);

@@ -18,6 +18,7 @@
 #include "common/widgets/desktop_page_panel.h"
 #include "common/widgets/modal_route.h"
 #include "common/widgets/small_controls.h"
+#include "data/sync/account_scope.h"
 #include "data/sync/local_store.h"
 
 class QHBoxLayout;
@@ -145,6 +146,8 @@ private:
         QString route;
         QString query;
     };
+    // The signed-in account; an empty one before the store is open.
+    sync::AccountScope accountScope() const;
     void rebuildShortcuts();
     void rebuildPageButtons();
     void openShortcut(const QString &iconKey);
