@@ -2,8 +2,10 @@
 // agency's store has (trade and property types, prices, districts, hashtags, Persian texts):
 // the first page of typical binder filters, their counts, the quick search over the six text
 // fields, the home desk's counts of 30 binders (count and unseen badge each), a 30-binder
-// cabinet read with its counts (bindersOfShelf), the title lines of 300 binders, and the binder
-// chooser of a cabinet: its list with title lines, and its tab and search on a keystroke.
+// cabinet read with its counts (bindersOfShelf), the title lines of 300 binders, the binder
+// chooser of a cabinet: its list with title lines, and its tab and search on a keystroke, and a
+// file by its automatic code as a manager and as an agent (who sees it only through the binders
+// shared with them).
 //
 // KELVARO_BENCH_SMOKE=1 shrinks the store to ~2k files for the CI smoke run.
 
@@ -19,6 +21,7 @@
 #include <memory>
 #include <random>
 
+#include "data/db/query_properties.h"
 #include "data/sync/binders/binder_services.h"
 #include "data/sync/binders/binder_titles.h"
 #include "data/sync/home_desk.h"
@@ -26,6 +29,7 @@
 #include "data/sync/query/binder_choices.h"
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/query/file_query.h"
+#include "data/sync/quick_search.h"
 
 using namespace kelvaro;
 using namespace kelvaro::db;
@@ -580,6 +584,63 @@ void searchArgs(benchmark::internal::Benchmark *b) {
 
 }  // namespace
 
+// Three cabinets shared with the agent, ten shared binders in each; the looked-up file stands
+// near the end of the store and in none of them, so the agent's test reads every binder.
+const QString &codeNearTheEnd(Fixture &fx) {
+    static const QString code = [&] {
+        const QStringList me{QStringLiteral("u-agent")};
+        for (int s = 0; s < 3; ++s) {
+            Shelves cabinet;
+            cabinet.serverId = QString("s-agent-%1").arg(s);
+            cabinet.userId.setTargetId(fx.owner.id);
+            cabinet.access = me;
+            for (int i = 0; i < 10; ++i) {
+                Binder b = binders()[std::size_t(s * 10 + i) % binders().size()];
+                // Archived rent requests: filters no generated file meets.
+                b.trade = 14;
+                Kelvaro k = storeBinder(fx, b, 1000 + s * 10 + i);
+                k.access = me;
+                fx.local.store()->box<Kelvaro>().put(k);
+                cabinet.kelvaros.add(k);
+            }
+            fx.local.store()->box<Shelves>().put(cabinet);
+        }
+        const auto &fp = fileProps();
+        for (std::int64_t c = fileCount() - 5; c > 0; --c) {
+            auto f = fx.local.store()->box<File>().findFirst(fp.autoCode.equals(c));
+            if (f && !f->isPrivate) return QString::number(c);
+        }
+        return QString();
+    }();
+    return code;
+}
+
+void BM_FindFileByCodeAsManager(benchmark::State &state) {
+    Fixture &fx = fixture();
+    const QString code = codeNearTheEnd(fx);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        auto file = findFileByCode(fx.files(), code);
+        found += file.has_value();
+        benchmark::DoNotOptimize(file);
+    }
+    state.SetLabel(code.toStdString() + (found > 0 ? " found" : " missing"));
+}
+
+void BM_FindFileByCodeAsAgent(benchmark::State &state) {
+    Fixture &fx = fixture();
+    const QString code = codeNearTheEnd(fx);
+    fx.local.currentUser = fx.agent;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        auto file = findFileByCode(fx.files(), code);
+        found += file.has_value();
+        benchmark::DoNotOptimize(file);
+    }
+    fx.local.currentUser = fx.owner;
+    state.SetLabel(code.toStdString() + (found > 0 ? " found" : " hidden"));
+}
+
 BENCHMARK(BM_FirstPage)->Apply(binderArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Count)->Apply(binderArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageAsAgent)->Arg(0)->Arg(4)->Arg(8)->Arg(14)->Unit(benchmark::kMillisecond);
@@ -593,6 +654,8 @@ BENCHMARK(BM_DeskLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChooserList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChooserFilter)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFileByCodeAsManager)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFileByCodeAsAgent)->Unit(benchmark::kMillisecond);
 
 namespace {
 
@@ -623,7 +686,9 @@ public:
                                                            {"BM_DeskLoad", 50},
                                                            {"BM_TitleLines", 20},
                                                            {"BM_ChooserList", 100},
-                                                           {"BM_ChooserFilter", 5}};
+                                                           {"BM_ChooserFilter", 5},
+                                                           {"BM_FindFileByCodeAsManager", 5},
+                                                           {"BM_FindFileByCodeAsAgent", 10}};
         std::printf("\nworst figure of each (ms), target in brackets:\n");
         for (const auto &[family, target] : targets) {
             auto it = worst_.find(family);

@@ -16,6 +16,7 @@
 #include "data/sync/channel_service.h"
 #include "common/widgets/toast.h"
 #include "data/sync/store_access.h"
+#include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
 #include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
@@ -216,6 +217,9 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     const QString base = baseAddress;
     setPageNavigation(&shellNavigation());
     installNightSwitch();
+    appState().openQuickSearch = [app](QWidget *page) {
+        desktop::showQuickSearchDialog(page, new desktop::QuickSearchHolder(app->localStore));
+    };
 
     setRoutePageBuilder(QStringLiteral("main"), [app](const RouteState &state) -> QWidget * {
         const bool openDoor = std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);

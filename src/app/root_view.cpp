@@ -17,6 +17,7 @@
 #include "common/widgets/modal_route.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/toast.h"
+#include "features/desktop/desktop_taskbar.h"
 
 namespace kelvaro::app {
 
@@ -118,6 +119,12 @@ void RootView::build() {
     QWidget *content = nullptr;
     if (state.multiWindowMode) {
         DesktopShell *shell = makeDesktopShell(panel_, this);
+        desktop::TaskbarOptions taskbar;
+        taskbar.local = &services_.localStore;
+        taskbar.preferences = services_.preferences.get();
+        taskbar.colorIndex = state.taskbarColorIndex;
+        taskbar.onColorChanged = [](int index) { appState().taskbarColorIndex = index; };
+        shell->taskbarSlot()->setTaskbar(new desktop::DesktopTaskbar(panel_, std::move(taskbar)));
         state.rootNavigator = shell;
         state.desktopShell = shell;
         state.appRouter = nullptr;

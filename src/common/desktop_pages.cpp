@@ -40,7 +40,7 @@ int desktopPageSlot(const DesktopPages &pages, const QString &name) {
 }
 
 QPointF taskbarPosition(int slot, double screenHeight) {
-    return QPointF(slot * 131.0 + 1 + 65, screenHeight - 22.5);
+    return QPointF(slot * 140.0 + 5 + 65, screenHeight - 22.5);
 }
 
 void closeDesktopPage(DesktopPages &pages, const QString &name) {

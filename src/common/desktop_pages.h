@@ -48,7 +48,8 @@ void minimiseDesktopPage(DesktopPages &pages, const QString &name, QPointF posit
 // The page's index among the open pages other than `desktop`; −1 when it is not open.
 int desktopPageSlot(const DesktopPages &pages, const QString &name);
 
-// Where the taskbar button of a page slot sits: x = slot × 131 + 66, y = screen height − 22.5.
+// The centre of the taskbar button of a page slot: buttons 130 wide with 5 on each side run from
+// the window's left edge, so x = slot × 140 + 70; y = screen height − 22.5.
 QPointF taskbarPosition(int slot, double screenHeight);
 
 // Runs the page's closing step and removes it; `desktop` and unknown names: nothing.

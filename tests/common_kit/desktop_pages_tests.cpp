@@ -22,9 +22,9 @@ TEST(DesktopPages, SlotSkipsTheDesktopPage) {
     EXPECT_EQ(desktopPageSlot(pages, "desktop"), -1);
     EXPECT_EQ(desktopPageSlot(pages, "zz"), -1);
     const QPointF third = taskbarPosition(desktopPageSlot(pages, "c"), 768);
-    EXPECT_DOUBLE_EQ(third.x(), 328);
+    EXPECT_DOUBLE_EQ(third.x(), 350);
     EXPECT_DOUBLE_EQ(third.y(), 768 - 22.5);
-    EXPECT_DOUBLE_EQ(taskbarPosition(-1, 600).x(), -65);
+    EXPECT_DOUBLE_EQ(taskbarPosition(-1, 600).x(), -70);
 }
 
 TEST(DesktopPages, MinimiseMarksTheFirstPageOfThatName) {

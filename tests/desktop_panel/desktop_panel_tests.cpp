@@ -189,7 +189,7 @@ TEST(DesktopShell, MinimisedPageShrinksThenTheDeskComesInFrontAndActivationResto
     QWidget *body = host->body();
     minimiseHostingPane(body);  // the page header's minimise button
     EXPECT_TRUE(panel.tab(id)->minimised);
-    EXPECT_EQ(panel.tab(id)->minimisedAt, QPointF(66, 700 - 22.5));
+    EXPECT_EQ(panel.tab(id)->minimisedAt, QPointF(70, 700 - 22.5));
     EXPECT_EQ(panel.activeId(), id);
     EXPECT_TRUE(host->animating());
     ASSERT_TRUE(test::waitUntil([&] { return panel.activeId() == kDesk; }));

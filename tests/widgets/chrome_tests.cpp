@@ -74,7 +74,7 @@ TEST_F(HeaderBarTest, MinimiseAndCloseTheHostingPane) {
     pane->show();
     clickAt(bar->minimiseButton());
     EXPECT_TRUE(pages.tabs[3].minimised);
-    EXPECT_EQ(pages.tabs[3].minimisedAt, QPointF(328, 600 - 22.5));
+    EXPECT_EQ(pages.tabs[3].minimisedAt, QPointF(350, 600 - 22.5));
     clickAt(bar->closeButton());
     EXPECT_EQ(pages.tabs.size(), 3u);
     // Outside a pane the buttons do nothing.

@@ -55,6 +55,16 @@ bool operator==(const FileListArgs &a, const FileListArgs &b) {
            a.isFiltered == b.isFiltered && a.canSetArchiveDate == b.canSetArchiveDate;
 }
 
+Json FileFilterArgs::toJson() const {
+    Json map = Json::object();
+    map["filters"] = filterItemsToJson(filters);
+    map["can_change_trade"] = canChangeTrade;
+    map["return_results"] = returnResults;
+    putIfSet(map, "trade_type", tradeType);
+    putIfSet(map, "property_type", propertyType);
+    return map;
+}
+
 Json FileDetailsArgs::toRouteMap() const {
     Json map = Json::object();
     map["channel_page"] = channelPage;

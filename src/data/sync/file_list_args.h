@@ -66,6 +66,18 @@ struct FileDetailsArgs {
     friend bool operator==(const FileDetailsArgs &a, const FileDetailsArgs &b);
 };
 
+// The arguments of the advanced search screen `filter`, under its query key "query".
+struct FileFilterArgs {
+    std::optional<std::int64_t> tradeType;
+    std::optional<std::int64_t> propertyType;
+    std::vector<db::FilterItem> filters;
+    bool canChangeTrade = false;
+    bool returnResults = false;
+
+    // filters, can_change_trade, return_results, then the set ones of trade_type, property_type.
+    db::Json toJson() const;
+};
+
 // The filters as the JSON list the route maps carry.
 db::Json filterItemsToJson(const std::vector<db::FilterItem> &filters);
 

@@ -86,4 +86,12 @@ bool canUsePhoneBook(const StoreRepository &repo, const std::optional<db::User> 
     return db::hasRight(db::AgencyAccessRight::phoneBook, repo.userOrCurrent(user).access);
 }
 
+bool mayAddFiles(const db::User &user) {
+    return isManagerLevel(AccountScope{user, nullptr}) || db::hasRight(db::AgencyAccessRight::add, user.access);
+}
+
+bool canAdvancedSearch(const AccountScope &scope) {
+    return isManagerLevel(scope) || db::hasRight(db::AgencyAccessRight::advancedSearch, scope.account.access);
+}
+
 }  // namespace kelvaro::sync

@@ -122,5 +122,9 @@ bool isManagerLevel(const AccountScope &scope);
 bool agencyHasMembers(const AccountScope &scope);
 // A manager, or a user whose access rights hold the phone-book right; none: the signed-in user.
 bool canUsePhoneBook(const StoreRepository &repo, const std::optional<db::User> &user);
+// The test before a file is created: a manager, or a user whose rights hold `add`.
+bool mayAddFiles(const db::User &user);
+// A manager-level scope, or one whose rights hold `advancedSearch`.
+bool canAdvancedSearch(const AccountScope &scope);
 
 }  // namespace kelvaro::sync

@@ -212,9 +212,7 @@ void HomeController::handleStartLink(const QString &link) {
     if (!services_.performStartLink) return;
     if (link == QLatin1String("start_new_file") || link == QLatin1String("start_new_request")) {
         const sync::AccountScope account = sync::currentAccountScope(*services_.local);
-        const bool allowed = (account.users != nullptr && account.users->isManagerRole(account.account)) ||
-                             db::hasRight(db::AgencyAccessRight::add, account.account.access);
-        if (!allowed) {
+        if (!sync::mayAddFiles(account.account)) {
             message(kRestrictedText, false);
             return;
         }
