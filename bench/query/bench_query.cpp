@@ -361,10 +361,12 @@ void BM_HomeDeskCounts(benchmark::State &state) {
     state.SetLabel("60 counts");
 }
 
-// One stored binder per desk entry (owned by the owner, filters as KelvaroFilter rows).
+// One stored binder per desk entry (owned by the owner, filters as KelvaroFilter rows). Every
+// benchmark stores into the one fixture, so server ids come from one running number.
 Kelvaro storeBinder(Fixture &fx, const Binder &b, int i) {
+    static int stored = 0;
     Kelvaro k;
-    k.serverId = QString("k-%1").arg(i);
+    k.serverId = QString("k-%1").arg(stored++);
     k.tradeType = b.trade ? b.trade : 1 + i % 8;
     k.propertyType = b.property ? b.property : 1;
     k.color = 1 + i % 48;
