@@ -44,6 +44,14 @@ QCoro::Task<std::optional<Json>> PropertyApi::setHashtags(QStringList added, QSt
                    std::move(tokens));
 }
 
+QCoro::Task<std::optional<Json>> PropertyApi::putBatchFlag(QString path, QStringList propertyIds, bool flag,
+                                                           SessionTokens tokens) {
+    Json body = Json::object();
+    body["property_ids"] = textListJson(propertyIds);
+    body["type"] = flag;
+    return request(std::move(path), kPut, std::move(body), std::move(tokens));
+}
+
 QCoro::Task<std::optional<Json>> PropertyApi::setLabel(QString fileId, std::int64_t label,
                                                        SessionTokens tokens) {
     Json body = Json::object();
@@ -54,10 +62,7 @@ QCoro::Task<std::optional<Json>> PropertyApi::setLabel(QString fileId, std::int6
 
 QCoro::Task<std::optional<Json>> PropertyApi::pin(QStringList propertyIds, bool pinned,
                                                   SessionTokens tokens) {
-    Json body = Json::object();
-    body["property_ids"] = textListJson(propertyIds);
-    body["type"] = pinned;
-    return request(QStringLiteral("property/pin"), kPut, std::move(body), std::move(tokens));
+    return putBatchFlag(QStringLiteral("property/pin"), std::move(propertyIds), pinned, std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> PropertyApi::archive(QStringList propertyIds, std::int64_t tradeType,
@@ -70,18 +75,12 @@ QCoro::Task<std::optional<Json>> PropertyApi::archive(QStringList propertyIds, s
 }
 
 QCoro::Task<std::optional<Json>> PropertyApi::die(QStringList propertyIds, bool dead, SessionTokens tokens) {
-    Json body = Json::object();
-    body["property_ids"] = textListJson(propertyIds);
-    body["type"] = dead;
-    return request(QStringLiteral("property/die"), kPut, std::move(body), std::move(tokens));
+    return putBatchFlag(QStringLiteral("property/die"), std::move(propertyIds), dead, std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> PropertyApi::bin(QStringList propertyIds, bool binned,
                                                   SessionTokens tokens) {
-    Json body = Json::object();
-    body["property_ids"] = textListJson(propertyIds);
-    body["type"] = binned;
-    return request(QStringLiteral("property/delete"), kPut, std::move(body), std::move(tokens));
+    return putBatchFlag(QStringLiteral("property/delete"), std::move(propertyIds), binned, std::move(tokens));
 }
 
 }  // namespace kelvaro

@@ -39,6 +39,9 @@ public:
 
 private:
     QCoro::Task<std::optional<Json>> request(QString path, QString method, Json body, SessionTokens tokens);
+    // PUT path {property_ids, type}: the batch calls that set one flag on many files.
+    QCoro::Task<std::optional<Json>> putBatchFlag(QString path, QStringList propertyIds, bool flag,
+                                                  SessionTokens tokens);
 
     ApiClient *client_;
 };
