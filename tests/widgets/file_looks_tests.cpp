@@ -292,6 +292,11 @@ TEST_F(FileLooks, Screenshot) {
         column->addLayout(avatars);
         column->addStretch(1);
         page->show();
+        QTest::qWait(50);
+        QDir().mkpath(QStringLiteral(KELVARO_WIDGET_SHOTS));
+        EXPECT_TRUE(page->grab().save(QStringLiteral(KELVARO_WIDGET_SHOTS "/file_looks_page_") +
+                                      (night ? QStringLiteral("night") : QStringLiteral("day")) +
+                                      QStringLiteral(".png")));
 
         auto options = optionsNamed(numbered(9));
         (*options)[1].selected = true;
