@@ -278,7 +278,10 @@ TEST_F(FileLooks, Screenshot) {
                                              QStringLiteral("امکانات"), labelColor(4), AppColors::text));
         auto *avatars = new QHBoxLayout;
         avatars->addWidget(new PersonAvatar(QString(), 60, 60, AvatarBorder{kit_colors::blue, 2}));
-        avatars->addWidget(new PersonAvatar(QStringLiteral("/missing/picture.png"), 45, 45));
+        auto *missing = new PersonAvatar(QStringLiteral("/missing/picture.png"), 45, 45);
+        // A picture file that is gone goes on to the default picture and the icon, not an empty circle.
+        EXPECT_NE(missing->shown(), ProfilePicture::Shown::localPicture);
+        avatars->addWidget(missing);
         for (int label : {0, 1, 2, 4, 5, 6}) {
             auto *swatch = new QWidget;
             swatch->setFixedSize(40, 40);

@@ -1,5 +1,7 @@
 #include "common/widgets/profile_picture.h"
 
+#include <QFileInfo>
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -149,7 +151,8 @@ ProfilePictureOptions personAvatarOptions(const QString &picture, double width, 
     const bool web = picture.startsWith(QLatin1String("http://")) || picture.startsWith(QLatin1String("https://"));
     if (web) {
         o.pictureUrl = picture;
-    } else {
+    } else if (!picture.isEmpty() && QFileInfo::exists(picture)) {
+        // A picture file that has gone leaves the placeholder icon, not a blank circle.
         o.localPicturePath = picture;
     }
     o.width = width;
