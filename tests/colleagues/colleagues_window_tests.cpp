@@ -1,12 +1,12 @@
 // The colleagues page in the application's router, driven as a user drives it: the list
 // scrolled through its pages, cards tapped, and a point chosen on a map page that stands in for
 // the real one. With KELVARO_COLLEAGUES_SHOTS set it saves screenshots there (the whole screen
-// under Xvfb, else the window).
+// on a display, else the window).
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -37,9 +37,8 @@ void shoot(QWidget &window, const QString &name) {
     const QString file = folder + QStringLiteral("/colleagues-") + name + QStringLiteral(".png");
     QTest::qWait(300);
     if (!qEnvironmentVariableIsEmpty("DISPLAY") && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        QProcess::execute(QStringLiteral("sh"),
-                          {QStringLiteral("-c"),
-                           QStringLiteral("xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > '%1'").arg(file)});
+        // The whole screen, as the display shows it.
+        QGuiApplication::primaryScreen()->grabWindow(0).save(file);
     } else {
         window.grab().save(file);
     }

@@ -164,6 +164,7 @@ ColleaguesPage::ColleaguesPage(std::unique_ptr<NearbyColleaguesController> holde
     setLayoutDirection(Qt::RightToLeft);
 
     body_ = new QWidget;
+    body_->setStyleSheet(scrollListStyle());
     body_->installEventFilter(this);
     area_ = new QScrollArea(body_);
     area_->setFrameShape(QFrame::NoFrame);
@@ -245,7 +246,7 @@ bool ColleaguesPage::eventFilter(QObject *watched, QEvent *event) {
 
 void ColleaguesPage::layoutBody() {
     area_->setGeometry(body_->rect());
-    const int barWidth = 8;
+    const int barWidth = 6;
     overlayBar_->setGeometry(0, 0, barWidth, body_->height());
     overlayBar_->raise();
     mapButton_->move(15, body_->height() - 15 - mapButton_->height());
