@@ -19,6 +19,7 @@
 #include "colleagues_fixture.h"
 #include "common/navigation.h"
 #include "common/widgets/app_text.h"
+#include "common/widgets/profile_picture.h"
 #include "common/widgets/small_controls.h"
 #include "features/colleagues/colleagues_page.h"
 #include "scoped_setting.h"
@@ -187,6 +188,45 @@ TEST_F(ColleaguesWindowTest, ScrollTapAndChooseAPointInTheWindow) {
     app::setRoutePageBuilder(QStringLiteral("colleagues"), {});
     app::setRoutePageBuilder(QStringLiteral("map"), {});
     setPageNavigation(nullptr);
+}
+
+// The stand-in's own colleagues around the demo account's work point: pictures from the
+// network, long addresses cut after two lines, channels marked.
+TEST_F(ColleaguesWindowTest, DemoColleaguesShowPicturesAndCutLongAddresses) {
+    store(account("me", db::AccountKind::user, std::pair{35.7575, 51.41}));
+    auto *page = createColleaguesPage(hub, local);
+    page->resize(1280, 800);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    NearbyColleaguesController &holder = page->holder();
+    ASSERT_TRUE(waitUntil([&] { return holder.state().status == NearbyColleaguesStatus::normal; }));
+    ASSERT_EQ(holder.state().colleagues.size(), 10u);
+    const QList<NearbyColleagueCard *> cards = page->cards();
+    ASSERT_GE(cards.size(), 5);
+    ASSERT_TRUE(waitUntil([&] {
+        for (NearbyColleagueCard *card : cards) {
+            auto *picture = card->findChild<ProfilePicture *>();
+            if (!picture || picture->shown() == ProfilePicture::Shown::loading) return false;
+        }
+        return true;
+    }));
+    int pictures = 0;
+    for (NearbyColleagueCard *card : cards) {
+        SCOPED_TRACE(card->colleague()._id.toStdString());
+        const auto shown = card->findChild<ProfilePicture *>()->shown();
+        if (card->colleague().profile_image) {
+            EXPECT_EQ(shown, ProfilePicture::Shown::networkPicture);
+            ++pictures;
+        }
+        for (AppText *t : card->findChildren<AppText *>()) {
+            const int line = QFontMetrics(t->font()).lineSpacing();
+            EXPECT_LE(t->height(), 2 * line + 2) << t->fullText().toStdString();
+            EXPECT_LE(t->geometry().bottom(), card->height());
+        }
+    }
+    EXPECT_GT(pictures, 0);
+    shoot(*page, QStringLiteral("4-demo"));
+    delete page;
 }
 
 }  // namespace

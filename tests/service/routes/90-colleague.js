@@ -23,7 +23,7 @@ const PLACE = ['پارس', 'البرز', 'آفتاب', 'نگین', 'ستاره',
 const STREET = ['ولیعصر', 'شریعتی', 'پاسداران', 'جردن', 'ستارخان', 'آزادی', 'انقلاب', 'فرمانیه', 'سعادت آباد', 'ونک'];
 
 // Around the demo accounts' work points in Tehran, 0.15 to 5 km away, a few without a picture or
-// an address, one without a distance; every third has a channel.
+// an address, one without a distance; two in five have a channel.
 function seededColleagues() {
   const centres = [[35.7575, 51.41], [35.7219, 51.3347]];
   const out = [];
@@ -44,7 +44,7 @@ function seededColleagues() {
         (i % 3 === 1 ? '، طبقه همکف، روبروی پارک محله و کنار ایستگاه اتوبوس' : '');
     }
     if (i === 11) record.noDistance = true;
-    if (i % 3 === 0) {
+    if ((i * 7) % 5 < 2) {
       record.channel = {
         _id: `ch-${i}`, user_ref: record._id, title: `کانال ${record.business_name}`,
         image: null, link: `agency-${i}`, description: 'فایل های روز منطقه',
