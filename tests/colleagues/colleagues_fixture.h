@@ -30,7 +30,8 @@ protected:
 
     sync::UserRepository &users() { return local.entityBox<sync::UserRepository>(); }
 
-    static db::User account(const char *serverId, db::AccountKind kind, std::optional<std::pair<double, double>> at) {
+    static db::User account(const char *serverId, db::AccountKind kind,
+                            std::optional<std::pair<double, double>> at) {
         db::User u;
         u.serverId = QString::fromLatin1(serverId);
         u.accountKind = kind;
@@ -65,7 +66,9 @@ protected:
                       {"lat", i * 100.0 / 111195.0},
                       {"lng", 0.0}};
             if (i % 3 == 0)
-                c["channel"] = {{"_id", std::string("ch-") + id}, {"user_ref", id}, {"link", std::string("agency-") + id}};
+                c["channel"] = {{"_id", std::string("ch-") + id},
+                                {"user_ref", id},
+                                {"link", std::string("agency-") + id}};
             list.push_back(c);
         }
         for (const Json &c : extra) list.push_back(c);

@@ -27,10 +27,11 @@ TEST(NearbyColleagueRecords, ReadsStrictlyAndWritesInKeyOrder) {
     EXPECT_EQ(*read.distance, 250.0);
     ASSERT_TRUE(read.channel);
     EXPECT_EQ(read.channel->link, QStringLiteral("pars"));
-    EXPECT_EQ(nearbyColleagueToJson(read).dump(),
-              R"({"_id":"c1","name_family":"علی","business_name":"املاک پارس","profile_image":"https://x/p.png",)"
-              R"("address":"تهران","distance":250.0,"channel":{"_id":"ch1","user_ref":"c1","title":"کانال",)"
-              R"("image":null,"link":"pars","description":"d"}})");
+    EXPECT_EQ(
+        nearbyColleagueToJson(read).dump(),
+        R"({"_id":"c1","name_family":"علی","business_name":"املاک پارس","profile_image":"https://x/p.png",)"
+        R"("address":"تهران","distance":250.0,"channel":{"_id":"ch1","user_ref":"c1","title":"کانال",)"
+        R"("image":null,"link":"pars","description":"d"}})");
     EXPECT_EQ(nearbyColleagueFromJson(nearbyColleagueToJson(read)), read);
 
     NearbyColleagueList list;
@@ -58,7 +59,7 @@ TEST(NearbyColleagueRecords, ReadsStrictlyAndWritesInKeyOrder) {
 
 TEST(NearbyColleagueTexts, DistanceAndChannelAddress) {
     const std::pair<std::optional<double>, const char *> distances[] = {
-        {249.5, " (250 متر)"}, {12.4, " (12 متر)"}, {250.0, " (250 متر)"}, {0.4, " (0 متر)"},
+        {249.5, " (250 متر)"}, {12.4, " (12 متر)"},     {250.0, " (250 متر)"}, {0.4, " (0 متر)"},
         {-2.5, " (-3 متر)"},   {1e6, " (1000000 متر)"}, {std::nullopt, ""},
     };
     for (const auto &[distance, text] : distances) {
@@ -71,7 +72,8 @@ TEST(NearbyColleagueTexts, DistanceAndChannelAddress) {
     const std::pair<std::optional<QString>, QString> links[] = {
         {QStringLiteral("agency-3"), QStringLiteral("https://kelvaro.example/agency-3")},
         // The link stays one segment: no way up the site's paths, into a query or another host.
-        {QStringLiteral("../admin?x=1#top"), QStringLiteral("https://kelvaro.example/..%2Fadmin%3Fx%3D1%23top")},
+        {QStringLiteral("../admin?x=1#top"),
+         QStringLiteral("https://kelvaro.example/..%2Fadmin%3Fx%3D1%23top")},
         {QStringLiteral("//evil.example"), QStringLiteral("https://kelvaro.example/%2F%2Fevil.example")},
         {QStringLiteral("کانال"), QStringLiteral("https://kelvaro.example/%DA%A9%D8%A7%D9%86%D8%A7%D9%84")},
         {QString(), QString()},
@@ -237,8 +239,7 @@ TEST_F(ControllerTest, UnreadableAndMissingAnswers) {
 
     // An unreadable next page: the list as it was, and paging off until a new point.
     auto holder = open();
-    serviceOverride(scope, "/v1/colleague", 200,
-                    {{"data", {{{"_id", "c"}, {"channel", {{"_id", "ch"}}}}}}});
+    serviceOverride(scope, "/v1/colleague", 200, {{"data", {{{"_id", "c"}, {"channel", {{"_id", "ch"}}}}}}});
     scrollTo(*holder, 0);
     ASSERT_TRUE(waitUntil([&] { return asked().size() == 3; }));
     QTest::qWait(200);

@@ -6,14 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "../helpers/url_recorder.h"
 #include "app/page_navigation.h"
 #include "app/routes.h"
 #include "colleagues_fixture.h"
@@ -23,7 +24,6 @@
 #include "common/widgets/small_controls.h"
 #include "features/colleagues/colleagues_page.h"
 #include "scoped_setting.h"
-#include "../helpers/url_recorder.h"
 
 using namespace kelvaro;
 using namespace kelvaro::colleagues;
@@ -72,8 +72,8 @@ protected:
     void wheel(QWidget *viewport, int steps) {
         for (int i = 0; i < steps; ++i) {
             const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
-            QWheelEvent e(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+            QWheelEvent e(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(viewport, &e);
             QTest::qWait(15);
         }
@@ -85,7 +85,10 @@ TEST_F(ColleaguesWindowTest, ScrollTapAndChooseAPointInTheWindow) {
     UrlRecorder recorder;
     store(account("me", db::AccountKind::user, std::pair{0.0, 0.0}));
     seedColleagues(25, 10,
-                   Json::array({{{"_id", "col-00"}, {"business_name", "املاک بی نشان"}, {"lat", 0.00005}, {"lng", 0.0},
+                   Json::array({{{"_id", "col-00"},
+                                 {"business_name", "املاک بی نشان"},
+                                 {"lat", 0.00005},
+                                 {"lng", 0.0},
                                  {"noDistance", true}}}));
 
     setPageNavigation(&app::shellNavigation());
@@ -138,7 +141,8 @@ TEST_F(ColleaguesWindowTest, ScrollTapAndChooseAPointInTheWindow) {
 
     // Scrolling through: pages 2 and 3 come, page 4 is empty and ends the paging.
     QWidget *viewport = page->list()->viewport();
-    for (int i = 0; i < 200 && !(holder.state().page == 4 && !holder.state().hasMore); ++i) wheel(viewport, 3);
+    for (int i = 0; i < 200 && !(holder.state().page == 4 && !holder.state().hasMore); ++i)
+        wheel(viewport, 3);
     ASSERT_EQ(holder.state().page, 4);
     EXPECT_FALSE(holder.state().hasMore);
     EXPECT_EQ(holder.state().colleagues.size(), 26u);

@@ -189,7 +189,8 @@ ColleaguesPage::ColleaguesPage(std::unique_ptr<NearbyColleaguesController> holde
     connect(overlayBar_, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
     connect(inner, &QScrollBar::valueChanged, this, [this](int value) {
         buildVisibleCards();
-        if (boundScroll_ && !resettingScroll_) boundScroll_->setPosition(value, area_->verticalScrollBar()->maximum());
+        if (boundScroll_ && !resettingScroll_)
+            boundScroll_->setPosition(value, area_->verticalScrollBar()->maximum());
     });
     overlayBar_->setVisible(false);
 
@@ -233,7 +234,8 @@ QList<NearbyColleagueCard *> ColleaguesPage::cards() const {
 
 bool ColleaguesPage::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Resize && (watched == body_ || watched == area_->viewport())) {
-        if (watched == body_) layoutBody();
+        if (watched == body_)
+            layoutBody();
         else {
             // A new width moves every card.
             clearCards();

@@ -31,9 +31,9 @@ NearbyChannel nearbyChannelFromJson(const Json &value) {
 }
 
 Json nearbyChannelToJson(const NearbyChannel &channel) {
-    return Json{{"_id", channel._id.toStdString()},       {"user_ref", channel.user_ref.toStdString()},
-                {"title", textOrNull(channel.title)},     {"image", textOrNull(channel.image)},
-                {"link", textOrNull(channel.link)},       {"description", textOrNull(channel.description)}};
+    return Json{{"_id", channel._id.toStdString()},   {"user_ref", channel.user_ref.toStdString()},
+                {"title", textOrNull(channel.title)}, {"image", textOrNull(channel.image)},
+                {"link", textOrNull(channel.link)},   {"description", textOrNull(channel.description)}};
 }
 
 NearbyColleague nearbyColleagueFromJson(const Json &value) {
@@ -45,7 +45,8 @@ NearbyColleague nearbyColleagueFromJson(const Json &value) {
     colleague.profile_image = sync::jsonString(map, "profile_image");
     colleague.address = sync::jsonString(map, "address");
     colleague.distance = sync::jsonGetDouble(map, "distance");
-    if (const Json *channel = sync::jsonMapOrNull(map, "channel")) colleague.channel = nearbyChannelFromJson(*channel);
+    if (const Json *channel = sync::jsonMapOrNull(map, "channel"))
+        colleague.channel = nearbyChannelFromJson(*channel);
     return colleague;
 }
 

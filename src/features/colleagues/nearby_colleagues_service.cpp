@@ -17,7 +17,8 @@ QCoro::Task<std::optional<std::vector<NearbyColleague>>> NearbyColleaguesApi::fe
     co_return list.data.value_or(std::vector<NearbyColleague>{});
 }
 
-QCoro::Task<std::vector<NearbyColleague>> NearbyColleaguesService::findNearbyColleagues(std::int64_t page, double lat,
+QCoro::Task<std::vector<NearbyColleague>> NearbyColleaguesService::findNearbyColleagues(std::int64_t page,
+                                                                                        double lat,
                                                                                         double lng) {
     const SessionTokens tokens = sync::signedInTokens(*local_);
     auto found = co_await api_.fetchNearbyColleagues(page, lat, lng, tokens);

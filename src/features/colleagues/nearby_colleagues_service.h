@@ -19,8 +19,8 @@ public:
     // GET "colleague" with lat, lng (reals) and page (1 for the first): the answer's `data`
     // read as colleagues; none when the request gave no answer. An unreadable answer throws
     // JsonTypeError.
-    QCoro::Task<std::optional<std::vector<NearbyColleague>>> fetchNearbyColleagues(std::int64_t page, double lat,
-                                                                                   double lng,
+    QCoro::Task<std::optional<std::vector<NearbyColleague>>> fetchNearbyColleagues(std::int64_t page,
+                                                                                   double lat, double lng,
                                                                                    SessionTokens tokens);
 
 private:
