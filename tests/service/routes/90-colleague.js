@@ -10,7 +10,6 @@
 //                                               when noDistance is set); profile_image may hold
 //                                               "{base}", the scope's own base address
 //     pageSize:   10
-//     answers:    [element, …]                   when set, every page 1 is exactly this list
 //   }}}
 
 const NUMBER = /^-?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?$/;
@@ -83,7 +82,6 @@ module.exports = function (api) {
     const data = ctx.state.data.colleague || {};
     const size = Number(data.pageSize) > 0 ? Number(data.pageSize) : 10;
     const n = Number(page);
-    if (Array.isArray(data.answers)) return api.ok(n === 1 ? data.answers : []);
     const at = [Number(lat), Number(lng)];
     const base = baseOf(ctx);
     const sorted = (data.colleagues || [])
