@@ -16,6 +16,7 @@
 #include "data/sync/channel_service.h"
 #include "common/widgets/toast.h"
 #include "data/sync/store_access.h"
+#include "features/colleagues/colleagues_page.h"
 #include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
 #include "features/image_cropper/image_cropper_page.h"
@@ -278,6 +279,10 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     });
 
     setRoutePageBuilder(QStringLiteral("image_cropper"), buildImageCropperPage);
+
+    setRoutePageBuilder(QStringLiteral("colleagues"), [app](const RouteState &) -> QWidget * {
+        return colleagues::createColleaguesPage(app->hub, app->localStore);
+    });
 
     setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {
         QString query;
