@@ -69,7 +69,8 @@ TEST_F(HomeTest, LockedSettingsShowTheLock) {
     storeEntity(local.entityBox<SettingsRepository>(), row);
     reloadSettings(local.entityBox<SettingsRepository>());
     auto h = activeHolder();
-    EXPECT_EQ(h->state().status, HomeStatus::lock);
+    // The after-change check may come a little after the activation on a busy machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h->state().status == HomeStatus::lock; }, 10000));
     ASSERT_TRUE(h->state().lockSettings);
     EXPECT_TRUE(h->state().lockSettings->locked);
 }

@@ -70,8 +70,9 @@ TEST_F(CropperHolderTest, ACropBeforeThePictureIsShownIsIgnored) {
 TEST_F(CropperHolderTest, ADoubleCheckGivesOneResult) {
     holder.add(CropperImageRequested{write("a.jpg", jpegBytes(quarteredPicture(160, 120)))});
     ASSERT_TRUE(shown());
+    // The crop may finish before the second press (a tiny picture on a fast thread) or not:
+    // either way the second press starts nothing.
     holder.add(CropRequested{});
-    EXPECT_TRUE(holder.busy());
     holder.add(CropRequested{});
     ASSERT_TRUE(delivered());
     QTest::qWait(200);

@@ -1,4 +1,5 @@
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "common/widgets/app_text.h"
 #include "common/widgets/profile_picture.h"
@@ -234,6 +235,19 @@ TEST_F(ProfilePictureTest, FailedNetworkPictureFallsBackToLocalFile) {
     ProfilePicture picture(o);
     EXPECT_EQ(picture.shown(), ProfilePicture::Shown::loading);
     EXPECT_TRUE(waitUntil([&] { return picture.shown() == ProfilePicture::Shown::localPicture; }));
+}
+
+TEST_F(ProfilePictureTest, AddressOfTheDiskIsNeverRead) {
+    QTemporaryDir dir;
+    const QString secret = dir.filePath("secret.png");
+    QImage img(10, 10, QImage::Format_ARGB32);
+    img.fill(Qt::green);
+    ASSERT_TRUE(img.save(secret));
+    ProfilePictureOptions o;
+    o.pictureUrl = QUrl::fromLocalFile(secret).toString();
+    o.placeholderIcon = AppIcon::account;
+    ProfilePicture picture(o);
+    EXPECT_TRUE(waitUntil([&] { return picture.shown() == ProfilePicture::Shown::icon; }));
 }
 
 TEST_F(ProfilePictureTest, DefaultPictureThatFailsEndsAsTheIcon) {

@@ -578,22 +578,6 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
                 p.drawLine(QPointF(12, 2), QPointF(12, 22));
                 break;
             }
-            case AppIcon::televisionClassic: {
-                // A boxy set with two antennas, its screen cut out, on two short feet.
-                p.setPen(QPen(c, 1.6, Qt::SolidLine, Qt::RoundCap));
-                p.drawLine(QPointF(12, 7), QPointF(7.5, 2.5));
-                p.drawLine(QPointF(12, 7), QPointF(16.5, 2.5));
-                p.setPen(Qt::NoPen);
-                p.drawRoundedRect(QRectF(2, 7, 20, 13), 2, 2);
-                p.drawRect(QRectF(5, 20, 2, 2));
-                p.drawRect(QRectF(17, 20, 2, 2));
-                knockOut(p, [&] {
-                    p.setBrush(Qt::black);
-                    p.drawRoundedRect(QRectF(4, 9, 13, 9), 1.5, 1.5);
-                    p.drawEllipse(QRectF(18.2, 10, 2.2, 2.2));
-                });
-                break;
-            }
             case AppIcon::downloadMultiple: {
                 // A down arrow over a tray, with a second tray behind it.
                 QPainterPath arrow;

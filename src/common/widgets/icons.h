@@ -96,7 +96,6 @@ enum class AppIcon {
     downloadMultiple,
     wallpaper,
     arrowLeftRight,
-    televisionClassic,
 };
 
 // The font name of an icon the kit takes from the icon font ("content-copy"); empty for the

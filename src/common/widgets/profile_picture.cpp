@@ -84,7 +84,9 @@ void ProfilePicture::loadNetwork(const QString &address, bool isDefault) {
     }
     setShown(Shown::loading);
     const QUrl url(address);
-    if (!url.isValid() || url.scheme().isEmpty()) {
+    // Only web addresses: an address from the service must not read the user's own disk.
+    const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    if (!url.isValid() || !web) {
         QMetaObject::invokeMethod(
             this, [this] { showFallback(); }, Qt::QueuedConnection);
         return;
