@@ -63,8 +63,14 @@ store::Condition fileSelection(const FileRepository &files, const std::vector<db
 // for any other field.
 const store::PropertyHandle *fileOrderProperty(const std::optional<QString> &orderField);
 
+// Orders a file query as compareFileItemsByOrder does: by the property the field names (any
+// other field: the register date), descending for "desc"; without a field or a type newest
+// first. The store keeps ties in local-id order, so every list pages one order.
+void orderFileQuery(store::Query &query, const std::optional<QString> &orderField,
+                    const std::optional<QString> &orderType);
+
 // Page `page` (1 for the first; lower numbers count as 1) of the selection: at most 100 files
-// ordered by the order field, descending for "desc"; without a field or a type newest first.
+// ordered by orderFileQuery.
 std::vector<db::File> sortFilesLocally(const FileRepository &files,
                                        const std::vector<db::FilterItem> &filters,
                                        const std::optional<QString> &keyword,

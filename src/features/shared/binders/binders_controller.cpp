@@ -126,7 +126,7 @@ QCoro::Task<BindersState> BindersController::readCabinet() {
     std::vector<KelvaroListItem> binders = co_await std::move(read);
     if (!self) co_return BindersState{};
     BindersState next = state();
-    const sync::AccountScope account = sync::currentAccountScope(*services_.local);
+    const sync::AccountScope account = sync::currentAccount(*services_.local);
     const auto *repo = &services_.local->entityBox<sync::KelvaroRepository>();
     if (sync::canUsePhoneBook(*account.users, account.account))
         binders.push_back(pseudoBinder(sync::contactsTile, repo));
