@@ -232,6 +232,20 @@ TEST_F(PropertyActionTest, ARefusalOrNoAnswerChangesNothing) {
     }
 }
 
+TEST_F(PropertyActionTest, AFileIdInThePathIsOneSegmentAndAnEmptyOneSendsNothing) {
+    const std::size_t before = serviceRequests(scope).size();
+    const std::string stored = snapshot();
+    // The collection path would be addressed: no request, a failure, the store as it was.
+    EXPECT_FALSE(runTask(service.saveFileHashtags({"h-green"}, QString(), {"h-red"})));
+    EXPECT_EQ(serviceRequests(scope).size(), before);
+    EXPECT_EQ(snapshot(), stored);
+    // An id with a slash, a dot segment and a query mark stays one segment of the path.
+    EXPECT_TRUE(runTask(service.saveFileHashtags({}, "../x/y?z", {})));
+    const Json r = lastRequest();
+    EXPECT_EQ(r["arrivedPath"], "/v1/property/property_hashtag/%2E%2E%2Fx%2Fy%3Fz");
+    EXPECT_EQ(snapshot(), stored);  // no stored file has that id
+}
+
 TEST_F(PropertyActionTest, TheServiceRefusesMistypedBodies) {
     const std::vector<std::tuple<const char *, const char *, Json>> bad = {
         {"property/seen/", "POST", {{"property_code", "11"}}},

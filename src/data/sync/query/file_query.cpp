@@ -192,8 +192,9 @@ void orderFileQuery(store::Query &query, const std::optional<QString> &orderFiel
         query.orderBy(db::fileProps().date, true);
         return;
     }
-    const store::PropertyHandle *prop = fileOrderProperty(orderField);
-    query.orderBy(prop ? *prop : db::fileProps().date, *orderType == u"desc");
+    // A field that names no stored property leaves the store's order (local ids).
+    if (const store::PropertyHandle *prop = fileOrderProperty(orderField))
+        query.orderBy(*prop, *orderType == u"desc");
 }
 
 std::vector<db::File> sortFilesLocally(const FileRepository &files,

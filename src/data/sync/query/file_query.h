@@ -63,9 +63,9 @@ store::Condition fileSelection(const FileRepository &files, const std::vector<db
 // for any other field.
 const store::PropertyHandle *fileOrderProperty(const std::optional<QString> &orderField);
 
-// Orders a file query as compareFileItemsByOrder does: by the property the field names (any
-// other field: the register date), descending for "desc"; without a field or a type newest
-// first. The store keeps ties in local-id order, so every list pages one order.
+// Orders a file query: by the property the field names, descending for "desc" (a field that
+// names none keeps the store's order); without a field or a type newest first. The store keeps
+// ties in local-id order, so the single and the merged lists page one order.
 void orderFileQuery(store::Query &query, const std::optional<QString> &orderField,
                     const std::optional<QString> &orderType);
 
