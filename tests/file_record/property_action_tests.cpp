@@ -239,11 +239,21 @@ TEST_F(PropertyActionTest, AFileIdInThePathIsOneSegmentAndAnEmptyOneSendsNothing
     EXPECT_FALSE(runTask(service.saveFileHashtags({"h-green"}, QString(), {"h-red"})));
     EXPECT_EQ(serviceRequests(scope).size(), before);
     EXPECT_EQ(snapshot(), stored);
-    // An id with a slash, a dot segment and a query mark stays one segment of the path.
-    EXPECT_TRUE(runTask(service.saveFileHashtags({}, "../x/y?z", {})));
-    const Json r = lastRequest();
-    EXPECT_EQ(r["arrivedPath"], "/v1/property/property_hashtag/%2E%2E%2Fx%2Fy%3Fz");
-    EXPECT_EQ(snapshot(), stored);  // no stored file has that id
+    // Slashes, dots and a query mark stay inside one segment of the path.
+    const std::vector<std::pair<const char *, const char *>> ids = {
+        {"../x/y?z", "/v1/property/property_hashtag/..%2Fx%2Fy%3Fz"},
+        {"a b#c", "/v1/property/property_hashtag/a%20b%23c"},
+    };
+    for (const auto &[id, arrived] : ids) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(runTask(service.saveFileHashtags({}, id, {})));
+        EXPECT_EQ(lastRequest()["arrivedPath"], arrived);
+    }
+    // An id that is only dots would step up a segment: the client sends nothing.
+    const std::size_t sent = serviceRequests(scope).size();
+    EXPECT_FALSE(runTask(service.saveFileHashtags({}, "..", {})));
+    EXPECT_EQ(serviceRequests(scope).size(), sent);
+    EXPECT_EQ(snapshot(), stored);  // no stored file has those ids
 }
 
 TEST_F(PropertyActionTest, TheServiceRefusesMistypedBodies) {
