@@ -2,7 +2,8 @@
 // The local-store reads and writes behind a file list: whether a stored file still belongs to
 // a list, the property-type tabs with their counts, the conditions of a related-files list, the
 // binders the user may see with the files they hold, a binder's bin count, scroll position and
-// sort order. Requests to the service go through FileService (property_actions.h), never here.
+// sort order. Requests to the service go through FileService (property_actions.h), never here;
+// who may act on a file is decided by file_rules.h.
 //
 //   auto tabs = loadPropertyTypeTabs(local, filters, tradeType);
 //   recountTabsForVisibleBinders(local, tabs, tradeType, filters);   // an agent's tabs
