@@ -5,7 +5,8 @@
 // cabinet read with its counts (bindersOfShelf), the title lines of 300 binders, the binder
 // chooser of a cabinet: its list with title lines, and its tab and search on a keystroke, and a
 // file by its automatic code as a manager and as an agent (who sees it only through the binders
-// shared with them).
+// shared with them). Over a second store with the service's real codes (real_code_store.h): one
+// list's 19 property-type tab counts, and the distinct files of the 20 binders an agent sees.
 //
 // KELVARO_BENCH_SMOKE=1 shrinks the store to ~2k files for the CI smoke run.
 
@@ -29,7 +30,9 @@
 #include "data/sync/query/binder_choices.h"
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/query/file_query.h"
+#include "data/sync/query/file_list_services.h"
 #include "data/sync/quick_search.h"
+#include "real_code_store.h"
 
 using namespace kelvaro;
 using namespace kelvaro::db;
@@ -577,6 +580,55 @@ void BM_MergedPage(benchmark::State &state) {
     state.SetLabel("three binders, page " + std::to_string(page));
 }
 
+bench::RealCodeStore &realCodes() {
+    static bench::RealCodeStore *store = [] {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto *s = new bench::RealCodeStore(fileCount());
+        std::printf("store of %d files with real codes and 200 binders made in %.1f s\n", fileCount(),
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        return s;
+    }();
+    return *store;
+}
+
+// One list's tabs: the 19 property types of a trade, each counted, in one read transaction.
+void BM_ListTabCounts(benchmark::State &state) {
+    bench::RealCodeStore &rc = realCodes();
+    rc.signInAsOwner();
+    const std::int64_t trade = state.range(0);
+    std::vector<FilterItem> filters;
+    if (state.range(1)) filters.push_back(entry("price.price_2", "0", "3000000000"));
+    std::uint64_t total = 0;
+    std::size_t tabs = 0;
+    for (auto _ : state) {
+        const auto list = loadPropertyTypeTabs(rc.local, filters, trade);
+        tabs = list.size();
+        total = 0;
+        for (const PropertyTypeTab &t : list) total += t.count;
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetLabel(std::to_string(tabs) + " tabs, trade " + std::to_string(trade) + ", " + std::to_string(total) +
+                   " files");
+}
+
+// The agent's count over the binders shared with them: the tree read, then one OR query.
+void BM_VisibleBinderKeys(benchmark::State &state) {
+    bench::RealCodeStore &rc = realCodes();
+    rc.signInAsAgent();
+    std::uint64_t n = 0;
+    std::size_t binders = 0;
+    for (auto _ : state) {
+        binders = visibleBinders(rc.local).size();
+        n = countFilesInVisibleBinders(rc.local, {}, std::nullopt, std::nullopt);
+        benchmark::DoNotOptimize(n);
+    }
+    // The keys themselves, once, agree with the count.
+    const std::size_t keys = fileKeysInBinders(rc.files(), visibleBinders(rc.local), {}).size();
+    rc.signInAsOwner();
+    state.SetLabel(std::to_string(binders) + " binders, " + std::to_string(n) + " files, " + std::to_string(keys) +
+                   " keys");
+}
+
 void binderArgs(benchmark::internal::Benchmark *b) {
     for (std::size_t i = 0; i < binders().size(); ++i) b->Arg(std::int64_t(i));
 }
@@ -658,6 +710,8 @@ BENCHMARK(BM_ChooserList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChooserFilter)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindFileByCodeAsManager)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindFileByCodeAsAgent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTabCounts)->ArgsProduct({{1, 2, 9}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisibleBinderKeys)->Unit(benchmark::kMillisecond);
 
 namespace {
 
@@ -690,7 +744,9 @@ public:
                                                            {"BM_ChooserList", 100},
                                                            {"BM_ChooserFilter", 5},
                                                            {"BM_FindFileByCodeAsManager", 5},
-                                                           {"BM_FindFileByCodeAsAgent", 10}};
+                                                           {"BM_FindFileByCodeAsAgent", 10},
+                                                           {"BM_ListTabCounts", 25},
+                                                           {"BM_VisibleBinderKeys", 60}};
         std::printf("\nworst figure of each (ms), target in brackets:\n");
         for (const auto &[family, target] : targets) {
             auto it = worst_.find(family);

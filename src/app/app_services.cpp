@@ -40,6 +40,12 @@ AppServices::AppServices(AppCallbacks callbacks, QString baseAddress, QString pr
     };
 }
 
+sync::SettingsService AppServices::settingsService() {
+    return sync::SettingsService(localStore, [this](const db::Settings &row) {
+        if (settingsChanged) settingsChanged(row);
+    });
+}
+
 AppServices::~AppServices() {
     // The socket service points into the store; it goes first.
     socketHolder.service.reset();

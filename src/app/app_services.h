@@ -12,6 +12,7 @@
 #include "common/preferences.h"
 #include "data/db/entities.h"
 #include "data/sync/local_store.h"
+#include "data/sync/settings_service.h"
 #include "data/sync/socket_holder.h"
 #include "network/api_hub.h"
 
@@ -51,6 +52,8 @@ public:
 
     // Makes the row the app-wide settings and has the views rebuild.
     std::function<void(const db::Settings &)> settingsChanged;
+    // The settings row and card template, announced through settingsChanged as it is then.
+    sync::SettingsService settingsService();
 
     const AppCallbacks &callbacks() const { return callbacks_; }
 

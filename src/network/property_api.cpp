@@ -1,5 +1,7 @@
 #include "network/property_api.h"
 
+#include <QtGlobal>
+
 #include "network/api_paths.h"
 
 #include "common/json_fields.h"
@@ -37,11 +39,18 @@ QCoro::Task<std::optional<Json>> PropertyApi::send(QStringList propertyIds, QStr
 
 QCoro::Task<std::optional<Json>> PropertyApi::setHashtags(QStringList added, QString fileId,
                                                           QStringList removed, SessionTokens tokens) {
+    // Without an id the path would name the collection itself: nothing is sent.
+    if (fileId.isEmpty()) {
+        qWarning("property hashtags: no file id, nothing sent");
+        co_return std::nullopt;
+    }
     Json body = Json::object();
     body["hashtag_add"] = textListJson(added);
     body["hashtag_remove"] = textListJson(removed);
-    return request(pathWithId(QStringLiteral("property/property_hashtag/"), fileId), kPut, std::move(body),
-                   std::move(tokens));
+    QString path = pathWithId(QStringLiteral("property/property_hashtag/"), fileId);
+    auto pending = request(std::move(path), kPut, std::move(body), std::move(tokens));
+    auto answer = co_await std::move(pending);
+    co_return answer;
 }
 
 QCoro::Task<std::optional<Json>> PropertyApi::putBatchFlag(QString path, QStringList propertyIds, bool flag,

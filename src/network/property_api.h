@@ -22,7 +22,8 @@ public:
     // POST property/send/ {property_ids, receivers}.
     QCoro::Task<std::optional<Json>> send(QStringList propertyIds, QStringList receivers,
                                           SessionTokens tokens);
-    // PUT property/property_hashtag/<file> {hashtag_add, hashtag_remove}.
+    // PUT property/property_hashtag/<file> {hashtag_add, hashtag_remove}; the id is one
+    // percent-encoded segment, and an empty one sends nothing and gives none.
     QCoro::Task<std::optional<Json>> setHashtags(QStringList added, QString fileId, QStringList removed,
                                                  SessionTokens tokens);
     // PUT property/label {property_id, type}.

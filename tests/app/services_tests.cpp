@@ -136,3 +136,18 @@ TEST_F(Services, ResetRestartsTheInterfaceOnlyAfterTheResetSaidSo) {
     EXPECT_EQ(services->preferences->readInt(QStringLiteral("form_version")), -1);
     EXPECT_EQ(services->preferences->readBool(QStringLiteral("night_mode")), std::optional<bool>(false));
 }
+
+TEST_F(Services, ACardTemplateChosenBecomesTheAppSettingsAndRebuildsTheViews) {
+    int rebuilt = 0;
+    AppCallbacks callbacks;
+    callbacks.refreshViews = [&] { ++rebuilt; };
+    services = std::make_unique<AppServices>(callbacks, QStringLiteral("http://127.0.0.1:9/"));
+    sync::openLocalStore(services->localStore);
+    db::FileItemTemplate rows;
+    rows.isRow = true;
+    services->settingsService().setFileItemTemplate(rows);
+    ASSERT_TRUE(appState().appSettings);
+    ASSERT_TRUE(appState().appSettings->fileItemTemplateId.target());
+    EXPECT_TRUE(appState().appSettings->fileItemTemplateId.target()->isRow);
+    EXPECT_EQ(rebuilt, 1);
+}

@@ -50,7 +50,7 @@ protected:
         ScreenTest::TearDown();
     }
     CabinetBinderGrid *grid(const Shelves &s) {
-        auto scope = currentAccountScope(local);
+        auto scope = currentAccount(local);
         std::vector<KelvaroListItem> items;
         for (auto &k : loadBindersOfShelf(local.entityBox<ShelvesRepository>(), s.id))
             items.push_back({k, &binders()});

@@ -55,7 +55,7 @@ protected:
         u->access = mask;
         signIn(*u);
     }
-    AccountScope scope() { return currentAccountScope(*local); }
+    AccountScope scope() { return currentAccount(*local); }
 
     User other, vice, secretary, agentB;
     File byA, byB, bySecretary, noAgent, otherOwners;

@@ -232,6 +232,30 @@ TEST_F(PropertyActionTest, ARefusalOrNoAnswerChangesNothing) {
     }
 }
 
+TEST_F(PropertyActionTest, AFileIdInThePathIsOneSegmentAndAnEmptyOneSendsNothing) {
+    const std::size_t before = serviceRequests(scope).size();
+    const std::string stored = snapshot();
+    // The collection path would be addressed: no request, a failure, the store as it was.
+    EXPECT_FALSE(runTask(service.saveFileHashtags({"h-green"}, QString(), {"h-red"})));
+    EXPECT_EQ(serviceRequests(scope).size(), before);
+    EXPECT_EQ(snapshot(), stored);
+    // Slashes, dots and a query mark stay inside one segment of the path.
+    const std::vector<std::pair<const char *, const char *>> ids = {
+        {"../x/y?z", "/v1/property/property_hashtag/..%2Fx%2Fy%3Fz"},
+        {"a b#c", "/v1/property/property_hashtag/a%20b%23c"},
+    };
+    for (const auto &[id, arrived] : ids) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(runTask(service.saveFileHashtags({}, id, {})));
+        EXPECT_EQ(lastRequest()["arrivedPath"], arrived);
+    }
+    // An id that is only dots would step up a segment: the client sends nothing.
+    const std::size_t sent = serviceRequests(scope).size();
+    EXPECT_FALSE(runTask(service.saveFileHashtags({}, "..", {})));
+    EXPECT_EQ(serviceRequests(scope).size(), sent);
+    EXPECT_EQ(snapshot(), stored);  // no stored file has those ids
+}
+
 TEST_F(PropertyActionTest, TheServiceRefusesMistypedBodies) {
     const std::vector<std::tuple<const char *, const char *, Json>> bad = {
         {"property/seen/", "POST", {{"property_code", "11"}}},

@@ -25,7 +25,7 @@ protected:
         return *box<User>().get(u.id);
     }
     QString shareText(const File &f) {
-        return buildFileShareText(FileItem{*box<File>().get(f.id)}, currentAccountScope(*local), *local);
+        return buildFileShareText(FileItem{*box<File>().get(f.id)}, currentAccount(*local), *local);
     }
     static void set(FileItem &item, std::vector<std::tuple<QString, QString, QString>> values) {
         for (const auto &[group, key, text] : values) setFileField(item, key, group, text);
@@ -185,7 +185,7 @@ TEST_F(ShareTextTest, CopyPutsTheTextOnTheClipboardWithTheCopiedToast) {
     item.file.propertyType = 50;
     item.file.date = kDate;
     putRecordCascade(files(), item.file);
-    FileShareSheetData data{item, currentAccountScope(*local), local.get()};
+    FileShareSheetData data{item, currentAccount(*local), local.get()};
     const QString text = buildFileShareText(item, data.scope, *local);
     copyFileShareText(&host, data);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);

@@ -109,8 +109,8 @@ TEST_F(StoreTest, ManagingAccountOfTheScope) {
     EXPECT_EQ(managerOf(gone), gone.id);
     EXPECT_EQ(managerOf(unknownKind), manager.id);
     // Nobody signed in: an empty account manages itself.
-    EXPECT_EQ(currentAccountScope(local).account.id, 0);
-    EXPECT_EQ(managingAccountOf(currentAccountScope(local)).id, 0);
+    EXPECT_EQ(currentAccount(local).account.id, 0);
+    EXPECT_EQ(managingAccountOf(currentAccount(local)).id, 0);
     // The older form stays for its callers: none when the parent is not stored.
     EXPECT_FALSE(sync::managingAccountOf(gone));
 }

@@ -10,6 +10,7 @@ namespace kelvaro::db {
 // A File with the data that lists, cards and details display.
 struct FileItem {
     File file;
+    bool selected = false;  // chosen in a list's selection mode
     // Equal when the files' server ids are equal (two absent ids are equal too).
     friend bool operator==(const FileItem &a, const FileItem &b) { return a.file.serverId == b.file.serverId; }
 };

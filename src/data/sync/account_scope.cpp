@@ -5,7 +5,7 @@
 
 namespace kelvaro::sync {
 
-AccountScope currentAccountScope(LocalStore &local, bool useCache) {
+AccountScope currentAccount(LocalStore &local, bool useCache) {
     auto user = currentUser(local, useCache);
     return AccountScope{user.value_or(db::User{}), &local.entityBox<UserRepository>()};
 }

@@ -17,7 +17,7 @@ struct AccountScope {
 
 // The signed-in account (an empty User when none) with the store's user repository; without
 // the cache it is read afresh.
-AccountScope currentAccountScope(LocalStore &local, bool useCache = true);
+AccountScope currentAccount(LocalStore &local, bool useCache = true);
 
 // The account that manages the scope's account: a personal (user-type) account itself; any
 // other its parent account as stored, or itself when it has no stored parent.

@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "data/sync/import/filter_json.h"
+
 namespace kelvaro::sync {
 
 namespace {
@@ -17,7 +19,104 @@ void putIfSet(Json &map, const char *key, const std::optional<T> &value) {
         map[key] = *value;
 }
 
+std::optional<QString> optionalText(const Json &map, const char *key) {
+    return jsonString(map, key);
+}
+
+std::vector<db::FilterItem> filtersFromJson(const Json &map) {
+    std::vector<db::FilterItem> out;
+    for (const Json &entry : jsonGetList(map, "filters")) out.push_back(filterItemFromJson(entry));
+    return out;
+}
+
+void requireObject(const Json &map, const char *what) {
+    if (!map.is_object()) throw JsonTypeError(std::string(what) + " is not an object");
+}
+
 }  // namespace
+
+Json fileLogQueryToJson(const FileLogQuery &query) {
+    Json map = Json::object();
+    putIfSet(map, "file_id", query.fileId);
+    return map;
+}
+
+FileLogQuery fileLogQueryFromJson(const Json &map) {
+    requireObject(map, "the file history query");
+    return FileLogQuery{optionalText(map, "file_id")};
+}
+
+FileListArgs fileListArgsFromJson(const Json &map) {
+    requireObject(map, "the file list arguments");
+    FileListArgs a;
+    a.filters = filtersFromJson(map);
+    a.channelPage = jsonGetBool(map, "channel_page");
+    a.pageTitle = jsonRequiredString(map, "page_title");
+    a.removeWhenDelete = jsonGetBool(map, "remove_when_delete");
+    a.isSearch = jsonGetBool(map, "is_search");
+    a.isFiltered = jsonGetBool(map, "is_filtered");
+    a.lottieAnimation = jsonRequiredString(map, "lottie_animation");
+    a.canSetArchiveDate = jsonGetBool(map, "can_set_archive_date");
+    a.tradeType = jsonInt(map, "trade_type");
+    a.propertyType = jsonInt(map, "property_type");
+    a.kelvaroId = jsonInt(map, "kelvaro_id");
+    a.kelvaroColor = jsonInt(map, "kelvaro_color");
+    a.actionBarColor = jsonInt(map, "action_bar_color");
+    a.matchFileId = jsonInt(map, "match_file_id");
+    a.orderField = optionalText(map, "order_field");
+    a.orderType = optionalText(map, "order_type");
+    return a;
+}
+
+FileDetailsArgs fileDetailsArgsFromJson(const Json &map) {
+    requireObject(map, "the file details arguments");
+    FileDetailsArgs a;
+    a.channelPage = jsonGetBool(map, "channel_page");
+    a.currentId = jsonGetInt(map, "current_id");
+    a.filters = filtersFromJson(map);
+    a.page = jsonGetInt(map, "page");
+    a.tradeType = jsonInt(map, "trade_type");
+    a.propertyType = jsonInt(map, "property_type");
+    a.orderType = optionalText(map, "order_type");
+    a.orderField = optionalText(map, "order_field");
+    a.keyword = optionalText(map, "keyword");
+    a.fileId = jsonInt(map, "file_id");
+    a.matchTag = jsonInt(map, "match_tag");
+    a.matchFileId = optionalText(map, "match_file_id");
+    a.kelvaroName = optionalText(map, "kelvaroName");
+    a.kelvaroColor = optionalText(map, "kelvaroColor");
+    a.pageType = pageTypeFromQueryValue(optionalText(map, "page_type"));
+    return a;
+}
+
+FileListPageType fileListPageKind(const FileListArgs &args) {
+    if (args.isFiltered) return FileListPageType::filtered;
+    if (args.isSearch) return FileListPageType::search;
+    if (args.kelvaroId) return FileListPageType::kelvaro;
+    if (args.channelPage) return FileListPageType::channel;
+    return FileListPageType::match;
+}
+
+FileListArgs districtFilesArgs(std::int64_t districtLocalId, const QString &districtTitle,
+                               const QString &assetsFolder) {
+    auto enabled = [](const char *key, QString value1) {
+        db::FilterItem f;
+        f.key = QString::fromLatin1(key);
+        f.value.value1 = std::move(value1);
+        f.enabled = true;
+        return f;
+    };
+    FileListArgs a;
+    a.filters.push_back(enabled("district_id", QString::number(districtLocalId)));
+    db::FilterItem trades = enabled("trade_ref", QStringLiteral("1"));
+    trades.value.value2 = QStringLiteral("16");
+    a.filters.push_back(std::move(trades));
+    a.filters.push_back(enabled("ignore_delete", QStringLiteral("true")));
+    a.pageTitle = QString::fromUtf8("فایل های محله ") + districtTitle;
+    a.lottieAnimation = assetsFolder + QStringLiteral("/image/placeholder/kelvaro_empty.webp");
+    a.isFiltered = true;
+    return a;
+}
 
 Json filterItemsToJson(const std::vector<db::FilterItem> &filters) {
     Json list = Json::array();

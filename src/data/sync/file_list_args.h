@@ -66,6 +66,32 @@ struct FileDetailsArgs {
     friend bool operator==(const FileDetailsArgs &a, const FileDetailsArgs &b);
 };
 
+// The arguments of the file history page, under its query key "query".
+struct FileLogQuery {
+    std::optional<QString> fileId;  // server id
+    friend bool operator==(const FileLogQuery &, const FileLogQuery &) = default;
+};
+
+// {"file_id"} when the id is set, else the empty object.
+db::Json fileLogQueryToJson(const FileLogQuery &query);
+
+// The readers of the three route maps. A required key that is missing or of another type, an
+// optional one of another type, or a malformed filter throws JsonTypeError; the record is
+// built whole before it is given back. Filters read back enabled.
+FileListArgs fileListArgsFromJson(const db::Json &map);
+// An unknown or missing page_type reads as unknown.
+FileDetailsArgs fileDetailsArgsFromJson(const db::Json &map);
+FileLogQuery fileLogQueryFromJson(const db::Json &map);
+
+// The kind of list a file list page shows, first match wins: filtered, search, a binder,
+// a channel, else related files.
+FileListPageType fileListPageKind(const FileListArgs &args);
+
+// The list of a district's files: its local id, every trade code, the recycle bin too.
+// `assetsFolder` is the unpacked assets folder the empty-list picture comes from.
+FileListArgs districtFilesArgs(std::int64_t districtLocalId, const QString &districtTitle,
+                               const QString &assetsFolder);
+
 // The arguments of the advanced search screen `filter`, under its query key "query".
 struct FileFilterArgs {
     std::optional<std::int64_t> tradeType;

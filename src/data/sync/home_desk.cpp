@@ -88,7 +88,7 @@ std::optional<CabinetSlot> ShelvesService::loadShelfSlot(db::Id shelfId) const {
     slot.shelf = *shelf;
     const auto *repo = &local_->entityBox<KelvaroRepository>();
     for (db::Kelvaro &k : loadBindersOfShelf(shelves, shelfId)) slot.binders.push_back({std::move(k), repo});
-    const AccountScope account = currentAccountScope(*local_);
+    const AccountScope account = currentAccount(*local_);
     if (account.users != nullptr && canUsePhoneBook(*account.users, account.account))
         slot.binders.push_back(pseudoBinder(contactsTile, repo));
     if (isManagerLevel(account)) slot.binders.push_back(pseudoBinder(addBinderTile, repo));

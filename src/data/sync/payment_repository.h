@@ -16,7 +16,7 @@ public:
     ApiHub &hub() const { return *hub_; }
     LocalStore &localStore() const { return *local_; }
     // The signed-in account (an empty User when none), read afresh.
-    AccountScope account() const { return currentAccountScope(*local_, false); }
+    AccountScope account() const { return currentAccount(*local_, false); }
 
 private:
     ApiHub *hub_;

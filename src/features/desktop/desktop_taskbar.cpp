@@ -416,7 +416,7 @@ QPointF DesktopTaskbar::buttonCentre(const QString &id) const {
 sync::AccountScope DesktopTaskbar::accountScope() const {
     if (options_.local == nullptr) return {};
     try {
-        return sync::currentAccountScope(*options_.local);
+        return sync::currentAccount(*options_.local);
     } catch (const std::exception &) {
         // Before a store is open nobody is signed in.
         return {};

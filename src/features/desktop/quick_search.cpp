@@ -56,7 +56,7 @@ TaskbarSearchResult runTaskbarQuickSearch(const QString &mode, const QString &te
 QuickSearchHolder::QuickSearchHolder(sync::LocalStore &local, QObject *parent)
     : StateHolder(QuickSearchState{}, parent), local_(local) {
     QuickSearchState s;
-    s.scope = sync::currentAccountScope(local_);
+    s.scope = sync::currentAccount(local_);
     emitState(std::move(s));
 }
 

@@ -4,7 +4,7 @@
 // (a desktop page on the desktop build, a pushed route on the phone build); sign-out asks
 // first and starts the application over.
 //
-//   AccountMenu menu(currentAccountScope(local), services, hooks);
+//   AccountMenu menu(currentAccount(local), services, hooks);
 //   menu.runAction(4);   // "فایل های من" with the account's own-files filter
 
 #include <QPointer>

@@ -50,7 +50,7 @@ BinderEditorController::BinderEditorController(BinderEditorServices services, QO
 void BinderEditorController::handle(const BinderEditorStarted &e) {
     BinderEditorState next = state();
     next.status = BinderEditorStatus::colorSelect;
-    next.account = sync::currentAccountScope(*services_.local);
+    next.account = sync::currentAccount(*services_.local);
     next.shelfId = e.shelfId;
     next.filters = {kindEntry(QStringLiteral("trade"), kTradePlaceholderTitle, std::nullopt)};
     emitState(std::move(next));

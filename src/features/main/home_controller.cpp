@@ -91,7 +91,7 @@ void HomeController::readWallpapers(HomeState &next) {
     step("settings", [&] {
         next.wallpaperColour =
             sync::getSettings(services_.local->entityBox<sync::SettingsRepository>()).wallpaperColor;
-        next.account = sync::currentAccountScope(*services_.local);
+        next.account = sync::currentAccount(*services_.local);
     });
 }
 
@@ -211,7 +211,7 @@ QCoro::Task<> HomeController::handle(const HomeActivated &) {
 void HomeController::handleStartLink(const QString &link) {
     if (!services_.performStartLink) return;
     if (link == QLatin1String("start_new_file") || link == QLatin1String("start_new_request")) {
-        const sync::AccountScope account = sync::currentAccountScope(*services_.local);
+        const sync::AccountScope account = sync::currentAccount(*services_.local);
         if (!sync::mayAddFiles(account.account)) {
             message(kRestrictedText, false);
             return;
@@ -224,7 +224,7 @@ void HomeController::handleStartLink(const QString &link) {
 
 QCoro::Task<> HomeController::afterChangeCheck() {
     QPointer<HomeController> self(this);
-    const sync::AccountScope account = sync::currentAccountScope(*services_.local);
+    const sync::AccountScope account = sync::currentAccount(*services_.local);
     if (!sync::isIndependentAccount(account) || !services_.openAndWait) co_return;
     std::vector<CabinetSlot> cabinets;
     try {

@@ -20,7 +20,7 @@ void ProfileEditor::toast(const QString &text, bool error) {
 }
 
 QCoro::Task<> ProfileEditor::handle(const ProfileLoadRequested &) {
-    sync::AccountScope scope = service_->currentAccount(false);
+    sync::AccountScope scope = sync::currentAccount(service_->localStore(), false);
     ProfileEditorState next = state();
     next.status = ProfileEditorStatus::normal;
     next.scope = scope;
@@ -155,7 +155,7 @@ QCoro::Task<> ProfileEditor::handle(const EmailVerificationRequested &e) {
     const QString email = e.email;
     const bool ok = co_await service_->verifyEmail(email);
     if (!self || !ok) co_return;
-    const sync::AccountScope fresh = service_->currentAccount(false);
+    const sync::AccountScope fresh = sync::currentAccount(service_->localStore(), false);
     ProfileEditorState next = state();
     if (next.scope) {
         // Only the e-mail and its state come from the service: the rest of the form keeps

@@ -12,10 +12,6 @@ bool needsRegistration(const db::User &account) {
     return isIndependentAccount(account) && (isNameMissing(account) || !account.cityId.hasTarget());
 }
 
-sync::AccountScope AccountService::currentAccount(bool useCache) const {
-    return sync::currentAccountScope(*local_, useCache);
-}
-
 bool AccountService::saveCurrentAccount(db::User &account) {
     sync::saveEntityWithRelations(local_->entityBox<sync::UserRepository>(), account);
     return true;

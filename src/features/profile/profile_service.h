@@ -23,9 +23,6 @@ class AccountService {
 public:
     AccountService(ApiClient &client, sync::LocalStore &local) : api_(client), local_(&local) {}
 
-    // The signed-in account (an empty User when none); without the cache, read afresh.
-    sync::AccountScope currentAccount(bool useCache = true) const;
-
     // PUT account (v2) with the profile body; on an answer the account is stored.
     QCoro::Task<bool> updateProfile(db::User account);
     // Asks for the confirmation mail; on an answer the cached account takes the service's

@@ -22,7 +22,7 @@ CabinetEditorController::CabinetEditorController(CabinetEditorServices services,
       shelves_(std::make_shared<sync::ShelvesService>(*services_.local, services_.hub)) {}
 
 void CabinetEditorController::handle(const CabinetEditorStarted &e) {
-    const sync::AccountScope account = sync::currentAccountScope(*services_.local);
+    const sync::AccountScope account = sync::currentAccount(*services_.local);
     const Json map = Json::parse(e.query.toStdString(), nullptr, false);
     // Not an object: the editor stays closed to input and shows nothing.
     if (!map.is_object()) return;

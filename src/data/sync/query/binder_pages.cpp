@@ -67,11 +67,6 @@ db::Kelvaro pseudoBinder(std::int64_t color) {
     return k;
 }
 
-std::string keyOf(const db::File &f) {
-    if (f.serverId) return f.serverId->toStdString();
-    return "local-" + std::to_string(f.id);
-}
-
 }  // namespace
 
 std::vector<db::FilterItem> binderFilterItems(const db::Kelvaro &binder) {
@@ -101,42 +96,37 @@ std::vector<db::FileItem> loadBinderProperties(const FileRepository &files,
     return out;
 }
 
+store::Condition bindersSelection(const FileRepository &files, const std::vector<KelvaroListItem> &binders,
+                                  const std::vector<db::FilterItem> &extraFilters,
+                                  const std::optional<QString> &keyword) {
+    std::vector<Condition> each;
+    each.reserve(binders.size());
+    for (const KelvaroListItem &tile : binders) {
+        std::vector<db::FilterItem> filters = extraFilters;
+        for (auto &f : binderFilterItems(tile.kelvaro)) filters.push_back(std::move(f));
+        each.push_back(fileSelection(files, filters, keyword, tile.kelvaro.propertyType, tile.kelvaro.tradeType));
+    }
+    // An OR of nothing matches no row.
+    return store::any(std::move(each));
+}
+
 BinderPageMerge refreshBinderProperties(const FileRepository &files,
                                         const std::vector<KelvaroListItem> &binders,
                                         const std::vector<db::FilterItem> &extraFilters, int page,
                                         const BinderPageOptions &options) {
-    const std::uint64_t end = std::uint64_t(std::max(page, 1)) * kFilePageSize;
-    const std::uint64_t begin = end - kFilePageSize;
-    // Each binder gives its first `end` files in the merged order, so the first `end` of the
-    // union are among them: page n is then the n-th slice of one order, whatever the binders.
-    // Without a field or a direction: newest registration first, as compareFileItemsByOrder.
-    const bool fallback = !options.orderField || !options.orderType;
-    const store::PropertyHandle *orderProp = fallback ? nullptr : fileOrderProperty(options.orderField);
-    if (!orderProp) orderProp = &db::fileProps().date;
-    const bool desc = fallback || *options.orderType == u"desc";
-
-    auto box = files.box<db::File>();
-    std::vector<db::FileItem> merged;
-    std::unordered_set<std::string> seen;
-    for (const KelvaroListItem &tile : binders) {
-        std::vector<db::FilterItem> filters = extraFilters;
-        for (auto &f : binderFilterItems(tile.kelvaro)) filters.push_back(std::move(f));
-        store::Query q = box.query(fileSelection(files, filters, options.keyword, tile.kelvaro.propertyType,
-                                                 tile.kelvaro.tradeType));
-        q.orderBy(*orderProp, desc).limit(end + 1);
-        for (auto &f : box.find(q)) {
-            if (!seen.insert(keyOf(f)).second) continue;
-            merged.push_back(db::FileItem{std::move(f)});
-        }
-    }
-    std::sort(merged.begin(), merged.end(), [&](const db::FileItem &a, const db::FileItem &b) {
-        const int c = compareFileItemsByOrder(options.orderField, options.orderType, a, b);
-        return c != 0 ? c < 0 : a.file.id < b.file.id;
-    });
     BinderPageMerge out;
-    out.hasFullPage = merged.size() > end;
-    for (std::uint64_t i = begin; i < std::min<std::uint64_t>(end, merged.size()); ++i)
-        out.items.push_back(std::move(merged[i]));
+    if (binders.empty()) return out;
+    const std::uint64_t first = std::uint64_t(std::max(page, 1) - 1) * kFilePageSize;
+    auto box = files.box<db::File>();
+    store::Query q = box.query(bindersSelection(files, binders, extraFilters, options.keyword));
+    orderFileQuery(q, options.orderField, options.orderType);
+    // One more than a page tells whether another follows.
+    q.offset(first).limit(kFilePageSize + 1);
+    std::vector<db::File> found = box.find(q);
+    out.hasFullPage = found.size() > std::size_t(kFilePageSize);
+    if (out.hasFullPage) found.resize(kFilePageSize);
+    out.items.reserve(found.size());
+    for (db::File &f : found) out.items.push_back(db::FileItem{std::move(f)});
     return out;
 }
 

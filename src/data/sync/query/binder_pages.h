@@ -51,10 +51,16 @@ std::vector<db::FileItem> loadBinderProperties(const FileRepository &files,
                                                std::int64_t propertyType, std::int64_t tradeType,
                                                const BinderPageOptions &options = {});
 
-// Page `page` of the files of several binders together: each binder's filters follow the extra
-// entries; a file reached through two binders appears once; the merged list is ordered by
-// compareFileItemsByOrder (ties by local id) and page n is its n-th slice of 100, so no file
-// is lost between pages.
+// The files of any of the binders: each binder's selection (its filters after the extra
+// entries, its trade and property type, the keyword) joined by OR, so each file counts once.
+// Selects nothing without binders.
+store::Condition bindersSelection(const FileRepository &files, const std::vector<KelvaroListItem> &binders,
+                                  const std::vector<db::FilterItem> &extraFilters,
+                                  const std::optional<QString> &keyword = std::nullopt);
+
+// Page `page` of the files of several binders together: one query over bindersSelection in the
+// order of orderFileQuery (ties by local id), so a file reached through two binders appears
+// once and no file is lost or repeated between pages; hasFullPage when another page follows.
 BinderPageMerge refreshBinderProperties(const FileRepository &files,
                                         const std::vector<KelvaroListItem> &binders,
                                         const std::vector<db::FilterItem> &extraFilters, int page,

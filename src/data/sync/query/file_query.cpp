@@ -186,6 +186,17 @@ const store::PropertyHandle *fileOrderProperty(const std::optional<QString> &ord
     return nullptr;
 }
 
+void orderFileQuery(store::Query &query, const std::optional<QString> &orderField,
+                    const std::optional<QString> &orderType) {
+    if (!orderField || !orderType) {
+        query.orderBy(db::fileProps().date, true);
+        return;
+    }
+    // A field that names no stored property leaves the store's order (local ids).
+    if (const store::PropertyHandle *prop = fileOrderProperty(orderField))
+        query.orderBy(*prop, *orderType == u"desc");
+}
+
 std::vector<db::File> sortFilesLocally(const FileRepository &files,
                                        const std::vector<db::FilterItem> &filters,
                                        const std::optional<QString> &keyword,
@@ -194,11 +205,7 @@ std::vector<db::File> sortFilesLocally(const FileRepository &files,
                                        std::int64_t propertyType, std::int64_t tradeType) {
     auto box = files.box<db::File>();
     store::Query query = box.query(fileSelection(files, filters, keyword, propertyType, tradeType));
-    if (!orderField || !orderType) {
-        query.orderBy(db::fileProps().date, true);
-    } else if (const store::PropertyHandle *prop = fileOrderProperty(orderField)) {
-        query.orderBy(*prop, *orderType == u"desc");
-    }
+    orderFileQuery(query, orderField, orderType);
     // A page number below 1 would give a negative offset; it means the first page.
     const std::uint64_t first = std::uint64_t(std::max(page, 1) - 1) * kFilePageSize;
     query.offset(first).limit(kFilePageSize);

@@ -63,8 +63,14 @@ store::Condition fileSelection(const FileRepository &files, const std::vector<db
 // for any other field.
 const store::PropertyHandle *fileOrderProperty(const std::optional<QString> &orderField);
 
+// Orders a file query: by the property the field names, descending for "desc" (a field that
+// names none keeps the store's order); without a field or a type newest first. The store keeps
+// ties in local-id order, so the single and the merged lists page one order.
+void orderFileQuery(store::Query &query, const std::optional<QString> &orderField,
+                    const std::optional<QString> &orderType);
+
 // Page `page` (1 for the first; lower numbers count as 1) of the selection: at most 100 files
-// ordered by the order field, descending for "desc"; without a field or a type newest first.
+// ordered by orderFileQuery.
 std::vector<db::File> sortFilesLocally(const FileRepository &files,
                                        const std::vector<db::FilterItem> &filters,
                                        const std::optional<QString> &keyword,

@@ -6,6 +6,7 @@
 #include "common/widgets/cabinet_pictures.h"
 #include "common/widgets/toast.h"
 #include "data/sync/query/file_query.h"
+#include "data/sync/settings_service.h"
 #include "data/sync/store_access.h"
 
 namespace kelvaro::binders {
@@ -126,7 +127,7 @@ QCoro::Task<BindersState> BindersController::readCabinet() {
     std::vector<KelvaroListItem> binders = co_await std::move(read);
     if (!self) co_return BindersState{};
     BindersState next = state();
-    const sync::AccountScope account = sync::currentAccountScope(*services_.local);
+    const sync::AccountScope account = sync::currentAccount(*services_.local);
     const auto *repo = &services_.local->entityBox<sync::KelvaroRepository>();
     if (sync::canUsePhoneBook(*account.users, account.account))
         binders.push_back(pseudoBinder(sync::contactsTile, repo));
@@ -374,12 +375,9 @@ QCoro::Task<> BindersController::handle(const BinderMoved &e) {
 }
 
 void BindersController::handle(const BinderTileSizeChosen &e) {
-    auto &settings = services_.local->entityBox<sync::SettingsRepository>();
-    db::Settings row = sync::getSettings(settings);
+    db::Settings row = sync::getSettings(services_.local->entityBox<sync::SettingsRepository>());
     row.binderListType = listTypeOfSize(e.size);
-    sync::storeEntity(settings, row);
-    settings.cachedSettings = row;
-    if (services_.settingsChanged) services_.settingsChanged(row);
+    sync::SettingsService(*services_.local, services_.settingsChanged).saveSettingsAndNotify(std::move(row));
     BindersState next = state();
     next.status = BindersStatus::normal;
     next.tileSize = e.size;

@@ -1,0 +1,94 @@
+#pragma once
+// The local-store reads and writes behind a file list: whether a stored file still belongs to
+// a list, the property-type tabs with their counts, the conditions of a related-files list, the
+// binders the user may see with the files they hold, a binder's bin count, scroll position and
+// sort order. Requests to the service go through FileService (property_actions.h), never here;
+// who may act on a file is decided by file_rules.h.
+//
+//   auto tabs = loadPropertyTypeTabs(local, filters, tradeType);
+//   recountTabsForVisibleBinders(local, tabs, tradeType, filters);   // an agent's tabs
+//   auto n = countFilesInVisibleBinders(local, filters, std::nullopt, tradeType);
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "data/sync/query/binder_pages.h"
+
+namespace kelvaro::sync {
+
+// One property-type tab of a list: the form toggle's key (0 when it has none) and title.
+struct PropertyTypeTab {
+    std::int64_t key = 0;
+    QString title;
+    std::uint64_t count = 0;
+    bool selected = false;
+    friend bool operator==(const PropertyTypeTab &, const PropertyTypeTab &) = default;
+};
+
+// The key of a file across binders: its server id, or "local-" and its local id without one.
+QString fileKey(const db::File &file);
+
+// The stored file with that server id when the list's query (types above 0, conditions, the
+// quick-search text with its digits made ASCII) keeps it; none otherwise.
+std::optional<db::FileItem> findMatchingFile(const FileRepository &files, const QString &serverId,
+                                             const std::vector<db::FilterItem> &conditions,
+                                             const std::optional<QString> &keyword, std::int64_t propertyType,
+                                             std::int64_t tradeType);
+// The stored file with that server id, not selected; none when it is not stored.
+std::optional<db::FileItem> findFileItem(const FileRepository &files, const QString &serverId);
+// The stored file with that local id, not selected; none when there is no such row.
+std::optional<db::FileItem> getFileById(const FileRepository &files, Id id);
+
+// The stored files the conditions and the two types (each only above 0) select.
+std::uint64_t countFilesQuery(const FileRepository &files, const std::vector<db::FilterItem> &conditions,
+                              std::int64_t tradeType, std::int64_t propertyType);
+
+// One tab per stored form toggle of the parent "property", in store order, each counted in one
+// shared read transaction (a toggle without a key counts with no property condition).
+std::vector<PropertyTypeTab> loadPropertyTypeTabs(const LocalStore &local,
+                                                  const std::vector<db::FilterItem> &conditions,
+                                                  std::int64_t tradeType);
+
+// The number the text holds (commas dropped) times 0.9, resp. 1.1, rounded; the empty text when
+// the text holds no number.
+QString priceRangeLow(const QString &text);
+QString priceRangeHigh(const QString &text);
+
+// The conditions of the related-files list of a file: its prices within 10 % (the first price and
+// the total price for rents only) and any of its districts.
+std::vector<db::FilterItem> buildMatchFilters(const db::FileItem &source, std::int64_t tradeType);
+
+// Every binder of the cabinets the signed-in user sees, once each by local id, in tree order;
+// the contacts and add tiles are no binders and hold no files. Empty when nobody is signed in.
+std::vector<KelvaroListItem> visibleBinders(const LocalStore &local);
+
+// The keys of the files any of the binders selects with the conditions joined before each
+// binder's own: one query, each file once.
+std::set<QString> fileKeysInBinders(const FileRepository &files, const std::vector<KelvaroListItem> &binders,
+                                    const std::vector<db::FilterItem> &conditions);
+
+// The distinct files of the visible binders of that trade type (absent or -1: any) and property
+// type (absent: any).
+std::uint64_t countFilesInVisibleBinders(const LocalStore &local, const std::vector<db::FilterItem> &conditions,
+                                         std::optional<std::int64_t> propertyType,
+                                         std::optional<std::int64_t> tradeType);
+
+// Each tab's count becomes the distinct files of the visible binders of its property type and
+// of the trade type (-1: any); 0 when no such binder is visible.
+void recountTabsForVisibleBinders(const LocalStore &local, std::vector<PropertyTypeTab> &tabs,
+                                  std::int64_t tradeType, const std::vector<db::FilterItem> &conditions);
+
+// The files of the selection that lie in the recycle bin.
+std::uint64_t binderBinCount(const FileRepository &files, const std::vector<db::FilterItem> &conditions,
+                             std::int64_t propertyType, std::int64_t tradeType);
+
+// The stored scroll position of the binder's list; none when it never stored one.
+std::optional<db::ScrollPosition> binderScrollPosition(const StoreRepository &repo, Id kelvaroId);
+// The binder's sort order, stored; nothing changes when the binder is not stored.
+void saveBinderOrder(const KelvaroRepository &binders, const std::optional<QString> &orderField,
+                     const std::optional<QString> &orderType, Id kelvaroId);
+
+}  // namespace kelvaro::sync
