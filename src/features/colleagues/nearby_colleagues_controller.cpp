@@ -48,7 +48,7 @@ void NearbyColleaguesController::runPagingRule() {
 
 QCoro::Task<> NearbyColleaguesController::handle(const NearbyColleaguesOpened &) {
     const quint64 generation = ++generation_;
-    const sync::AccountScope account = sync::currentAccountScope(service_.local());
+    const sync::AccountScope account = sync::currentAccount(service_.local());
     const MapPoint point = nearbyStartPoint(account);
     QPointer<NearbyColleaguesController> self(this);
     auto found = co_await service_.findNearbyColleagues(state().page, point.lat, point.lng);
