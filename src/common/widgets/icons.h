@@ -59,11 +59,16 @@ enum class AppIcon {
     crop,
     viewWeek,
     menu,
+    timerSand,
+    accountMultiple,
     // Names the font lacks, drawn here.
     flipHorizontal,
     downloadMultiple,
     wallpaper,
     arrowLeftRight,
+    notebook,
+    notebookEdit,
+    notebookCheck,
 };
 
 // The font name of an icon the kit takes from the icon font ("content-copy"); empty for the
