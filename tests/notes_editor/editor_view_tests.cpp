@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "common/jalali.h"
+#include "common/pickers/jalali_time_picker.h"
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
@@ -54,6 +55,14 @@ protected:
         window->grab().save(dir + QStringLiteral("/") + name + QStringLiteral(".png"));
     }
 
+    // Types the text key by key, as a keyboard with Persian letters would.
+    static void type(QWidget *w, const QString &text) {
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, w, ch == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A, QString(ch),
+                                Qt::NoModifier);
+        QApplication::processEvents();
+    }
+
     static QString headerTitle(PageScaffold *s) { return s->headerBar()->titleView()->fullText(); }
 };
 
@@ -88,7 +97,7 @@ TEST_F(EditorPages, EveryDateOrTimePressOpensItsPickerAgain) {
         ASSERT_TRUE(date);
         EXPECT_EQ(date->options().title, QStringLiteral("انتخاب تاریخ"));
         date->close();
-        QTest::qWaitFor([&] { return !date; }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !date; }, 2000));
     }
     ScopedTimeZone tz("UTC");
     page->timeButton()->onTap();
@@ -196,18 +205,18 @@ TEST_F(EditorPages, DriveBothEditorsAsAUserByDayAndByNight) {
         tap(note->quickTitle(0));
         note->titleField()->lineEdit()->setFocus();
         note->titleField()->lineEdit()->selectAll();
-        QTest::keyClicks(note->titleField()->lineEdit(), QStringLiteral("بازدید واحد ۴"));
+        type(note->titleField()->lineEdit(), QStringLiteral("بازدید واحد ۴"));
         QPlainTextEdit *body = note->bodyField()->textEdit();
         body->setFocus();
-        QTest::keyClicks(body, QStringLiteral("ساعت ده صبح"));
+        type(body, QStringLiteral("ساعت ده صبح"));
         QTest::keyClick(body, Qt::Key_Return);
-        QTest::keyClicks(body, QStringLiteral("همراه با کلید"));
+        type(body, QStringLiteral("همراه با کلید"));
         tap(note->colorRow()->swatch(4));
         shoot(note.get(), QStringLiteral("note_editor_") + mode);
         tap(note->saveButton());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.empty(); }, 10000));
         const Note saved = delivered[0].value<Note>();
-        EXPECT_EQ(saved.title, QStringLiteral("بازدید واحد ۴"));
+        EXPECT_EQ(saved.title, QStringLiteral("بازدید واحد 4"));  // the title field types digits as ASCII
         EXPECT_EQ(saved.body, QStringLiteral("ساعت ده صبح\r\nهمراه با کلید"));
         EXPECT_EQ(saved.color, colorToHexString(paletteColor(4), false));
         EXPECT_EQ(note->holder()->state().status, NoteCreateStatus::close);
@@ -217,8 +226,8 @@ TEST_F(EditorPages, DriveBothEditorsAsAUserByDayAndByNight) {
         storedMember(QStringLiteral("d2-") + mode, QStringLiteral("رضا کریمی"), me);
         auto task = shown(new TaskEditorPage(taskServices(), QStringLiteral("{}")));
         task->titleField()->lineEdit()->setFocus();
-        QTest::keyClicks(task->titleField()->lineEdit(), QStringLiteral("کارشناسی ملک"));
-        QTest::keyClicks(task->bodyField()->textEdit(), QStringLiteral("واحد سوم"));
+        type(task->titleField()->lineEdit(), QStringLiteral("کارشناسی ملک"));
+        type(task->bodyField()->textEdit(), QStringLiteral("واحد سوم"));
         tap(task->colorRow()->swatch(2));
         tap(task->assignButton());
         QPointer<SheetRoute> sheet = task->openPicker();
@@ -226,16 +235,18 @@ TEST_F(EditorPages, DriveBothEditorsAsAUserByDayAndByNight) {
         shoot(task->window(), QStringLiteral("task_picker_") + mode);
         auto *list = sheet->findChild<MultiSelectList *>();
         ASSERT_TRUE(list);
-        for (int i = 0; i < int(list->options().size()); ++i) list->setSelected(i, true);
+        const std::size_t users = list->options().size();
+        ASSERT_EQ(users, night ? 4u : 2u);  // the day's colleagues are still stored
+        for (int i = 0; i < int(users); ++i) list->setSelected(i, true);
         list->confirm();
-        QTest::qWaitFor([&] { return !sheet; }, 2000);
-        ASSERT_EQ(task->chips().size(), 2u);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; }, 2000));
+        ASSERT_EQ(task->chips().size(), users);
         shoot(task.get(), QStringLiteral("task_editor_") + mode);
         tap(task->saveButton());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.empty(); }, 10000));
         const Task savedTask = delivered[0].value<Task>();
         EXPECT_EQ(savedTask.title, QStringLiteral("کارشناسی ملک"));
-        EXPECT_EQ(savedTask.assignedTo.size(), 2u);
+        EXPECT_EQ(savedTask.assignedTo.size(), users);
     }
     const Json notes = requestsUnder("POST", "/v1/note");
     ASSERT_EQ(notes.size(), 2u);

@@ -24,7 +24,7 @@ TEST(BodyLineBreaks, TheRuleOnEveryKindOfChange) {
     const std::vector<BreakCase> cases{
         {"a line feed typed between a and b", QStringLiteral("a\nb"), 2, std::make_pair(QStringLiteral("a\r\nb"), 3)},
         {"Enter after a body ending in CRLF", QStringLiteral("x\r\n\n"), 4,
-         std::make_pair(QStringLiteral("x\r\n \r\n"), 7)},
+         std::make_pair(QStringLiteral("x\r\n \r\n"), 6)},
         {"every bare line feed converts at the next Enter", QStringLiteral("p\nq\n"), 4,
          std::make_pair(QStringLiteral("p\r\nq\r\n"), 6)},
         {"empty lines met left to right without overlap", QStringLiteral("\n\n\n"), 3,

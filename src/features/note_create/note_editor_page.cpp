@@ -159,6 +159,10 @@ NoteEditorPage::NoteEditorPage(NoteEditorServices services, const QString &query
     render(s);
 }
 
+SearchDialog *NoteEditorPage::openPicker() const {
+    return picker_.data();
+}
+
 NoteEditorPage::~NoteEditorPage() {
     if (holder_) holder_->close();
 }

@@ -69,7 +69,7 @@ public:
     AppButton *saveButton() const { return save_; }
     note_form::NoteFormColumn *form() const { return form_; }
     // The dialog or sheet the last date or time status opened (none once it closed).
-    SearchDialog *openPicker() const { return picker_; }
+    SearchDialog *openPicker() const;
 
 private:
     void stateChanged();

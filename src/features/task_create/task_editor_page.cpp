@@ -9,6 +9,7 @@
 
 #include "common/color_utils.h"
 #include "common/navigation.h"
+#include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/multi_select_sheet.h"
@@ -156,6 +157,10 @@ TaskEditorPage::TaskEditorPage(TaskEditorServices services, const QString &query
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &TaskEditorPage::stateChanged);
     render(s);
+}
+
+SheetRoute *TaskEditorPage::openPicker() const {
+    return picker_.data();
 }
 
 TaskEditorPage::~TaskEditorPage() {

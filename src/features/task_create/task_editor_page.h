@@ -66,7 +66,7 @@ public:
     AppButton *assignButton() const { return assign_; }
     AppButton *saveButton() const { return save_; }
     note_form::NoteFormColumn *form() const { return form_; }
-    SheetRoute *openPicker() const { return picker_; }
+    SheetRoute *openPicker() const;
 
 private:
     void stateChanged();
