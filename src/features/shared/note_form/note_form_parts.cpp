@@ -143,6 +143,8 @@ NoteColorRow::NoteColorRow(std::function<void(const QColor &)> onChosen, QWidget
         o.index = code;
         o.diameter = 40;
         o.colour = paletteColor(code);
+        // A ring keeps the swatch of the page's own colour visible.
+        o.ringWidth = 4;
         o.checkSize = 20;
         o.onTap = [this, code] {
             if (onChosen_) onChosen_(paletteColor(code));
