@@ -14,6 +14,7 @@
 #include "common/color_utils.h"
 #include "common/state_holder.h"
 #include "common/widgets/palette.h"
+#include "data/sync/notes/note_form_args.h"
 #include "data/sync/notes/note_task_service.h"
 #include "features/note_create/note_editor_holder.h"
 #include "features/task_create/task_editor_holder.h"
@@ -118,7 +119,10 @@ protected:
 
     // The opener's arguments of a new note in the colour and at the moment.
     static QString newNoteQuery(const QColor &colour, std::int64_t date) {
-        return QStringLiteral(R"({"color":"%1","date":%2})").arg(colorToHexString(colour)).arg(date);
+        sync::NoteFormArgs args;
+        args.color = colorToHexString(colour);
+        args.date = date;
+        return QString::fromStdString(args.toJson().dump());
     }
 
     // Waits until the holder's save has ended (a result, a refusal or a message).

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include "data/sync/import/json_readers.h"
 #include "data/sync/store_access.h"
 #include "editor_fixture.h"
 
@@ -43,6 +44,22 @@ TEST_F(NoteHolder, ANewNoteStartsFromTheColourAndDateAlone) {
     ASSERT_TRUE(s.titleController && s.bodyController);
     EXPECT_TRUE(s.titleController->text.isEmpty());
     EXPECT_TRUE(s.bodyController->text.isEmpty());
+}
+
+TEST(NoteFormArgsRecord, WritesItsKeysInOrderAndReadsThemBack) {
+    sync::NoteFormArgs a;
+    a.note_id = 7;
+    a.color = QStringLiteral("#fff9afa8");
+    a.date = kAlarm;
+    a.body = QStringLiteral("متن");
+    EXPECT_EQ(a.toJson().dump(), R"({"note_id":7,"color":"#fff9afa8","date":1767171017250,"body":"متن"})");
+    const sync::NoteFormArgs b = sync::NoteFormArgs::fromJson(a.toJson());
+    EXPECT_EQ(b.note_id, a.note_id);
+    EXPECT_EQ(b.color, a.color);
+    EXPECT_FALSE(b.title);
+    EXPECT_EQ(sync::TaskFormArgs{5}.toJson().dump(), R"({"note_id":5})");
+    EXPECT_EQ(sync::TaskFormArgs{}.toJson().dump(), "{}");
+    EXPECT_THROW(sync::NoteFormArgs::fromJson(Json{{"color", "#ffffff"}}), sync::JsonTypeError);
 }
 
 TEST_F(NoteHolder, AQuickTitleReplacesTheTitleAndAColourKeepsItSelected) {

@@ -154,8 +154,8 @@ TEST_P(TaskRights, OnlyAManagerLevelAccountMayAssignAndSaveAnOpenTask) {
     const RightsCase &c = GetParam();
     if (c.member) signInAsMember(*c.member);
     const User owner = c.member ? managing : me;
-    storedMember(QStringLiteral("colleague"), QStringLiteral("همکار"), owner);
-    const Task t = storedTask(QStringLiteral("t1"), QStringLiteral("#e2f6d3"), {}, c.done);
+    const User colleague = storedMember(QStringLiteral("colleague"), QStringLiteral("همکار"), owner);
+    const Task t = storedTask(QStringLiteral("t1"), QStringLiteral("#e2f6d3"), {colleague}, c.done);
     auto h = taskEditor(taskQuery(t.id));
     EXPECT_EQ(h->state().done, c.done);
     EXPECT_EQ(mayAssignAndSave(h->state()), c.buttons);
@@ -165,6 +165,16 @@ TEST_P(TaskRights, OnlyAManagerLevelAccountMayAssignAndSaveAnOpenTask) {
     EXPECT_FALSE(std::any_of(h->state().agencyUsers.begin(), h->state().agencyUsers.end(),
                              [&](const User &u) { return u.id == owner.id; }));
     EXPECT_FALSE(mayAssignAndSave(TaskEditorState{}));  // no account yet
+    // The picker offers the same users with the assignee ticked, whoever opens it.
+    const std::vector<SelectOption> options = assigneeOptions(h->state().agencyUsers, h->state().assignees);
+    ASSERT_EQ(options.size(), h->state().agencyUsers.size());
+    int ticked = 0;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        EXPECT_EQ(options[i].selected, h->state().agencyUsers[i].id == colleague.id);
+        ticked += options[i].selected ? 1 : 0;
+    }
+    EXPECT_EQ(ticked, 1);
+    EXPECT_EQ(tickedAssignees(options, h->state().agencyUsers).front().id, colleague.id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Accounts, TaskRights,

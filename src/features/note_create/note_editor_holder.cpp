@@ -6,7 +6,7 @@
 
 #include "common/color_utils.h"
 #include "common/widgets/palette.h"
-#include "data/sync/import/json_readers.h"
+#include "data/sync/notes/note_form_args.h"
 
 namespace kelvaro::note_create {
 
@@ -37,15 +37,13 @@ void NoteEditorStateHolder::handle(const NoteEditorStarted &e) {
     const Json args = Json::parse(e.query.toStdString(), nullptr, false);
     // Without the opener's arguments the form never opens (the error is reported by the holder).
     if (!args.is_object()) throw std::runtime_error("note editor: the query is not a JSON object");
-    const QString colour = sync::jsonRequiredString(args, "color");
-    const std::int64_t alarm = sync::jsonGetInt(args, "date");
-    const std::optional<std::int64_t> noteId = sync::jsonInt(args, "note_id");
+    const sync::NoteFormArgs a = sync::NoteFormArgs::fromJson(args);
     NoteEditorState next = withStatus(NoteCreateStatus::normal);
-    next.noteId = noteId ? std::optional<db::Id>(db::Id(*noteId)) : std::nullopt;
-    next.color = parseHexColor(colour);
-    next.alarm = alarm;
-    next.titleController = std::make_shared<TextController>(sync::jsonString(args, "title").value_or(QString()));
-    next.bodyController = std::make_shared<TextController>(sync::jsonString(args, "body").value_or(QString()));
+    next.noteId = a.note_id;
+    next.color = parseHexColor(a.color);
+    next.alarm = a.date;
+    next.titleController = std::make_shared<TextController>(a.title.value_or(QString()));
+    next.bodyController = std::make_shared<TextController>(a.body.value_or(QString()));
     emitState(std::move(next));
 }
 

@@ -7,7 +7,7 @@
 #include "common/color_utils.h"
 #include "common/widgets/palette.h"
 #include "data/sync/account_members.h"
-#include "data/sync/import/json_readers.h"
+#include "data/sync/notes/note_form_args.h"
 #include "data/sync/repositories.h"
 
 namespace kelvaro::task_create {
@@ -30,17 +30,17 @@ TaskEditorState TaskEditorStateHolder::withStatus(TaskCreateStatus status) const
 void TaskEditorStateHolder::handle(const TaskEditorStarted &e) {
     const Json args = Json::parse(e.query.toStdString(), nullptr, false);
     if (!args.is_object()) throw std::runtime_error("task editor: the query is not a JSON object");
-    const std::optional<std::int64_t> taskId = sync::jsonInt(args, "note_id");
+    const std::optional<db::Id> taskId = sync::TaskFormArgs::fromJson(args).note_id;
     sync::AccountScope account = sync::currentAccountScope(*services_.local);
     const std::optional<db::User> managing = sync::managingAccountOf(account.account);
     std::vector<db::User> users;
     if (managing) users = sync::membersOfAccount(*services_.local, *managing);
     std::optional<db::Task> task;
-    if (taskId) task = tasks_->loadTask(db::Id(*taskId));
+    if (taskId) task = tasks_->loadTask(*taskId);
 
     TaskEditorState next = withStatus(TaskCreateStatus::normal);
     next.account = std::move(account);
-    next.taskId = taskId ? std::optional<db::Id>(db::Id(*taskId)) : std::nullopt;
+    next.taskId = taskId;
     next.color = noteThemeColor(normalizeNoteColor(task ? task->color : std::nullopt));
     next.titleController = std::make_shared<TextController>(task ? task->title.value_or(QString()) : QString());
     next.bodyController = std::make_shared<TextController>(task ? task->body.value_or(QString()) : QString());
