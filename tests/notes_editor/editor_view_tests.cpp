@@ -11,7 +11,6 @@
 
 #include "common/jalali.h"
 #include "common/pickers/jalali_time_picker.h"
-#include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/multi_select_sheet.h"
@@ -142,9 +141,9 @@ TEST_F(EditorPages, TheTaskPageShowsChipsAndOnlyAManagerOfAnOpenTaskGetsTheButto
     EXPECT_FALSE(page->saveButton()->isHidden());
 
     page->assignButton()->onTap();
-    QPointer<SheetRoute> sheet = page->openPicker();
+    QPointer<SearchDialog> sheet = page->openPicker();
     ASSERT_TRUE(sheet);
-    auto *list = sheet->findChild<MultiSelectList *>();
+    auto *list = multiSelectListOf(sheet);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->options().size(), 2u);
     list->setSelected(0, true);
@@ -159,10 +158,17 @@ TEST_F(EditorPages, TheTaskPageShowsChipsAndOnlyAManagerOfAnOpenTaskGetsTheButto
     page->assignButton()->onTap();
     sheet = page->openPicker();
     ASSERT_TRUE(sheet);
-    list = sheet->findChild<MultiSelectList *>();
+    list = multiSelectListOf(sheet);
     EXPECT_TRUE(list->options()[0].selected);
     EXPECT_FALSE(list->options()[1].selected);
+    ASSERT_TRUE(list->selectAllRow());  // several may be ticked: the select-all row is there
+    // Ticks made in a sheet closed without its submit change nothing.
+    list->toggleSelectAll();
+    EXPECT_TRUE(list->options()[1].selected);
     sheet->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; }, 2000));
+    ASSERT_EQ(page->chips().size(), 1u);
+    EXPECT_EQ(page->holder()->state().status, TaskCreateStatus::assign);
 
     tap(page->chips()[0]->closeButton());
     EXPECT_TRUE(page->holder()->state().assignees.empty());
@@ -230,15 +236,15 @@ TEST_F(EditorPages, DriveBothEditorsAsAUserByDayAndByNight) {
         type(task->bodyField()->textEdit(), QStringLiteral("واحد سوم"));
         tap(task->colorRow()->swatch(2));
         tap(task->assignButton());
-        QPointer<SheetRoute> sheet = task->openPicker();
+        QPointer<SearchDialog> sheet = task->openPicker();
         ASSERT_TRUE(sheet);
         shoot(task->window(), QStringLiteral("task_picker_") + mode);
-        auto *list = sheet->findChild<MultiSelectList *>();
+        auto *list = multiSelectListOf(sheet);
         ASSERT_TRUE(list);
         const std::size_t users = list->options().size();
         ASSERT_EQ(users, night ? 4u : 2u);  // the day's colleagues are still stored
-        for (int i = 0; i < int(users); ++i) list->setSelected(i, true);
-        list->confirm();
+        tap(list->selectAllRow());
+        tap(list->submitButton());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; }, 2000));
         ASSERT_EQ(task->chips().size(), users);
         shoot(task.get(), QStringLiteral("task_editor_") + mode);

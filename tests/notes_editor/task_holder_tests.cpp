@@ -54,7 +54,7 @@ TEST_F(TaskHolder, ThreeChosenOneRemovedAndTheRestPostedInAgencyOrder) {
     const User c = storedMember("srv-c", QStringLiteral("جواد"), me);
     auto h = taskEditor(QStringLiteral("{}"));
     // The picker hands back the ticked options in their order, whatever the order of ticking.
-    std::vector<SelectOption> options = assigneeOptions(h->state().agencyUsers, {});
+    SelectOptions options = assigneeOptions(h->state().agencyUsers, {});
     options[2].selected = true;
     options[0].selected = true;
     options[1].selected = true;
@@ -166,7 +166,7 @@ TEST_P(TaskRights, OnlyAManagerLevelAccountMayAssignAndSaveAnOpenTask) {
                              [&](const User &u) { return u.id == owner.id; }));
     EXPECT_FALSE(mayAssignAndSave(TaskEditorState{}));  // no account yet
     // The picker offers the same users with the assignee ticked, whoever opens it.
-    const std::vector<SelectOption> options = assigneeOptions(h->state().agencyUsers, h->state().assignees);
+    const SelectOptions options = assigneeOptions(h->state().agencyUsers, h->state().assignees);
     ASSERT_EQ(options.size(), h->state().agencyUsers.size());
     int ticked = 0;
     for (std::size_t i = 0; i < options.size(); ++i) {
@@ -191,7 +191,7 @@ TEST_F(TaskHolder, ThePickerTicksAssigneesByLocalIdAndHandsBackInOptionOrder) {
     User renamed = c;  // the same user under another name still counts as assigned
     renamed.fullName = QStringLiteral("نام دیگر");
     const std::vector<User> users{a, b, c};
-    std::vector<SelectOption> options = assigneeOptions(users, {renamed});
+    SelectOptions options = assigneeOptions(users, {renamed});
     ASSERT_EQ(options.size(), 3u);
     EXPECT_EQ(options[0].title, QStringLiteral("علی"));
     EXPECT_EQ(options[1].title, QString());  // no name: an empty label

@@ -9,7 +9,7 @@
 
 #include "common/color_utils.h"
 #include "common/navigation.h"
-#include "common/widgets/app_sheet.h"
+#include "common/widgets/search_dialog.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/multi_select_sheet.h"
@@ -159,7 +159,7 @@ TaskEditorPage::TaskEditorPage(TaskEditorServices services, const QString &query
     render(s);
 }
 
-SheetRoute *TaskEditorPage::openPicker() const {
+SearchDialog *TaskEditorPage::openPicker() const {
     return picker_.data();
 }
 
@@ -187,14 +187,18 @@ void TaskEditorPage::stateChanged() {
 }
 
 void TaskEditorPage::openAssigneePicker(const TaskEditorState &state) {
-    MultiSelectSheet sheet;
-    sheet.title = kAssigneePickerTitle;
-    sheet.icon = AppIcon::accountMultiple;
-    sheet.options = assigneeOptions(state.agencyUsers, state.assignees);
+    // The sheet ticks this list; only its submit hands the ticks back.
+    auto options = std::make_shared<SelectOptions>(assigneeOptions(state.agencyUsers, state.assignees));
     QPointer<TaskEditorStateHolder> holder(holder_.get());
     const std::vector<db::User> users = state.agencyUsers;
-    sheet.onConfirm = [holder, users](const std::vector<SelectOption> &options) {
-        if (holder) holder->add(AssigneesChosen{tickedAssignees(options, users)});
+    MultiSelectSheet sheet;
+    sheet.options = options;
+    sheet.title = kAssigneePickerTitle;
+    sheet.icon = AppIcon::accountMultiple;
+    sheet.offerSelectAll = true;
+    sheet.singleChoice = false;
+    sheet.onSubmit = [holder, options, users] {
+        if (holder) holder->add(AssigneesChosen{tickedAssignees(*options, users)});
     };
     picker_ = showMultiSelectSheet(std::move(sheet), this);
 }

@@ -17,7 +17,7 @@ namespace kelvaro {
 class AppText;
 class AppTextField;
 class PageScaffold;
-class SheetRoute;
+class SearchDialog;
 }  // namespace kelvaro
 
 namespace kelvaro::note_form {
@@ -66,7 +66,7 @@ public:
     AppButton *assignButton() const { return assign_; }
     AppButton *saveButton() const { return save_; }
     note_form::NoteFormColumn *form() const { return form_; }
-    SheetRoute *openPicker() const;
+    SearchDialog *openPicker() const;
 
 private:
     void stateChanged();
@@ -87,7 +87,7 @@ private:
     AppButton *assign_ = nullptr;
     AppButton *save_ = nullptr;
     TextControllerRef titleBound_;
-    QPointer<SheetRoute> picker_;
+    QPointer<SearchDialog> picker_;
     bool left_ = false;
 };
 
