@@ -219,6 +219,11 @@ TEST_F(EditorPages, DriveBothEditorsAsAUserByDayAndByNight) {
         type(body, QStringLiteral("همراه با کلید"));
         tap(note->colorRow()->swatch(4));
         shoot(note.get(), QStringLiteral("note_editor_") + mode);
+        // The smallest window keeps the 700 column, 50 free on each side.
+        note->resize(800, 600);
+        QApplication::processEvents();
+        EXPECT_EQ(note->form()->column()->width(), 700);
+        shoot(note.get(), QStringLiteral("note_editor_small_") + mode);
         tap(note->saveButton());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.empty(); }, 10000));
         const Note saved = delivered[0].value<Note>();

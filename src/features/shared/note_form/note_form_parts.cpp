@@ -192,7 +192,7 @@ NoteFormColumn::NoteFormColumn(QWidget *parent) : QWidget(parent) {
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     scrolled_ = new QWidget;
     auto *line = new QHBoxLayout(scrolled_);
-    line->setContentsMargins(10, 10, 10, 20);
+    line->setContentsMargins(0, 10, 0, 20);
     column_ = new QWidget(scrolled_);
     column_->setObjectName(QStringLiteral("noteFormColumn"));
     column_->setMaximumWidth(700);
@@ -210,7 +210,7 @@ void NoteFormColumn::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     // (width − 700) / 2 free on each side of a wider page; 10 on a narrower one.
     const int w = event->size().width();
-    column_->setFixedWidth(w > 720 ? 700 : std::max(0, w - 20));
+    column_->setFixedWidth(w > 700 ? 700 : std::max(0, w - 20));
 }
 
 AppTextField *makeBodyField(const QString &hint, QWidget *parent) {
