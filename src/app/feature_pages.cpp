@@ -27,8 +27,10 @@
 #include "features/lock/app_lock_dialog.h"
 #include "features/login/login_page.h"
 #include "features/main/home_page.h"
+#include "features/note_create/note_editor_page.h"
 #include "features/profile/profile_page.h"
 #include "features/shelves/cabinet_editor_page.h"
+#include "features/task_create/task_editor_page.h"
 
 namespace kelvaro::app {
 namespace {
@@ -213,6 +215,32 @@ QWidget *makeCabinetEditorPage(AppServices &services, const QString &query) {
     return editor;
 }
 
+QWidget *makeNoteEditorPage(AppServices &services, const QString &query) {
+    auto page = std::make_shared<QPointer<QWidget>>();
+    note_create::NoteEditorServices s;
+    s.local = &services.localStore;
+    s.hub = &services.hub;
+    s.deliverResult = [page](const QVariant &note) {
+        if (*page) deliverPageResult(*page, note);
+    };
+    auto *editor = new note_create::NoteEditorPage(std::move(s), query);
+    *page = editor;
+    return editor;
+}
+
+QWidget *makeTaskEditorPage(AppServices &services, const QString &query) {
+    auto page = std::make_shared<QPointer<QWidget>>();
+    task_create::TaskEditorServices s;
+    s.local = &services.localStore;
+    s.hub = &services.hub;
+    s.deliverResult = [page](const QVariant &task) {
+        if (*page) deliverPageResult(*page, task);
+    };
+    auto *editor = new task_create::TaskEditorPage(std::move(s), query);
+    *page = editor;
+    return editor;
+}
+
 void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     AppServices *app = &services;
     const QString base = baseAddress;
@@ -282,6 +310,14 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
 
     setRoutePageBuilder(QStringLiteral("colleagues"), [app](const RouteState &) -> QWidget * {
         return colleagues::createColleaguesPage(app->hub, app->localStore);
+    });
+    setRoutePageBuilder(QStringLiteral("note_create"), [app](const RouteState &state) -> QWidget * {
+        const auto *text = std::get_if<QString>(&state.argument);
+        return makeNoteEditorPage(*app, text ? *text : QString());
+    });
+    setRoutePageBuilder(QStringLiteral("task_create"), [app](const RouteState &state) -> QWidget * {
+        const auto *text = std::get_if<QString>(&state.argument);
+        return makeTaskEditorPage(*app, text ? *text : QString());
     });
 
     setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {

@@ -48,6 +48,10 @@ QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId);
 QWidget *makeHomePage(AppServices &services, bool openDoor);
 // The page of the route `shelves` over its query text; the saved cabinet goes to the opener.
 QWidget *makeCabinetEditorPage(AppServices &services, const QString &query);
+// The note and task editors of the routes note_create and task_create; the stored record goes
+// to the opener's result slot.
+QWidget *makeNoteEditorPage(AppServices &services, const QString &query);
+QWidget *makeTaskEditorPage(AppServices &services, const QString &query);
 // Makes the row the app-wide settings.
 void publishSettings(AppServices &services, const db::Settings &row);
 

@@ -122,6 +122,10 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("view-week");
         case AppIcon::menu:
             return QStringLiteral("menu");
+        case AppIcon::timerSand:
+            return QStringLiteral("timer-sand");
+        case AppIcon::accountMultiple:
+            return QStringLiteral("account-multiple");
         case AppIcon::pin:
             return QStringLiteral("pin");
         case AppIcon::pinOff:
@@ -513,6 +517,8 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::crop:
             case AppIcon::viewWeek:
             case AppIcon::menu:
+            case AppIcon::timerSand:
+            case AppIcon::accountMultiple:
             case AppIcon::pin:
             case AppIcon::pinOff:
             case AppIcon::deleteVariant:
@@ -559,6 +565,27 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
                 p.drawPolygon(QPolygonF(
                     {QPointF(6, 18), QPointF(10, 12), QPointF(13, 16), QPointF(15, 13.5), QPointF(18, 18)}));
                 p.drawEllipse(QPointF(16.5, 7.5), 2, 2);
+                break;
+            }
+            case AppIcon::notebook:
+            case AppIcon::notebookEdit:
+            case AppIcon::notebookCheck: {
+                // A bound notebook: the cover with a spine and three rings; the edit form adds
+                // a pencil, the check form a tick, over its lower corner.
+                QPainterPath cover;
+                cover.addRoundedRect(QRectF(5, 2, 15, 20), 2, 2);
+                QPainterPath page;
+                page.addRect(QRectF(9, 4, 9, 16));
+                p.drawPath(cover.subtracted(page));
+                for (const double y : {6.0, 11.0, 16.0}) p.drawRoundedRect(QRectF(3, y, 4, 2), 1, 1);
+                if (icon == AppIcon::notebookEdit) {
+                    p.setPen(QPen(c, 2.4, Qt::SolidLine, Qt::FlatCap));
+                    p.drawLine(QPointF(11, 18), QPointF(17, 10));
+                    p.setPen(Qt::NoPen);
+                    p.drawPolygon(QPolygonF({QPointF(10, 20), QPointF(10.3, 17.2), QPointF(12, 18.6)}));
+                } else if (icon == AppIcon::notebookCheck) {
+                    strokeCheck(p, c, 2.2);
+                }
                 break;
             }
             case AppIcon::arrowLeftRight: {

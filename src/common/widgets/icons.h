@@ -59,6 +59,8 @@ enum class AppIcon {
     crop,
     viewWeek,
     menu,
+    timerSand,
+    accountMultiple,
     // The file screens' glyphs (the font's nearest glyph where its release lacks the name).
     pin,
     pinOff,
@@ -96,6 +98,9 @@ enum class AppIcon {
     downloadMultiple,
     wallpaper,
     arrowLeftRight,
+    notebook,
+    notebookEdit,
+    notebookCheck,
 };
 
 // The font name of an icon the kit takes from the icon font ("content-copy"); empty for the
