@@ -26,6 +26,7 @@
 #include "features/lock/app_lock_dialog.h"
 #include "features/login/login_page.h"
 #include "features/main/home_page.h"
+#include "features/print/file_print_page.h"
 #include "features/profile/profile_page.h"
 #include "features/shelves/cabinet_editor_page.h"
 
@@ -278,6 +279,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     });
 
     setRoutePageBuilder(QStringLiteral("image_cropper"), buildImageCropperPage);
+
+    setRoutePageBuilder(QStringLiteral("print"), [app](const RouteState &state) -> QWidget * {
+        QString fileId;
+        if (const auto *text = std::get_if<QString>(&state.argument)) fileId = *text;
+        return new print::FilePrintPage(app->localStore, fileId);
+    });
 
     setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {
         QString query;

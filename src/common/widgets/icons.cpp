@@ -46,6 +46,12 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("view-week");
         case AppIcon::menu:
             return QStringLiteral("menu");
+        case AppIcon::printer:
+            return QStringLiteral("printer");
+        case AppIcon::shareVariant:
+            return QStringLiteral("share-variant");
+        case AppIcon::cog:
+            return QStringLiteral("cog");
         default:
             return {};
     }
@@ -375,6 +381,9 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::crop:
             case AppIcon::viewWeek:
             case AppIcon::menu:
+            case AppIcon::printer:
+            case AppIcon::shareVariant:
+            case AppIcon::cog:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;
             case AppIcon::wallpaper: {

@@ -59,6 +59,9 @@ enum class AppIcon {
     crop,
     viewWeek,
     menu,
+    printer,
+    shareVariant,
+    cog,
     // Names the font lacks, drawn here.
     flipHorizontal,
     downloadMultiple,
