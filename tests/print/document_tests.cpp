@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "features/print/print_document.h"
@@ -40,7 +42,8 @@ protected:
 
 TEST_F(PrintDocumentTest, OnePageOfEachFormatWithItsSize) {
     const FilePrintState s = loadedState();
-    const QString sizes[] = {QStringLiteral("419.528 x 595.276 pts (A5)"), QStringLiteral("595.276 x 841.89 pts (A4)"),
+    // Qt's PDF writer gives its pages whole points.
+    const QString sizes[] = {QStringLiteral("420 x 595 pts (A5)"), QStringLiteral("595 x 842 pts (A4)"),
                              QStringLiteral("612 x 792 pts (letter)")};
     ASSERT_EQ(printPageFormats().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {

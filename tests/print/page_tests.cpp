@@ -2,7 +2,9 @@
 // demo desk's files, the settings dialog worked with the mouse, and the share of the PDF.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScreen>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,10 +29,10 @@ void shoot(QWidget &window, const QString &name) {
     if (folder.isEmpty()) return;
     QDir().mkpath(folder);
     const QString file = folder + QStringLiteral("/window-") + name + QStringLiteral(".png");
-    QTest::qWait(300);
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        QProcess::execute(QStringLiteral("sh"),
-                          {QStringLiteral("-c"), QStringLiteral("import -window root '%1'").arg(file)});
+    QTest::qWait(1000);
+    // On a real display the whole screen, as the user sees it.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && QGuiApplication::primaryScreen()) {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(file);
     } else {
         window.grab().save(file);
     }

@@ -51,7 +51,8 @@ QString fontIconName(AppIcon icon) {
         case AppIcon::shareVariant:
             return QStringLiteral("share-variant");
         case AppIcon::cog:
-            return QStringLiteral("cog");
+            // The cog's name in the packaged (older) icon font.
+            return QStringLiteral("settings");
         default:
             return {};
     }

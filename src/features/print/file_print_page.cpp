@@ -144,7 +144,7 @@ void FilePrintPage::render() {
     preview_->setObjectName(QStringLiteral("printPreview"));
     preview_->setMaximumWidth(700);
     preview_->setZoomMode(QPrintPreviewWidget::FitInView);
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) { paintOn(*printer); });
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) { paintOn(*printer, true); });
     auto *centre = new QHBoxLayout;
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addStretch(1);
@@ -160,9 +160,9 @@ void FilePrintPage::render() {
     outer_->addWidget(scaffold_);
 }
 
-void FilePrintPage::paintOn(QPrinter &printer) const {
+void FilePrintPage::paintOn(QPrinter &printer, bool outlines) const {
     QPainter painter(&printer);
-    paintPrintPage(painter, printer.pageLayout(), printer.resolution(), holder_->state(), fonts_);
+    paintPrintPage(painter, printer.pageLayout(), printer.resolution(), holder_->state(), fonts_, outlines);
 }
 
 QByteArray FilePrintPage::documentBytes() const {

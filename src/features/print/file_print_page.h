@@ -56,8 +56,9 @@ public:
     QString shareDocument();
     // Opens the system print dialog and prints on acceptance.
     void printDocument();
-    // Draws the sheet on the printer's current page.
-    void paintOn(QPrinter &printer) const;
+    // Draws the sheet on the printer's current page; the preview records text without its
+    // direction, so it is given the glyphs' outlines of the same layout.
+    void paintOn(QPrinter &printer, bool outlines = false) const;
     SearchDialog *openSettings();
 
 private:

@@ -50,14 +50,15 @@ QPageLayout printPageLayout(const PrintPageFormat &format) {
 }
 
 void paintPrintPage(QPainter &painter, const QPageLayout &layout, int resolution, const FilePrintState &state,
-                    const PrintFonts &fonts) {
+                    const PrintFonts &fonts, bool outlines) {
     const double scale = resolution / 72.0;
     // The painter's origin is the top left of the area inside the margins.
     const QRectF inside = layout.paintRect(QPageLayout::Point);
     const QRectF box(0, 0, inside.width() * scale, inside.height() * scale);
     // The bold face belongs to the theme; the sheet draws every text in the base face.
     printFontFamily(fonts.bold);
-    paintPropertyFileSheet(painter, box, scale, layoutPropertyFileSheet(state), printFontFamily(fonts.regular));
+    paintPropertyFileSheet(painter, box, scale, layoutPropertyFileSheet(state), printFontFamily(fonts.regular),
+                           outlines);
 }
 
 QByteArray buildPrintDocument(const PrintPageFormat &format, const FilePrintState &state, const PrintFonts &fonts) {

@@ -40,9 +40,10 @@ QString printFontFamily(const QString &fontFile);
 
 // The page of the format with 10-point margins on every side.
 QPageLayout printPageLayout(const PrintPageFormat &format);
-// Draws the sheet on the device's current page, within its margins.
+// Draws the sheet on the device's current page, within its margins; outlines as for
+// paintPropertyFileSheet.
 void paintPrintPage(QPainter &painter, const QPageLayout &layout, int resolution, const FilePrintState &state,
-                    const PrintFonts &fonts);
+                    const PrintFonts &fonts, bool outlines = false);
 // One page of the format as PDF bytes, right to left, the faces embedded.
 QByteArray buildPrintDocument(const PrintPageFormat &format, const FilePrintState &state, const PrintFonts &fonts);
 

@@ -1,8 +1,13 @@
 #include "features/print/property_file_sheet.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTextOption>
+#include <cmath>
 #include <algorithm>
 
 #include "common/jalali.h"
@@ -141,8 +146,8 @@ namespace {
 // Draws in points from the content box's top right; device units are points × scale.
 class SheetCanvas {
 public:
-    SheetCanvas(QPainter &p, const QRectF &box, double scale, QString family)
-        : p_(p), box_(box), s_(scale), family_(std::move(family)) {}
+    SheetCanvas(QPainter &p, const QRectF &box, double scale, QString family, bool outlines)
+        : p_(p), box_(box), s_(scale), family_(std::move(family)), outlines_(outlines) {}
 
     double width() const { return box_.width() / s_; }
     double height() const { return box_.height() / s_; }
@@ -154,11 +159,14 @@ public:
         f.setHintingPreference(QFont::PreferNoHinting);
         return f;
     }
-    double lineHeight(double size) const { return QFontMetricsF(font(size), p_.device()).height() / s_; }
+    // The slot of one line: the faces' own line boxes are far taller than their Persian glyphs,
+    // and the fixed-height rows leave room for the glyphs only.
+    static double lineHeight(double size) { return size * 1.3; }
     double wrappedHeight(const QString &text, double size, double widthPt) const {
         const QFontMetricsF m(font(size), p_.device());
         const QRectF r = m.boundingRect(QRectF(0, 0, widthPt * s_, 1e9), Qt::TextWordWrap | Qt::AlignRight, text);
-        return std::max(r.height() / s_, lineHeight(size));
+        const int lines = std::max(1, int(std::lround(r.height() / m.lineSpacing())));
+        return lines * lineHeight(size);
     }
 
     void fill(const QRectF &r, const QColor &c) { p_.fillRect(dev(r), c); }
@@ -169,16 +177,46 @@ public:
         if (left) fill(QRectF(r.left(), r.top(), 1, r.height()), c);
         if (right) fill(QRectF(r.right() - 1, r.top(), 1, r.height()), c);
     }
-    void text(const QRectF &r, const QString &t, double size, const QColor &c) {
+    // Lines of the text in slots of lineHeight from the top of r, right aligned and wrapped;
+    // nothing is drawn outside clip (r when none is given).
+    void text(const QRectF &r, const QString &t, double size, const QColor &c, std::optional<QRectF> clip = {}) {
         if (t.isEmpty() || r.width() <= 0 || r.height() <= 0) return;
-        p_.save();
-        p_.setClipRect(dev(r), Qt::IntersectClip);
-        p_.setFont(font(size));
-        p_.setPen(c);
-        QTextOption option(Qt::AlignRight | Qt::AlignTop);
+        const QFont f = font(size);
+        const QFontMetricsF m(f, p_.device());
+        const QRectF area = dev(r);
+        QTextLayout layout(t, f, p_.device());
+        QTextOption option(Qt::AlignRight);
         option.setTextDirection(Qt::RightToLeft);
         option.setWrapMode(QTextOption::WordWrap);
-        p_.drawText(dev(r), t, option);
+        layout.setTextOption(option);
+        const double slot = lineHeight(size) * s_;
+        layout.beginLayout();
+        for (int i = 0;; ++i) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(area.width());
+            // The glyphs' middle, about 0.3 em over the baseline, on the middle of the slot.
+            const double baseline = i * slot + slot / 2 + 0.3 * size * s_;
+            line.setPosition(QPointF(0, baseline - m.ascent()));
+        }
+        layout.endLayout();
+        p_.save();
+        p_.setClipRect(dev(clip.value_or(r)), Qt::IntersectClip);
+        if (outlines_) {
+            QPainterPath glyphs;
+            for (const QGlyphRun &run : layout.glyphRuns()) {
+                const QRawFont raw = run.rawFont();
+                const auto indexes = run.glyphIndexes();
+                const auto positions = run.positions();
+                for (int g = 0; g < indexes.size(); ++g)
+                    glyphs.addPath(raw.pathForGlyph(indexes[g]).translated(area.topLeft() + positions[g]));
+            }
+            p_.setRenderHint(QPainter::Antialiasing);
+            p_.fillPath(glyphs, c);
+        } else {
+            p_.setPen(c);
+            layout.draw(&p_, area.topLeft());
+        }
         p_.restore();
     }
     void image(const QRectF &r, const QImage &img) {
@@ -202,6 +240,7 @@ private:
     QRectF box_;
     double s_;
     QString family_;
+    bool outlines_;
 };
 
 // The x of cell i of n equal cells across [left, left + width), the first at the right edge.
@@ -218,14 +257,14 @@ void paintTextBlock(SheetCanvas &c, const SheetPalette &pal, double y, const She
     const QRectF title(inner.right() - titleWidth, inner.top(), titleWidth, inner.height() - (b.lastCard ? 1 : 0));
     c.fill(title, pal.shade);
     c.lines(title, pal.line, !b.continuation, true, false, true);
-    if (b.titleShown) c.text(title.adjusted(3, b.continuation ? 0 : 1, -3, 0), b.title, 7, pal.line);
+    if (b.titleShown) c.text(title.adjusted(3, b.continuation ? 0 : 1, -3, 0), b.title, 7, pal.line, title);
     const int n = int(b.texts.size());
     if (n == 0) return;
     const double rowWidth = inner.width() - titleWidth;
     for (int j = 0; j < n; ++j) {
         const QRectF cell = rtlCell(inner.left(), rowWidth, inner.top(), inner.height(), j, n);
         c.lines(cell, pal.line, true, true, false, true);
-        c.text(cell.adjusted(3, 1, -3, 0), b.texts[n - 1 - j], 7, pal.value);
+        c.text(cell.adjusted(3, 1, -3, 0), b.texts[n - 1 - j], 7, pal.value, cell);
     }
 }
 
@@ -240,9 +279,10 @@ double paintLabelledBox(SheetCanvas &c, const SheetPalette &pal, double y, const
     for (int i = 0; i < n; ++i) {
         const QRectF cell = rtlCell(1, c.width() - 2, box.top() + 1, h - 2, i, n);
         c.lines(cell, pal.line, false, true, false, true);
-        c.text(QRectF(cell.left() + 2, cell.top(), cell.width() - 4, label), cells[std::size_t(i)].label, 6, pal.line);
+        c.text(QRectF(cell.left() + 2, cell.top(), cell.width() - 4, label), cells[std::size_t(i)].label, 6, pal.line,
+               cell);
         c.text(QRectF(cell.left() + 2, cell.top() + label + 2, cell.width() - 4, value), cells[std::size_t(i)].value, 7,
-               pal.value);
+               pal.value, cell);
     }
     return 2.5 + h + 2.5;
 }
@@ -250,11 +290,12 @@ double paintLabelledBox(SheetCanvas &c, const SheetPalette &pal, double y, const
 }  // namespace
 
 void paintPropertyFileSheet(QPainter &painter, const QRectF &contentBox, double pointScale,
-                            const PropertyFileSheet &sheet, const QString &fontFamily, const SheetPalette &pal) {
+                            const PropertyFileSheet &sheet, const QString &fontFamily, bool outlines,
+                            const SheetPalette &pal) {
     painter.save();
     painter.setClipRect(contentBox);
     painter.setLayoutDirection(Qt::RightToLeft);
-    SheetCanvas c(painter, contentBox, pointScale, fontFamily);
+    SheetCanvas c(painter, contentBox, pointScale, fontFamily, outlines);
     const double w = c.width();
     double y = 0;
 
@@ -265,7 +306,7 @@ void paintPropertyFileSheet(QPainter &painter, const QRectF &contentBox, double 
     c.lines(header, pal.line, true, true, true, true);
     for (int i = 0; i < int(sheet.header.size()); ++i) {
         const QRectF cell = rtlCell(1, w - 2, 2, headerText, i, int(sheet.header.size()));
-        c.text(cell.adjusted(2, 0, -2, 0), sheet.header[i], 8, pal.value);
+        c.text(cell.adjusted(2, 0, -2, 0), sheet.header[i], 8, pal.value, header);
     }
     y += header.height() + 5;
 
@@ -279,7 +320,7 @@ void paintPropertyFileSheet(QPainter &painter, const QRectF &contentBox, double 
             const QRectF inner = cell.adjusted(2, 2, -2, -2);
             const QRectF strip(inner.left(), inner.top(), inner.width(), std::min(label, inner.height()));
             c.fill(strip, pal.shade);
-            c.text(strip.adjusted(1, 0, -1, 0), row.cells[std::size_t(i)].label, 7, pal.line);
+            c.text(strip.adjusted(1, 0, -1, 0), row.cells[std::size_t(i)].label, 7, pal.line, inner);
             c.text(QRectF(inner.left() + 1, strip.bottom(), inner.width() - 2, inner.bottom() - strip.bottom()),
                    row.cells[std::size_t(i)].value, 8, pal.value);
         }

@@ -62,9 +62,10 @@ std::vector<SheetTextBlock> sheetFeatureBlocks(const FilePrintState &state);
 PropertyFileSheet layoutPropertyFileSheet(const FilePrintState &state);
 
 // Paints the sheet into the page's content box, given in device units; pointScale is device
-// units per point. Every text is in the family given.
+// units per point. Every text is in the family given; with outlines the glyphs are filled
+// paths of the same layout (for devices that record text without its direction).
 void paintPropertyFileSheet(QPainter &painter, const QRectF &contentBox, double pointScale,
-                            const PropertyFileSheet &sheet, const QString &fontFamily,
+                            const PropertyFileSheet &sheet, const QString &fontFamily, bool outlines = false,
                             const SheetPalette &palette = {});
 
 }  // namespace kelvaro::print
