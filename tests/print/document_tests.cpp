@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -102,6 +103,28 @@ TEST_F(PrintDocumentTest, TheApplicationsOwnFacesComeBeforeTheFallback) {
     const QString faces = run(QStringLiteral("pdffonts"), {path});
     EXPECT_TRUE(faces.contains(QStringLiteral("NotoNaskhArabic"))) << faces.toStdString();
     EXPECT_FALSE(faces.contains(QStringLiteral("NotoSansArabic"))) << faces.toStdString();
+}
+
+TEST_F(PrintDocumentTest, TheLogoComesFromTheOwnAssetsAndAMissingOneLeavesNoPicture) {
+    const FilePrintState without = loadedState();
+    EXPECT_TRUE(without.logo.isEmpty());
+    const QString bare = writePdf(out, QStringLiteral("bare.pdf"), buildPrintDocument(printPageFormats()[0], without, printFontFiles()));
+    const auto imageLines = [](const QString &listing) { return listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() - 2; };
+    EXPECT_EQ(imageLines(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), bare})), 0);
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/image/general");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Cleanup {
+        QString dir;
+        ~Cleanup() { QDir(dir).removeRecursively(); }
+    } cleanup{QCoreApplication::applicationDirPath() + QStringLiteral("/assets")};
+    QImage logo(500, 110, QImage::Format_RGB32);
+    logo.fill(QColor(0x0D, 0x47, 0xA1));
+    ASSERT_TRUE(logo.save(folder + QStringLiteral("/img_logo_type.png")));
+    auto c = loaded(QStringLiteral("f-1"));
+    ASSERT_FALSE(c->state().logo.isEmpty());
+    const QString with = writePdf(out, QStringLiteral("logo.pdf"), buildPrintDocument(printPageFormats()[0], c->state(), printFontFiles()));
+    EXPECT_EQ(imageLines(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), with})), 1);
 }
 
 }  // namespace
