@@ -35,7 +35,7 @@ AppServices::AppServices(AppCallbacks callbacks, QString baseAddress, QString pr
     players = platform::makeMediaPlayerPool();
     recorder = std::make_unique<platform::QtAudioRecorder>();
     settingsChanged = [this](const db::Settings &row) {
-        appState().appSettings = row;
+        setAppSettings(row);
         if (callbacks_.refreshViews) callbacks_.refreshViews();
     };
 }

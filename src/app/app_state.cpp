@@ -1,6 +1,7 @@
 #include "app/app_state.h"
 
 #include <QCoreApplication>
+#include <QtDebug>
 
 #include "app/routes.h"
 #include "common/widgets/desktop_page_panel.h"
@@ -19,6 +20,27 @@ AppState &appState() {
 FlagNotifier &signedOutFlag() {
     static FlagNotifier flag;
     return flag;
+}
+
+KitStyle kitStyleOf(const db::Settings &row) {
+    KitStyle style;
+    style.largeFileItems = row.largeFileItems;
+    style.openStartingDoor = row.openStartingDoor;
+    style.fileColor = row.fileColor;
+    try {
+        if (const std::shared_ptr<db::FileItemTemplate> t = row.fileItemTemplateId.target()) {
+            style.cardTemplate = CardTemplateColors{t->shade50, t->shade100, t->shade200, t->shade900, t->textColor};
+        }
+    } catch (const std::exception &e) {
+        // Without the template the cards take the kit's own colours.
+        qWarning().noquote() << "card template not read:" << e.what();
+    }
+    return style;
+}
+
+void setAppSettings(const db::Settings &row) {
+    appState().appSettings = row;
+    setKitStyle(kitStyleOf(row));
 }
 
 Router *desktopPageRouter(const QString &pageId) {

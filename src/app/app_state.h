@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/widgets/palette.h"
 #include "data/db/entities.h"
 
 namespace kelvaro {
@@ -57,6 +58,12 @@ struct AppState {
 
 AppState &appState();
 FlagNotifier &signedOutFlag();
+
+// Publishes the settings row the screens read: keeps it as appSettings and hands the kit the
+// style values it reads (card colours by label, the card template's colours, the square style).
+void setAppSettings(const db::Settings &row);
+// The kit style of a settings row; its card template is read through the row's link.
+KitStyle kitStyleOf(const db::Settings &row);
 
 // The page an operation outside any page shows on: the current desktop page's in multi-window
 // mode, else the single router's; none when no page is on screen.

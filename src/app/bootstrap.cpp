@@ -224,12 +224,11 @@ QCoro::Task<> bootstrapMain(AppInstance &app) {
     setNightMode(night);
 
     try {
-        appState().appSettings =
-            sync::getSettings(app.services->localStore.entityBox<sync::SettingsRepository>());
+        setAppSettings(sync::getSettings(app.services->localStore.entityBox<sync::SettingsRepository>()));
     } catch (const std::exception &e) {
         // With no store the screens meet the missing store on their own.
         qWarning().noquote() << "settings not loaded:" << e.what();
-        appState().appSettings = db::Settings{};
+        setAppSettings(db::Settings{});
     }
 
     registerFeaturePages(*app.services, base);

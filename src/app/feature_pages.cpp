@@ -69,7 +69,7 @@ void publishSettings(AppServices &services, const db::Settings &row) {
     if (services.settingsChanged) {
         services.settingsChanged(row);
     } else {
-        appState().appSettings = row;
+        setAppSettings(row);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace kelvaro {
 
@@ -17,9 +18,29 @@ QColor lightenColor(const QColor &colour, double amount);
 // the other two shrink by it; opaque.
 QColor intensifyColor(const QColor &colour, double amount);
 
-// "#rrggbb" / "rrggbb" opaque, "#aarrggbb" / "aarrggbb" alpha first; anything else is an
-// invalid colour.
+// "#rrggbb" / "rrggbb" opaque, "#aarrggbb" / "aarrggbb" alpha first (the first "#" is dropped);
+// none for any other text.
+std::optional<QColor> readHexColor(const QString &text);
+// readHexColor, and transparent black for text it cannot read (an empty template shade, "#fff"):
+// callers always get a colour to paint with.
 QColor parseHexColor(const QString &text);
+// Red, green and blue of the first three digit pairs (every "#" removed) times the factor,
+// rounded (halves away from zero) into 0–255; a missing or unreadable pair counts as 0. Opaque.
+QColor scaleHexColor(const QString &text, double factor);
+
+// A Material colour with its shade table (50, 100, 200, … 900; the main colour is 500).
+struct ColorSwatch {
+    QColor main;
+    std::array<QColor, 10> shades;
+    // A Persian caption and a plain key.
+    QString title;
+    QString key;
+    // The colour of a shade (50, 100, … 900); the main colour for any other number.
+    QColor shade(int level) const;
+};
+// The nine swatches label colours and theme choices draw from: blue, red, green, purple, orange,
+// deep purple, deep orange, teal, pink. A fresh list on every call.
+std::vector<ColorSwatch> themeColorSwatches();
 // "#" then, with alpha, the alpha channel, then red, green and blue, two lower-case digits each.
 QString colorToHexString(const QColor &colour, bool withAlpha = true);
 

@@ -261,9 +261,9 @@ TEST_F(EditorPageTest, FromTheAddTileThroughEveryStepToTheNewTile) {
     EXPECT_EQ(page->preview()->lines(), QStringList({"رهن ویژه"}));
 
     QTest::mouseClick(page->submitButton(), Qt::LeftButton);
-    SheetRoute *sheet = front<SheetRoute>();
+    SearchDialog *sheet = front<SearchDialog>();
     ASSERT_NE(sheet, nullptr);
-    auto *list = sheet->findChild<MultiSelectList *>();
+    MultiSelectList *list = multiSelectListOf(sheet);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->options().size(), 2u);
     EXPECT_EQ(list->options()[1].title, "مشاور سوم");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/color_utils.h"
+#include "common/widgets/asset_image.h"
+#include "common/widgets/file_looks.h"
 #include "common/widgets/palette.h"
 
 using namespace kelvaro;
@@ -54,9 +56,12 @@ TEST(ColourTexts, ParseAndWrite) {
     const QColor alphaFirst = parseHexColor("#80123456");
     EXPECT_EQ(alphaFirst.alpha(), 0x80);
     EXPECT_EQ(alphaFirst.red(), 0x12);
+    // Unreadable text (an empty template shade among it) gives transparent black, never an
+    // invalid colour.
     for (const char *bad :
-         {"", "#", "#12345", "#1234567", "12 456", "+12345", "0x1234", "#gg0000", "#ffafccdc0"}) {
-        EXPECT_FALSE(parseHexColor(QString::fromLatin1(bad)).isValid()) << bad;
+         {"", "#", "#fff", "#12345", "#1234567", "12 456", "+12345", "0x1234", "#gg0000", "#ffafccdc0"}) {
+        EXPECT_FALSE(readHexColor(QString::fromLatin1(bad))) << bad;
+        EXPECT_EQ(parseHexColor(QString::fromLatin1(bad)), QColor(0, 0, 0, 0)) << bad;
     }
     EXPECT_EQ(colorToHexString(hex("#f9afa8")), "#fff9afa8");
     EXPECT_EQ(colorToHexString(hex("#f9afa8"), false), "#f9afa8");
@@ -133,3 +138,108 @@ TEST_P(NightMode, NoteCardColours) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, NightMode, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "night" : "day"; });
+
+TEST(ColourTexts, HexParsersAndScaling) {
+    const struct {
+        const char *text;
+        QColor parsed;
+    } parsed[] = {
+        {"#1565C0", QColor(21, 101, 192, 255)},
+        {"1565c0", QColor(21, 101, 192, 255)},
+        {"801565c0", QColor(21, 101, 192, 128)},
+        {"#801565c0", QColor(21, 101, 192, 128)},
+        {"#fff", QColor(0, 0, 0, 0)},
+    };
+    for (const auto &c : parsed) EXPECT_EQ(parseHexColor(QString::fromLatin1(c.text)), c.parsed) << c.text;
+
+    const struct {
+        const char *text;
+        double factor;
+        QColor scaled;
+    } scaled[] = {
+        {"#2196f3", 0.6, QColor(20, 90, 146)},
+        {"#2196f3", 2, QColor(66, 255, 255)},
+        {"2196f3", 1, QColor(0x21, 0x96, 0xf3)},
+        // Halves round away from zero: 0x05 × 0.5 = 2.5.
+        {"#050505", 0.5, QColor(3, 3, 3)},
+        // A missing or unreadable pair counts as 0; the result is opaque.
+        {"", 0.6, QColor(0, 0, 0)},
+        {"#21", 2, QColor(66, 0, 0)},
+        {"#21zz40", 1, QColor(0x21, 0, 0x40)},
+    };
+    for (const auto &c : scaled) {
+        const QColor out = scaleHexColor(QString::fromLatin1(c.text), c.factor);
+        EXPECT_EQ(out, c.scaled) << c.text << " by " << c.factor;
+        EXPECT_EQ(out.alpha(), 255);
+    }
+}
+
+TEST(ColourTexts, NineSwatches) {
+    const std::vector<ColorSwatch> swatches = themeColorSwatches();
+    ASSERT_EQ(swatches.size(), 9u);
+    const char *mains[] = {"#2196f3", "#f44336", "#4caf50", "#9c27b0", "#ff9800",
+                           "#673ab7", "#ff5722", "#009688", "#e91e63"};
+    for (std::size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(swatches[i].main, hex(mains[i])) << i;
+        EXPECT_EQ(swatches[i].shade(500), swatches[i].main) << i;
+        EXPECT_FALSE(swatches[i].title.isEmpty());
+    }
+    EXPECT_EQ(swatches[0].shade(50), hex("#e3f2fd"));
+    EXPECT_EQ(swatches[0].shade(200), hex("#90caf9"));
+    EXPECT_EQ(swatches[0].shade(900), hex("#0d47a1"));
+    // A fresh list each call.
+    std::vector<ColorSwatch> again = themeColorSwatches();
+    again[0].main = Qt::black;
+    EXPECT_EQ(themeColorSwatches()[0].main, hex("#2196f3"));
+}
+
+TEST_P(NightMode, LabelAndCardColours) {
+    setKitStyle({});
+    const struct {
+        int label;
+        const char *day;
+        QColor night;
+        const char *accentBase;
+        const char *ribbon;
+    } cases[] = {
+        {1, "#ffebee", darkenColor(hex("#e57373"), 0.5), "#ef9a9a", "red"},
+        {2, "#ede7f6", darkenColor(hex("#b39ddb"), 0.6), "#b39ddb", "purple"},
+        {4, "#e8f5e9", darkenColor(hex("#a5d6a7"), 0.6), "#a5d6a7", "green"},
+        {5, "#fff3e0", darkenColor(hex("#ffcc80"), 0.6), "#ffcc80", "yellow"},
+        {6, "#fbe9e7", darkenColor(hex("#ff7043"), 0.5), "#ffab91", "orange"},
+        {0, "#e3f2fd", darkenColor(hex("#2196f3"), 0.6), "#90caf9", "blue"},
+        {3, "#e3f2fd", darkenColor(hex("#2196f3"), 0.6), "#90caf9", "blue"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(labelColor(c.label), night() ? c.night : hex(c.day));
+        EXPECT_EQ(labelAccentBase(c.label), hex(c.accentBase));
+        EXPECT_EQ(labelRibbonName(c.label), QStringLiteral("label/img_file_detail_label_") + QLatin1String(c.ribbon) +
+                                                (night() ? QString() : QStringLiteral("_day")));
+        // Coloured by label (the default).
+        EXPECT_EQ(fileCardColor(c.label), night() ? hex("#1a222d") : hex(c.day));
+        EXPECT_EQ(fileCardAccentColor(c.label),
+                  night() ? hex("#607d8b") : darkenColor(hex(c.accentBase), 0.4));
+    }
+    EXPECT_EQ(labelColor(1), night() ? QColor(115, 58, 58) : hex("#ffebee"));
+    if (!night()) {
+        EXPECT_EQ(fileCardAccentColor(4), QColor(99, 128, 100));
+    }
+    EXPECT_TRUE(themedAssetPath(labelRibbonName(1))
+                    .endsWith(night() ? QStringLiteral("/image/label/img_file_detail_label_red_night.webp")
+                                      : QStringLiteral("/image/label/img_file_detail_label_red_day.webp")));
+
+    // Cards in the template's colours.
+    KitStyle style;
+    style.fileColor = false;
+    setKitStyle(style);
+    EXPECT_EQ(fileCardColor(1), night() ? hex("#1a222d") : hex("#e3f2fd"));
+    EXPECT_EQ(fileCardAccentColor(1), night() ? hex("#607d8b") : QColor(0, 0, 0));
+    EXPECT_EQ(menuIconColor(), QColor(0, 0, 0, 0));
+    style.cardTemplate = CardTemplateColors{"#fce4ec", "#f8bbd0", "#f48fb1", "#880e4f", "#000000"};
+    setKitStyle(style);
+    EXPECT_EQ(fileCardColor(1), night() ? hex("#1a222d") : hex("#fce4ec"));
+    EXPECT_EQ(fileCardAccentColor(1), night() ? hex("#607d8b") : scaleHexColor("#f48fb1", 0.6));
+    EXPECT_EQ(menuIconColor(), hex("#880e4f"));
+    setKitStyle({});
+}

@@ -3,12 +3,18 @@
 // close menu, and the colour gestures with the kept colour.
 
 #include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include "common/color_utils.h"
+#include "common/navigation.h"
+#include "common/widgets/desktop_page_panel.h"
 #include "common/preferences.h"
 #include "common/widgets/cabinet_pictures.h"
 #include "common/widgets/icon_font.h"
@@ -367,6 +373,54 @@ TEST(TaskbarPictures, PreviewImagesAndIconKeys) {
         EXPECT_TRUE(taskbarIconDrawable(key)) << key;
     }
     EXPECT_NE(materialIconCodePoint("menu-down"), 0u);
+}
+
+// The desktop mode as the shell reports it, and nothing else of the shell.
+class DesktopModeOn : public PageNavigation {
+public:
+    bool desktopMode() const override { return true; }
+    bool openDesktopPage(QWidget *, const DesktopPageRequest &) override { return false; }
+    bool pushPage(QWidget *, const QString &, const PageQuery &, PageCallbacks) override { return false; }
+    bool deliverPageResult(QWidget *, const QVariant &) override { return false; }
+    bool closeHostingPage(QWidget *) override { return false; }
+    void relabelHostingPage(QWidget *, const QString &, const QString &, const QString &) override {}
+};
+
+TEST_F(TaskbarTest, APageInsideItsDesktopPageRelabelsItsButton) {
+    DesktopModeOn mode;
+    setPageNavigation(&mode);
+    QPointer<QPushButton> print;
+    // The shell's layers with one page whose button relabels the page it stands in, as a file
+    // page does before it opens the print page.
+    DesktopShell shell(panel, [&](DesktopPagePanel &, const QString &id, const QString &, QWidget *parent) {
+        auto *body = new QWidget(parent);
+        if (id != QLatin1String(kDesktopPageName)) {
+            auto *column = new QVBoxLayout(body);
+            auto *button = new QPushButton(QStringLiteral("چاپ فایل"), body);
+            QObject::connect(button, &QPushButton::clicked, button, [button] {
+                labelHostTabAfterFrame(button, QStringLiteral("چاپ 1024"), QStringLiteral("print"),
+                                       QStringLiteral("icon"));
+            });
+            column->addWidget(button);
+            column->addStretch(1);
+            print = button;
+        }
+        return body;
+    }, &window);
+    shell.setGeometry(0, 0, window.width(), window.height() - kTaskbarHeight);
+    shell.show();
+    make();
+    const QString id = panel.addDesktopPage("/file_details", {{"params", "{}"}}, "4", "file", "1024", "file_details");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !print.isNull() && print->isVisible(); }, 5000));
+    ASSERT_NE(taskbar->pageButton(id), nullptr);
+    EXPECT_EQ(taskbar->pageButton(id)->title(), "1024");
+    QTest::mouseClick(print, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taskbar->pageButton(id)->title() == "چاپ 1024"; }, 5000));
+    EXPECT_EQ(panel.tab(id)->iconName, "print");
+    EXPECT_EQ(panel.route(id)->kind, "icon");
+    QTest::qWait(100);
+    EXPECT_TRUE(window.grab().save(QStringLiteral(KELVARO_TEST_SHOTS "/host_tab_relabelled.png")));
+    setPageNavigation(nullptr);
 }
 
 }  // namespace

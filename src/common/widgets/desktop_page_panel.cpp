@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/navigation.h"
+
 namespace kelvaro {
 
 namespace {
@@ -380,6 +382,23 @@ void DesktopShell::resizeEvent(QResizeEvent *event) {
     }
     constexpr int kTaskbarHeight = 45;
     taskbarSlot_->setGeometry(0, height() - kTaskbarHeight, width(), kTaskbarHeight);
+}
+
+void labelHostTab(DesktopPagePanel &panel, const QString &name, const QString &title, const QString &iconValue,
+                  const QString &iconKind) {
+    panel.updateDesktopPage(name, title, iconValue, iconKind);
+}
+
+void labelHostTabAfterFrame(QWidget *page, const QString &title, const QString &iconValue,
+                            const QString &iconKind) {
+    if (!inDesktopMode() || page == nullptr) return;
+    const QPointer<QWidget> guard(page);
+    QTimer::singleShot(0, page, [guard, title, iconValue, iconKind] {
+        if (!guard) return;
+        auto *host = qobject_cast<DesktopTabHost *>(panelScopeOf(guard));
+        if (host == nullptr || host->name() == QLatin1String(kDesktopPageName)) return;
+        labelHostTab(host->panel(), host->name(), title, iconValue, iconKind);
+    });
 }
 
 }  // namespace kelvaro

@@ -122,6 +122,7 @@ public:
     DesktopTabHost(DesktopPagePanel &panel, const QString &id, QWidget *body, QWidget *parent = nullptr);
 
     QWidget *body() const { return body_; }
+    DesktopPagePanel &panel() const { return panel_; }
     // 1 at full size, 0 shrunk into the taskbar button.
     double zoom() const { return zoom_; }
     bool animating() const { return animation_->state() == QAbstractAnimation::Running; }
@@ -140,6 +141,18 @@ private:
     double target_ = 1;
     QPixmap snapshot_;
 };
+
+// Retitles the open page of that name: its title, icon value and icon kind, its location read
+// again from its navigator, one redraw of the taskbar. An unknown name (the page has closed)
+// changes nothing.
+void labelHostTab(DesktopPagePanel &panel, const QString &name, const QString &title, const QString &iconValue,
+                  const QString &iconKind);
+// The pattern a page follows before it opens another page in its own desktop page: while the
+// multi-window mode is on, after the next frame (a zero timer) the desktop page hosting `page`
+// is relabelled, unless `page` is gone by then or stands outside a desktop page. The desk page
+// keeps its own caption. Outside the multi-window mode nothing is relabelled.
+void labelHostTabAfterFrame(QWidget *page, const QString &title, const QString &iconValue,
+                            const QString &iconKind);
 
 // Slides the taskbar in from below and out again.
 class TaskbarSlideIn : public QWidget {

@@ -1,5 +1,6 @@
 #include "common/widgets/icons.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -20,6 +21,81 @@ AppIcon iconFromMaterialCodePoint(uint codePoint) {
         default:
             return AppIcon::none;
     }
+}
+
+AppIcon appIconByName(const QString &name) {
+    static const QHash<QString, AppIcon> kByName = {
+        {QStringLiteral("pin"), AppIcon::pin},
+        {QStringLiteral("pinOff"), AppIcon::pinOff},
+        {QStringLiteral("deleteVariant"), AppIcon::deleteVariant},
+        {QStringLiteral("archive"), AppIcon::archive},
+        {QStringLiteral("unarchive"), AppIcon::unarchive},
+        {QStringLiteral("poundBox"), AppIcon::poundBox},
+        {QStringLiteral("fileSend"), AppIcon::fileSend},
+        {QStringLiteral("instagram"), AppIcon::instagram},
+        {QStringLiteral("restore"), AppIcon::restore},
+        {QStringLiteral("printer"), AppIcon::printer},
+        {QStringLiteral("shareVariant"), AppIcon::shareVariant},
+        {QStringLiteral("share"), AppIcon::share},
+        {QStringLiteral("accountDetails"), AppIcon::accountDetails},
+        {QStringLiteral("clipboardAccount"), AppIcon::clipboardAccount},
+        {QStringLiteral("attachment"), AppIcon::attachment},
+        {QStringLiteral("chevronRight"), AppIcon::chevronRight},
+        {QStringLiteral("information"), AppIcon::information},
+        {QStringLiteral("dotsVertical"), AppIcon::dotsVertical},
+        {QStringLiteral("dotsHorizontalCircle"), AppIcon::dotsHorizontalCircle},
+        {QStringLiteral("filterVariant"), AppIcon::filterVariant},
+        {QStringLiteral("image"), AppIcon::image},
+        {QStringLiteral("eyeCheck"), AppIcon::eyeCheck},
+        {QStringLiteral("cellphone"), AppIcon::cellphone},
+        {QStringLiteral("phone"), AppIcon::phone},
+        {QStringLiteral("televisionClassic"), AppIcon::televisionClassic},
+        {QStringLiteral("shieldLinkVariant"), AppIcon::shieldLinkVariant},
+        {QStringLiteral("download"), AppIcon::download},
+        {QStringLiteral("syncIcon"), AppIcon::syncIcon},
+        {QStringLiteral("noteText"), AppIcon::noteText},
+        {QStringLiteral("recycle"), AppIcon::recycle},
+        {QStringLiteral("fileLock"), AppIcon::fileLock},
+        {QStringLiteral("calendar"), AppIcon::calendar},
+        {QStringLiteral("clock"), AppIcon::clock},
+        {QStringLiteral("reply"), AppIcon::reply},
+        {QStringLiteral("minus"), AppIcon::minus},
+        {QStringLiteral("deleteForever"), AppIcon::deleteForever},
+        {QStringLiteral("refresh"), AppIcon::refresh},
+        {QStringLiteral("rotateRight"), AppIcon::rotateRight},
+        {QStringLiteral("rotateLeft"), AppIcon::rotateLeft},
+        {QStringLiteral("crop"), AppIcon::crop},
+        {QStringLiteral("viewWeek"), AppIcon::viewWeek},
+        {QStringLiteral("menu"), AppIcon::menu},
+        {QStringLiteral("pencil"), AppIcon::pencil},
+        {QStringLiteral("close"), AppIcon::close},
+        {QStringLiteral("closeCircle"), AppIcon::closeCircle},
+        {QStringLiteral("checkCircle"), AppIcon::checkCircle},
+        {QStringLiteral("contentCopy"), AppIcon::contentCopy},
+        {QStringLiteral("messageBulleted"), AppIcon::messageBulleted},
+        {QStringLiteral("chevronLeft"), AppIcon::chevronLeft},
+        {QStringLiteral("plus"), AppIcon::plus},
+        {QStringLiteral("check"), AppIcon::check},
+        {QStringLiteral("accountCircle"), AppIcon::accountCircle},
+        {QStringLiteral("magnify"), AppIcon::magnify},
+        {QStringLiteral("home"), AppIcon::home},
+        {QStringLiteral("account"), AppIcon::account},
+        {QStringLiteral("map"), AppIcon::map},
+        {QStringLiteral("mapMarker"), AppIcon::mapMarker},
+        {QStringLiteral("palette"), AppIcon::palette},
+        {QStringLiteral("security"), AppIcon::security},
+        {QStringLiteral("wardrobe"), AppIcon::wardrobe},
+        {QStringLiteral("contacts"), AppIcon::contacts},
+        {QStringLiteral("closeBox"), AppIcon::closeBox},
+        {QStringLiteral("windowMinimize"), AppIcon::windowMinimize},
+        {QStringLiteral("deleteEmpty"), AppIcon::deleteEmpty},
+        // The names pages give their desktop tabs.
+        {QStringLiteral("print"), AppIcon::printer},
+        {QStringLiteral("edit"), AppIcon::pencil},
+        {QStringLiteral("noteFile"), AppIcon::noteText},
+        {QStringLiteral("sync"), AppIcon::syncIcon},
+    };
+    return kByName.value(name, AppIcon::none);
 }
 
 QString fontIconName(AppIcon icon) {
@@ -46,10 +122,68 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("view-week");
         case AppIcon::menu:
             return QStringLiteral("menu");
+        case AppIcon::pin:
+            return QStringLiteral("pin");
+        case AppIcon::pinOff:
+            return QStringLiteral("pin-off");
+        case AppIcon::deleteVariant:
+            return QStringLiteral("delete-variant");
+        case AppIcon::archive:
+            return QStringLiteral("archive");
+        case AppIcon::unarchive:
+            return QStringLiteral("package-up");
+        case AppIcon::poundBox:
+            return QStringLiteral("pound-box");
+        case AppIcon::fileSend:
+            return QStringLiteral("file-send");
+        case AppIcon::instagram:
+            return QStringLiteral("instagram");
+        case AppIcon::restore:
+            return QStringLiteral("backup-restore");
         case AppIcon::printer:
             return QStringLiteral("printer");
         case AppIcon::shareVariant:
             return QStringLiteral("share-variant");
+        case AppIcon::share:
+            return QStringLiteral("share");
+        case AppIcon::accountDetails:
+            return QStringLiteral("account-card-details");
+        case AppIcon::clipboardAccount:
+            return QStringLiteral("clipboard-account");
+        case AppIcon::attachment:
+            return QStringLiteral("attachment");
+        case AppIcon::chevronRight:
+            return QStringLiteral("chevron-right");
+        case AppIcon::information:
+            return QStringLiteral("information");
+        case AppIcon::dotsVertical:
+            return QStringLiteral("dots-vertical");
+        case AppIcon::dotsHorizontalCircle:
+            return QStringLiteral("dots-horizontal");
+        case AppIcon::filterVariant:
+            return QStringLiteral("filter-variant");
+        case AppIcon::image:
+            return QStringLiteral("image");
+        case AppIcon::eyeCheck:
+            return QStringLiteral("eye");
+        case AppIcon::cellphone:
+            return QStringLiteral("cellphone");
+        case AppIcon::phone:
+            return QStringLiteral("phone");
+        case AppIcon::televisionClassic:
+            return QStringLiteral("television");
+        case AppIcon::shieldLinkVariant:
+            return QStringLiteral("link-variant");
+        case AppIcon::download:
+            return QStringLiteral("download");
+        case AppIcon::syncIcon:
+            return QStringLiteral("sync");
+        case AppIcon::noteText:
+            return QStringLiteral("note-text");
+        case AppIcon::recycle:
+            return QStringLiteral("recycle");
+        case AppIcon::fileLock:
+            return QStringLiteral("file-lock");
         case AppIcon::cog:
             // The cog's name in the packaged (older) icon font.
             return QStringLiteral("settings");
@@ -382,8 +516,37 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::crop:
             case AppIcon::viewWeek:
             case AppIcon::menu:
+            case AppIcon::pin:
+            case AppIcon::pinOff:
+            case AppIcon::deleteVariant:
+            case AppIcon::archive:
+            case AppIcon::unarchive:
+            case AppIcon::poundBox:
+            case AppIcon::fileSend:
+            case AppIcon::instagram:
+            case AppIcon::restore:
             case AppIcon::printer:
             case AppIcon::shareVariant:
+            case AppIcon::share:
+            case AppIcon::accountDetails:
+            case AppIcon::clipboardAccount:
+            case AppIcon::attachment:
+            case AppIcon::chevronRight:
+            case AppIcon::information:
+            case AppIcon::dotsVertical:
+            case AppIcon::dotsHorizontalCircle:
+            case AppIcon::filterVariant:
+            case AppIcon::image:
+            case AppIcon::eyeCheck:
+            case AppIcon::cellphone:
+            case AppIcon::phone:
+            case AppIcon::televisionClassic:
+            case AppIcon::shieldLinkVariant:
+            case AppIcon::download:
+            case AppIcon::syncIcon:
+            case AppIcon::noteText:
+            case AppIcon::recycle:
+            case AppIcon::fileLock:
             case AppIcon::cog:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;

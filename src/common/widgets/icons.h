@@ -59,8 +59,38 @@ enum class AppIcon {
     crop,
     viewWeek,
     menu,
+    // The file screens' glyphs (the font's nearest glyph where its release lacks the name).
+    pin,
+    pinOff,
+    deleteVariant,
+    archive,
+    unarchive,
+    poundBox,
+    fileSend,
+    instagram,
+    restore,
     printer,
     shareVariant,
+    share,
+    accountDetails,
+    clipboardAccount,
+    attachment,
+    chevronRight,
+    information,
+    dotsVertical,
+    dotsHorizontalCircle,
+    filterVariant,
+    image,
+    eyeCheck,
+    cellphone,
+    phone,
+    televisionClassic,
+    shieldLinkVariant,
+    download,
+    syncIcon,
+    noteText,
+    recycle,
+    fileLock,
     cog,
     // Names the font lacks, drawn here.
     flipHorizontal,
@@ -72,6 +102,10 @@ enum class AppIcon {
 // The font name of an icon the kit takes from the icon font ("content-copy"); empty for the
 // glyphs it draws itself.
 QString fontIconName(AppIcon icon);
+
+// The icon of a name in camel case as pages and desktop tabs carry them ("pinOff", "print");
+// none for a name the kit does not have.
+AppIcon appIconByName(const QString &name);
 
 // Material icon code points the kit's records carry (0xE043, 0xE156, 0xE16A).
 AppIcon iconFromMaterialCodePoint(uint codePoint);

@@ -4,11 +4,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
-#include "common/digits.h"
-#include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
+#include "common/widgets/modal_route.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/search_field.h"
@@ -17,127 +19,202 @@
 
 namespace kelvaro {
 
-SelectChanges selectionChanges(const std::vector<SelectOption> &options) {
+SelectChanges selectionChanges(const SelectOptions &options) {
     SelectChanges changes;
     for (const SelectOption &o : options) {
-        if (o.initiallySelected && !o.selected) changes.removed << o.value;
-        if (o.selected && !o.initiallySelected) changes.added << o.value;
+        if (o.initiallySelected && !o.selected) changes.removed << o.payload.toString();
+        if (o.selected && !o.initiallySelected) changes.added << o.payload.toString();
     }
     return changes;
 }
 
-MultiSelectList::MultiSelectList(QString title, AppIcon icon, std::vector<SelectOption> options,
-                                 std::function<void()> onConfirm, QWidget *parent)
-    : QWidget(parent), options_(std::move(options)), onConfirm_(std::move(onConfirm)) {
+double multiSelectContentHeight(int optionCount, double screenHeight) {
+    return std::min(optionCount * 55.0 + 70.0, 0.6 * screenHeight);
+}
+
+MultiSelectSession::MultiSelectSession(MultiSelectSheet sheet, double screenHeight)
+    : sheet_(std::move(sheet)), screenHeight_(screenHeight) {
+    if (!sheet_.options) sheet_.options = std::make_shared<SelectOptions>();
+    search(QString());
+}
+
+bool MultiSelectSession::allTicked() const {
+    if (!showsSelectAll() || shown_.empty()) return false;
+    const SelectOptions &all = *sheet_.options;
+    return std::all_of(shown_.begin(), shown_.end(), [&](int i) { return all[std::size_t(i)].selected; });
+}
+
+void MultiSelectSession::search(const QString &text) {
+    shown_.clear();
+    const SelectOptions &all = *sheet_.options;
+    for (int i = 0; i < int(all.size()); ++i) {
+        if (text.isEmpty() || all[std::size_t(i)].title.contains(text, Qt::CaseSensitive)) shown_.push_back(i);
+    }
+}
+
+void MultiSelectSession::tick(SelectOption &option, bool on) {
+    option.selected = on;
+    if (option.onTick) option.onTick(on);
+}
+
+void MultiSelectSession::setTick(int index, bool on) {
+    SelectOptions &all = *sheet_.options;
+    if (index < 0 || index >= int(all.size())) return;
+    if (sheet_.singleChoice) {
+        for (int i : shown_) tick(all[std::size_t(i)], false);
+    }
+    tick(all[std::size_t(index)], on);
+}
+
+void MultiSelectSession::flipSelectAll() {
+    const bool to = !allTicked();
+    SelectOptions &all = *sheet_.options;
+    for (int i : shown_) tick(all[std::size_t(i)], to);
+}
+
+namespace {
+
+// A row 40 high: the check box, 10 of space, the title in size 20.
+Tappable *tickRow(const QString &title, bool ticked, std::function<void(bool)> onFlip, AppCheckBox **box,
+                  QWidget *parent) {
+    auto *row = new Tappable(parent);
+    row->setFixedHeight(40);
+    row->setCursor(Qt::PointingHandCursor);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(5, 0, 5, 0);
+    line->setSpacing(0);
+    *box = new AppCheckBox(ticked, onFlip, row);
+    line->addWidget(*box);
+    line->addSpacing(10);
+    TextOptions name;
+    name.size = 20;
+    name.maxLines = 1;
+    line->addWidget(new AppText(title, name, row), 1);
+    AppCheckBox *shownBox = *box;
+    row->onTap = [shownBox, onFlip] { onFlip(!shownBox->value()); };
+    return row;
+}
+
+}  // namespace
+
+MultiSelectList::MultiSelectList(std::shared_ptr<MultiSelectSession> session, SearchDialog *dialog,
+                                 QWidget *parent)
+    : QWidget(parent), session_(std::move(session)), dialog_(dialog) {
     setObjectName(QStringLiteral("multiSelectList"));
+    setLayoutDirection(Qt::RightToLeft);
+    const SelectOptions &all = session_->options();
+    setFixedHeight(int(std::lround(multiSelectContentHeight(int(all.size()), session_->screenHeight()))));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(15, 15, 15, 15);
-    auto *header = new QHBoxLayout;
-    if (icon != AppIcon::none) {
-        header->addWidget(new IconView(icon, 26, AppColors::text, this));
-        header->addSpacing(10);
-    }
-    TextOptions titleText;
-    titleText.size = 18;
-    titleText.bold = true;
-    titleText.maxLines = 2;
-    header->addWidget(new AppText(title, titleText, this), 1);
-    column->addLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
 
-    if (options_.size() > static_cast<std::size_t>(kMultiSelectSearchThreshold)) {
-        search_ = new QLineEdit(this);
-        search_->setPlaceholderText(kSearchHint);
-        search_->setClearButtonEnabled(true);
-        connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) { filter(text); });
-        column->addSpacing(10);
-        column->addWidget(search_);
-    }
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("multiSelectRows"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setStyleSheet(scrollListStyle());
     auto *list = new QWidget;
+    list->setAutoFillBackground(false);
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    for (std::size_t i = 0; i < options_.size(); ++i) {
-        const int index = static_cast<int>(i);
-        auto *row = new Tappable(list);
-        row->setFixedHeight(50);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(5, 0, 5, 0);
-        auto *box = new AppCheckBox(
-            options_[i].selected, [this, index](bool on) { setSelected(index, on); }, row);
-        line->addWidget(box);
-        line->addSpacing(10);
-        TextOptions name;
-        name.size = 16;
-        line->addWidget(new AppText(options_[i].title, name, row), 1);
-        connect(row, &Tappable::tapped, this,
-                [this, index] { setSelected(index, !options_[index].selected); });
+    if (session_->showsSelectAll()) {
+        selectAll_ = tickRow(
+            kSelectAllLabel, session_->allTicked(), [this](bool) { toggleSelectAll(); }, &selectAllBox_, list);
+        rows->addWidget(selectAll_);
+    }
+    for (int index : session_->shown()) {
+        AppCheckBox *box = nullptr;
+        QWidget *row = tickRow(
+            all[std::size_t(index)].title, all[std::size_t(index)].selected,
+            [this, index](bool on) { setSelected(index, on); }, &box, list);
         rows->addWidget(row);
-        rows_.push_back(row);
+        rows_.emplace_back(index, row);
         boxes_.push_back(box);
     }
     rows->addStretch(1);
-    scroll->setWidget(list);
-    scroll->setMinimumHeight(std::min<int>(static_cast<int>(options_.size()) * 50, 400));
-    column->addWidget(scroll, 1);
+    scroll_->setWidget(list);
+    scroll_->viewport()->setAutoFillBackground(false);
+    column->addWidget(scroll_, 1);
 
-    AppButtonOptions confirmButton;
-    confirmButton.text = kSubmitLabel;
-    confirmButton.height = 50;
-    confirmButton.margin = QMargins(0, 10, 0, 0);
-    confirmButton.onTap = [this] { confirm(); };
-    column->addWidget(new AppButton(confirmButton, this));
+    AppButtonOptions button;
+    button.text = kSubmitLabel;
+    button.height = 55;
+    button.margin = QMargins(5, 5, 5, 5);
+    button.onTap = [this] { confirm(); };
+    submit_ = new AppButton(button, this);
+    column->addWidget(submit_);
 }
 
-void MultiSelectList::setSelected(int index, bool selected) {
-    if (index < 0 || index >= static_cast<int>(options_.size())) return;
-    options_[static_cast<std::size_t>(index)].selected = selected;
-    static_cast<AppCheckBox *>(boxes_[static_cast<std::size_t>(index)])->setValue(selected);
+QLineEdit *MultiSelectList::searchField() const {
+    SearchInput *input = dialog_ ? dialog_->searchInput() : nullptr;
+    return input ? input->lineEdit() : nullptr;
+}
+
+void MultiSelectList::setSelected(int index, bool on) {
+    session_->setTick(index, on);
+    refresh();
+}
+
+void MultiSelectList::toggleSelectAll() {
+    session_->flipSelectAll();
+    refresh();
+}
+
+void MultiSelectList::refresh() {
+    const SelectOptions &all = session_->options();
+    for (std::size_t i = 0; i < rows_.size(); ++i) boxes_[i]->setValue(all[std::size_t(rows_[i].first)].selected);
+    if (selectAllBox_) selectAllBox_->setValue(session_->allTicked());
 }
 
 void MultiSelectList::confirm() {
-    if (onConfirm_) onConfirm_();
+    const std::function<void()> onSubmit = session_->sheet().onSubmit;
+    // The dialog closes first; the callback may open the next page.
+    if (dialog_) dialog_->close();
+    if (onSubmit) onSubmit();
 }
 
-void MultiSelectList::filter(const QString &text) {
-    const QString needle = toAsciiDigits(text.trimmed()).toCaseFolded();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const bool match =
-            needle.isEmpty() || toAsciiDigits(options_[i].title).toCaseFolded().contains(needle);
-        rows_[i]->setVisible(match);
+QWidget *MultiSelectList::rowOf(int index) const {
+    for (const auto &[i, row] : rows_)
+        if (i == index) return row;
+    return nullptr;
+}
+
+AppCheckBox *MultiSelectList::checkBoxOf(int index) const {
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].first == index) return boxes_[i];
+    return nullptr;
+}
+
+SearchDialog *showMultiSelectSheet(MultiSelectSheet sheet, QWidget *context) {
+    QWidget *host = routeHostOf(context);
+    if (host == nullptr) return nullptr;
+    const bool searchable = sheet.options && int(sheet.options->size()) > kMultiSelectSearchThreshold;
+    const QString title = sheet.title;
+    const AppIcon icon = sheet.icon;
+    auto session = std::make_shared<MultiSelectSession>(std::move(sheet), host->height());
+
+    SearchDialogOptions options;
+    options.width = kMultiSelectWidth;
+    options.title = title;
+    options.showHeader = true;
+    options.showBackButton = true;
+    options.barrierDismissible = true;
+    if (icon != AppIcon::none) {
+        options.leading = [icon] { return new IconView(icon, 22, AppColors::accentText); };
     }
+    options.searchable = searchable;
+    options.searchHint = kSearchHint;
+    if (searchable) options.onSearch = [session](const QString &text) { session->search(text); };
+    options.contentBuilder = [session](SearchDialog *dialog, std::function<void()>) -> QWidget * {
+        return new MultiSelectList(session, dialog);
+    };
+    return showSearchDialog(std::move(options), context);
 }
 
-int MultiSelectList::visibleRows() const {
-    int n = 0;
-    for (QWidget *row : rows_) n += row->isVisibleTo(const_cast<MultiSelectList *>(this)) ? 1 : 0;
-    return n;
-}
-
-SheetRoute *showMultiSelectSheet(MultiSelectSheet sheet, QWidget *context) {
-    if (context == nullptr) return nullptr;
-    SheetRouteOptions options;
-    options.maxWidth = kMultiSelectWidth;
-    options.topRadius = 16;
-    return pushSheetRoute(
-        AppColors::sheetBackground,
-        [sheet](SheetRoute *route) -> QWidget * {
-            QPointer<SheetRoute> guard(route);
-            auto *list = new MultiSelectList(sheet.title, sheet.icon, sheet.options, {});
-            QPointer<MultiSelectList> view(list);
-            const auto onConfirm = sheet.onConfirm;
-            list->setOnConfirm([guard, view, onConfirm] {
-                if (!view) return;
-                const std::vector<SelectOption> chosen = view->options();
-                if (guard) guard->close();
-                if (onConfirm) onConfirm(chosen);
-            });
-            return list;
-        },
-        context, options);
+MultiSelectList *multiSelectListOf(SearchDialog *dialog) {
+    return dialog ? qobject_cast<MultiSelectList *>(dialog->content()) : nullptr;
 }
 
 }  // namespace kelvaro

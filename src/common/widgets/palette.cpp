@@ -145,9 +145,9 @@ QColor paletteColor(int code) {
 QColor noteThemeColor(const QString &text) {
     const auto pair = gNight ? notePairOfDayValue(text) : notePairOfNightValue(text);
     if (pair) return *kStatusEntries[*pair];
-    const QColor parsed = parseHexColor(text);
-    // A text that is no colour at all shows as a note without colour, never as an invalid colour.
-    return parsed.isValid() ? parsed : noteThemeColor(normalizeNoteColor(std::nullopt));
+    // A text that is no colour at all shows as a note without colour.
+    if (const std::optional<QColor> parsed = readHexColor(text)) return *parsed;
+    return noteThemeColor(normalizeNoteColor(std::nullopt));
 }
 
 QColor noteContrastColor(const QString &text) {

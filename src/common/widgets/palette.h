@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QString>
 #include <optional>
 
 namespace kelvaro {
@@ -146,11 +147,24 @@ void setNightMode(bool night);
 // Sets every AppColors entry for the current night mode and tells the kit's views.
 void applyThemeColors();
 
+// The colour texts of the user's file card template (hexadecimal, as stored).
+struct CardTemplateColors {
+    QString shade50;
+    QString shade100;
+    QString shade200;
+    QString shade900;
+    QString textColor;
+};
+
 // The properties of the current settings row that the kit's views read; unset counts as off
-// for largeFileItems and as on for openStartingDoor.
+// for largeFileItems and as on for openStartingDoor and fileColor (cards coloured by label).
+// The shell sets it whenever it publishes the settings row; cardTemplate is unset while the row
+// links no template.
 struct KitStyle {
     std::optional<bool> largeFileItems;
     std::optional<bool> openStartingDoor;
+    std::optional<bool> fileColor = std::nullopt;
+    std::optional<CardTemplateColors> cardTemplate = std::nullopt;
 };
 const KitStyle &kitStyle();
 void setKitStyle(const KitStyle &style);

@@ -143,4 +143,33 @@ void ProfilePicture::paintEvent(QPaintEvent *) {
     }
 }
 
+ProfilePictureOptions personAvatarOptions(const QString &picture, double width, double height,
+                                          const std::optional<AvatarBorder> &border) {
+    ProfilePictureOptions o;
+    const bool web = picture.startsWith(QLatin1String("http://")) || picture.startsWith(QLatin1String("https://"));
+    if (web) {
+        o.pictureUrl = picture;
+    } else {
+        o.localPicturePath = picture;
+    }
+    o.width = width;
+    o.height = height;
+    o.fit = BoxFit::cover;
+    o.filterQuality = Qt::SmoothTransformation;
+    o.shape = PictureShape::circle;
+    o.placeholderIcon = AppIcon::accountCircle;
+    o.iconSize = height;
+    o.iconColour = AppColors::blueGrey600;
+    if (border) {
+        o.borderColour = border->colour;
+        o.borderWidth = border->width;
+    }
+    return o;
+}
+
+PersonAvatar::PersonAvatar(const QString &picture, double width, double height, std::optional<AvatarBorder> border,
+                           QWidget *parent)
+    : ProfilePicture(personAvatarOptions(picture, width, height, border), parent) {}
+
 }  // namespace kelvaro
+

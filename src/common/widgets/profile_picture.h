@@ -69,4 +69,24 @@ private:
     LoadingIndicator *spinner_ = nullptr;
 };
 
+// A border drawn around the avatar's circle.
+struct AvatarBorder {
+    QColor colour;
+    double width = 1;
+};
+
+// A person's round picture: the picture text (a web address or a file path) in a circle of the
+// size, cover fit, smooth scaling, centred; without one (or when it fails) the default profile
+// picture, whose fallback is the account-circle icon in blue grey at the height's size.
+class PersonAvatar : public ProfilePicture {
+    Q_OBJECT
+public:
+    PersonAvatar(const QString &picture, double width, double height,
+                 std::optional<AvatarBorder> border = std::nullopt, QWidget *parent = nullptr);
+};
+
+// The image-control options PersonAvatar sets up.
+ProfilePictureOptions personAvatarOptions(const QString &picture, double width, double height,
+                                          const std::optional<AvatarBorder> &border);
+
 }  // namespace kelvaro

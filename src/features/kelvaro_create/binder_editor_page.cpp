@@ -469,7 +469,7 @@ SearchDialog *BinderEditorPage::openRename() {
     return field.show(this);
 }
 
-SheetRoute *BinderEditorPage::openAccessSheet() {
+SearchDialog *BinderEditorPage::openAccessSheet() {
     if (holder_->creating()) return nullptr;
     const BinderEditorState &s = holder_->state();
     std::vector<db::User> users;
@@ -477,12 +477,12 @@ SheetRoute *BinderEditorPage::openAccessSheet() {
     MultiSelectSheet sheet;
     sheet.title = kAccessTitle;
     sheet.icon = AppIcon::account;
-    sheet.options = binders::binderAccessOptions(db::Kelvaro{}, users);
+    sheet.options = std::make_shared<SelectOptions>(binders::binderAccessOptions(db::Kelvaro{}, users));
     QPointer<BinderEditorController> holder(holder_.get());
-    sheet.onConfirm = [holder](const std::vector<SelectOption> &chosen) {
+    sheet.onSubmit = [holder, chosen = sheet.options] {
         QStringList access;
-        for (const SelectOption &o : chosen)
-            if (o.selected) access << o.value;
+        for (const SelectOption &o : *chosen)
+            if (o.selected) access << o.payload.toString();
         if (holder) holder->add(BinderCreateRequested{access});
     };
     return showMultiSelectSheet(std::move(sheet), this);

@@ -92,7 +92,7 @@ public:
     // The sheet's back action; true when the page may close.
     bool backAction();
     SearchDialog *openRename();
-    SheetRoute *openAccessSheet();
+    SearchDialog *openAccessSheet();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -12,8 +12,8 @@ std::vector<SelectOption> cabinetAccessOptions(const db::Shelves &cabinet,
     options.reserve(users.size());
     for (const db::User &user : users) {
         const bool granted = user.serverId && access.contains(*user.serverId);
-        options.push_back(SelectOption{user.fullName.value_or(QString()), user.serverId.value_or(QString()),
-                                       granted, granted});
+        options.push_back(
+            SelectOption{user.fullName.value_or(QString()), granted, granted, user.serverId.value_or(QString()), {}});
     }
     return options;
 }
@@ -29,7 +29,7 @@ QString cabinetAccessTitle(const db::Shelves &cabinet) {
            cabinet.title.value_or(QString());
 }
 
-SheetRoute *showCabinetAccessSheet(const std::optional<db::Shelves> &cabinet,
+SearchDialog *showCabinetAccessSheet(const std::optional<db::Shelves> &cabinet,
                                    const std::optional<db::User> &account, sync::LocalStore &local,
                                    QWidget *context, std::function<void(const CabinetAccessChanged &)> send) {
     if (!cabinet || !account || !context) return nullptr;
@@ -40,9 +40,9 @@ SheetRoute *showCabinetAccessSheet(const std::optional<db::Shelves> &cabinet,
     MultiSelectSheet sheet;
     sheet.title = cabinetAccessTitle(shelf);
     sheet.icon = AppIcon::wardrobe;
-    sheet.options = cabinetAccessOptions(shelf, users);
-    sheet.onConfirm = [shelf, send](const std::vector<SelectOption> &chosen) {
-        if (send) send(cabinetAccessChanges(shelf, chosen));
+    sheet.options = std::make_shared<SelectOptions>(cabinetAccessOptions(shelf, users));
+    sheet.onSubmit = [shelf, send, chosen = sheet.options] {
+        if (send) send(cabinetAccessChanges(shelf, *chosen));
     };
     return showMultiSelectSheet(std::move(sheet), context);
 }

@@ -11,7 +11,7 @@
 #include "data/sync/local_store.h"
 
 namespace kelvaro {
-class SheetRoute;
+class SearchDialog;
 }
 
 namespace kelvaro::main {
@@ -38,7 +38,7 @@ QString cabinetAccessTitle(const db::Shelves &cabinet);
 
 // Takes the home desk's cabinet and signed-in account (nothing happens without either), reads
 // the users of the managing account and opens the sheet; confirm sends the changes.
-SheetRoute *showCabinetAccessSheet(const std::optional<db::Shelves> &cabinet,
+SearchDialog *showCabinetAccessSheet(const std::optional<db::Shelves> &cabinet,
                                    const std::optional<db::User> &account, sync::LocalStore &local,
                                    QWidget *context, std::function<void(const CabinetAccessChanged &)> send);
 

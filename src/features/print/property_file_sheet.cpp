@@ -14,6 +14,7 @@
 #include "common/text_format.h"
 #include "data/sync/file_record/file_values.h"
 #include "data/sync/file_record/type_names.h"
+#include "data/sync/file_rules.h"
 #include "data/sync/file_texts.h"
 #include "features/print/file_print_controller.h"
 
@@ -43,9 +44,7 @@ SheetFieldRow drawnRow(std::vector<SheetCell> cells) {
 }  // namespace
 
 bool sheetShowsSensitiveInfo(const FilePrintState &state) {
-    // The access rule of the account is not in place yet: hold back what it guards.
-    (void)state;
-    return false;
+    return state.account && sync::canSeeSensitiveInfo(*state.account);
 }
 
 QString sheetFieldValue(const db::FileItem &item, const db::FormInput &input) {

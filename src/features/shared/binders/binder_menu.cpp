@@ -319,8 +319,8 @@ std::vector<SelectOption> binderAccessOptions(const db::Kelvaro &binder, const s
     options.reserve(users.size());
     for (const db::User &user : users) {
         const bool granted = binder.access && user.serverId && binder.access->contains(*user.serverId);
-        options.push_back(SelectOption{user.fullName.value_or(QString()), user.serverId.value_or(QString()),
-                                       granted, granted});
+        options.push_back(
+            SelectOption{user.fullName.value_or(QString()), granted, granted, user.serverId.value_or(QString()), {}});
     }
     return options;
 }
@@ -330,7 +330,7 @@ QString binderAccessTitle(const KelvaroListItem &item) {
            sync::binderTitleLine(item);
 }
 
-SheetRoute *showBinderAccessSheet(QWidget *context, const KelvaroListItem &item, int index,
+SearchDialog *showBinderAccessSheet(QWidget *context, const KelvaroListItem &item, int index,
                                   const BindersState &state,
                                   std::function<void(const BinderAccessChanged &)> send) {
     if (!state.account || state.account->users == nullptr || context == nullptr) return nullptr;
@@ -339,11 +339,11 @@ SheetRoute *showBinderAccessSheet(QWidget *context, const KelvaroListItem &item,
     MultiSelectSheet sheet;
     sheet.title = binderAccessTitle(item);
     sheet.icon = AppIcon::wardrobe;
-    sheet.options = binderAccessOptions(item.kelvaro, users);
+    sheet.options = std::make_shared<SelectOptions>(binderAccessOptions(item.kelvaro, users));
     const BinderRef ref{index, item.kelvaro.id};
     const QString serverId = item.kelvaro.serverId.value_or(QString());
-    sheet.onConfirm = [ref, serverId, send](const std::vector<SelectOption> &chosen) {
-        const SelectChanges changes = selectionChanges(chosen);
+    sheet.onSubmit = [ref, serverId, send, chosen = sheet.options] {
+        const SelectChanges changes = selectionChanges(*chosen);
         if (send) send(BinderAccessChanged{ref, serverId, changes.removed, changes.added});
     };
     return showMultiSelectSheet(std::move(sheet), context);

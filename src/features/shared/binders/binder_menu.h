@@ -111,7 +111,7 @@ std::vector<SelectOption> binderAccessOptions(const db::Kelvaro &binder, const s
 // "دسترسی کاربران کلوارو " followed by the binder's title line.
 QString binderAccessTitle(const KelvaroListItem &item);
 // Nothing without an account in the state; confirm sends the access event, also unchanged.
-SheetRoute *showBinderAccessSheet(QWidget *context, const KelvaroListItem &item, int index,
+SearchDialog *showBinderAccessSheet(QWidget *context, const KelvaroListItem &item, int index,
                                   const BindersState &state,
                                   std::function<void(const BinderAccessChanged &)> send);
 
