@@ -6,7 +6,8 @@
 namespace kelvaro::test {
 namespace {
 
-std::shared_ptr<FormInput> input(const QString &key, const QString &group, const QString &title, bool currency = false) {
+std::shared_ptr<FormInput> input(const QString &key, const QString &group, const QString &title,
+                                 bool currency = false) {
     auto i = std::make_shared<FormInput>();
     i->key = key;
     i->parentKey = group;
@@ -33,7 +34,8 @@ TEST_F(PrintTest, LoadingChoosesTheFirstCardsFieldsAndKeepsCardsWithTexts) {
     ASSERT_TRUE(s.file && s.account);
     EXPECT_EQ(s.account->account.serverId, QStringLiteral("u-owner"));
     // Code, customer, guard and district groups, the city and the address are left out.
-    EXPECT_EQ(keysOf(s.fields), (QStringList{"area", "build_year", "room", "floor_space", "price_1", "price_2", "loan"}));
+    EXPECT_EQ(keysOf(s.fields),
+              (QStringList{"area", "build_year", "room", "floor_space", "price_1", "price_2", "loan"}));
     EXPECT_EQ(s.fieldCount, 7);
     EXPECT_EQ(s.rowCount, 2);
     EXPECT_TRUE(s.showDescription && s.showOwner && s.showAmounts && s.showAddress && s.showContact);
@@ -114,20 +116,23 @@ TEST_F(PrintTest, SheetTextsOfToggleGroupsAndAttachedInputs) {
     FormCard card;
     card.title = QStringLiteral("وضعیت");
     auto renovated = toggle(12, QStringLiteral("condition"), QStringLiteral("بازسازی شده"));
-    renovated->attachedToggles.addAll({toggle(13, QStringLiteral("condition"), QStringLiteral("بازسازی کامل")),
-                                       toggle(14, QStringLiteral("condition"), QStringLiteral("نیمه"))});
-    renovated->attachedInputs.addAll({input(QStringLiteral("area"), QStringLiteral("meter"), QStringLiteral("متراژ")),
-                                      input(QStringLiteral("price_1"), QStringLiteral("price"), QStringLiteral("متری"), true),
-                                      input(QStringLiteral("rent"), QStringLiteral("tenant"), QStringLiteral("اجاره")),
-                                      input(QStringLiteral("loan"), QStringLiteral("price"), QStringLiteral("وام"), true),
-                                      input(QStringLiteral("home"), QStringLiteral("meter"), QStringLiteral("بنا"))});
+    renovated->attachedToggles.addAll(
+        {toggle(13, QStringLiteral("condition"), QStringLiteral("بازسازی کامل")),
+         toggle(14, QStringLiteral("condition"), QStringLiteral("نیمه"))});
+    renovated->attachedInputs.addAll(
+        {input(QStringLiteral("area"), QStringLiteral("meter"), QStringLiteral("متراژ")),
+         input(QStringLiteral("price_1"), QStringLiteral("price"), QStringLiteral("متری"), true),
+         input(QStringLiteral("rent"), QStringLiteral("tenant"), QStringLiteral("اجاره")),
+         input(QStringLiteral("loan"), QStringLiteral("price"), QStringLiteral("وام"), true),
+         input(QStringLiteral("home"), QStringLiteral("meter"), QStringLiteral("بنا"))});
     auto unchosen = toggle(702, QStringLiteral("condition"), QStringLiteral("تخلیه"));
-    unchosen->attachedInputs.add(input(QStringLiteral("room"), QStringLiteral("info"), QStringLiteral("خواب")));
+    unchosen->attachedInputs.add(
+        input(QStringLiteral("room"), QStringLiteral("info"), QStringLiteral("خواب")));
     card.toggles.addAll({toggle(5, QStringLiteral("hashtag"), QStringLiteral("فوری")), renovated,
                          toggle(9, QStringLiteral("district"), QStringLiteral("ونک")), unchosen});
     // The tenant and every price key stay out; a value that is no whole number above 0 too.
-    EXPECT_EQ(sheetTextsOf(card, item),
-              (QStringList{"فوری", "بازسازی شده", "بازسازی کامل", "متراژ 120", "وام 3,000,000", "ونک", "خواب 2"}));
+    EXPECT_EQ(sheetTextsOf(card, item), (QStringList{"فوری", "بازسازی شده", "بازسازی کامل", "متراژ 120",
+                                                     "وام 3,000,000", "ونک", "خواب 2"}));
 
     f.tradeType = 5;
     EXPECT_EQ(sheetTextsOf(card, FileItem{f}),

@@ -52,7 +52,8 @@ TEST_F(PrintDocumentTest, OnePageOfEachFormatWithItsSize) {
         const QByteArray pdf = buildPrintDocument(format, s, printFontFiles());
         ASSERT_TRUE(pdf.startsWith("%PDF"));
         const QString info = run(QStringLiteral("pdfinfo"), {writePdf(out, format.name + ".pdf", pdf)});
-        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
+            << info.toStdString();
         EXPECT_TRUE(info.contains(sizes[i])) << info.toStdString();
     }
 }
@@ -61,7 +62,8 @@ TEST_F(PrintDocumentTest, TheFallbackFaceIsEmbeddedAndThePageReadsRightToLeft) {
     const FilePrintState s = loadedState();
     const PrintFonts fonts = printFontFiles();
     EXPECT_EQ(fonts.regular, kPrintFallbackRegular);
-    const QString path = writePdf(out, QStringLiteral("sheet.pdf"), buildPrintDocument(printPageFormats()[0], s, fonts));
+    const QString path =
+        writePdf(out, QStringLiteral("sheet.pdf"), buildPrintDocument(printPageFormats()[0], s, fonts));
     const QString faces = run(QStringLiteral("pdffonts"), {path});
     const QString sansLine = faces.split(QLatin1Char('\n')).filter(QStringLiteral("NotoSansArabic")).value(0);
     ASSERT_FALSE(sansLine.isEmpty()) << faces.toStdString();
@@ -69,7 +71,8 @@ TEST_F(PrintDocumentTest, TheFallbackFaceIsEmbeddedAndThePageReadsRightToLeft) {
     EXPECT_FALSE(faces.contains(QStringLiteral("Bold")));
 
     // The header is real text.
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("A-12"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1201")));
 
@@ -99,7 +102,8 @@ TEST_F(PrintDocumentTest, TheApplicationsOwnFacesComeBeforeTheFallback) {
     EXPECT_EQ(fonts.bold, fontDir + "/YekanBakhFaNum_Bold.ttf");
 
     const FilePrintState s = loadedState();
-    const QString path = writePdf(out, QStringLiteral("own.pdf"), buildPrintDocument(printPageFormats()[0], s, fonts));
+    const QString path =
+        writePdf(out, QStringLiteral("own.pdf"), buildPrintDocument(printPageFormats()[0], s, fonts));
     const QString faces = run(QStringLiteral("pdffonts"), {path});
     EXPECT_TRUE(faces.contains(QStringLiteral("NotoNaskhArabic"))) << faces.toStdString();
     EXPECT_FALSE(faces.contains(QStringLiteral("NotoSansArabic"))) << faces.toStdString();
@@ -108,8 +112,11 @@ TEST_F(PrintDocumentTest, TheApplicationsOwnFacesComeBeforeTheFallback) {
 TEST_F(PrintDocumentTest, TheLogoComesFromTheOwnAssetsAndAMissingOneLeavesNoPicture) {
     const FilePrintState without = loadedState();
     EXPECT_TRUE(without.logo.isEmpty());
-    const QString bare = writePdf(out, QStringLiteral("bare.pdf"), buildPrintDocument(printPageFormats()[0], without, printFontFiles()));
-    const auto imageLines = [](const QString &listing) { return listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() - 2; };
+    const QString bare = writePdf(out, QStringLiteral("bare.pdf"),
+                                  buildPrintDocument(printPageFormats()[0], without, printFontFiles()));
+    const auto imageLines = [](const QString &listing) {
+        return listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() - 2;
+    };
     EXPECT_EQ(imageLines(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), bare})), 0);
 
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/image/general");
@@ -123,7 +130,8 @@ TEST_F(PrintDocumentTest, TheLogoComesFromTheOwnAssetsAndAMissingOneLeavesNoPict
     ASSERT_TRUE(logo.save(folder + QStringLiteral("/img_logo_type.png")));
     auto c = loaded(QStringLiteral("f-1"));
     ASSERT_FALSE(c->state().logo.isEmpty());
-    const QString with = writePdf(out, QStringLiteral("logo.pdf"), buildPrintDocument(printPageFormats()[0], c->state(), printFontFiles()));
+    const QString with = writePdf(out, QStringLiteral("logo.pdf"),
+                                  buildPrintDocument(printPageFormats()[0], c->state(), printFontFiles()));
     EXPECT_EQ(imageLines(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), with})), 1);
 }
 

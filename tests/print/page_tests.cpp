@@ -3,9 +3,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QScreen>
-#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QTest>
 

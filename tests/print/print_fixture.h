@@ -35,11 +35,10 @@ protected:
         f.room = 2;
         f.price1 = 150000000;
         f.price2 = 18000000000;
-        f.toggles = QStringList{fileToggleText(QStringLiteral("condition"), 12),
-                                fileToggleText(QStringLiteral("condition"), 13),
-                                fileToggleText(QStringLiteral("facilities"), 1),
-                                fileToggleText(QStringLiteral("facilities"), 3),
-                                fileToggleText(QStringLiteral("direction"), 1)};
+        f.toggles = QStringList{
+            fileToggleText(QStringLiteral("condition"), 12), fileToggleText(QStringLiteral("condition"), 13),
+            fileToggleText(QStringLiteral("facilities"), 1), fileToggleText(QStringLiteral("facilities"), 3),
+            fileToggleText(QStringLiteral("direction"), 1)};
         Contact c = storedContact(QStringLiteral("k-1"), QStringLiteral("09120000001"));
         c.mobile2 = QStringLiteral("09130000002");
         c.phone = QStringLiteral("02188776655");

@@ -15,7 +15,8 @@ protected:
         return layoutPropertyFileSheet(c->state());
     }
     void signInAgent(std::int64_t access) {
-        User member = account(QStringLiteral("u-member"), AccountKind::agent, owner.id, AgencyUserType::agent);
+        User member =
+            account(QStringLiteral("u-member"), AccountKind::agent, owner.id, AgencyUserType::agent);
         member.access = access;
         owner.current = false;
         box<User>().put(owner);

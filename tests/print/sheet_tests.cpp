@@ -97,10 +97,10 @@ TEST(PrintSheetBlocks, RunsOfFiveWithTheTitleInOneRun) {
         int texts;
         bool shown, continuation, last;
     };
-    const Expect expected[] = {{"a", 5, true, false, false},  {"b", 5, true, false, false},
-                               {"b", 1, false, true, false},  {"c", 5, false, false, true},
-                               {"c", 5, true, true, true},    {"c", 5, false, true, true},
-                               {"c", 5, false, true, true},   {"c", 3, false, true, true}};
+    const Expect expected[] = {{"a", 5, true, false, false}, {"b", 5, true, false, false},
+                               {"b", 1, false, true, false}, {"c", 5, false, false, true},
+                               {"c", 5, true, true, true},   {"c", 5, false, true, true},
+                               {"c", 5, false, true, true},  {"c", 3, false, true, true}};
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         EXPECT_EQ(blocks[i].title, expected[i].title) << i;
         EXPECT_EQ(int(blocks[i].texts.size()), expected[i].texts) << i;
@@ -165,9 +165,9 @@ TEST_F(PrintTest, DescriptionAddressAndAgentBoxesFollowTheirSettings) {
     EXPECT_EQ(sheet.blocks[4].height, 17);
     EXPECT_TRUE(sheet.blocks[4].lastCard && sheet.blocks[4].titleShown && !sheet.blocks[4].continuation);
     ASSERT_TRUE(sheet.agent);
-    EXPECT_EQ(*sheet.agent, (std::vector<SheetCell>{{"تلفن کارشناس", "09121111111"},
-                                                    {"کارشناس", "رضا کریمی"},
-                                                    {"نام بنگاه", "املاک نمونه"}}));
+    EXPECT_EQ(*sheet.agent,
+              (std::vector<SheetCell>{
+                  {"تلفن کارشناس", "09121111111"}, {"کارشناس", "رضا کریمی"}, {"نام بنگاه", "املاک نمونه"}}));
     EXPECT_EQ(sheet.agencyAddress, QStringLiteral("تهران، میدان ونک"));
 
     // Without an agent the owner account is the agent.

@@ -19,7 +19,8 @@ QString toggleLabel(const db::FormToggle &toggle, bool request) {
 }
 
 bool toggleChosen(const db::FileItem &item, const db::FormToggle &toggle) {
-    return !sync::fileInfoText(item, QString::number(toggle.key.value_or(0)), textOr(toggle.parentKey)).isEmpty();
+    return !sync::fileInfoText(item, QString::number(toggle.key.value_or(0)), textOr(toggle.parentKey))
+                .isEmpty();
 }
 
 }  // namespace
@@ -71,7 +72,8 @@ QStringList sheetTextsOf(const db::FormCard &card, const db::FileItem &item) {
         for (const auto &input : toggle->attachedInputs.items()) {
             if (!input) continue;
             const QString key = textOr(input->key);
-            if (textOr(input->parentKey) == QLatin1String("tenant") || key.contains(QLatin1String("price"))) continue;
+            if (textOr(input->parentKey) == QLatin1String("tenant") || key.contains(QLatin1String("price")))
+                continue;
             const QString value = sync::fileInfoText(item, key, textOr(input->parentKey));
             bool whole = false;
             const qlonglong number = value.toLongLong(&whole);

@@ -25,7 +25,8 @@ int printRowCount(int fieldCount);
 // hashtag and district labels, and its attached inputs holding a whole number above 0.
 QStringList sheetTextsOf(const db::FormCard &card, const db::FileItem &item);
 
-class FilePrintController : public StateHolder<FilePrintController, FilePrintState, LoadPrintFile, ApplyPrintSettings> {
+class FilePrintController
+    : public StateHolder<FilePrintController, FilePrintState, LoadPrintFile, ApplyPrintSettings> {
     Q_OBJECT
 public:
     explicit FilePrintController(sync::LocalStore &local, QObject *parent = nullptr);

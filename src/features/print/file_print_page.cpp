@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
-#include <QPointer>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -28,14 +28,16 @@ inline const QString kPdfNotWritten = QStringLiteral("ساخت فایل PDF مم
 
 class PrintSettingsBody : public QWidget {
 public:
-    PrintSettingsBody(std::shared_ptr<PrintSettingsDialog> dialog, SearchDialog *host) : dialog_(std::move(dialog)) {
+    PrintSettingsBody(std::shared_ptr<PrintSettingsDialog> dialog, SearchDialog *host)
+        : dialog_(std::move(dialog)) {
         setObjectName(QStringLiteral("printSettings"));
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(15, 0, 15, 15);
         column->setSpacing(5);
         auto row = [&](const QString &label, bool ApplyPrintSettings::*field) {
             auto shared = dialog_;
-            auto *r = new SwitchRow(label, dialog_->values.*field, [shared, field](bool on) { shared->values.*field = on; });
+            auto *r = new SwitchRow(label, dialog_->values.*field,
+                                    [shared, field](bool on) { shared->values.*field = on; });
             r->setObjectName(QStringLiteral("printSwitch"));
             r->setMinimumHeight(45);
             column->addWidget(r);
@@ -132,7 +134,8 @@ void FilePrintPage::render() {
         if (self) self->openSettings();
     });
     settings_->setObjectName(QStringLiteral("printSettingsButton"));
-    for (QWidget *w : {static_cast<QWidget *>(print_), static_cast<QWidget *>(share_), static_cast<QWidget *>(settings_)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(print_), static_cast<QWidget *>(share_), static_cast<QWidget *>(settings_)})
         tools->addWidget(w);
     tools->addStretch(1);
     column->addWidget(toolbar);
@@ -144,7 +147,8 @@ void FilePrintPage::render() {
     preview_->setObjectName(QStringLiteral("printPreview"));
     preview_->setMaximumWidth(700);
     preview_->setZoomMode(QPrintPreviewWidget::FitInView);
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) { paintOn(*printer, true); });
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter *printer) { paintOn(*printer, true); });
     auto *centre = new QHBoxLayout;
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addStretch(1);
@@ -177,7 +181,8 @@ QString FilePrintPage::shareDocument() {
     const QString path = folder.isValid() ? folder.filePath(kSharedPdfName) : QString();
     QFile out(path);
     const QByteArray bytes = documentBytes();
-    if (path.isEmpty() || bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+    if (path.isEmpty() || bytes.isEmpty() || !out.open(QIODevice::WriteOnly) ||
+        out.write(bytes) != bytes.size()) {
         showToast(kPdfNotWritten, true);
         return {};
     }

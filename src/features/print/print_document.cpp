@@ -57,11 +57,12 @@ void paintPrintPage(QPainter &painter, const QPageLayout &layout, int resolution
     const QRectF box(0, 0, inside.width() * scale, inside.height() * scale);
     // The bold face belongs to the theme; the sheet draws every text in the base face.
     printFontFamily(fonts.bold);
-    paintPropertyFileSheet(painter, box, scale, layoutPropertyFileSheet(state), printFontFamily(fonts.regular),
-                           outlines);
+    paintPropertyFileSheet(painter, box, scale, layoutPropertyFileSheet(state),
+                           printFontFamily(fonts.regular), outlines);
 }
 
-QByteArray buildPrintDocument(const PrintPageFormat &format, const FilePrintState &state, const PrintFonts &fonts) {
+QByteArray buildPrintDocument(const PrintPageFormat &format, const FilePrintState &state,
+                              const PrintFonts &fonts) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

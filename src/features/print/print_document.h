@@ -25,8 +25,10 @@ const std::vector<PrintPageFormat> &printPageFormats();
 
 inline const QString kPrintRegularFontAsset = QStringLiteral("assets/font/YekanBakhFaNum_Regular.ttf");
 inline const QString kPrintBoldFontAsset = QStringLiteral("assets/font/YekanBakhFaNum_Bold.ttf");
-inline const QString kPrintFallbackRegular = QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf");
-inline const QString kPrintFallbackBold = QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf");
+inline const QString kPrintFallbackRegular =
+    QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf");
+inline const QString kPrintFallbackBold =
+    QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf");
 
 // The TrueType files of the document theme: the base face and the bold face.
 struct PrintFonts {
@@ -45,6 +47,7 @@ QPageLayout printPageLayout(const PrintPageFormat &format);
 void paintPrintPage(QPainter &painter, const QPageLayout &layout, int resolution, const FilePrintState &state,
                     const PrintFonts &fonts, bool outlines = false);
 // One page of the format as PDF bytes, right to left, the faces embedded.
-QByteArray buildPrintDocument(const PrintPageFormat &format, const FilePrintState &state, const PrintFonts &fonts);
+QByteArray buildPrintDocument(const PrintPageFormat &format, const FilePrintState &state,
+                              const PrintFonts &fonts);
 
 }  // namespace kelvaro::print

@@ -7,8 +7,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include "common/jalali.h"
 #include "common/text_format.h"
@@ -56,10 +56,11 @@ std::vector<SheetFieldRow> sheetFieldRows(const FilePrintState &state) {
     std::vector<SheetFieldRow> rows;
     if (state.fields.empty() || !state.file) return rows;
     const db::File &file = state.file->file;
-    rows.push_back(drawnRow({{QStringLiteral("نوع معامله"), sync::applicantTypeName(foldedTradeType(file.tradeType))},
-                             {QStringLiteral("نوع ملک"), sync::propertyTypeName(file.propertyType)},
-                             fieldCell(state, 0),
-                             fieldCell(state, 1)}));
+    rows.push_back(
+        drawnRow({{QStringLiteral("نوع معامله"), sync::applicantTypeName(foldedTradeType(file.tradeType))},
+                  {QStringLiteral("نوع ملک"), sync::propertyTypeName(file.propertyType)},
+                  fieldCell(state, 0),
+                  fieldCell(state, 1)}));
     const int further = std::max(0, state.rowCount);
     const int rest = std::max(0, int(state.fields.size()) - 2);
     std::vector<int> counts(std::size_t(further), 0);
@@ -112,15 +113,19 @@ PropertyFileSheet layoutPropertyFileSheet(const FilePrintState &state) {
     sheet.blocks = sheetFeatureBlocks(state);
     const bool sensitive = sheetShowsSensitiveInfo(state);
     if (state.showDescription)
-        sheet.blocks.push_back({{sync::fileDescription(item)}, QStringLiteral("توضیحات"), true, false, true, 25});
+        sheet.blocks.push_back(
+            {{sync::fileDescription(item)}, QStringLiteral("توضیحات"), true, false, true, 25});
     if (state.showAddress)
         sheet.blocks.push_back(
             {{sync::fileLocationText(item, sensitive)}, QStringLiteral("آدرس"), true, false, true, 17});
     if (state.showOwner && sensitive) {
         const auto contact = file.customerId.target();
-        auto of = [&](db::OptText db::Contact::*field) { return contact ? textOr((*contact).*field) : QString(); };
+        auto of = [&](db::OptText db::Contact::*field) {
+            return contact ? textOr((*contact).*field) : QString();
+        };
         sheet.owner = std::vector<SheetCell>{
-            {isRequestTrade(file.tradeType) ? QStringLiteral("متقاضی") : QStringLiteral("مالک"), textOr(file.customerName)},
+            {isRequestTrade(file.tradeType) ? QStringLiteral("متقاضی") : QStringLiteral("مالک"),
+             textOr(file.customerName)},
             {QStringLiteral("همراه 1"), of(&db::Contact::mobile)},
             {QStringLiteral("همراه 2"), of(&db::Contact::mobile2)},
             {QStringLiteral("تلفن ثابت"), of(&db::Contact::phone)}};
@@ -163,7 +168,8 @@ public:
     static double lineHeight(double size) { return size * 1.3; }
     double wrappedHeight(const QString &text, double size, double widthPt) const {
         const QFontMetricsF m(font(size), p_.device());
-        const QRectF r = m.boundingRect(QRectF(0, 0, widthPt * s_, 1e9), Qt::TextWordWrap | Qt::AlignRight, text);
+        const QRectF r =
+            m.boundingRect(QRectF(0, 0, widthPt * s_, 1e9), Qt::TextWordWrap | Qt::AlignRight, text);
         const int lines = std::max(1, int(std::lround(r.height() / m.lineSpacing())));
         return lines * lineHeight(size);
     }
@@ -178,7 +184,8 @@ public:
     }
     // Lines of the text in slots of lineHeight from the top of r, right aligned and wrapped;
     // nothing is drawn outside clip (r when none is given).
-    void text(const QRectF &r, const QString &t, double size, const QColor &c, std::optional<QRectF> clip = {}) {
+    void text(const QRectF &r, const QString &t, double size, const QColor &c,
+              std::optional<QRectF> clip = {}) {
         if (t.isEmpty() || r.width() <= 0 || r.height() <= 0) return;
         const QFont f = font(size);
         const QFontMetricsF m(f, p_.device());
@@ -232,7 +239,8 @@ public:
 
 private:
     QRectF dev(const QRectF &r) const {
-        return QRectF(box_.left() + r.left() * s_, box_.top() + r.top() * s_, r.width() * s_, r.height() * s_);
+        return QRectF(box_.left() + r.left() * s_, box_.top() + r.top() * s_, r.width() * s_,
+                      r.height() * s_);
     }
 
     QPainter &p_;
@@ -253,7 +261,8 @@ void paintTextBlock(SheetCanvas &c, const SheetPalette &pal, double y, const She
     c.lines(block, pal.line, false, true, b.lastCard, true);
     const QRectF inner = block.adjusted(1, 0, -1, b.lastCard ? -1 : 0);
     const double titleWidth = inner.width() * 2 / 8;
-    const QRectF title(inner.right() - titleWidth, inner.top(), titleWidth, inner.height() - (b.lastCard ? 1 : 0));
+    const QRectF title(inner.right() - titleWidth, inner.top(), titleWidth,
+                       inner.height() - (b.lastCard ? 1 : 0));
     c.fill(title, pal.shade);
     c.lines(title, pal.line, !b.continuation, true, false, true);
     if (b.titleShown) c.text(title.adjusted(3, b.continuation ? 0 : 1, -3, 0), b.title, 7, pal.line, title);
@@ -268,7 +277,8 @@ void paintTextBlock(SheetCanvas &c, const SheetPalette &pal, double y, const She
 }
 
 // A bordered box of labelled cells (lines at their sides), with 2.5 above and below; gives its height.
-double paintLabelledBox(SheetCanvas &c, const SheetPalette &pal, double y, const std::vector<SheetCell> &cells) {
+double paintLabelledBox(SheetCanvas &c, const SheetPalette &pal, double y,
+                        const std::vector<SheetCell> &cells) {
     const double label = c.lineHeight(6);
     const double value = c.lineHeight(7);
     const double h = 1 + label + 2 + value + 1;
@@ -278,10 +288,10 @@ double paintLabelledBox(SheetCanvas &c, const SheetPalette &pal, double y, const
     for (int i = 0; i < n; ++i) {
         const QRectF cell = rtlCell(1, c.width() - 2, box.top() + 1, h - 2, i, n);
         c.lines(cell, pal.line, false, true, false, true);
-        c.text(QRectF(cell.left() + 2, cell.top(), cell.width() - 4, label), cells[std::size_t(i)].label, 6, pal.line,
-               cell);
-        c.text(QRectF(cell.left() + 2, cell.top() + label + 2, cell.width() - 4, value), cells[std::size_t(i)].value, 7,
-               pal.value, cell);
+        c.text(QRectF(cell.left() + 2, cell.top(), cell.width() - 4, label), cells[std::size_t(i)].label, 6,
+               pal.line, cell);
+        c.text(QRectF(cell.left() + 2, cell.top() + label + 2, cell.width() - 4, value),
+               cells[std::size_t(i)].value, 7, pal.value, cell);
     }
     return 2.5 + h + 2.5;
 }
@@ -320,8 +330,9 @@ void paintPropertyFileSheet(QPainter &painter, const QRectF &contentBox, double 
             const QRectF strip(inner.left(), inner.top(), inner.width(), std::min(label, inner.height()));
             c.fill(strip, pal.shade);
             c.text(strip.adjusted(1, 0, -1, 0), row.cells[std::size_t(i)].label, 7, pal.line, inner);
-            c.text(QRectF(inner.left() + 1, strip.bottom(), inner.width() - 2, inner.bottom() - strip.bottom()),
-                   row.cells[std::size_t(i)].value, 8, pal.value);
+            c.text(
+                QRectF(inner.left() + 1, strip.bottom(), inner.width() - 2, inner.bottom() - strip.bottom()),
+                row.cells[std::size_t(i)].value, 8, pal.value);
         }
         y += 25;
     }
