@@ -28,6 +28,7 @@
 #include "features/login/login_page.h"
 #include "features/main/home_page.h"
 #include "features/note_create/note_editor_page.h"
+#include "features/print/file_print_page.h"
 #include "features/profile/profile_page.h"
 #include "features/shelves/cabinet_editor_page.h"
 #include "features/task_create/task_editor_page.h"
@@ -318,6 +319,11 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     setRoutePageBuilder(QStringLiteral("task_create"), [app](const RouteState &state) -> QWidget * {
         const auto *text = std::get_if<QString>(&state.argument);
         return makeTaskEditorPage(*app, text ? *text : QString());
+    });
+    setRoutePageBuilder(QStringLiteral("print"), [app](const RouteState &state) -> QWidget * {
+        QString fileId;
+        if (const auto *text = std::get_if<QString>(&state.argument)) fileId = *text;
+        return new print::FilePrintPage(app->localStore, fileId);
     });
 
     setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {

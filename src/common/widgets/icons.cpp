@@ -188,6 +188,9 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("recycle");
         case AppIcon::fileLock:
             return QStringLiteral("file-lock");
+        case AppIcon::cog:
+            // The cog's name in the packaged (older) icon font.
+            return QStringLiteral("settings");
         default:
             return {};
     }
@@ -550,6 +553,7 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::noteText:
             case AppIcon::recycle:
             case AppIcon::fileLock:
+            case AppIcon::cog:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;
             case AppIcon::wallpaper: {

@@ -93,6 +93,7 @@ enum class AppIcon {
     noteText,
     recycle,
     fileLock,
+    cog,
     // Names the font lacks, drawn here.
     flipHorizontal,
     downloadMultiple,

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "common/own_assets.h"
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/lottie_view.h"
@@ -26,13 +27,6 @@ constexpr int kPanelHeight = 120;
 constexpr int kPanelBottom = 50;
 constexpr int kPanelMaxWidth = 700;
 constexpr int kPanelInset = 10;
-
-// A picture of the application's own assets: the resource, else beside the program.
-QPixmap ownAsset(const QString &relative) {
-    QPixmap fromResource(QStringLiteral(":/") + relative);
-    if (!fromResource.isNull()) return fromResource;
-    return QPixmap(QCoreApplication::applicationDirPath() + QLatin1Char('/') + relative);
-}
 
 // The still logo, centred.
 class LogoLayer : public QWidget {
