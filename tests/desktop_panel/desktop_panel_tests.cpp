@@ -216,9 +216,15 @@ TEST(DesktopShell, TaskbarSlidesInAndOut) {
     panel.showTaskbar();
     ASSERT_TRUE(test::waitUntil([&] { return shell.taskbarSlot()->offset() == 0.0; }));
     EXPECT_EQ(bar->y(), 0);
+    // Pages end above the shown strip, so nothing of theirs lies under it.
+    DesktopTabHost *page = shell.host(open(panel, QStringLiteral("map")));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->geometry(), QRect(0, 0, 1000, 655));
+    EXPECT_EQ(shell.host(kDesk)->geometry(), QRect(0, 0, 1000, 655));
     panel.hideTaskbar();
     ASSERT_TRUE(test::waitUntil([&] { return shell.taskbarSlot()->offset() == 1.0; }));
     EXPECT_EQ(bar->y(), shell.taskbarSlot()->height());
+    EXPECT_EQ(page->geometry(), QRect(0, 0, 1000, 700));
 }
 
 }  // namespace

@@ -360,7 +360,6 @@ void DesktopShell::rebuild() {
         QWidget *body = factory_ ? factory_(panel_, id, location, nullptr) : nullptr;
         auto *h = new DesktopTabHost(panel_, id, body, this);
         hosts_[id] = h;
-        h->setGeometry(rect());
     }
     // Bottom to top in the order of the list; the taskbar above all.
     const QString active = panel_.activeId();
@@ -373,14 +372,31 @@ void DesktopShell::rebuild() {
     }
     taskbarSlot_->raise();
     taskbarSlot_->setShown(panel_.taskbarVisible());
+    placeHosts();
+}
+
+namespace {
+constexpr int kTaskbarHeight = 45;
+}
+
+QRect DesktopShell::pageArea() const {
+    // While the taskbar is shown the pages end above it, so nothing of a page (a corner button,
+    // the last row of a list) lies under the strip.
+    QRect area = rect();
+    if (panel_.taskbarVisible()) area.setBottom(area.bottom() - kTaskbarHeight);
+    return area;
+}
+
+void DesktopShell::placeHosts() {
+    const QRect area = pageArea();
+    for (auto &[id, h] : hosts_) {
+        if (h && h->geometry() != area) h->setGeometry(area);
+    }
 }
 
 void DesktopShell::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    for (auto &[id, h] : hosts_) {
-        if (h) h->setGeometry(rect());
-    }
-    constexpr int kTaskbarHeight = 45;
+    placeHosts();
     taskbarSlot_->setGeometry(0, height() - kTaskbarHeight, width(), kTaskbarHeight);
 }
 

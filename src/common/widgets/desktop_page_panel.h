@@ -189,12 +189,15 @@ public:
     DesktopTabHost *host(const QString &id) const;
     TaskbarSlideIn *taskbarSlot() const { return taskbarSlot_; }
     DesktopPagePanel &panel() { return panel_; }
+    // Where the pages lie: the whole shell, less the taskbar's strip while it is shown.
+    QRect pageArea() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void rebuild();
+    void placeHosts();
 
     DesktopPagePanel &panel_;
     DesktopPageFactory factory_;
