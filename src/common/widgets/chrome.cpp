@@ -245,6 +245,14 @@ PageScaffold::PageScaffold(PageScaffoldOptions options, QWidget *parent) : QWidg
     }
 }
 
+PageScaffold *fillWithPageScaffold(QWidget *page, PageScaffoldOptions options) {
+    auto *scaffold = new PageScaffold(std::move(options), page);
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scaffold);
+    return scaffold;
+}
+
 PaneButtons::PaneButtons(QColor colour, bool desktop, QWidget *parent) : QWidget(parent) {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

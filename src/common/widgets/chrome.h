@@ -152,6 +152,9 @@ private:
     HeaderBar *header_;
 };
 
+// Makes the page's scaffold and lays it over the whole page, edge to edge.
+PageScaffold *fillWithPageScaffold(QWidget *page, PageScaffoldOptions options);
+
 // Close and minimise of the hosting desktop pane; empty on other builds.
 class PaneButtons : public QWidget {
     Q_OBJECT

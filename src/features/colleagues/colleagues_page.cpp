@@ -212,10 +212,7 @@ ColleaguesPage::ColleaguesPage(std::unique_ptr<NearbyColleaguesController> holde
     frame.onAction = [] {};
     frame.body = body_;
     frame.canGoBack = true;
-    scaffold_ = new PageScaffold(frame, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold_);
+    scaffold_ = fillWithPageScaffold(this, std::move(frame));
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { render(); });
     render();

@@ -165,10 +165,7 @@ DeviceListPage::DeviceListPage(std::unique_ptr<DeviceList> holder, QString query
     frame.title = deviceListTitle(holder_->state());
     frame.body = scroll;
     frame.canGoBack = true;
-    scaffold_ = new PageScaffold(frame, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold_);
+    scaffold_ = fillWithPageScaffold(this, std::move(frame));
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { render(); });
     render();

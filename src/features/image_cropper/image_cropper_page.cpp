@@ -67,10 +67,7 @@ ImageCropperPage::ImageCropperPage(QString imagePath, ImageCropperPageHooks hook
     frame.canGoBack = true;
     frame.body = editor_;
     frame.trailing = {toolBar_};
-    scaffold_ = new PageScaffold(frame, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold_);
+    scaffold_ = fillWithPageScaffold(this, std::move(frame));
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { render(); });
     holder_->add(CropperImageRequested{imagePath_});

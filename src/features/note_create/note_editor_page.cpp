@@ -11,6 +11,7 @@
 #include "common/navigation.h"
 #include "common/pickers/date_picker_sheet.h"
 #include "common/pickers/jalali_time_picker.h"
+#include "common/text_format.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/modal_route.h"
@@ -27,15 +28,10 @@ const QString kSubmit = QStringLiteral("ثبت");
 const QString kPickTime = QStringLiteral("انتخاب زمان");
 const QString kPickDate = QStringLiteral("انتخاب تاریخ");
 
-QString twoDigits(int n) {
-    return n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
-}
-
 }  // namespace
 
 QString reminderTimeText(std::int64_t millis) {
-    const QTime t = QDateTime::fromMSecsSinceEpoch(millis).toLocalTime().time();
-    return twoDigits(t.hour()) + QStringLiteral(":") + twoDigits(t.minute());
+    return timeOfDayText(millis);
 }
 
 // ---- QuickTitleButton -----------------------------------------------------------------------
@@ -150,10 +146,7 @@ NoteEditorPage::NoteEditorPage(NoteEditorServices services, const QString &query
     frame.showAction = true;
     frame.body = form_;
     frame.canGoBack = true;
-    scaffold_ = new PageScaffold(frame, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold_);
+    scaffold_ = fillWithPageScaffold(this, std::move(frame));
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &NoteEditorPage::stateChanged);
     render(s);

@@ -245,10 +245,7 @@ ProfilePage::ProfilePage(std::unique_ptr<ProfileEditor> editor, ProfilePageHooks
     frame.body = body;
     frame.onBack = [this] { backAction(); };
     frame.canGoBack = true;
-    auto *scaffold = new PageScaffold(frame, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold);
+    fillWithPageScaffold(this, std::move(frame));
 
     buildForm();
     connect(editor_.get(), &StateHolderBase::stateChanged, this, [this] { render(); });

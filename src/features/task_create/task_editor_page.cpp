@@ -150,10 +150,7 @@ TaskEditorPage::TaskEditorPage(TaskEditorServices services, const QString &query
     frame.showAction = true;
     frame.body = form_;
     frame.canGoBack = true;
-    scaffold_ = new PageScaffold(frame, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold_);
+    scaffold_ = fillWithPageScaffold(this, std::move(frame));
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &TaskEditorPage::stateChanged);
     render(s);
