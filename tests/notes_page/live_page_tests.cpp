@@ -25,7 +25,7 @@ TEST_F(LivePage, PushedTaskAndNoteEventsReachTheOpenPage) {
     page.add(notes::NotesPageStarted{});
     push("note", "create", Json{{"_id", "n1"}, {"user_ref", "owner-1"}, {"title", "امروز"}, {"date", {{"alarm", noon + 1000}}}});
     push("note", "create", Json{{"_id", "n2"}, {"user_ref", "owner-1"}, {"title", "فردا"}, {"date", {{"alarm", noon + 86400000}}}});
-    push("task", "create", Json{{"_id", "t1"}, {"title", "کار"}, {"create", 100}});
+    push("task", "create", Json{{"_id", "t1"}, {"title", "کار"}, {"create", 100}, {"assignedTo", Json::array()}});
     flush();
     ASSERT_EQ(page.state().notes.size(), 1u);
     EXPECT_EQ(page.state().notes[0].title, QStringLiteral("امروز"));
@@ -34,7 +34,7 @@ TEST_F(LivePage, PushedTaskAndNoteEventsReachTheOpenPage) {
     EXPECT_EQ(page.state().openTasksCount, 1u);
 
     push("note", "edit", Json{{"_id", "n1"}, {"user_ref", "owner-1"}, {"title", "ویرایش"}, {"date", {{"alarm", noon}}}});
-    push("task", "done", Json{{"_id", "t1"}, {"create", 100}, {"doneBy", "owner-1"}});
+    push("task", "done", Json{{"_id", "t1"}, {"create", 100}, {"doneBy", "owner-1"}, {"assignedTo", Json::array()}});
     flush();
     EXPECT_EQ(page.state().notes[0].title, QStringLiteral("ویرایش"));
     EXPECT_TRUE(page.state().tasks.empty());

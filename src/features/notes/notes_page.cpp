@@ -204,6 +204,8 @@ NotesPage::NotesPage(NotesServices services, QWidget *parent)
 
     body_ = new QWidget;
     body_->setObjectName(QStringLiteral("notesBody"));
+    // The layouts follow the body's size, which the frame sets after the page's own resize.
+    body_->installEventFilter(this);
     PageScaffoldOptions frame;
     frame.title = kNotesPageTitle;
     frame.actionIcon = AppIcon::note;
@@ -374,8 +376,17 @@ void NotesPage::searchChanged(const QString &text, SearchInput *source) {
     holder_->add(NotesSearchRequested{});
 }
 
+bool NotesPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == body_ && event->type() == QEvent::Resize) relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
 void NotesPage::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    relayout();
+}
+
+void NotesPage::relayout() {
     const bool wide = notesWideLayout(width());
     const bool changed = wide != wide_;
     wide_ = wide;
@@ -502,7 +513,7 @@ void NotesPage::layoutWide() {
     const bool both = newTask_->isVisibleTo(wideRoot_);
     if (!both) {
         newNote_->setGeometry(left, h - 20 - 55, span, 55);
-    } else if (notesButtonsSideBySide(w)) {
+    } else if (notesButtonsSideBySide(width())) {
         newNote_->setGeometry(left + span / 2, h - 20 - 55, span - span / 2, 55);
         newTask_->setGeometry(left, h - 20 - 55, span / 2, 55);
     } else {

@@ -111,8 +111,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void relayout();
     void stateChanged();
     void render();
     void layoutWide();
