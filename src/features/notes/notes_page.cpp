@@ -13,6 +13,7 @@
 
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
+#include "common/navigation.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/segmented_tabs.h"
@@ -72,6 +73,13 @@ protected:
         p.fillPath(shape, AppColors::dialogBackground);
     }
 };
+
+// The desktop taskbar lies over the bottom of the pages under it.
+constexpr int kTaskbarCover = 45;
+
+int coveredBottom(const QWidget *) {
+    return inDesktopMode() ? kTaskbarCover : 0;
+}
 
 QScrollArea *plainScroll(QWidget *parent) {
     auto *s = new QScrollArea(parent);
@@ -475,23 +483,8 @@ void NotesPage::render() {
         layoutWide();
         if (wideCards_->columns() != (s.gridView == 1 ? notesGridColumns(width()) : 1)) rebuildCards();
     } else {
+        rebuildSelectors();
         kindTabs_->setSelectedIndex(s.kind);
-        // The filter selector names the current kind's filters.
-        if ((s.kind == 0) != (filterTabs_->property("kind").toInt() == 0)) {
-            auto *col = static_cast<QVBoxLayout *>(narrowColumn_->layout());
-            SegmentedTabsOptions fo;
-            fo.indicatorColour = kDeepPurple700;
-            fo.labels = s.kind == 0 ? QStringList{QString::fromUtf8(kMenu[0].label), QString::fromUtf8(kMenu[1].label)}
-                                    : QStringList{QString::fromUtf8(kMenu[2].label), QString::fromUtf8(kMenu[3].label)};
-            fo.selected = s.filter;
-            fo.onChanged = [this](int filter) { holder_->add(NotesTabChosen{holder_->state().kind, filter}); };
-            auto *tabs = new SegmentedTabs(fo, narrowColumn_);
-            tabs->setObjectName(QStringLiteral("notesFilterTabs"));
-            tabs->setProperty("kind", s.kind);
-            col->replaceWidget(filterTabs_, tabs);
-            filterTabs_->deleteLater();
-            filterTabs_ = tabs;
-        }
         filterTabs_->setSelectedIndex(s.filter);
         fab_->setVisible(s.kind == 0 || manager);
         layoutNarrow();
@@ -500,7 +493,7 @@ void NotesPage::render() {
 
 void NotesPage::layoutWide() {
     const int w = body_->width();
-    const int h = body_->height();
+    const int h = body_->height() - coveredBottom(this);
     wideRoot_->setGeometry(0, 0, w, h);
     const int menuLeft = int(0.7 * w) - 40;
     panel_->setGeometry(20, 20, std::max(0, int(0.7 * w) - 60 - 20), std::max(0, h - 40));
@@ -522,12 +515,46 @@ void NotesPage::layoutWide() {
     }
 }
 
+void NotesPage::rebuildSelectors() {
+    const NotesState &s = holder_->state();
+    const int width = body_->width() - 2 * notesNarrowMargin(body_->width());
+    if (width <= 0) return;
+    const bool sameWidth = kindTabs_->width() == width;
+    const bool sameKind = filterTabs_->property("kind").toInt() == s.kind && filterTabs_->property("kind").isValid();
+    if (sameWidth && sameKind) return;
+    // The selectors are as wide as the window less both margins; the filters are the kind's.
+    auto *col = static_cast<QVBoxLayout *>(narrowColumn_->layout());
+    SegmentedTabsOptions ko;
+    ko.width = width;
+    ko.indicatorColour = kDeepPurple700;
+    ko.labels = {QStringLiteral("یادداشت ها"), QStringLiteral("وظایف")};
+    ko.selected = s.kind;
+    ko.onChanged = [this](int kind) { holder_->add(NotesTabChosen{kind, holder_->state().filter}); };
+    auto *kinds = new SegmentedTabs(ko, narrowColumn_);
+    kinds->setObjectName(QStringLiteral("notesKindTabs"));
+    delete col->replaceWidget(kindTabs_, kinds);
+    kindTabs_->deleteLater();
+    kindTabs_ = kinds;
+    SegmentedTabsOptions fo = ko;
+    fo.labels = s.kind == 0 ? QStringList{QString::fromUtf8(kMenu[0].label), QString::fromUtf8(kMenu[1].label)}
+                            : QStringList{QString::fromUtf8(kMenu[2].label), QString::fromUtf8(kMenu[3].label)};
+    fo.selected = s.filter;
+    fo.onChanged = [this](int filter) { holder_->add(NotesTabChosen{holder_->state().kind, filter}); };
+    auto *filters = new SegmentedTabs(fo, narrowColumn_);
+    filters->setObjectName(QStringLiteral("notesFilterTabs"));
+    filters->setProperty("kind", s.kind);
+    delete col->replaceWidget(filterTabs_, filters);
+    filterTabs_->deleteLater();
+    filterTabs_ = filters;
+}
+
 void NotesPage::layoutNarrow() {
     const int w = body_->width();
     narrowScroll_->setGeometry(0, 0, w, body_->height());
     const int margin = notesNarrowMargin(w);
     narrowColumn_->layout()->setContentsMargins(margin, 5, margin, 5);
-    fab_->move(15, body_->height() - 15 - fab_->height());
+    rebuildSelectors();
+    fab_->move(15, body_->height() - coveredBottom(this) - 15 - fab_->height());
     fab_->raise();
 }
 

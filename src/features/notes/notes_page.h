@@ -119,6 +119,7 @@ private:
     void render();
     void layoutWide();
     void layoutNarrow();
+    void rebuildSelectors();
     void rebuildCards();
     void crossFade();
     void searchChanged(const QString &text, SearchInput *source);
