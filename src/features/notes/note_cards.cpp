@@ -178,7 +178,7 @@ bool openTaskEditor(QWidget *from, NotesStateHolder *holder, const QString &args
     return openPage(from, QStringLiteral("task_create"), {{QStringLiteral("query"), args}}, std::move(callbacks));
 }
 
-// ---- pieces ---------------------------------------------------------------------------------
+// ---- chips and frames ----------------------------------------------------------------------------
 
 DateChip::DateChip(AppIcon icon, QString text, QColor fill, QColor ink, QWidget *parent)
     : QWidget(parent), icon_(icon), text_(std::move(text)), fill_(fill), ink_(ink) {
