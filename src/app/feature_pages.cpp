@@ -28,6 +28,7 @@
 #include "features/login/login_page.h"
 #include "features/main/home_page.h"
 #include "features/note_create/note_editor_page.h"
+#include "features/notes/notes_page.h"
 #include "features/print/file_print_page.h"
 #include "features/profile/profile_page.h"
 #include "features/shelves/cabinet_editor_page.h"
@@ -311,6 +312,9 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
 
     setRoutePageBuilder(QStringLiteral("colleagues"), [app](const RouteState &) -> QWidget * {
         return colleagues::createColleaguesPage(app->hub, app->localStore);
+    });
+    setRoutePageBuilder(QStringLiteral("notes"), [app](const RouteState &) -> QWidget * {
+        return new notes::NotesPage({&app->localStore, &app->hub, &app->socketHolder.emitter(), {}});
     });
     setRoutePageBuilder(QStringLiteral("note_create"), [app](const RouteState &state) -> QWidget * {
         const auto *text = std::get_if<QString>(&state.argument);

@@ -48,4 +48,26 @@ QCoro::Task<std::optional<Json>> TaskApi::editTask(QString serverId, Json body, 
     co_return answer;
 }
 
+QCoro::Task<std::optional<Json>> NoteApi::deleteNote(QString serverId, SessionTokens tokens) {
+    auto answer = co_await client_->requestWithTokens(pathWithId(QStringLiteral("note/"), serverId),
+                                                      QStringLiteral("DELETE"), Json::object(), std::move(tokens));
+    co_return answer;
+}
+
+QCoro::Task<std::optional<Json>> TaskApi::deleteTask(QString serverId, SessionTokens tokens) {
+    auto answer = co_await client_->requestWithTokens(pathWithId(QStringLiteral("task/"), serverId),
+                                                      QStringLiteral("DELETE"), Json::object(), std::move(tokens));
+    co_return answer;
+}
+
+QCoro::Task<std::optional<Json>> TaskApi::completeTask(QString serverId, QString description,
+                                                       SessionTokens tokens) {
+    Json body = Json::object();
+    body["task_id"] = serverId.toStdString();
+    body["description"] = description.toStdString();
+    auto answer = co_await client_->requestWithTokens(QStringLiteral("task/done"), QStringLiteral("PUT"),
+                                                      std::move(body), std::move(tokens));
+    co_return answer;
+}
+
 }  // namespace kelvaro

@@ -27,6 +27,8 @@ public:
     QCoro::Task<std::optional<Json>> createNote(Json body, SessionTokens tokens);
     // PUT note/<server id>.
     QCoro::Task<std::optional<Json>> editNote(QString serverId, Json body, SessionTokens tokens);
+    // DELETE note/<server id> with an empty body.
+    QCoro::Task<std::optional<Json>> deleteNote(QString serverId, SessionTokens tokens);
 
 private:
     ApiClient *client_;
@@ -40,6 +42,10 @@ public:
     QCoro::Task<std::optional<Json>> createTask(Json body, SessionTokens tokens);
     // PUT task/<server id>.
     QCoro::Task<std::optional<Json>> editTask(QString serverId, Json body, SessionTokens tokens);
+    // DELETE task/<server id> with an empty body.
+    QCoro::Task<std::optional<Json>> deleteTask(QString serverId, SessionTokens tokens);
+    // PUT task/done with {task_id, description}.
+    QCoro::Task<std::optional<Json>> completeTask(QString serverId, QString description, SessionTokens tokens);
 
 private:
     ApiClient *client_;

@@ -191,6 +191,21 @@ QString fontIconName(AppIcon icon) {
         case AppIcon::cog:
             // The cog's name in the packaged (older) icon font.
             return QStringLiteral("settings");
+        // The packaged font has no outline calendars: their filled forms.
+        case AppIcon::calendarTextOutline:
+            return QStringLiteral("calendar-text");
+        case AppIcon::calendarOutline:
+            return QStringLiteral("calendar-blank");
+        case AppIcon::calendarCheckOutline:
+            return QStringLiteral("calendar-check");
+        case AppIcon::viewList:
+            return QStringLiteral("view-list");
+        case AppIcon::apps:
+            return QStringLiteral("apps");
+        case AppIcon::checkAll:
+            return QStringLiteral("check-all");
+        case AppIcon::note:
+            return QStringLiteral("note");
         default:
             return {};
     }
@@ -522,6 +537,13 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::menu:
             case AppIcon::timerSand:
             case AppIcon::accountMultiple:
+            case AppIcon::calendarTextOutline:
+            case AppIcon::calendarOutline:
+            case AppIcon::calendarCheckOutline:
+            case AppIcon::viewList:
+            case AppIcon::apps:
+            case AppIcon::checkAll:
+            case AppIcon::note:
             case AppIcon::pin:
             case AppIcon::pinOff:
             case AppIcon::deleteVariant:

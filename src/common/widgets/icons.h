@@ -94,6 +94,14 @@ enum class AppIcon {
     recycle,
     fileLock,
     cog,
+    // The notes page's glyphs.
+    calendarTextOutline,
+    calendarOutline,
+    calendarCheckOutline,
+    viewList,
+    apps,
+    checkAll,
+    note,
     // Names the font lacks, drawn here.
     flipHorizontal,
     downloadMultiple,

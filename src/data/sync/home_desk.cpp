@@ -34,12 +34,13 @@ const NoteCountProps &noteCountProps() {
 struct TaskCountProps {
     store::RelationProperty userId;
     store::BoolProperty isDone;
+    store::IntegerProperty id;
 };
 
 const TaskCountProps &taskCountProps() {
     static const TaskCountProps p = [] {
         const auto &e = db::modelEntity("Task");
-        return TaskCountProps{{e, "userId"}, {e, "isDone"}};
+        return TaskCountProps{{e, "userId"}, {e, "isDone"}, {e, "id"}};
     }();
     return p;
 }
@@ -114,13 +115,18 @@ std::uint64_t countTasks(LocalStore &local, bool isDone) {
     const store::Condition c =
         p.isDone.equals(isDone) && p.userId.equals(owner ? std::int64_t(owner->id) : 0);
     if (!me || me->accountKind != db::AccountKind::agent) return tasks.box<db::Task>().count(c);
-    // A member counts only the tasks given to them.
-    std::uint64_t n = 0;
-    for (const db::Task &t : tasks.box<db::Task>().find(c)) {
-        const auto &users = t.assignedTo.items();
-        if (std::any_of(users.begin(), users.end(), [&](const auto &u) { return u && u->id == me->id; })) ++n;
+    // A member counts only the tasks given to them, found through the relation's reverse index.
+    std::vector<std::uint64_t> assigned;
+    {
+        auto txn = local.store()->raw().beginRead();
+        assigned = local.store()->rawBox<db::Task>().relationSourceIds(txn, db::Task{}.assignedTo.key(0).id,
+                                                                       std::uint64_t(me->id));
     }
-    return n;
+    if (assigned.empty()) return 0;
+    std::vector<store::Condition> ids;
+    ids.reserve(assigned.size());
+    for (std::uint64_t id : assigned) ids.push_back(p.id.equals(std::int64_t(id)));
+    return tasks.box<db::Task>().count(c && store::any(std::move(ids)));
 }
 
 std::uint64_t countNotes(LocalStore &local, std::int64_t nowMillis, bool todayOnly) {

@@ -115,6 +115,7 @@ module.exports = function (api) {
     if (!demo) return;
     const records = JSON.parse(require('fs').readFileSync(require('path').join(__dirname, '..', 'demo', 'desk.json'), 'utf8'));
     const fresh = JSON.parse(require('fs').readFileSync(require('path').join(__dirname, '..', 'demo', 'fresh-agency.json'), 'utf8'));
+    records.note = require('./87-notes').withTodaysAlarms(records.note || []);
     state.data.initial = { records, byMobile: { [fresh.mobile]: fresh.records } };
   });
 

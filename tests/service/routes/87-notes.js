@@ -1,5 +1,6 @@
 'use strict';
-// Notes and tasks as their editors save them: POST note, PUT note/<id>, POST task, PUT task/<id>.
+// Notes and tasks as their editors save them: POST note, PUT note/<id>, POST task, PUT task/<id>;
+// as the notes page changes them: DELETE note/<id>, DELETE task/<id>, PUT task/done.
 // The bodies are checked key by key, in order and by type; the answers are the service's records,
 // kept per scope for the notes page.
 //
@@ -21,7 +22,7 @@ module.exports = function (api) {
     state.data.notes = { notes: {}, tasks: {}, serial: 0 };
     if (!demo) return;
     const desk = JSON.parse(require('fs').readFileSync(require('path').join(__dirname, '..', 'demo', 'desk.json'), 'utf8'));
-    for (const n of desk.note || []) state.data.notes.notes[n._id] = n;
+    for (const n of module.exports.withTodaysAlarms(desk.note || [])) state.data.notes.notes[n._id] = n;
     for (const t of desk.task || []) state.data.notes.tasks[t._id] = t;
   });
 
@@ -114,6 +115,38 @@ module.exports = function (api) {
     return api.ok(record);
   }));
 
+  api.route('DELETE', '/v1/note/:id', api.guarded((ctx) => {
+    const notes = book(ctx.state).notes;
+    const stored = notes[ctx.params.id];
+    if (!stored) return api.fail(404, 'یادداشت مورد نظر یافت نشد.');
+    delete notes[ctx.params.id];
+    return api.ok(stored);
+  }));
+
+  api.route('DELETE', '/v1/task/:id', api.guarded((ctx) => {
+    if (!managerLevel(ctx)) return api.fail(403, 'دسترسی شما به این بخش توسط مدیریت محدود شده است.');
+    const tasks = book(ctx.state).tasks;
+    const stored = tasks[ctx.params.id];
+    if (!stored) return api.fail(404, 'وظیفه مورد نظر یافت نشد.');
+    delete tasks[ctx.params.id];
+    return api.ok(stored);
+  }));
+
+  // {task_id, description}: the task is done by the signed-in user; answers the done task.
+  api.route('PUT', '/v1/task/done', api.guarded((ctx) => {
+    const wrong = fault(ctx.body, ['task_id', 'description'], { task_id: isText, description: isText });
+    if (wrong) return api.fail(400, wrong);
+    const tasks = book(ctx.state).tasks;
+    const stored = tasks[ctx.body.task_id];
+    if (!stored) return api.fail(404, 'وظیفه مورد نظر یافت نشد.');
+    if (stored.doneBy) return api.fail(400, 'این وظیفه انجام شده است.');
+    const b = binding(ctx);
+    const record = Object.assign({}, stored, { doneBy: b ? (b.agent_id || b.user_id) : (book(ctx.state).owner || 'owner-1'),
+      description: ctx.body.description, endDate: Date.now() });
+    tasks[record._id] = record;
+    return api.ok(record);
+  }));
+
   api.route('PUT', '/v1/task/:id', api.guarded((ctx) => {
     if (!managerLevel(ctx)) return api.fail(403, 'دسترسی شما به این بخش توسط مدیریت محدود شده است.');
     const tasks = book(ctx.state).tasks;
@@ -127,4 +160,18 @@ module.exports = function (api) {
     tasks[ctx.params.id] = record;
     return api.ok(record);
   }));
+};
+
+// A demo note with today_at ("hh:mm") gets its alarm today at that local time, so the demo's
+// today's notes are never empty.
+module.exports.withTodaysAlarms = function (notes) {
+  return notes.map((n) => {
+    if (typeof n.today_at !== 'string') return n;
+    const [h, m] = n.today_at.split(':').map(Number);
+    const at = new Date();
+    at.setHours(h, m, 0, 0);
+    const out = Object.assign({}, n, { date: { alarm: at.getTime() } });
+    delete out.today_at;
+    return out;
+  });
 };

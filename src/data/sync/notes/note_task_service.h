@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "data/sync/local_store.h"
 #include "network/api_hub.h"
@@ -24,6 +25,22 @@ namespace kelvaro::sync {
 
 inline const QString kNoteNotFound = QStringLiteral("یادداشت مورد نظر یافت نشد.");
 inline const QString kTaskNotFound = QStringLiteral("وظیفه مورد نظر یافت نشد.");
+
+// The notes page reads at most this many records of a list.
+inline constexpr std::uint64_t kNoteListLimit = 300;
+inline constexpr std::uint64_t kTaskListLimit = 100;
+
+// The signed-in user's notes, newest reminder first, at most kNoteListLimit. With today, only
+// reminders between today 00:00:00 and 23:59:00 (local, both included) of the day of nowMillis;
+// a search text (its digits made ASCII) must be held by the body or the title.
+std::vector<db::Note> queryNotes(LocalStore &local, bool today, const std::optional<QString> &search,
+                                 std::int64_t nowMillis);
+// The owner account's tasks that are done (or open), newest first, at most kTaskListLimit; a
+// search text as for notes. A plain agent (not the vice manager) gets only the tasks assigned
+// to them.
+std::vector<db::Task> queryTasks(LocalStore &local, bool done, const std::optional<QString> &search);
+// Whether the moment lies between 00:00:00 and 23:59:59 (inclusive) of the day of nowMillis.
+bool withinToday(std::int64_t millis, std::int64_t nowMillis);
 
 class NoteLocalSource {
 public:
@@ -56,6 +73,14 @@ public:
     // stored and given back.
     QCoro::Task<std::optional<db::Note>> saveNote(std::int64_t alarm, QString body, QString color,
                                                   std::optional<db::Id> noteId, QString title);
+    // DELETE note/<server id>; on an answer the stored notes with that server id go. True when
+    // the service answered and at least one stored note went. An empty id sends nothing.
+    QCoro::Task<bool> deleteNote(QString serverId);
+    std::vector<db::Note> listNotes(bool today, const std::optional<QString> &search, std::int64_t nowMillis) const {
+        return queryNotes(*local_, today, search, nowMillis);
+    }
+    std::optional<db::Note> loadNoteByServerId(const QString &serverId) const;
+    std::uint64_t countNotes(bool today, std::int64_t nowMillis) const;
     const NoteLocalSource &localSource() const { return source_; }
 
 private:
@@ -72,6 +97,15 @@ public:
     QCoro::Task<std::optional<db::Task>> saveTask(QStringList assignedTo, QString body, QString color,
                                                   std::optional<db::Id> taskId, QString title);
     std::optional<db::Task> loadTask(db::Id id) const { return source_.getLocalTaskById(id); }
+    // PUT task/done; the answer's record is stored. True when it came and was stored.
+    QCoro::Task<bool> completeTask(QString description, QString serverId);
+    // As deleteNote, for tasks.
+    QCoro::Task<bool> deleteTask(QString serverId);
+    std::vector<db::Task> listTasks(bool done, const std::optional<QString> &search) const {
+        return queryTasks(*local_, done, search);
+    }
+    std::optional<db::Task> loadTaskByServerId(const QString &serverId) const;
+    std::uint64_t countTasks(bool done) const;
     const TaskLocalSource &localSource() const { return source_; }
 
 private:
