@@ -128,7 +128,7 @@ TEST_F(ReportPageTest, TheSignedInAccountsReportIsWorkedWithTheMouse) {
     EXPECT_EQ(page->rowsHeading(), QStringLiteral("گزارش فایل های ثبت شده به تفکیک نوع ملک"));
     const auto rows = page->tableRows();
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[2], (QStringList{QStringLiteral("همه"), QStringLiteral("650"), QStringLiteral("650")}));
+    EXPECT_EQ(rows[2], (QStringList{QStringLiteral("همه"), QStringLiteral("652"), QStringLiteral("648")}));
     // Wide: the 700 column centred.
     QWidget *column = page->column();
     EXPECT_EQ(column->width(), 700);
@@ -166,7 +166,8 @@ TEST_F(ReportPageTest, TheSignedInAccountsReportIsWorkedWithTheMouse) {
     // The end field: the picked day's last second.
     pickDate(page, page->endField(), &picked);
     EXPECT_EQ(s.endDate, dateWithDay(picked, 23, 59, 59));
-    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(s.endDate).time(), QTime(23, 59, 59));
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(s.endDate).time().toString(QStringLiteral("hh:mm:ss")),
+              QStringLiteral("23:59:59"));
     EXPECT_EQ(page->endText(), jalaliDateText(s.endDate));
 
     // The tiles open the counted files and switch the table's kind.

@@ -105,13 +105,14 @@ ActivityReportPage::ActivityReportPage(sync::LocalStore &local, const QString &q
     content->setAutoFillBackground(false);
     auto *centre = new QHBoxLayout(content);
     centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
+    // The column takes every free pixel up to its maximum; the sides only what is left.
+    centre->addStretch(0);
     column_ = new QWidget(content);
     column_->setObjectName(QStringLiteral("reportColumn"));
     column_->setMaximumWidth(kColumnWidth);
     column_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    centre->addWidget(column_, 100);
-    centre->addStretch(1);
+    centre->addWidget(column_, 1);
+    centre->addStretch(0);
     area->setWidget(content);
 
     auto *col = new QVBoxLayout(column_);
