@@ -168,6 +168,28 @@ TEST_F(ReportCountTest, AQueryThatIsNoObjectKeepsTheInitialStateAndIsReported) {
     setStateErrorObserver({});
 }
 
+TEST_F(ReportCountTest, AFailingCountKeepsThePreviousFigures) {
+    auto c = opened(QStringLiteral("{}"));
+    const ActivityReportState before = c->state();
+    QStringList reported;
+    setStateErrorObserver([&](const QString &, const QString &error, const QString &) { reported << error; });
+    local->close();
+    QSignalSpy spy(c.get(), &StateHolderBase::stateChanged);
+    for (ActivityReportController::Event e : {ActivityReportController::Event{QuickRangeChosen{2}},
+                                              ActivityReportController::Event{ReportKindChosen{1}}}) {
+        reported.clear();
+        c->add(e);
+        ASSERT_TRUE(waitUntil([&] { return !reported.isEmpty(); }));
+    }
+    QTest::qWait(20);
+    setStateErrorObserver({});
+    EXPECT_TRUE(spy.isEmpty());
+    EXPECT_EQ(c->state().registeredTotal, before.registeredTotal);
+    EXPECT_EQ(c->state().rows, before.rows);
+    EXPECT_EQ(c->state().quickRange, -1);
+    EXPECT_EQ(c->state().reportKind, 0);
+}
+
 TEST_F(ReportCountTest, ChooserRequestsChangeOnlyTheStatus) {
     auto c = opened(QStringLiteral("{}"));
     const ActivityReportState before = c->state();

@@ -91,16 +91,25 @@ QCoro::Task<> ActivityReportController::recompute(Request r) {
     const std::uint64_t generation = ++generation_;
     QPointer<ActivityReportController> self(this);
     const auto overtaken = [&] { return !self || self->isClosed() || self->generation_ != generation; };
-    const auto &files = local_->entityBox<sync::FileRepository>();
 
     std::optional<sync::ReportTotals> totals;
-    if (r.totals) totals = sync::countReportTotals(files, r.start, r.end, r.account);
     std::vector<PropertyTypeCountRow> rows;
-    for (const db::FormToggle &option : sync::propertyTypeOptions(*local_)) {
-        // A choice made meanwhile runs first and makes this count moot.
-        co_await QCoro::sleepFor(0ms);
-        if (overtaken()) co_return;
-        rows.push_back(sync::countPropertyTypeRow(files, option, r.start, r.end, r.kind, r.account));
+    try {
+        const auto &files = local_->entityBox<sync::FileRepository>();
+        if (r.totals) totals = sync::countReportTotals(files, r.start, r.end, r.account);
+        for (const db::FormToggle &option : sync::propertyTypeOptions(*local_)) {
+            // A choice made meanwhile runs first and makes this count moot.
+            co_await QCoro::sleepFor(0ms);
+            if (overtaken()) co_return;
+            rows.push_back(sync::countPropertyTypeRow(files, option, r.start, r.end, r.kind, r.account));
+        }
+    } catch (...) {
+        // The figures shown stay, and so does the period they belong to.
+        if (!overtaken()) {
+            const ActivityReportState &s = state();
+            latest_ = Request{s.account, s.startDate, s.endDate, s.quickRange, s.reportKind, true};
+        }
+        throw;
     }
     co_await QCoro::sleepFor(0ms);
     if (overtaken()) co_return;
