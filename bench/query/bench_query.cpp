@@ -30,6 +30,7 @@
 #include "data/sync/query/binder_choices.h"
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/query/file_query.h"
+#include "data/sync/query/activity_report.h"
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/quick_search.h"
 #include "real_code_store.h"
@@ -695,6 +696,38 @@ void BM_FindFileByCodeAsAgent(benchmark::State &state) {
     state.SetLabel(code.toStdString() + (found > 0 ? " found" : " hidden"));
 }
 
+// The activity report over a year: a full recomputation (two totals and, per each of the 19
+// property-type options, its offers and requests) and a kind change (the rows alone), for the
+// owner's own report (0) and an agent's (1).
+void BM_ActivityReport(benchmark::State &state) {
+    bench::RealCodeStore &rc = realCodes();
+    rc.signInAsOwner();
+    const std::optional<User> account = state.range(0) ? rc.agent : rc.owner;
+    const std::int64_t start = 1660000000000, end = start + 365ll * 86400000;
+    std::uint64_t files = 0;
+    for (auto _ : state) {
+        const ReportTotals totals = countReportTotals(rc.files(), start, end, account);
+        const auto rows = countPropertyTypeRows(rc.local, start, end, 0, account);
+        files = totals.registered + totals.archived;
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.SetLabel(std::to_string(files) + " files in the period");
+}
+
+void BM_ActivityReportKind(benchmark::State &state) {
+    bench::RealCodeStore &rc = realCodes();
+    rc.signInAsOwner();
+    const std::optional<User> account = state.range(0) ? rc.agent : rc.owner;
+    const std::int64_t start = 1660000000000, end = start + 365ll * 86400000;
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const auto rows = countPropertyTypeRows(rc.local, start, end, 1, account);
+        n = rows.size();
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.SetLabel(std::to_string(n) + " rows");
+}
+
 BENCHMARK(BM_FirstPage)->Apply(binderArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Count)->Apply(binderArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageAsAgent)->Arg(0)->Arg(4)->Arg(8)->Arg(14)->Unit(benchmark::kMillisecond);
@@ -712,6 +745,8 @@ BENCHMARK(BM_FindFileByCodeAsManager)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindFileByCodeAsAgent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListTabCounts)->ArgsProduct({{1, 2, 9}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VisibleBinderKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActivityReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActivityReportKind)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 namespace {
 
@@ -746,7 +781,9 @@ public:
                                                            {"BM_FindFileByCodeAsManager", 5},
                                                            {"BM_FindFileByCodeAsAgent", 10},
                                                            {"BM_ListTabCounts", 25},
-                                                           {"BM_VisibleBinderKeys", 60}};
+                                                           {"BM_VisibleBinderKeys", 60},
+                                                           {"BM_ActivityReport", 400},
+                                                           {"BM_ActivityReportKind", 350}};
         std::printf("\nworst figure of each (ms), target in brackets:\n");
         for (const auto &[family, target] : targets) {
             auto it = worst_.find(family);

@@ -31,6 +31,7 @@
 #include "features/notes/notes_page.h"
 #include "features/print/file_print_page.h"
 #include "features/profile/profile_page.h"
+#include "features/report/activity_report_page.h"
 #include "features/shelves/cabinet_editor_page.h"
 #include "features/task_create/task_editor_page.h"
 
@@ -328,6 +329,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         QString fileId;
         if (const auto *text = std::get_if<QString>(&state.argument)) fileId = *text;
         return new print::FilePrintPage(app->localStore, fileId);
+    });
+
+    setRoutePageBuilder(QStringLiteral("report"), [app](const RouteState &state) -> QWidget * {
+        QString query;
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        return new report::ActivityReportPage(app->localStore, query);
     });
 
     setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {

@@ -222,6 +222,12 @@ JalaliDate jalaliToday() {
     return JalaliDate::fromGregorian(QDate::currentDate());
 }
 
+qint64 dateWithDay(qint64 millis, int hour, int minute, int second) {
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(millis).toLocalTime();
+    const QTime time(hour, minute, second, local.time().msec());
+    return QDateTime(local.date(), time, Qt::LocalTime).toMSecsSinceEpoch();
+}
+
 QString padTwoDigits(int value) {
     return value < 10 ? QStringLiteral("0") + QString::number(value) : QString::number(value);
 }

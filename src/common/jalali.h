@@ -85,6 +85,9 @@ JalaliDate shiftMonth(const JalaliDate &date, int n);
 // Today's date in local time.
 JalaliDate jalaliToday();
 
+// The moment's local date at hour:minute:second, keeping the moment's milliseconds.
+qint64 dateWithDay(qint64 millis, int hour, int minute, int second);
+
 // "05" for 5, "10" for 10.
 QString padTwoDigits(int value);
 

@@ -57,6 +57,8 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("recycle"), AppIcon::recycle},
         {QStringLiteral("fileLock"), AppIcon::fileLock},
         {QStringLiteral("calendar"), AppIcon::calendar},
+        {QStringLiteral("chartAreaspline"), AppIcon::chartAreaspline},
+        {QStringLiteral("chevronDown"), AppIcon::chevronDown},
         {QStringLiteral("clock"), AppIcon::clock},
         {QStringLiteral("reply"), AppIcon::reply},
         {QStringLiteral("minus"), AppIcon::minus},
@@ -102,6 +104,10 @@ QString fontIconName(AppIcon icon) {
     switch (icon) {
         case AppIcon::calendar:
             return QStringLiteral("calendar");
+        case AppIcon::chartAreaspline:
+            return QStringLiteral("chart-areaspline");
+        case AppIcon::chevronDown:
+            return QStringLiteral("chevron-down");
         case AppIcon::clock:
             return QStringLiteral("clock");
         case AppIcon::reply:
@@ -525,6 +531,8 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
                 p.drawRoundedRect(QRectF(5, 5, 14, 14), 2, 2);
                 break;
             case AppIcon::calendar:
+            case AppIcon::chartAreaspline:
+            case AppIcon::chevronDown:
             case AppIcon::clock:
             case AppIcon::reply:
             case AppIcon::minus:

@@ -49,6 +49,8 @@ enum class AppIcon {
     stop,
     // From the icon font (icon_font.h), by their names in camel case.
     calendar,
+    chartAreaspline,
+    chevronDown,
     clock,
     reply,
     minus,

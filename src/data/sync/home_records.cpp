@@ -100,9 +100,19 @@ FirstCabinetQuery FirstCabinetQuery::fromText(const QString &text) {
 
 QString FirstCabinetQuery::toText() const { return QString::fromStdString(toJson().dump()); }
 
+UserIdQuery UserIdQuery::fromJson(const Json &map) {
+    if (!map.is_object()) throw JsonTypeError("user id query is not an object");
+    UserIdQuery q;
+    if (!jsonHas(map, "user_id") || jsonValue(map, "user_id")->is_null()) return q;
+    const Json &v = *jsonValue(map, "user_id");
+    if (!v.is_number_integer()) throw JsonTypeError("user_id is not an integer");
+    q.user_id = v.get<std::int64_t>();
+    return q;
+}
+
 Json UserIdQuery::toJson() const {
     Json map = Json::object();
-    if (user_id) map["user_id"] = user_id->toStdString();
+    if (user_id) map["user_id"] = *user_id;
     return map;
 }
 

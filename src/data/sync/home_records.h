@@ -67,8 +67,10 @@ struct FirstCabinetQuery {
 
 // The `query` argument of the route `report`.
 struct UserIdQuery {
-    std::optional<QString> user_id;
+    std::optional<std::int64_t> user_id;  // local id of a User
 
+    // user_id of another type than an integer throws JsonTypeError.
+    static UserIdQuery fromJson(const Json &map);
     Json toJson() const;
     QString toText() const;
 };

@@ -84,13 +84,17 @@ std::uint64_t countFilesQuery(const FileRepository &files, const std::vector<db:
     return countFiles(files, conditions, propertyType, tradeType);
 }
 
+std::vector<db::FormToggle> loadOptionsByParentKey(const FormRepository &forms, const QString &parentKey) {
+    static const store::TextProperty parent(db::modelEntity("FormToggle"), "parentKey");
+    return forms.box<db::FormToggle>().find(parent.equals(parentKey.toStdString()));
+}
+
 std::vector<PropertyTypeTab> loadPropertyTypeTabs(const LocalStore &local,
                                                   const std::vector<db::FilterItem> &conditions,
                                                   std::int64_t tradeType) {
-    static const store::TextProperty parentKey(db::modelEntity("FormToggle"), "parentKey");
-    const auto &forms = local.entityBox<FormRepository>();
     const auto &files = local.entityBox<FileRepository>();
-    const std::vector<db::FormToggle> toggles = forms.box<db::FormToggle>().find(parentKey.equals("property"));
+    const std::vector<db::FormToggle> toggles =
+        loadOptionsByParentKey(local.entityBox<FormRepository>(), QStringLiteral("property"));
     std::vector<PropertyTypeTab> tabs;
     tabs.reserve(toggles.size());
     local.store()->raw().read([&](store::Transaction &txn) {

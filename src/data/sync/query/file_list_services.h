@@ -46,6 +46,9 @@ std::optional<db::FileItem> getFileById(const FileRepository &files, Id id);
 std::uint64_t countFilesQuery(const FileRepository &files, const std::vector<db::FilterItem> &conditions,
                               std::int64_t tradeType, std::int64_t propertyType);
 
+// The stored form toggles of that parent key ("property", "trade"), in store order.
+std::vector<db::FormToggle> loadOptionsByParentKey(const FormRepository &forms, const QString &parentKey);
+
 // One tab per stored form toggle of the parent "property", in store order, each counted in one
 // shared read transaction (a toggle without a key counts with no property condition).
 std::vector<PropertyTypeTab> loadPropertyTypeTabs(const LocalStore &local,
