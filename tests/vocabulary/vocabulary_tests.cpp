@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "account_fixture.h"
 #include "common/pickers/vocabulary_panel.h"
@@ -27,7 +29,9 @@ using namespace kelvaro::test;
 
 namespace {
 
-PickerItem item(std::int64_t id, std::optional<QString> title) { return PickerItem{id, std::move(title)}; }
+PickerItem item(std::int64_t id, std::optional<QString> title) {
+    return PickerItem{id, std::move(title)};
+}
 
 class VocabularyTest : public AccountTest {
 protected:
@@ -53,7 +57,8 @@ protected:
         d.id = local.entityBox<sync::DistrictRepository>().box<db::District>().put(d);
         return d;
     }
-    db::File storeFile(QStringList districts, QString names, QStringList hashtags = {}, QString tagNames = {}) {
+    db::File storeFile(QStringList districts, QString names, QStringList hashtags = {},
+                       QString tagNames = {}) {
         db::File f;
         f.serverId = QStringLiteral("f%1").arg(++serial);
         f.tradeType = 1;
@@ -95,7 +100,7 @@ TEST(PickerSearch, Rules) {
         {VocabularyKind::district, false, QStringLiteral("۲۲"), {1}},
         {VocabularyKind::district, false, QStringLiteral("٢٢"), {1}},
         {VocabularyKind::district, false, QStringLiteral("VAN"), {2}},
-        {VocabularyKind::district, false, QString(), {1, 2, 4, 5}},  // untitled gone, empty title kept
+        {VocabularyKind::district, false, QString(), {1, 2, 4, 5}},    // untitled gone, empty title kept
         {VocabularyKind::district, true, QStringLiteral("ونک"), {5}},  // districts filter in create mode
         {VocabularyKind::hashtag, false, QStringLiteral("ونک"), {5}},
         {VocabularyKind::hashtag, true, QStringLiteral("ونک"), {1, 2, 3, 4, 5}},  // list left as it was
@@ -200,14 +205,16 @@ TEST_F(VocabularyTest, ARenameRewritesWholeEntriesAndABadRecordChangesNothing) {
     // Another file carries "ونک" only inside a longer title.
     const db::File other = storeFile({"d2"}, QStringLiteral("ونک بالا#,#,#,#"));
 
-    sync::districtFromJson(local.entityBox<sync::DistrictRepository>(), Json{{"_id", "d1"}, {"title", "ونک نو"}});
+    sync::districtFromJson(local.entityBox<sync::DistrictRepository>(),
+                           Json{{"_id", "d1"}, {"title", "ونک نو"}});
     EXPECT_EQ(reread(f).districtNames, QStringLiteral("ونک بالا#,#,#,#ونک نو#,#,#,#"));
     EXPECT_EQ(reread(other).districtNames, QStringLiteral("ونک بالا#,#,#,#"));
-    sync::labelFromJson(local.entityBox<sync::HashtagRepository>(), Json{{"_id", "h1"}, {"title", "فوری تر"}});
+    sync::labelFromJson(local.entityBox<sync::HashtagRepository>(),
+                        Json{{"_id", "h1"}, {"title", "فوری تر"}});
     EXPECT_EQ(reread(f).hashtagNames, QStringLiteral("فوری تر#,#,#,#"));
 
-    EXPECT_ANY_THROW(
-        sync::districtFromJson(local.entityBox<sync::DistrictRepository>(), Json{{"_id", "d1"}, {"title", 5}}));
+    EXPECT_ANY_THROW(sync::districtFromJson(local.entityBox<sync::DistrictRepository>(),
+                                            Json{{"_id", "d1"}, {"title", 5}}));
     EXPECT_EQ(reread(f).districtNames, QStringLiteral("ونک بالا#,#,#,#ونک نو#,#,#,#"));
     sync::DistrictService districts(hub, local);
     EXPECT_EQ(districts.getDistrict(QStringLiteral("d1"))->title, QStringLiteral("ونک نو"));
@@ -325,7 +332,8 @@ TEST_F(VocabularyTest, DistrictTilesCountOneOpenAtATimeAndCancelSendsNothing) {
     EXPECT_TRUE(merges.empty());
     tiles[0]->confirmMerge();
     tapButton(tiles[0]->lastSheet(), 0);
-    ASSERT_TRUE(waitUntil([&] { return tiles[0]->lastDropdown() && !tiles[0]->lastDropdown()->isClosing(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return tiles[0]->lastDropdown() && !tiles[0]->lastDropdown()->isClosing(); }));
     QTest::mouseClick(tiles[0]->lastDropdown()->content()->findChildren<MenuRow *>()[1], Qt::LeftButton);
     ASSERT_EQ(merges.size(), 1u);
     EXPECT_EQ(merges[0], (std::pair<QString, QString>{"d1", "d2"}));
@@ -373,7 +381,8 @@ TEST_F(VocabularyTest, HashtagRowsAndTheColleagueRow) {
     colleague.fullName = QStringLiteral("سارا احمدی");
     colleague.mobile = QStringLiteral("09120000101");
     std::vector<QString> removed;
-    auto *row = new ColleagueRow(&colleague, [&](const db::User &u) { removed.push_back(*u.serverId); }, host.get());
+    auto *row = new ColleagueRow(
+        &colleague, [&](const db::User &u) { removed.push_back(*u.serverId); }, host.get());
     row->resize(600, 75);
     row->show();
     QTest::mouseClick(row, Qt::LeftButton);
@@ -390,4 +399,108 @@ TEST_F(VocabularyTest, HashtagRowsAndTheColleagueRow) {
     ASSERT_TRUE(waitUntil([&] { return !removed.empty(); }));
     EXPECT_EQ(removed[0], QStringLiteral("c1"));
     EXPECT_FALSE(colleague.selected);
+}
+
+// Drives the two panels, the lists and a colleague row in one window as a user would and keeps
+// screenshots of each step (under Xvfb: the real window system).
+TEST_F(VocabularyTest, Screenshots) {
+    QDir().mkpath(QStringLiteral(KELVARO_VOCABULARY_SHOTS));
+    const auto shot = [&](const char *name) {
+        QTest::qWait(400);
+        host->window()->grab().save(
+            QStringLiteral(KELVARO_VOCABULARY_SHOTS "/%1.png").arg(QLatin1String(name)));
+    };
+    host->resize(1100, 760);
+    std::vector<db::District> districts;
+    for (const char *t : {"ونک", "تجریش", "سعادت آباد", "پونک", "نارمک"})
+        districts.push_back(
+            storeDistrict(QStringLiteral("demo-%1").arg(districts.size()), QString::fromUtf8(t)));
+    storeFile({"demo-0"}, QStringLiteral("ونک#,#,#,#"));
+    storeFile({"demo-0", "demo-2"}, QStringLiteral("ونک#,#,#,#سعادت آباد#,#,#,#"));
+    sync::DistrictService districtService(hub, local);
+    sync::HashtagService hashtagService(hub, local);
+    for (const char *t : {"فوری", "سرمایه گذاری", "نوساز"})
+        runTask(hashtagService.createHashtag(QString::fromUtf8(t)));
+
+    auto *layout = new QHBoxLayout(host.get());
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 1);
+    VocabularyPanelOptions d;
+    d.kind = VocabularyKind::district;
+    d.allItems = [&] { return sync::districtItems(districtService.loadDistricts()); };
+    d.create = [&](QString title) -> QCoro::Task<std::optional<PickerItem>> {
+        auto made = co_await districtService.createDistrict(std::move(title));
+        if (!made) co_return std::nullopt;
+        co_return sync::districtItem(*made);
+    };
+    auto *districtPanel = new VocabularyPanel(d, host.get());
+    left->addWidget(districtPanel);
+    VocabularyPanelOptions h;
+    h.kind = VocabularyKind::hashtag;
+    h.allItems = [&] { return sync::hashtagItems(hashtagService.loadHashtags()); };
+    h.create = [&](QString title) -> QCoro::Task<std::optional<PickerItem>> {
+        auto made = co_await hashtagService.createHashtag(std::move(title));
+        if (!made) co_return std::nullopt;
+        co_return sync::hashtagItem(*made);
+    };
+    auto *hashtagPanel = new VocabularyPanel(h, host.get());
+    left->addWidget(hashtagPanel);
+    db::User colleague;
+    colleague.serverId = QStringLiteral("c1");
+    colleague.fullName = QStringLiteral("سارا احمدی");
+    colleague.mobile = QStringLiteral("09120000101");
+    left->addWidget(new ColleagueRow(&colleague, {}, host.get()));
+    left->addStretch(1);
+    auto *districtList = new DistrictList(local, {}, host.get());
+    right->addWidget(districtList, 1);
+    auto *hashtagList = new HashtagRowList(local, {}, host.get());
+    right->addWidget(hashtagList, 1);
+    districtList->setDistricts(districtService.loadDistricts());
+    hashtagList->setHashtags(hashtagService.loadHashtags());
+    host->show();
+    shot("01-host");
+
+    for (VocabularyPanel *panel : {districtPanel, hashtagPanel}) {
+        const bool district = panel == districtPanel;
+        QTest::mouseClick(panel->chooseButton(), Qt::LeftButton);
+        SearchDialog *dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            const auto all = host->findChildren<SearchDialog *>();
+            for (SearchDialog *s : all)
+                if (!s->isClosing() && vocabularyPickerOf(s)) dialog = s;
+            return dialog && dialog->progress() >= 1.0;
+        }));
+        VocabularyPickerView *view = vocabularyPickerOf(dialog);
+        view->searchInput()->lineEdit()->insert(district ? QStringLiteral("ون") : QStringLiteral("نو"));
+        shot(district ? "02-district-search" : "05-hashtag-search");
+        view->searchInput()->lineEdit()->clear();
+        QTest::mouseClick(view->addButton(), Qt::LeftButton);
+        view->searchInput()->lineEdit()->insert(district ? QStringLiteral("شهرک غرب")
+                                                         : QStringLiteral("ویژه"));
+        shot(district ? "03-district-create" : "06-hashtag-create");
+        QTest::mouseClick(view->addButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return panel->chosen().size() == 1; }));
+        // Open again: tick a second one and submit.
+        QTest::mouseClick(panel->chooseButton(), Qt::LeftButton);
+        dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (SearchDialog *s : host->findChildren<SearchDialog *>())
+                if (!s->isClosing() && vocabularyPickerOf(s)) dialog = s;
+            return dialog && dialog->progress() >= 1.0;
+        }));
+        view = vocabularyPickerOf(dialog);
+        QTest::mouseClick(view->rowOf(view->picker().visible.front().id), Qt::LeftButton);
+        shot(district ? "04-district-ticked" : "07-hashtag-ticked");
+        QTest::mouseClick(view->submitButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return panel->chosen().size() == 2; }));
+    }
+    districtList->setDistricts(districtService.loadDistricts());
+    hashtagList->setHashtags(hashtagService.loadHashtags());
+    QTest::mouseClick(host->findChild<ColleagueRow *>(), Qt::LeftButton);
+    QTest::qWait(300);
+    districtList->tiles()[0]->toggle(true);
+    shot("08-chips-and-lists");
+    EXPECT_EQ(requestsTo("/v1/district").size(), 1u);
 }

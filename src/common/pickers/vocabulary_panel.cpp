@@ -39,7 +39,9 @@ private:
     QColor colour_;
 };
 
-bool isDistrict(VocabularyKind kind) { return kind == VocabularyKind::district; }
+bool isDistrict(VocabularyKind kind) {
+    return kind == VocabularyKind::district;
+}
 
 }  // namespace
 
@@ -57,8 +59,9 @@ VocabularyPanel::VocabularyPanel(VocabularyPanelOptions options, QWidget *parent
     titleText.bold = true;
     titleText.size = 20;
     titleText.colour = AppColors::accentText;
-    title_ = new AppText(isDistrict(options_.kind) ? QStringLiteral("محلات درخواستی") : QStringLiteral("برچسب"),
-                         titleText, card);
+    title_ =
+        new AppText(isDistrict(options_.kind) ? QStringLiteral("محلات درخواستی") : QStringLiteral("برچسب"),
+                    titleText, card);
     column->addWidget(title_);
     column->addSpacing(10);
     grid_ = new QScrollArea(card);
@@ -79,7 +82,9 @@ VocabularyPanel::VocabularyPanel(VocabularyPanelOptions options, QWidget *parent
     rebuild();
 }
 
-QString VocabularyPanel::title() const { return title_->text(); }
+QString VocabularyPanel::title() const {
+    return title_->text();
+}
 
 void VocabularyPanel::setChosen(PickerItems chosen) {
     options_.chosen = std::move(chosen);
@@ -114,7 +119,8 @@ void VocabularyPanel::rebuild() {
             auto &list = options_.chosen;
             std::erase_if(list, [&](const PickerItem &i) { return i.id == item.id; });
             auto callback = options_.onRemoved;
-            QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { rebuild(); }, Qt::QueuedConnection);
             if (callback) callback(item);
         };
         auto *button = new RoundIconButton(remove, chip);
@@ -184,7 +190,9 @@ void DistrictField::setChosen(std::optional<PickerItem> chosen) {
     text_->setText(title.isEmpty() ? QStringLiteral("محله") : title);
 }
 
-QString DistrictField::shownText() const { return text_->text(); }
+QString DistrictField::shownText() const {
+    return text_->text();
+}
 
 void DistrictField::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) openPicker();

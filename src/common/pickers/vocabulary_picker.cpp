@@ -128,6 +128,8 @@ VocabularyPickerView::VocabularyPickerView(std::shared_ptr<VocabularyPicker> pic
             refresh();
         };
         closeOptions.radius = 5;
+        closeOptions.width = kButtonSide;
+        closeOptions.height = kButtonSide;
         closeOptions.colour = kit_colors::red;
         closeOptions.icon = AppIcon::close;
         closeOptions.iconColour = Qt::white;
@@ -137,6 +139,8 @@ VocabularyPickerView::VocabularyPickerView(std::shared_ptr<VocabularyPicker> pic
         RoundIconButtonOptions addOptions;
         addOptions.onTap = [this] { onAdd(); };
         addOptions.radius = 5;
+        addOptions.width = kButtonSide;
+        addOptions.height = kButtonSide;
         addOptions.colour = kit_colors::blue;
         addOptions.icon = AppIcon::plus;
         addOptions.iconColour = Qt::white;
@@ -173,7 +177,6 @@ VocabularyPickerView::VocabularyPickerView(std::shared_ptr<VocabularyPicker> pic
         const double open = value.toDouble();
         closeSlot_->setFixedWidth(int(std::lround(open * kButtonSide)));
         gap_->setFixedWidth(int(std::lround(open * kButtonGap)));
-        if (close_) close_->setFixedWidth(closeSlot_->width());
     });
     refresh();
 }

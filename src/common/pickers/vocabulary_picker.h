@@ -12,8 +12,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
-
-#include "common/widgets/search_dialog.h"
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "common/picker_items.h"
+#include "common/widgets/search_dialog.h"
 
 class QScrollArea;
 class QVariantAnimation;
@@ -66,8 +65,12 @@ void resetPicker(VocabularyPicker &picker);
 // The visible list for a search text: digits made ASCII, lower case on both sides, titled
 // entries only, in the full list's order. The hashtag picker leaves the list alone in create mode.
 void filterPickerItems(VocabularyPicker &picker, const QString &text);
-inline void filterPickerDistricts(VocabularyPicker &p, const QString &t) { filterPickerItems(p, t); }
-inline void filterPickerHashtags(VocabularyPicker &p, const QString &t) { filterPickerItems(p, t); }
+inline void filterPickerDistricts(VocabularyPicker &p, const QString &t) {
+    filterPickerItems(p, t);
+}
+inline void filterPickerHashtags(VocabularyPicker &p, const QString &t) {
+    filterPickerItems(p, t);
+}
 // Adds the entry at the end of the selection, or removes it.
 void setPickerItemSelected(VocabularyPicker &picker, const PickerItem &item, bool on);
 bool isPickerItemSelected(const VocabularyPicker &picker, std::int64_t id);

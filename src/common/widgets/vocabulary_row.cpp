@@ -125,8 +125,9 @@ VocabularyRow::VocabularyRow(VocabularyRowOptions options, QWidget *parent)
 
     slide_ = new QVariantAnimation(this);
     slide_->setDuration(kSlideMs);
-    connect(slide_, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &v) { strip_->setFixedWidth(int(std::lround(v.toDouble() * stripFull_))); });
+    connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        strip_->setFixedWidth(int(std::lround(v.toDouble() * stripFull_)));
+    });
 
     // Counted once, after the row is in its list, so a long list paints before it counts.
     QTimer::singleShot(0, this, [this] {
@@ -140,12 +141,17 @@ RoundIconButton *VocabularyRow::actionButton(int index) const {
 }
 
 void VocabularyRow::setActionHandler(int index, std::function<void()> handler) {
-    if (index >= 0 && index < int(options_.actions.size())) options_.actions[std::size_t(index)].onTap = std::move(handler);
+    if (index >= 0 && index < int(options_.actions.size()))
+        options_.actions[std::size_t(index)].onTap = std::move(handler);
 }
 
-void VocabularyRow::setTapHandler(std::function<void()> handler) { options_.onTap = std::move(handler); }
+void VocabularyRow::setTapHandler(std::function<void()> handler) {
+    options_.onTap = std::move(handler);
+}
 
-int VocabularyRow::stripWidth() const { return strip_->width(); }
+int VocabularyRow::stripWidth() const {
+    return strip_->width();
+}
 
 void VocabularyRow::runCount() {
     counting_ = true;

@@ -61,8 +61,8 @@ std::uint64_t loadDistrictFileCount(sync::LocalStore &local, const db::District 
 }
 
 DistrictTile::DistrictTile(db::District district, int index, const std::vector<db::District> *all,
-                           sync::LocalStore &local, OneOpenRow *openRow, const DistrictListCallbacks *callbacks,
-                           QWidget *parent)
+                           sync::LocalStore &local, OneOpenRow *openRow,
+                           const DistrictListCallbacks *callbacks, QWidget *parent)
     : VocabularyRow(tileOptions(district, local, openRow, callbacks), parent),
       district_(std::move(district)),
       index_(index),
@@ -105,7 +105,8 @@ void DistrictTile::confirmMerge() {
     toggle();
     AppSheet sheet;
     sheet.title = kSure;
-    sheet.message = QStringLiteral("در صورت ادامه فایل های این محله به محله جدید منتقل شده و این محله حذف خواهد شد.");
+    sheet.message =
+        QStringLiteral("در صورت ادامه فایل های این محله به محله جدید منتقل شده و این محله حذف خواهد شد.");
     sheet.confirmLabel = kYes;
     sheet.secondLabel = kNo;
     QPointer<DistrictTile> guard(this);
@@ -159,7 +160,8 @@ void DistrictList::setDistricts(std::vector<db::District> districts) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (std::size_t i = 0; i < districts_.size(); ++i)
-        column->addWidget(new DistrictTile(districts_[i], int(i), &districts_, *local_, &openRow_, &callbacks_, rows_));
+        column->addWidget(
+            new DistrictTile(districts_[i], int(i), &districts_, *local_, &openRow_, &callbacks_, rows_));
     column->addStretch(1);
     scroll_->setWidget(rows_);
     scroll_->viewport()->setAutoFillBackground(false);

@@ -34,8 +34,9 @@ struct DistrictListCallbacks {
 class DistrictTile : public VocabularyRow {
     Q_OBJECT
 public:
-    DistrictTile(db::District district, int index, const std::vector<db::District> *all, sync::LocalStore &local,
-                 OneOpenRow *openRow, const DistrictListCallbacks *callbacks, QWidget *parent = nullptr);
+    DistrictTile(db::District district, int index, const std::vector<db::District> *all,
+                 sync::LocalStore &local, OneOpenRow *openRow, const DistrictListCallbacks *callbacks,
+                 QWidget *parent = nullptr);
 
     const db::District &district() const { return district_; }
     // The sheets and the drop-down the actions open, for hosts that drive them.

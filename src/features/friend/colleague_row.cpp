@@ -16,7 +16,9 @@ namespace kelvaro {
 
 namespace {
 
-QColor rowText() { return nightMode() ? QColor(0xFE, 0xFE, 0xFE) : QColor(0, 0, 0); }
+QColor rowText() {
+    return nightMode() ? QColor(0xFE, 0xFE, 0xFE) : QColor(0, 0, 0);
+}
 
 QColor withOpacity(QColor c, double x) {
     c.setAlpha(int(std::lround(x * 255)));
@@ -25,8 +27,11 @@ QColor withOpacity(QColor c, double x) {
 
 }  // namespace
 
-ColleagueRow::ColleagueRow(db::User *colleague, std::function<void(const db::User &)> onRemove, QWidget *parent)
-    : Tappable(parent), colleague_(colleague), onRemove_(std::move(onRemove)),
+ColleagueRow::ColleagueRow(db::User *colleague, std::function<void(const db::User &)> onRemove,
+                           QWidget *parent)
+    : Tappable(parent),
+      colleague_(colleague),
+      onRemove_(std::move(onRemove)),
       selected_(colleague && colleague->selected) {
     setObjectName(QStringLiteral("colleagueRow"));
     setFixedHeight(75);
@@ -45,13 +50,15 @@ ColleagueRow::ColleagueRow(db::User *colleague, std::function<void(const db::Use
     name.size = 20;
     name.colour = rowText();
     name.maxLines = 1;
-    texts->addWidget(new AppText(colleague ? colleague->fullName.value_or(QString()) : QString(), name, this));
+    texts->addWidget(
+        new AppText(colleague ? colleague->fullName.value_or(QString()) : QString(), name, this));
     texts->addSpacing(5);
     TextOptions mobile;
     mobile.size = 18;
     mobile.colour = nightMode() ? QColor(0xE1, 0xE1, 0xE1) : QColor(0x15, 0x65, 0xC0);
     mobile.maxLines = 1;
-    texts->addWidget(new AppText(colleague ? colleague->mobile.value_or(QString()) : QString(), mobile, this));
+    texts->addWidget(
+        new AppText(colleague ? colleague->mobile.value_or(QString()) : QString(), mobile, this));
     texts->addStretch(1);
     line->addLayout(texts, 1);
     onTap = [this] { toggleSelected(); };

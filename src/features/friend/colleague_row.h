@@ -18,7 +18,8 @@ class ColleagueRow : public Tappable {
 public:
     // The row flips `colleague->selected` in place; the page reads the flags when it sends.
     // onRemove: the confirmed removal (ColleagueRemoveRequested).
-    ColleagueRow(db::User *colleague, std::function<void(const db::User &)> onRemove, QWidget *parent = nullptr);
+    ColleagueRow(db::User *colleague, std::function<void(const db::User &)> onRemove,
+                 QWidget *parent = nullptr);
 
     bool selected() const { return selected_; }
     void toggleSelected();

@@ -34,7 +34,8 @@ VocabularyRowOptions rowOptions(const db::Hashtag &hashtag, sync::LocalStore &lo
     o.titleColour = night ? QColor(0xFE, 0xFE, 0xFE) : QColor(0, 0, 0);
     o.background = night ? QColor(0x11, 0x19, 0x24) : QColor(0xFF, 0xFF, 0xFF);
     o.menuColour = night ? QColor(0xB0, 0xBE, 0xC5) : QColor(0x37, 0x47, 0x4F);
-    o.actions = {{AppIcon::pencil, QColor(0x4C, 0xAF, 0x50), {}}, {AppIcon::deleteForever, QColor(0xF4, 0x43, 0x36), {}}};
+    o.actions = {{AppIcon::pencil, QColor(0x4C, 0xAF, 0x50), {}},
+                 {AppIcon::deleteForever, QColor(0xF4, 0x43, 0x36), {}}};
     sync::LocalStore *store = &local;
     o.count = [store, hashtag] { return countHashtagFiles(*store, hashtag); };
     o.onCounted = [callbacks, id = hashtag.id](std::uint64_t n) {
@@ -49,8 +50,9 @@ VocabularyRowOptions rowOptions(const db::Hashtag &hashtag, sync::LocalStore &lo
 }  // namespace
 
 std::uint64_t countHashtagFiles(sync::LocalStore &local, const db::Hashtag &hashtag) {
-    const std::vector<db::FilterItem> conditions{condition("hashtag_ref", hashtag.serverId.value_or(QString())),
-                                                 condition("ignore_delete", QStringLiteral("true"))};
+    const std::vector<db::FilterItem> conditions{
+        condition("hashtag_ref", hashtag.serverId.value_or(QString())),
+        condition("ignore_delete", QStringLiteral("true"))};
     return sync::countFilesQuery(local.entityBox<sync::FileRepository>(), conditions, 0, 0);
 }
 
