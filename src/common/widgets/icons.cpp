@@ -70,6 +70,7 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("viewWeek"), AppIcon::viewWeek},
         {QStringLiteral("menu"), AppIcon::menu},
         {QStringLiteral("pencil"), AppIcon::pencil},
+        {QStringLiteral("merge"), AppIcon::merge},
         {QStringLiteral("close"), AppIcon::close},
         {QStringLiteral("closeCircle"), AppIcon::closeCircle},
         {QStringLiteral("checkCircle"), AppIcon::checkCircle},
@@ -620,6 +621,24 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
                 } else if (icon == AppIcon::notebookCheck) {
                     strokeCheck(p, c, 2.2);
                 }
+                break;
+            }
+            case AppIcon::merge: {
+                // Two strokes from the top joining into one that runs down, under an arrow head.
+                p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+                p.setBrush(Qt::NoBrush);
+                QPainterPath join;
+                join.moveTo(7, 9);
+                join.lineTo(7, 11);
+                join.cubicTo(7, 14, 12, 14, 12, 17);
+                join.lineTo(12, 22);
+                p.drawPath(join);
+                p.drawLine(QPointF(17, 9), QPointF(17, 11));
+                p.drawLine(QPointF(17, 11), QPointF(13.6, 14.4));
+                p.setPen(Qt::NoPen);
+                p.setBrush(c);
+                p.drawPolygon(QPolygonF({QPointF(7, 3), QPointF(3, 8), QPointF(11, 8)}));
+                p.drawPolygon(QPolygonF({QPointF(17, 3), QPointF(13, 8), QPointF(21, 8)}));
                 break;
             }
             case AppIcon::arrowLeftRight: {

@@ -112,6 +112,7 @@ enum class AppIcon {
     notebook,
     notebookEdit,
     notebookCheck,
+    merge,
 };
 
 // The font name of an icon the kit takes from the icon font ("content-copy"); empty for the

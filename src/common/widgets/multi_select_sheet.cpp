@@ -72,10 +72,7 @@ void MultiSelectSession::flipSelectAll() {
     for (int i : shown_) tick(all[std::size_t(i)], to);
 }
 
-namespace {
-
-// A row 40 high: the check box, 10 of space, the title in size 20.
-Tappable *tickRow(const QString &title, bool ticked, std::function<void(bool)> onFlip, AppCheckBox **box,
+Tappable *multiSelectRow(const QString &title, bool ticked, std::function<void(bool)> onFlip, AppCheckBox **box,
                   QWidget *parent) {
     auto *row = new Tappable(parent);
     row->setFixedHeight(40);
@@ -94,8 +91,6 @@ Tappable *tickRow(const QString &title, bool ticked, std::function<void(bool)> o
     row->onTap = [shownBox, onFlip] { onFlip(!shownBox->value()); };
     return row;
 }
-
-}  // namespace
 
 MultiSelectList::MultiSelectList(std::shared_ptr<MultiSelectSession> session, SearchDialog *dialog,
                                  QWidget *parent)
@@ -120,13 +115,13 @@ MultiSelectList::MultiSelectList(std::shared_ptr<MultiSelectSession> session, Se
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     if (session_->showsSelectAll()) {
-        selectAll_ = tickRow(
+        selectAll_ = multiSelectRow(
             kSelectAllLabel, session_->allTicked(), [this](bool) { toggleSelectAll(); }, &selectAllBox_, list);
         rows->addWidget(selectAll_);
     }
     for (int index : session_->shown()) {
         AppCheckBox *box = nullptr;
-        QWidget *row = tickRow(
+        QWidget *row = multiSelectRow(
             all[std::size_t(index)].title, all[std::size_t(index)].selected,
             [this, index](bool on) { setSelected(index, on); }, &box, list);
         rows->addWidget(row);

@@ -27,6 +27,7 @@ namespace kelvaro {
 class AppButton;
 class AppCheckBox;
 class SearchDialog;
+class Tappable;
 
 struct SelectOption {
     // Shown in the row and matched by the search.
@@ -139,6 +140,11 @@ private:
     AppButton *submit_ = nullptr;
     QScrollArea *scroll_ = nullptr;
 };
+
+// One row of the sheet, 40 high: the check box, 10 of space, the title in size 20; a tap on the
+// row or the box hands the negation of the shown tick to onFlip. The other pickers' tick rows.
+Tappable *multiSelectRow(const QString &title, bool ticked, std::function<void(bool)> onFlip, AppCheckBox **box,
+                         QWidget *parent);
 
 // Opens the sheet over the calling page and returns at once; none without a page to open on.
 SearchDialog *showMultiSelectSheet(MultiSelectSheet sheet, QWidget *context);

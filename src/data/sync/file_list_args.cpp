@@ -97,6 +97,38 @@ FileListPageType fileListPageKind(const FileListArgs &args) {
     return FileListPageType::match;
 }
 
+namespace {
+
+// One key's files: the condition on the key, every trade code, the recycle bin too.
+FileListArgs vocabularyFilesArgs(const char *idKey, std::int64_t localId, QString pageTitle,
+                                 const QString &assetsFolder) {
+    auto enabled = [](const char *key, QString value1) {
+        db::FilterItem f;
+        f.key = QString::fromLatin1(key);
+        f.value.value1 = std::move(value1);
+        f.enabled = true;
+        return f;
+    };
+    FileListArgs a;
+    a.filters.push_back(enabled(idKey, QString::number(localId)));
+    db::FilterItem trades = enabled("trade_ref", QStringLiteral("1"));
+    trades.value.value2 = QStringLiteral("16");
+    a.filters.push_back(std::move(trades));
+    a.filters.push_back(enabled("ignore_delete", QStringLiteral("true")));
+    a.pageTitle = std::move(pageTitle);
+    a.lottieAnimation = assetsFolder + QStringLiteral("/image/placeholder/kelvaro_empty.webp");
+    a.isFiltered = true;
+    return a;
+}
+
+}  // namespace
+
+FileListArgs hashtagFilesArgs(std::int64_t hashtagLocalId, const QString &hashtagTitle,
+                              const QString &assetsFolder) {
+    return vocabularyFilesArgs("hashtag_id", hashtagLocalId, QString::fromUtf8("فایل های برچسب ") + hashtagTitle,
+                               assetsFolder);
+}
+
 FileListArgs districtFilesArgs(std::int64_t districtLocalId, const QString &districtTitle,
                                const QString &assetsFolder) {
     auto enabled = [](const char *key, QString value1) {

@@ -92,6 +92,10 @@ FileListPageType fileListPageKind(const FileListArgs &args);
 FileListArgs districtFilesArgs(std::int64_t districtLocalId, const QString &districtTitle,
                                const QString &assetsFolder);
 
+// The list of a hashtag's files, alike: its local id, every trade code, the recycle bin too.
+FileListArgs hashtagFilesArgs(std::int64_t hashtagLocalId, const QString &hashtagTitle,
+                              const QString &assetsFolder);
+
 // The arguments of the advanced search screen `filter`, under its query key "query".
 struct FileFilterArgs {
     std::optional<std::int64_t> tradeType;

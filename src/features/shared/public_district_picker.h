@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/pickers/vocabulary_picker.h"
 #include "data/sync/public_listing.h"
 
 class QScrollArea;
@@ -21,8 +22,6 @@ class LoadingIndicator;
 class RoundIconButton;
 class SearchDialog;
 class SearchInput;
-
-inline const QString kDistrictPickerTitle = QStringLiteral("انتخاب محله");
 
 // The state of one open picker; it lives as long as its dialog.
 struct PublicDistrictPicker {

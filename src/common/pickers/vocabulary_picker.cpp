@@ -1,0 +1,336 @@
+#include "common/pickers/vocabulary_picker.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
+
+#include "common/digits.h"
+#include "common/widgets/app_text.h"
+#include "common/widgets/icons.h"
+#include "common/widgets/multi_select_sheet.h"
+#include "common/widgets/palette.h"
+#include "common/widgets/search_dialog.h"
+#include "common/widgets/small_controls.h"
+#include "common/widgets/text_fields.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr int kPickerHeight = 500;
+constexpr int kButtonSide = 40;
+constexpr int kButtonGap = 10;
+constexpr int kSlideMs = 150;
+inline const QString kSearchWord = QStringLiteral("جستجو");
+inline const QString kSubmitText = QStringLiteral("ثبت");
+
+QString createHint(VocabularyKind kind) {
+    return kind == VocabularyKind::district ? QStringLiteral("نام محله") : QStringLiteral("نام برچسب");
+}
+
+}  // namespace
+
+void resetPicker(VocabularyPicker &picker) {
+    picker.visible = picker.all;
+    picker.selected = picker.initial;
+    picker.text.clear();
+    picker.createMode = false;
+    picker.saving = false;
+}
+
+void filterPickerItems(VocabularyPicker &picker, const QString &text) {
+    // A new hashtag's name is typed into the search field; it must not hide the list.
+    if (picker.kind == VocabularyKind::hashtag && picker.createMode) return;
+    const QString needle = toAsciiDigits(text).toLower();
+    picker.visible.clear();
+    for (const PickerItem &item : picker.all) {
+        if (!item.title) continue;
+        if (item.title->toLower().contains(needle)) picker.visible.push_back(item);
+    }
+}
+
+bool isPickerItemSelected(const VocabularyPicker &picker, std::int64_t id) {
+    return std::any_of(picker.selected.begin(), picker.selected.end(),
+                       [id](const PickerItem &item) { return item.id == id; });
+}
+
+void setPickerItemSelected(VocabularyPicker &picker, const PickerItem &item, bool on) {
+    const bool held = isPickerItemSelected(picker, item.id);
+    if (on && !held) picker.selected.push_back(item);
+    if (!on && held) {
+        picker.selected.erase(std::remove_if(picker.selected.begin(), picker.selected.end(),
+                                             [&](const PickerItem &i) { return i.id == item.id; }),
+                              picker.selected.end());
+    }
+}
+
+QCoro::Task<> createPickerItem(std::shared_ptr<VocabularyPicker> picker, std::function<void()> update,
+                               QPointer<SearchDialog> dialog) {
+    picker->saving = true;
+    update();
+    std::optional<PickerItem> created;
+    try {
+        if (picker->create) {
+            auto task = picker->create(picker->text);
+            created = co_await std::move(task);
+        }
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "picker creation failed:" << error.what();
+    }
+    picker->saving = false;
+    if (!created) {
+        picker->createMode = false;
+        update();
+        co_return;
+    }
+    update();
+    if (dialog && !dialog->isClosing()) dialog->close();
+    if (picker->onCreated) picker->onCreated(*created);
+}
+
+VocabularyPickerView::VocabularyPickerView(std::shared_ptr<VocabularyPicker> picker,
+                                           QPointer<SearchDialog> dialog)
+    : picker_(std::move(picker)), dialog_(std::move(dialog)) {
+    setObjectName(QStringLiteral("vocabularyPicker"));
+    setFixedHeight(kPickerHeight);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    SearchInput::Options input;
+    input.hint = kSearchWord;
+    input.textSize = 18;
+    input.onChanged = [this](const QString &text) {
+        picker_->text = text;
+        filterPickerItems(*picker_, text);
+        refresh();
+    };
+    search_ = new SearchInput(std::move(input));
+    row->addWidget(search_, 1);
+
+    closeSlot_ = new QWidget;
+    closeSlot_->setFixedSize(0, kButtonSide);
+    gap_ = new QWidget;
+    gap_->setFixedSize(0, kButtonSide);
+    if (picker_->allowCreate) {
+        row->addSpacing(kButtonGap);
+        RoundIconButtonOptions closeOptions;
+        closeOptions.onTap = [this] {
+            picker_->createMode = false;
+            refresh();
+        };
+        closeOptions.radius = 5;
+        closeOptions.width = kButtonSide;
+        closeOptions.height = kButtonSide;
+        closeOptions.colour = kit_colors::red;
+        closeOptions.icon = AppIcon::close;
+        closeOptions.iconColour = Qt::white;
+        close_ = new RoundIconButton(closeOptions, closeSlot_);
+        row->addWidget(closeSlot_);
+        row->addWidget(gap_);
+        RoundIconButtonOptions addOptions;
+        addOptions.onTap = [this] { onAdd(); };
+        addOptions.radius = 5;
+        addOptions.width = kButtonSide;
+        addOptions.height = kButtonSide;
+        addOptions.colour = kit_colors::blue;
+        addOptions.icon = AppIcon::plus;
+        addOptions.iconColour = Qt::white;
+        add_ = new RoundIconButton(addOptions);
+        row->addWidget(add_);
+    }
+    column->addLayout(row);
+    column->addSpacing(10);
+
+    loading_ = new LoadingIndicator(IndicatorSize::big);
+    column->addWidget(loading_, 1, Qt::AlignCenter);
+    list_ = new QScrollArea;
+    list_->setObjectName(QStringLiteral("vocabularyRows"));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setWidgetResizable(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setStyleSheet(scrollListStyle());
+    column->addWidget(list_, 1);
+
+    if (picker_->multiSelect) {
+        AppButtonOptions button;
+        button.text = kSubmitText;
+        button.height = 55;
+        button.cornerRadius = 22.5;
+        button.margin = QMargins(0, 10, 0, 0);
+        button.onTap = [this] { submit(); };
+        submit_ = new AppButton(button);
+        column->addWidget(submit_);
+    }
+
+    slide_ = new QVariantAnimation(this);
+    slide_->setDuration(kSlideMs);
+    connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        const double open = value.toDouble();
+        closeSlot_->setFixedWidth(int(std::lround(open * kButtonSide)));
+        gap_->setFixedWidth(int(std::lround(open * kButtonGap)));
+    });
+    refresh();
+}
+
+void VocabularyPickerView::animateSlots(bool open) {
+    if (open == slotsOpen_) return;
+    slotsOpen_ = open;
+    const double now = closeSlot_->width() / double(kButtonSide);
+    slide_->stop();
+    slide_->setStartValue(now);
+    slide_->setEndValue(open ? 1.0 : 0.0);
+    slide_->start();
+}
+
+void VocabularyPickerView::onAdd() {
+    if (picker_->saving) return;
+    if (!picker_->createMode) {
+        // The field keeps what was typed: it becomes the new name.
+        picker_->createMode = true;
+        refresh();
+        return;
+    }
+    QPointer<VocabularyPickerView> guard(this);
+    createPickerItem(
+        picker_,
+        [guard] {
+            if (guard) guard->refresh();
+        },
+        dialog_);
+}
+
+void VocabularyPickerView::submit() {
+    const PickerItems chosen = picker_->selected;
+    auto callback = picker_->onSubmit;
+    if (dialog_ && !dialog_->isClosing()) dialog_->close();
+    if (callback) callback(chosen);
+}
+
+void VocabularyPickerView::rebuildRows() {
+    rows_.clear();
+    boxes_.clear();
+    auto *rows = new QWidget;
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const PickerItem &item : picker_->visible) {
+        const QString title = item.title.value_or(QString());
+        if (picker_->multiSelect) {
+            AppCheckBox *box = nullptr;
+            QPointer<VocabularyPickerView> guard(this);
+            Tappable *row = multiSelectRow(
+                title, isPickerItemSelected(*picker_, item.id),
+                [guard, item](bool on) {
+                    if (!guard) return;
+                    setPickerItemSelected(*guard->picker_, item, on);
+                    if (AppCheckBox *shown = guard->checkBoxOf(item.id)) shown->setValue(on);
+                },
+                &box, rows);
+            column->addWidget(row);
+            rows_.emplace_back(item.id, row);
+            boxes_.emplace_back(item.id, box);
+        } else {
+            auto *row = new Tappable(rows);
+            row->setFixedHeight(50);
+            row->setCursor(Qt::PointingHandCursor);
+            auto *line = new QHBoxLayout(row);
+            line->setContentsMargins(5, 0, 5, 0);
+            TextOptions text;
+            text.size = 18;
+            text.alignment = Qt::AlignCenter;
+            text.maxLines = 1;
+            line->addWidget(new AppText(title, text, row), 1);
+            row->onTap = [picker = picker_, dialog = dialog_, item] {
+                auto callback = picker->onSubmit;
+                if (dialog && !dialog->isClosing()) dialog->close();
+                if (callback) callback(PickerItems{item});
+            };
+            column->addWidget(row);
+            rows_.emplace_back(item.id, row);
+        }
+    }
+    column->addStretch(1);
+    list_->setWidget(rows);
+    list_->viewport()->setAutoFillBackground(false);
+}
+
+void VocabularyPickerView::refresh() {
+    if (add_) add_->setIcon(picker_->createMode ? AppIcon::check : AppIcon::plus);
+    search_->lineEdit()->setPlaceholderText(picker_->createMode ? createHint(picker_->kind) : kSearchWord);
+    animateSlots(picker_->createMode);
+    loading_->setVisible(picker_->saving);
+    list_->setVisible(!picker_->saving);
+    if (submit_) submit_->setVisible(!picker_->saving);
+    if (!picker_->saving) rebuildRows();
+}
+
+QWidget *VocabularyPickerView::rowOf(std::int64_t id) const {
+    for (const auto &[rowId, row] : rows_)
+        if (rowId == id) return row;
+    return nullptr;
+}
+
+AppCheckBox *VocabularyPickerView::checkBoxOf(std::int64_t id) const {
+    for (const auto &[rowId, box] : boxes_)
+        if (rowId == id) return box;
+    return nullptr;
+}
+
+QStringList VocabularyPickerView::rowTitles() const {
+    QStringList out;
+    for (const auto &[rowId, row] : rows_) {
+        for (const PickerItem &item : picker_->visible)
+            if (item.id == rowId) out << item.title.value_or(QString());
+    }
+    return out;
+}
+
+namespace {
+
+SearchDialog *showPicker(std::shared_ptr<VocabularyPicker> picker, QWidget *context, const QString &title,
+                         AppIcon icon) {
+    if (!context) return nullptr;
+    resetPicker(*picker);
+    SearchDialogOptions options;
+    options.width = 550;
+    options.title = title;
+    options.leading = [icon] { return new IconView(icon, 22, AppColors::accentText); };
+    options.showHeader = true;
+    options.showDivider = true;
+    options.showBackButton = true;
+    options.searchable = false;
+    options.barrierDismissible = true;
+    // Built once: the view redraws in place, so the field keeps its focus and text.
+    options.contentBuilder = [picker](SearchDialog *dialog, std::function<void()>) -> QWidget * {
+        return new VocabularyPickerView(picker, dialog);
+    };
+    return showSearchDialog(std::move(options), context);
+}
+
+}  // namespace
+
+SearchDialog *showDistrictPicker(std::shared_ptr<VocabularyPicker> picker, QWidget *context) {
+    picker->kind = VocabularyKind::district;
+    return showPicker(std::move(picker), context, kDistrictPickerTitle, AppIcon::mapMarker);
+}
+
+SearchDialog *showHashtagPicker(std::shared_ptr<VocabularyPicker> picker, QWidget *context) {
+    picker->kind = VocabularyKind::hashtag;
+    picker->multiSelect = true;
+    return showPicker(std::move(picker), context, kHashtagPickerTitle, AppIcon::poundBox);
+}
+
+VocabularyPickerView *vocabularyPickerOf(SearchDialog *dialog) {
+    return dialog ? qobject_cast<VocabularyPickerView *>(dialog->content()) : nullptr;
+}
+
+}  // namespace kelvaro

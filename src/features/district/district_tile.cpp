@@ -1,0 +1,174 @@
+#include "features/district/district_tile.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "common/app_folders.h"
+#include "common/navigation.h"
+#include "common/widgets/app_sheet.h"
+#include "common/widgets/palette.h"
+#include "common/widgets/search_dialog.h"
+#include "data/sync/file_list_args.h"
+#include "data/sync/local_store.h"
+#include "data/sync/query/file_list_services.h"
+#include "data/sync/repositories.h"
+
+namespace kelvaro {
+
+namespace {
+
+inline const QColor kDeepPurple500{0x67, 0x3A, 0xB7};
+inline const QString kSure = QStringLiteral("آیا مطمئن هستید؟");
+inline const QString kYes = QStringLiteral("آره، مطمئنم");
+inline const QString kNo = QStringLiteral("منصـــرف شدم");
+
+db::FilterItem condition(const char *key, QString value) {
+    db::FilterItem f;
+    f.key = QString::fromLatin1(key);
+    f.value.value1 = std::move(value);
+    f.enabled = true;
+    return f;
+}
+
+VocabularyRowOptions tileOptions(const db::District &district, sync::LocalStore &local, OneOpenRow *openRow,
+                                 const DistrictListCallbacks *callbacks) {
+    VocabularyRowOptions o;
+    o.icon = AppIcon::mapMarker;
+    o.iconColour = AppColors::accentText;
+    o.title = district.title.value_or(QString());
+    o.menuColour = AppColors::iconColor;
+    o.actions = {{AppIcon::pencil, kit_colors::green, {}},
+                 {AppIcon::merge, kDeepPurple500, {}},
+                 {AppIcon::deleteForever, kit_colors::red, {}}};
+    sync::LocalStore *store = &local;
+    o.count = [store, district] { return loadDistrictFileCount(*store, district); };
+    o.onCounted = [callbacks, id = district.id](std::uint64_t n) {
+        if (callbacks && callbacks->onCounted) callbacks->onCounted(n, id);
+    };
+    o.onExpanded = [openRow](VocabularyRow *row) {
+        if (openRow) openRow->opened(row);
+    };
+    return o;
+}
+
+}  // namespace
+
+std::uint64_t loadDistrictFileCount(sync::LocalStore &local, const db::District &district) {
+    const std::vector<db::FilterItem> conditions{
+        condition("district_ref", district.serverId.value_or(QString())),
+        condition("ignore_delete", QStringLiteral("true"))};
+    return sync::countFilesQuery(local.entityBox<sync::FileRepository>(), conditions, 0, 0);
+}
+
+DistrictTile::DistrictTile(db::District district, int index, const std::vector<db::District> *all,
+                           sync::LocalStore &local, OneOpenRow *openRow,
+                           const DistrictListCallbacks *callbacks, QWidget *parent)
+    : VocabularyRow(tileOptions(district, local, openRow, callbacks), parent),
+      district_(std::move(district)),
+      index_(index),
+      all_(all),
+      callbacks_(callbacks) {
+    setObjectName(QStringLiteral("districtTile"));
+    setActionHandler(0, [this] { edit(); });
+    setActionHandler(1, [this] { confirmMerge(); });
+    setActionHandler(2, [this] { confirmDelete(); });
+    setTapHandler([this] {
+        const sync::FileListArgs args = sync::districtFilesArgs(
+            std::int64_t(district_.id), district_.title.value_or(QString()), assetsFolder());
+        openPage(this, QStringLiteral("file_list"),
+                 {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+    });
+}
+
+void DistrictTile::edit() {
+    toggle();
+    if (callbacks_ && callbacks_->onEdit) callbacks_->onEdit(index_);
+}
+
+void DistrictTile::confirmDelete() {
+    toggle();
+    AppSheet sheet;
+    sheet.title = kSure;
+    sheet.message = QStringLiteral("بعد از حذف محله ،قادر به برگرداندن آن نخواهید بود!");
+    sheet.confirmLabel = kYes;
+    sheet.secondLabel = kNo;
+    sheet.animationPath = assetsFolder() + QStringLiteral("/lottie/anim_delete_district.json");
+    const DistrictListCallbacks *callbacks = callbacks_;
+    const int index = index_;
+    sheet.onConfirm = [callbacks, index] {
+        if (callbacks && callbacks->onDelete) callbacks->onDelete(index);
+    };
+    sheet_ = showAppSheet(std::move(sheet), this);
+}
+
+void DistrictTile::confirmMerge() {
+    toggle();
+    AppSheet sheet;
+    sheet.title = kSure;
+    sheet.message =
+        QStringLiteral("در صورت ادامه فایل های این محله به محله جدید منتقل شده و این محله حذف خواهد شد.");
+    sheet.confirmLabel = kYes;
+    sheet.secondLabel = kNo;
+    QPointer<DistrictTile> guard(this);
+    sheet.onConfirm = [guard] {
+        if (!guard) return;
+        SearchableDropdown dropdown;
+        dropdown.title = QStringLiteral("محله مورد نظر را انتخاب نمایید");
+        dropdown.leading = [] { return new IconView(AppIcon::map, 22, AppColors::accentText); };
+        // Every district of the page, the tile's own one too.
+        std::vector<QString> values;
+        if (guard->all_) {
+            for (const db::District &d : *guard->all_) {
+                MenuEntry entry;
+                entry.label = d.title.value_or(QString());
+                entry.value = d.serverId.value_or(QString());
+                values.push_back(*entry.value);
+                dropdown.entries.push_back(std::move(entry));
+            }
+        }
+        const QString from = guard->district_.serverId.value_or(QString());
+        const DistrictListCallbacks *callbacks = guard->callbacks_;
+        dropdown.onSelected = [callbacks, from, values](int i) {
+            if (i < 0 || i >= int(values.size())) return;
+            // A district merged into itself would lose nothing but its files' link: no request.
+            if (values[std::size_t(i)] == from) return;
+            if (callbacks && callbacks->onMerge) callbacks->onMerge(from, values[std::size_t(i)]);
+        };
+        guard->dropdown_ = buildSearchableDropdown(std::move(dropdown), guard);
+    };
+    sheet_ = showAppSheet(std::move(sheet), this);
+}
+
+DistrictList::DistrictList(sync::LocalStore &local, DistrictListCallbacks callbacks, QWidget *parent)
+    : QWidget(parent), local_(&local), callbacks_(std::move(callbacks)) {
+    setObjectName(QStringLiteral("districtList"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setStyleSheet(scrollListStyle());
+    column->addWidget(scroll_);
+}
+
+void DistrictList::setDistricts(std::vector<db::District> districts) {
+    districts_ = std::move(districts);
+    rows_ = new QWidget;
+    rows_->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(rows_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (std::size_t i = 0; i < districts_.size(); ++i)
+        column->addWidget(
+            new DistrictTile(districts_[i], int(i), &districts_, *local_, &openRow_, &callbacks_, rows_));
+    column->addStretch(1);
+    scroll_->setWidget(rows_);
+    scroll_->viewport()->setAutoFillBackground(false);
+}
+
+QList<DistrictTile *> DistrictList::tiles() const {
+    return rows_ ? rows_->findChildren<DistrictTile *>() : QList<DistrictTile *>{};
+}
+
+}  // namespace kelvaro

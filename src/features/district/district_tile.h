@@ -1,0 +1,78 @@
+#pragma once
+// The district page's list: one DistrictTile per district with its file count, a tap opening the
+// district's files, and the edit, merge and delete actions behind the strip. The tiles tell the
+// page through callbacks, which its state holder turns into events.
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "common/widgets/app_sheet.h"
+#include "common/widgets/search_dialog.h"
+#include "common/widgets/vocabulary_row.h"
+#include "data/db/entities.h"
+
+class QScrollArea;
+
+namespace kelvaro::sync {
+class LocalStore;
+}
+
+namespace kelvaro {
+
+class SearchDialog;
+class SheetRoute;
+
+struct DistrictListCallbacks {
+    std::function<void(int index)> onEdit;
+    std::function<void(int index)> onDelete;
+    std::function<void(const QString &from, const QString &to)> onMerge;
+    std::function<void(std::uint64_t count, db::Id districtId)> onCounted;
+};
+
+class DistrictTile : public VocabularyRow {
+    Q_OBJECT
+public:
+    DistrictTile(db::District district, int index, const std::vector<db::District> *all,
+                 sync::LocalStore &local, OneOpenRow *openRow, const DistrictListCallbacks *callbacks,
+                 QWidget *parent = nullptr);
+
+    const db::District &district() const { return district_; }
+    // The sheets and the drop-down the actions open, for hosts that drive them.
+    SheetRoute *lastSheet() const { return sheet_; }
+    SearchDialog *lastDropdown() const { return dropdown_; }
+    void edit();
+    void confirmDelete();
+    void confirmMerge();
+
+private:
+    db::District district_;
+    int index_;
+    const std::vector<db::District> *all_;
+    const DistrictListCallbacks *callbacks_;
+    QPointer<SheetRoute> sheet_;
+    QPointer<SearchDialog> dropdown_;
+};
+
+// The files of a district the tile counts: district_ref = its server id, the recycle bin too.
+std::uint64_t loadDistrictFileCount(sync::LocalStore &local, const db::District &district);
+
+class DistrictList : public QWidget {
+    Q_OBJECT
+public:
+    DistrictList(sync::LocalStore &local, DistrictListCallbacks callbacks, QWidget *parent = nullptr);
+    // New tiles for the page's list: strips closed, counts taken again.
+    void setDistricts(std::vector<db::District> districts);
+    QList<DistrictTile *> tiles() const;
+
+private:
+    sync::LocalStore *local_;
+    DistrictListCallbacks callbacks_;
+    std::vector<db::District> districts_;
+    OneOpenRow openRow_;
+    QWidget *rows_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,129 @@
+#include "features/hashtag/hashtag_row.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "common/app_folders.h"
+#include "common/navigation.h"
+#include "common/widgets/app_sheet.h"
+#include "common/widgets/palette.h"
+#include "data/sync/file_list_args.h"
+#include "data/sync/local_store.h"
+#include "data/sync/query/file_list_services.h"
+#include "data/sync/repositories.h"
+
+namespace kelvaro {
+
+namespace {
+
+db::FilterItem condition(const char *key, QString value) {
+    db::FilterItem f;
+    f.key = QString::fromLatin1(key);
+    f.value.value1 = std::move(value);
+    f.enabled = true;
+    return f;
+}
+
+VocabularyRowOptions rowOptions(const db::Hashtag &hashtag, sync::LocalStore &local, OneOpenRow *openRow,
+                                const HashtagListCallbacks *callbacks) {
+    const bool night = nightMode();
+    VocabularyRowOptions o;
+    o.icon = AppIcon::poundBox;
+    o.iconColour = night ? QColor(0x60, 0x7D, 0x8B) : QColor(0x21, 0x96, 0xF3);
+    o.title = hashtag.title.value_or(QString());
+    o.titleColour = night ? QColor(0xFE, 0xFE, 0xFE) : QColor(0, 0, 0);
+    o.background = night ? QColor(0x11, 0x19, 0x24) : QColor(0xFF, 0xFF, 0xFF);
+    o.menuColour = night ? QColor(0xB0, 0xBE, 0xC5) : QColor(0x37, 0x47, 0x4F);
+    o.actions = {{AppIcon::pencil, QColor(0x4C, 0xAF, 0x50), {}},
+                 {AppIcon::deleteForever, QColor(0xF4, 0x43, 0x36), {}}};
+    sync::LocalStore *store = &local;
+    o.count = [store, hashtag] { return countHashtagFiles(*store, hashtag); };
+    o.onCounted = [callbacks, id = hashtag.id](std::uint64_t n) {
+        if (callbacks && callbacks->onCounted) callbacks->onCounted(n, id);
+    };
+    o.onExpanded = [openRow](VocabularyRow *row) {
+        if (openRow) openRow->opened(row);
+    };
+    return o;
+}
+
+}  // namespace
+
+std::uint64_t countHashtagFiles(sync::LocalStore &local, const db::Hashtag &hashtag) {
+    const std::vector<db::FilterItem> conditions{
+        condition("hashtag_ref", hashtag.serverId.value_or(QString())),
+        condition("ignore_delete", QStringLiteral("true"))};
+    return sync::countFilesQuery(local.entityBox<sync::FileRepository>(), conditions, 0, 0);
+}
+
+HashtagRow::HashtagRow(db::Hashtag hashtag, int position, sync::LocalStore &local, OneOpenRow *openRow,
+                       const HashtagListCallbacks *callbacks, QWidget *parent)
+    : VocabularyRow(rowOptions(hashtag, local, openRow, callbacks), parent),
+      hashtag_(std::move(hashtag)),
+      position_(position),
+      callbacks_(callbacks) {
+    setObjectName(QStringLiteral("hashtagRow"));
+    setActionHandler(0, [this] { requestEdit(); });
+    setActionHandler(1, [this] { confirmDelete(); });
+    setTapHandler([this] { openFiles(); });
+}
+
+void HashtagRow::requestEdit() {
+    toggle();
+    if (callbacks_ && callbacks_->onEdit) callbacks_->onEdit(position_);
+}
+
+void HashtagRow::confirmDelete() {
+    toggle();
+    AppSheet sheet;
+    sheet.title = QStringLiteral("آیا مطمئن هستید؟");
+    sheet.message = QStringLiteral("بعد از حذف برچسب ،قادر به برگرداندن آن نخواهید بود!");
+    sheet.confirmLabel = QStringLiteral("آره، مطمئنم");
+    sheet.secondLabel = QStringLiteral("منصـــرف شدم");
+    sheet.animationPath = assetsFolder() + QStringLiteral("/lottie/anim_delete_hashtag.json");
+    const HashtagListCallbacks *callbacks = callbacks_;
+    const int position = position_;
+    sheet.onConfirm = [callbacks, position] {
+        if (callbacks && callbacks->onDelete) callbacks->onDelete(position);
+    };
+    sheet_ = showAppSheet(std::move(sheet), this);
+}
+
+void HashtagRow::openFiles() {
+    const sync::FileListArgs args =
+        sync::hashtagFilesArgs(std::int64_t(hashtag_.id), hashtag_.title.value_or(QString()), assetsFolder());
+    openPage(this, QStringLiteral("file_list"),
+             {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+}
+
+HashtagRowList::HashtagRowList(sync::LocalStore &local, HashtagListCallbacks callbacks, QWidget *parent)
+    : QWidget(parent), local_(&local), callbacks_(std::move(callbacks)) {
+    setObjectName(QStringLiteral("hashtagRowList"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setStyleSheet(scrollListStyle());
+    column->addWidget(scroll_);
+}
+
+void HashtagRowList::setHashtags(std::vector<db::Hashtag> shown) {
+    rows_ = new QWidget;
+    rows_->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(rows_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        column->addWidget(new HashtagRow(shown[i], int(i), *local_, &openRow_, &callbacks_, rows_));
+    column->addStretch(1);
+    scroll_->setWidget(rows_);
+    scroll_->viewport()->setAutoFillBackground(false);
+}
+
+QList<HashtagRow *> HashtagRowList::rows() const {
+    return rows_ ? rows_->findChildren<HashtagRow *>() : QList<HashtagRow *>{};
+}
+
+}  // namespace kelvaro

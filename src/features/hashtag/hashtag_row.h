@@ -1,0 +1,71 @@
+#pragma once
+// The hashtag page's list below its search field: one HashtagRow per shown hashtag with the
+// count of its files, a tap opening them, and edit and delete behind the menu. The rows tell the
+// page through callbacks, which its state holder turns into events.
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "common/widgets/app_sheet.h"
+#include "common/widgets/search_dialog.h"
+#include "common/widgets/vocabulary_row.h"
+#include "data/db/entities.h"
+
+class QScrollArea;
+
+namespace kelvaro::sync {
+class LocalStore;
+}
+
+namespace kelvaro {
+
+class SheetRoute;
+
+struct HashtagListCallbacks {
+    std::function<void(std::uint64_t count, db::Id hashtagId)> onCounted;  // HashtagCountReported
+    std::function<void(int position)> onEdit;                              // HashtagEditRequested
+    std::function<void(int position)> onDelete;                            // HashtagDeleteRequested
+};
+
+// The files carrying the hashtag: hashtag_ref = its server id, the recycle bin too.
+std::uint64_t countHashtagFiles(sync::LocalStore &local, const db::Hashtag &hashtag);
+
+class HashtagRow : public VocabularyRow {
+    Q_OBJECT
+public:
+    HashtagRow(db::Hashtag hashtag, int position, sync::LocalStore &local, OneOpenRow *openRow,
+               const HashtagListCallbacks *callbacks, QWidget *parent = nullptr);
+
+    const db::Hashtag &hashtag() const { return hashtag_; }
+    SheetRoute *lastSheet() const { return sheet_; }
+    void requestEdit();
+    void confirmDelete();
+    // Opens the hashtag's files in the file list page.
+    void openFiles();
+
+private:
+    db::Hashtag hashtag_;
+    int position_;
+    const HashtagListCallbacks *callbacks_;
+    QPointer<SheetRoute> sheet_;
+};
+
+class HashtagRowList : public QWidget {
+    Q_OBJECT
+public:
+    HashtagRowList(sync::LocalStore &local, HashtagListCallbacks callbacks, QWidget *parent = nullptr);
+    // New rows for the shown list: menus closed, counts taken again.
+    void setHashtags(std::vector<db::Hashtag> shown);
+    QList<HashtagRow *> rows() const;
+
+private:
+    sync::LocalStore *local_;
+    HashtagListCallbacks callbacks_;
+    OneOpenRow openRow_;
+    QWidget *rows_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
+};
+
+}  // namespace kelvaro
