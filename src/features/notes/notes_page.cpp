@@ -219,10 +219,7 @@ NotesPage::NotesPage(NotesServices services, QWidget *parent)
     frame.actionIcon = AppIcon::note;
     frame.showAction = true;
     frame.body = body_;
-    scaffold_ = new PageScaffold(frame, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold_);
+    scaffold_ = fillWithPageScaffold(this, std::move(frame));
 
     // ---- wide
     wideRoot_ = new QWidget(body_);

@@ -215,10 +215,7 @@ ActivityReportPage::ActivityReportPage(sync::LocalStore &local, const QString &q
     frame.onAction = [] {};
     frame.body = area;
     frame.canGoBack = true;
-    scaffold_ = new PageScaffold(frame, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold_);
+    scaffold_ = fillWithPageScaffold(this, std::move(frame));
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { onState(); });
     render();
