@@ -127,13 +127,21 @@ splash::SplashServices SplashTest::services() {
     return s;
 }
 
-std::vector<AppUpdateState> SplashTest::runSplash(std::chrono::milliseconds settle) {
+std::vector<AppUpdateState> SplashTest::runSplash(std::chrono::milliseconds settle, std::function<bool()> stopped) {
     std::vector<AppUpdateState> states;
     splash::AppUpdateController controller(services());
     QObject::connect(&controller, &splash::AppUpdateController::stateChanged, &controller,
                      [&] { states.push_back(controller.state()); });
-    // A start that stops without a final status is seen as quiet for `settle`.
-    waitUntil([&] { return !states.empty() && isFinal(states.back().status); }, settle);
+    const auto finished = [&] { return !states.empty() && isFinal(states.back().status); };
+    if (stopped) {
+        // On a busy machine the failure may take its time; once it is in, a short quiet shows
+        // that nothing follows it.
+        waitUntil([&] { return finished() || stopped(); }, std::chrono::milliseconds(10000));
+        waitUntil(finished, std::chrono::milliseconds(200));
+    } else {
+        // A start that stops without a final status is seen as quiet for `settle`.
+        waitUntil(finished, settle);
+    }
     return states;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // An empty application-support folder with its store and preferences, a scope of the stand-in
 // that serves the version answer, the packs and the place list, and a splash controller over
 // both whose every state is recorded.
@@ -49,7 +51,10 @@ protected:
 
     splash::SplashServices services();
     // Runs one controller until it reaches a final status or stops; the states it emitted.
-    std::vector<AppUpdateState> runSplash(std::chrono::milliseconds settle = std::chrono::milliseconds(1500));
+    // `stopped` tells when a start that ends without a final status has come to rest (the failure
+    // it waits for has arrived); without it the start is seen as at rest after `settle` of quiet.
+    std::vector<AppUpdateState> runSplash(std::chrono::milliseconds settle = std::chrono::milliseconds(1500),
+                                          std::function<bool()> stopped = {});
     // The paths the scope was asked for (HEAD requests left out), oldest first.
     std::vector<QString> requestPaths() const;
 

@@ -264,7 +264,7 @@ TEST_F(SplashTest, APlaceListThatDoesNotComeStopsTheStartOnTheLogo) {
     answerVersions(pack(makeStructurePack(QStringLiteral("structure.zip")), 1));
     serviceOverride(scope, QStringLiteral("/v1/province"), 500,
                     Json{{"statusCode", 500}, {"message", "down"}}, 1);
-    const auto states = runSplash();
+    const auto states = runSplash(std::chrono::milliseconds(1500), [&] { return !shownMessages.isEmpty(); });
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.back().status, AppUpdateStatus::open);
     EXPECT_TRUE(states.back().showLogo);

@@ -23,9 +23,6 @@ namespace kelvaro {
 namespace {
 
 constexpr int kPickerHeight = 500;
-constexpr int kButtonSide = 40;
-constexpr int kButtonGap = 10;
-constexpr int kSlideMs = 150;
 inline const QString kSearchWord = QStringLiteral("جستجو");
 inline const QString kSubmitText = QStringLiteral("ثبت");
 
@@ -102,52 +99,25 @@ VocabularyPickerView::VocabularyPickerView(std::shared_ptr<VocabularyPicker> pic
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    SearchInput::Options input;
-    input.hint = kSearchWord;
-    input.textSize = 18;
-    input.onChanged = [this](const QString &text) {
+    PickerCreateRowOptions top;
+    top.hint = kSearchWord;
+    top.onChanged = [this](const QString &text) {
         picker_->text = text;
         filterPickerItems(*picker_, text);
         refresh();
     };
-    search_ = new SearchInput(std::move(input));
-    row->addWidget(search_, 1);
-
-    closeSlot_ = new QWidget;
-    closeSlot_->setFixedSize(0, kButtonSide);
-    gap_ = new QWidget;
-    gap_->setFixedSize(0, kButtonSide);
-    if (picker_->allowCreate) {
-        row->addSpacing(kButtonGap);
-        RoundIconButtonOptions closeOptions;
-        closeOptions.onTap = [this] {
-            picker_->createMode = false;
-            refresh();
-        };
-        closeOptions.radius = 5;
-        closeOptions.width = kButtonSide;
-        closeOptions.height = kButtonSide;
-        closeOptions.colour = kit_colors::red;
-        closeOptions.icon = AppIcon::close;
-        closeOptions.iconColour = Qt::white;
-        close_ = new RoundIconButton(closeOptions, closeSlot_);
-        row->addWidget(closeSlot_);
-        row->addWidget(gap_);
-        RoundIconButtonOptions addOptions;
-        addOptions.onTap = [this] { onAdd(); };
-        addOptions.radius = 5;
-        addOptions.width = kButtonSide;
-        addOptions.height = kButtonSide;
-        addOptions.colour = kit_colors::blue;
-        addOptions.icon = AppIcon::plus;
-        addOptions.iconColour = Qt::white;
-        add_ = new RoundIconButton(addOptions);
-        row->addWidget(add_);
-    }
-    column->addLayout(row);
+    top.withButtons = picker_->allowCreate;
+    top.onClose = [this] {
+        picker_->createMode = false;
+        refresh();
+    };
+    top.onAdd = [this] { onAdd(); };
+    top.buttonRadius = 5;
+    top_ = new PickerCreateRow(std::move(top));
+    search_ = top_->search();
+    close_ = top_->closeButton();
+    add_ = top_->addButton();
+    column->addWidget(top_);
     column->addSpacing(10);
 
     loading_ = new LoadingIndicator(IndicatorSize::big);
@@ -171,24 +141,7 @@ VocabularyPickerView::VocabularyPickerView(std::shared_ptr<VocabularyPicker> pic
         column->addWidget(submit_);
     }
 
-    slide_ = new QVariantAnimation(this);
-    slide_->setDuration(kSlideMs);
-    connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        const double open = value.toDouble();
-        closeSlot_->setFixedWidth(int(std::lround(open * kButtonSide)));
-        gap_->setFixedWidth(int(std::lround(open * kButtonGap)));
-    });
     refresh();
-}
-
-void VocabularyPickerView::animateSlots(bool open) {
-    if (open == slotsOpen_) return;
-    slotsOpen_ = open;
-    const double now = closeSlot_->width() / double(kButtonSide);
-    slide_->stop();
-    slide_->setStartValue(now);
-    slide_->setEndValue(open ? 1.0 : 0.0);
-    slide_->start();
 }
 
 void VocabularyPickerView::onAdd() {
@@ -266,7 +219,7 @@ void VocabularyPickerView::rebuildRows() {
 void VocabularyPickerView::refresh() {
     if (add_) add_->setIcon(picker_->createMode ? AppIcon::check : AppIcon::plus);
     search_->lineEdit()->setPlaceholderText(picker_->createMode ? createHint(picker_->kind) : kSearchWord);
-    animateSlots(picker_->createMode);
+    top_->animateSlots(picker_->createMode);
     loading_->setVisible(picker_->saving);
     list_->setVisible(!picker_->saving);
     if (submit_) submit_->setVisible(!picker_->saving);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/picker_items.h"
+#include "common/pickers/picker_create_row.h"
 #include "common/widgets/search_dialog.h"
 
 class QScrollArea;
@@ -91,7 +92,7 @@ public:
     SearchInput *searchInput() const { return search_; }
     RoundIconButton *closeButton() const { return close_; }
     RoundIconButton *addButton() const { return add_; }
-    QWidget *closeSlot() const { return closeSlot_; }
+    QWidget *closeSlot() const { return top_->closeSlot(); }
     LoadingIndicator *loading() const { return loading_; }
     AppButton *submitButton() const { return submit_; }
     // The row of a visible entry; none when not shown.
@@ -105,20 +106,16 @@ public:
 
 private:
     void rebuildRows();
-    void animateSlots(bool open);
 
     std::shared_ptr<VocabularyPicker> picker_;
     QPointer<SearchDialog> dialog_;
+    PickerCreateRow *top_ = nullptr;
     SearchInput *search_ = nullptr;
-    QWidget *closeSlot_ = nullptr;
-    QWidget *gap_ = nullptr;
     RoundIconButton *close_ = nullptr;
     RoundIconButton *add_ = nullptr;
     LoadingIndicator *loading_ = nullptr;
     QScrollArea *list_ = nullptr;
     AppButton *submit_ = nullptr;
-    QVariantAnimation *slide_ = nullptr;
-    bool slotsOpen_ = false;
     std::vector<std::pair<std::int64_t, QWidget *>> rows_;
     std::vector<std::pair<std::int64_t, AppCheckBox *>> boxes_;
 };

@@ -15,9 +15,6 @@ namespace kelvaro {
 namespace {
 
 constexpr int kPickerHeight = 500;
-constexpr int kButtonSide = 40;
-constexpr int kButtonGap = 10;
-constexpr int kSlideMs = 150;
 inline const QString kPickerSearchHint = QStringLiteral("جستجو");
 
 void logFailure(const char *what) {
@@ -119,45 +116,23 @@ PublicDistrictPickerView::PublicDistrictPickerView(std::shared_ptr<PublicDistric
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    SearchInput::Options input;
-    input.hint = kPickerSearchHint;
-    input.textSize = 18;
-    input.onChanged = [this](const QString &text) {
+    PickerCreateRowOptions top;
+    top.hint = kPickerSearchHint;
+    top.onChanged = [this](const QString &text) {
         picker_->searchText = text;
         filterPublicDistricts(*picker_, text, [this] { refresh(); });
     };
-    search_ = new SearchInput(std::move(input));
-    search_->lineEdit()->setText(picker_->searchText);
-    row->addWidget(search_, 1);
-    row->addSpacing(kButtonGap);
-
-    closeSlot_ = new QWidget;
-    closeSlot_->setFixedSize(0, kButtonSide);
-    RoundIconButtonOptions closeOptions;
-    closeOptions.onTap = [this] {
+    top.onClose = [this] {
         picker_->createMode = false;
         refresh();
     };
-    closeOptions.colour = kit_colors::red;
-    closeOptions.icon = AppIcon::close;
-    closeOptions.iconColour = Qt::white;
-    close_ = new RoundIconButton(closeOptions, closeSlot_);
-    row->addWidget(closeSlot_);
-    gap_ = new QWidget;
-    gap_->setFixedSize(0, kButtonSide);
-    row->addWidget(gap_);
-
-    RoundIconButtonOptions addOptions;
-    addOptions.onTap = [this] { onAdd(); };
-    addOptions.colour = kit_colors::blue;
-    addOptions.icon = AppIcon::plus;
-    addOptions.iconColour = Qt::white;
-    add_ = new RoundIconButton(addOptions);
-    row->addWidget(add_);
-    column->addLayout(row);
+    top.onAdd = [this] { onAdd(); };
+    top_ = new PickerCreateRow(std::move(top));
+    search_ = top_->search();
+    search_->lineEdit()->setText(picker_->searchText);
+    close_ = top_->closeButton();
+    add_ = top_->addButton();
+    column->addWidget(top_);
 
     loading_ = new LoadingIndicator(IndicatorSize::big);
     column->addWidget(loading_, 1, Qt::AlignCenter);
@@ -169,24 +144,7 @@ PublicDistrictPickerView::PublicDistrictPickerView(std::shared_ptr<PublicDistric
     list_->setStyleSheet(scrollListStyle());
     column->addWidget(list_, 1);
 
-    slide_ = new QVariantAnimation(this);
-    slide_->setDuration(kSlideMs);
-    connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        const double open = value.toDouble();
-        closeSlot_->setFixedWidth(int(std::lround(open * kButtonSide)));
-        gap_->setFixedWidth(int(std::lround(open * kButtonGap)));
-    });
     refresh();
-}
-
-void PublicDistrictPickerView::animateSlots(bool open) {
-    if (open == slotsOpen_) return;
-    slotsOpen_ = open;
-    const double now = closeSlot_->width() / double(kButtonSide);
-    slide_->stop();
-    slide_->setStartValue(now);
-    slide_->setEndValue(open ? 1.0 : 0.0);
-    slide_->start();
 }
 
 void PublicDistrictPickerView::onAdd() {
@@ -229,7 +187,7 @@ void PublicDistrictPickerView::rebuildRows() {
 
 void PublicDistrictPickerView::refresh() {
     add_->setIcon(picker_->createMode ? AppIcon::check : AppIcon::plus);
-    animateSlots(picker_->createMode);
+    top_->animateSlots(picker_->createMode);
     loading_->setVisible(picker_->busy);
     list_->setVisible(!picker_->busy);
     if (!picker_->busy) rebuildRows();

@@ -71,27 +71,23 @@ public:
     SearchInput *searchInput() const { return search_; }
     RoundIconButton *closeButton() const { return close_; }
     RoundIconButton *addButton() const { return add_; }
-    QWidget *closeSlot() const { return closeSlot_; }
+    QWidget *closeSlot() const { return top_->closeSlot(); }
     LoadingIndicator *loading() const { return loading_; }
     QScrollArea *list() const { return list_; }
 
 private:
     void onAdd();
     void rebuildRows();
-    void animateSlots(bool open);
 
     std::shared_ptr<PublicDistrictPicker> picker_;
     QPointer<SearchDialog> dialog_;
+    PickerCreateRow *top_;
     SearchInput *search_;
-    QWidget *closeSlot_;
-    QWidget *gap_;
     RoundIconButton *close_;
     RoundIconButton *add_;
     LoadingIndicator *loading_;
     QScrollArea *list_;
     QVBoxLayout *rows_ = nullptr;
-    QVariantAnimation *slide_;
-    bool slotsOpen_ = false;
 };
 
 }  // namespace kelvaro
