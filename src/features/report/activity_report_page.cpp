@@ -100,7 +100,9 @@ ActivityReportPage::ActivityReportPage(sync::LocalStore &local, const QString &q
     auto *area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: %1; }").arg(AppColors::pageBackground.name()));
+    // The kit's slim bar, over the page's own background.
+    area->setStyleSheet(scrollListStyle() +
+                        QStringLiteral("QScrollArea { background: %1; }").arg(AppColors::pageBackground.name()));
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
     auto *centre = new QHBoxLayout(content);
