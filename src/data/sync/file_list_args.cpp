@@ -131,23 +131,8 @@ FileListArgs hashtagFilesArgs(std::int64_t hashtagLocalId, const QString &hashta
 
 FileListArgs districtFilesArgs(std::int64_t districtLocalId, const QString &districtTitle,
                                const QString &assetsFolder) {
-    auto enabled = [](const char *key, QString value1) {
-        db::FilterItem f;
-        f.key = QString::fromLatin1(key);
-        f.value.value1 = std::move(value1);
-        f.enabled = true;
-        return f;
-    };
-    FileListArgs a;
-    a.filters.push_back(enabled("district_id", QString::number(districtLocalId)));
-    db::FilterItem trades = enabled("trade_ref", QStringLiteral("1"));
-    trades.value.value2 = QStringLiteral("16");
-    a.filters.push_back(std::move(trades));
-    a.filters.push_back(enabled("ignore_delete", QStringLiteral("true")));
-    a.pageTitle = QString::fromUtf8("فایل های محله ") + districtTitle;
-    a.lottieAnimation = assetsFolder + QStringLiteral("/image/placeholder/kelvaro_empty.webp");
-    a.isFiltered = true;
-    return a;
+    return vocabularyFilesArgs("district_id", districtLocalId, QString::fromUtf8("فایل های محله ") + districtTitle,
+                               assetsFolder);
 }
 
 Json filterItemsToJson(const std::vector<db::FilterItem> &filters) {

@@ -22,14 +22,6 @@ inline const QString kSure = QStringLiteral("آیا مطمئن هستید؟");
 inline const QString kYes = QStringLiteral("آره، مطمئنم");
 inline const QString kNo = QStringLiteral("منصـــرف شدم");
 
-db::FilterItem condition(const char *key, QString value) {
-    db::FilterItem f;
-    f.key = QString::fromLatin1(key);
-    f.value.value1 = std::move(value);
-    f.enabled = true;
-    return f;
-}
-
 VocabularyRowOptions tileOptions(const db::District &district, sync::LocalStore &local, OneOpenRow *openRow,
                                  const DistrictListCallbacks *callbacks) {
     VocabularyRowOptions o;
@@ -54,10 +46,8 @@ VocabularyRowOptions tileOptions(const db::District &district, sync::LocalStore 
 }  // namespace
 
 std::uint64_t loadDistrictFileCount(sync::LocalStore &local, const db::District &district) {
-    const std::vector<db::FilterItem> conditions{
-        condition("district_ref", district.serverId.value_or(QString())),
-        condition("ignore_delete", QStringLiteral("true"))};
-    return sync::countFilesQuery(local.entityBox<sync::FileRepository>(), conditions, 0, 0);
+    return sync::countFilesReferring(local.entityBox<sync::FileRepository>(), "district_ref",
+                                     district.serverId.value_or(QString()));
 }
 
 DistrictTile::DistrictTile(db::District district, int index, const std::vector<db::District> *all,

@@ -16,14 +16,6 @@ namespace kelvaro {
 
 namespace {
 
-db::FilterItem condition(const char *key, QString value) {
-    db::FilterItem f;
-    f.key = QString::fromLatin1(key);
-    f.value.value1 = std::move(value);
-    f.enabled = true;
-    return f;
-}
-
 VocabularyRowOptions rowOptions(const db::Hashtag &hashtag, sync::LocalStore &local, OneOpenRow *openRow,
                                 const HashtagListCallbacks *callbacks) {
     const bool night = nightMode();
@@ -50,10 +42,8 @@ VocabularyRowOptions rowOptions(const db::Hashtag &hashtag, sync::LocalStore &lo
 }  // namespace
 
 std::uint64_t countHashtagFiles(sync::LocalStore &local, const db::Hashtag &hashtag) {
-    const std::vector<db::FilterItem> conditions{
-        condition("hashtag_ref", hashtag.serverId.value_or(QString())),
-        condition("ignore_delete", QStringLiteral("true"))};
-    return sync::countFilesQuery(local.entityBox<sync::FileRepository>(), conditions, 0, 0);
+    return sync::countFilesReferring(local.entityBox<sync::FileRepository>(), "hashtag_ref",
+                                     hashtag.serverId.value_or(QString()));
 }
 
 HashtagRow::HashtagRow(db::Hashtag hashtag, int position, sync::LocalStore &local, OneOpenRow *openRow,

@@ -84,6 +84,19 @@ std::uint64_t countFilesQuery(const FileRepository &files, const std::vector<db:
     return countFiles(files, conditions, propertyType, tradeType);
 }
 
+std::uint64_t countFilesReferring(const FileRepository &files, const char *refKey, const QString &serverId) {
+    const auto condition = [](const char *key, QString value) {
+        db::FilterItem f;
+        f.key = QString::fromLatin1(key);
+        f.value.value1 = std::move(value);
+        f.enabled = true;
+        return f;
+    };
+    const std::vector<db::FilterItem> conditions{condition(refKey, serverId),
+                                                 condition("ignore_delete", QStringLiteral("true"))};
+    return countFilesQuery(files, conditions, 0, 0);
+}
+
 std::vector<db::FormToggle> loadOptionsByParentKey(const FormRepository &forms, const QString &parentKey) {
     static const store::TextProperty parent(db::modelEntity("FormToggle"), "parentKey");
     return forms.box<db::FormToggle>().find(parent.equals(parentKey.toStdString()));

@@ -45,6 +45,9 @@ std::optional<db::FileItem> getFileById(const FileRepository &files, Id id);
 // The stored files the conditions and the two types (each only above 0) select.
 std::uint64_t countFilesQuery(const FileRepository &files, const std::vector<db::FilterItem> &conditions,
                               std::int64_t tradeType, std::int64_t propertyType);
+// The stored files that name this server id under `refKey` ("district_ref", "hashtag_ref"),
+// those in the recycle bin too.
+std::uint64_t countFilesReferring(const FileRepository &files, const char *refKey, const QString &serverId);
 
 // The stored form toggles of that parent key ("property", "trade"), in store order.
 std::vector<db::FormToggle> loadOptionsByParentKey(const FormRepository &forms, const QString &parentKey);
