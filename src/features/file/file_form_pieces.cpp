@@ -14,7 +14,7 @@
 #include "data/sync/form_choices.h"
 #include "data/sync/local_store.h"
 
-namespace kelvaro::file {
+namespace kelvaro::file_editor {
 
 namespace {
 
@@ -169,4 +169,4 @@ SearchDialog *chooseCity(QWidget *field, const sync::LocalStore &local, std::fun
     return chooseCity(field, std::move(cities), std::move(onChosen));
 }
 
-}  // namespace kelvaro::file
+}  // namespace kelvaro::file_editor

@@ -24,7 +24,7 @@ namespace kelvaro::sync {
 class LocalStore;
 }
 
-namespace kelvaro::file {
+namespace kelvaro::file_editor {
 
 // 1 #AD1457, 2 #6A1B9A, 3 #1565C0, 4 #2E7D32, 5 #F9A825, 6 #EF6C00; any other #1565C0.
 QColor fileLabelColor(std::int64_t label);
@@ -83,4 +83,4 @@ SearchDialog *chooseCity(QWidget *field, const sync::LocalStore &local,
 SearchDialog *chooseCity(QWidget *field, std::vector<db::City> cities,
                          std::function<void(const db::City &)> onChosen);
 
-}  // namespace kelvaro::file
+}  // namespace kelvaro::file_editor
