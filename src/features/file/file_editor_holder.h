@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "common/state_holder.h"
 #include "data/sync/local_store.h"
@@ -42,6 +43,17 @@ struct FileEditorServices {
 // The services with the kit's toast, the bridge settings from the environment and the clock.
 FileEditorServices fileEditorServices(sync::LocalStore &local, ApiHub &hub,
                                       std::function<bool(const db::FileItem &)> deliverResult = {});
+
+// The stored drafts of the owner account (the signed-in plain user itself, else its owner).
+std::uint64_t countDrafts(const sync::FileRepository &files);
+// Stores the file as a draft of the owner account (a member is linked as its agent); the stored
+// file with its local id.
+db::File saveFileEditorResult(const sync::FileRepository &files, db::File file);
+// POST "property" without a server id, PUT "property/edit/<id>" with one; the answer's record
+// stored over `localId` when given. None when there was no answer or no usable record.
+QCoro::Task<std::optional<db::FileItem>> saveFileToServer(sync::LocalStore &local, ApiHub &hub, Json record,
+                                                          std::optional<db::Id> localId,
+                                                          std::optional<QString> serverId);
 
 class FileEditorStateHolder
     : public StateHolder<FileEditorStateHolder, FileEditorState, EditorStarted, TradeTypeChosen, PropertyTypeChosen,
@@ -91,6 +103,11 @@ signals:
     void channelPostFinished(bool answered);
 
 private:
+    // The blank form of the same kind, with the notice of what was stored.
+    void resetForm(std::optional<db::Id> savedId, std::int64_t savedCode, bool afterSave);
+    void startChannelPost(const db::FileItem &stored);
+    void emitNormal();
+
     struct Impl;
     FileEditorServices services_;
     std::unique_ptr<Impl> impl_;
