@@ -31,6 +31,7 @@
 #include "data/sync/file_rules.h"
 #include "data/sync/form_choices.h"
 #include "data/sync/vocabulary_services.h"
+#include "features/file/editor_district_picker.h"
 #include "features/file/file_form_pieces.h"
 
 namespace kelvaro::file_editor {
@@ -400,32 +401,30 @@ SearchDialog *FormInputField::openChooser() {
     };
     const QString k = key(input_);
     if (group(input_) == QLatin1String("district") || k == QLatin1String("title")) {
-        auto picker = std::make_shared<VocabularyPicker>();
-        picker->kind = VocabularyKind::district;
         const std::vector<db::District> all = state.allDistricts;
-        picker->all = sync::districtItems(all);
-        picker->multiSelect = false;
-        const bool manager = state.accountScope && sync::isManagerLevel(*state.accountScope);
-        picker->allowCreate = manager && bool(context_->createDistrict);
         auto created = std::make_shared<std::optional<db::District>>();
-        if (picker->allowCreate) {
+        EditorDistrictCallbacks callbacks;
+        if (context_->createDistrict) {
             auto create = context_->createDistrict;
-            picker->create = [create, created](QString title) -> QCoro::Task<std::optional<PickerItem>> {
+            callbacks.create = [create, created](QString title) -> QCoro::Task<std::optional<PickerItem>> {
+                // The frame keeps its own copies: the closure may go while the request runs.
+                auto into = created;
                 auto task = create(std::move(title));
                 std::optional<db::District> made = co_await std::move(task);
-                *created = made;
+                *into = made;
                 if (!made) co_return std::nullopt;
                 co_return sync::districtItem(*made);
             };
         }
-        picker->onSubmit = [send, all](const PickerItems &chosen) {
+        callbacks.onSubmit = [send, all](const PickerItems &chosen) {
             std::vector<db::District> districts = sync::districtsOfItems(chosen, all);
             if (auto one = sync::districtsOfChoice(districts)) send(DistrictsChosen{*one});
         };
-        picker->onCreated = [send, created](const PickerItem &) {
+        // A district made in the picker: the holder adds it to its stored list.
+        callbacks.onCreated = [send, created](const PickerItem &) {
             if (*created) send(DistrictsChosen{std::vector<db::District>{**created}});
         };
-        return showDistrictPicker(picker, this);
+        return openEditorDistrictPicker(state, std::move(callbacks), this);
     }
     if (k == QLatin1String("build_year")) {
         return pickers::showBuildYearPicker(this, text(), [self, send](const QString &year) {

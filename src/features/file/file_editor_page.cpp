@@ -400,10 +400,12 @@ void FileEditorPage::buildExtras() {
     if (tags.allowCreate) {
         auto create = hooks_.createHashtag;
         tags.create = [self, create](QString title) -> QCoro::Task<std::optional<PickerItem>> {
+            // The frame keeps its own copy: the closure may go while the request runs.
+            QPointer<FileEditorPage> page = self;
             auto task = create(std::move(title));
             std::optional<db::Hashtag> made = co_await std::move(task);
             if (!made) co_return std::nullopt;
-            if (self) self->createdHashtags_.push_back(*made);
+            if (page) page->createdHashtags_.push_back(*made);
             co_return sync::hashtagItem(*made);
         };
     }
@@ -441,10 +443,12 @@ void FileEditorPage::buildExtras() {
     if (places.allowCreate) {
         auto create = hooks_.createDistrict;
         places.create = [self, create](QString title) -> QCoro::Task<std::optional<PickerItem>> {
+            // The frame keeps its own copy: the closure may go while the request runs.
+            QPointer<FileEditorPage> page = self;
             auto task = create(std::move(title));
             std::optional<db::District> made = co_await std::move(task);
             if (!made) co_return std::nullopt;
-            if (self) self->createdDistricts_.push_back(*made);
+            if (page) page->createdDistricts_.push_back(*made);
             co_return sync::districtItem(*made);
         };
     }
