@@ -501,10 +501,11 @@ void prepareFile(const FileEditorState &s, db::File &f) {
     f.documents = documents;
     f.hashtags = serverIdsOf(s.selectedHashtags);
     f.districts = serverIdsOf(s.selectedDistricts);
-    if (s.descriptionController)
-        f.description = s.descriptionController->text;
-    else
+    if (!s.descriptionController)
         f.description.reset();
+    else if (f.description || !s.descriptionController->text.isEmpty())
+        // A file that never had a description is not sent an empty one.
+        f.description = s.descriptionController->text;
     f.tradeType = archive && s.tradeType <= 8 ? s.tradeType + 8 : s.tradeType;
 }
 
