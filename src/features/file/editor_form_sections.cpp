@@ -237,7 +237,15 @@ void FormInputField::buildPlain(QWidget *host, QVBoxLayout *column) {
     field_->labelView()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     column->addWidget(field_);
     QLineEdit *line = field_->lineEdit();
-    if (input_.maxLength && *input_.maxLength > 0) line->setMaxLength(int(*input_.maxLength));
+    if (input_.maxLength && *input_.maxLength > 0) {
+        const int most = int(*input_.maxLength);
+        // A pasted mobile is cleaned before its length counts; grouped amounts carry their ",".
+        if (kind_ == EditorFieldKind::customerMobile) {
+            line->setMaxLength(most + 10);
+        } else {
+            line->setMaxLength(input_.currency ? most + (most - 1) / 3 : most);
+        }
+    }
     if (input_.currency) attachFormatters(line, {thousandsInputFormat});
     connect(line, &QLineEdit::textEdited, this, [this] { onEdited(); });
     connect(line, &QLineEdit::returnPressed, this, [this] {
@@ -311,7 +319,8 @@ void FormInputField::onEdited() {
     if (writing_) return;
     const QString now = text();
     if (kind_ == EditorFieldKind::customerMobile && isWholeTextEdit(lastSeen_, now)) {
-        const QString cleaned = normalizePhoneInput(now);
+        QString cleaned = normalizePhoneInput(now);
+        if (input_.maxLength && *input_.maxLength > 0) cleaned.truncate(int(*input_.maxLength));
         timer_.stop();
         writing_ = true;
         lineEdit()->setText(cleaned);
@@ -322,7 +331,13 @@ void FormInputField::onEdited() {
         if (context_->send) context_->send(FormFieldChanged{cleaned, input_});
         return;
     }
-    lastSeen_ = toAsciiDigits(now);
+    if (kind_ == EditorFieldKind::customerMobile && input_.maxLength && *input_.maxLength > 0 &&
+        now.size() > *input_.maxLength) {
+        writing_ = true;
+        lineEdit()->setText(now.left(int(*input_.maxLength)));
+        writing_ = false;
+    }
+    lastSeen_ = toAsciiDigits(text());
     timer_.start();
 }
 
@@ -573,7 +588,10 @@ void ChipBlock::rebuild() {
     chips_.clear();
     panels_.clear();
     while (QLayoutItem *item = column_->takeAt(0)) {
-        if (QWidget *w = item->widget()) w->deleteLater();
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
     shownPanels_ = openPanelKeys();

@@ -326,6 +326,14 @@ CheckTile *FileEditorPage::saveOptionRow(int index) const {
     return optionRows_[std::size_t(index)];
 }
 
+SheetRoute *FileEditorPage::leaveSheet() const {
+    return leaveSheet_.data();
+}
+
+SheetRoute *FileEditorPage::savedNotice() const {
+    return notice_.data();
+}
+
 int FileEditorPage::listBottomPadding() const {
     return bottomPad_->height();
 }
@@ -370,7 +378,10 @@ void FileEditorPage::renderSections(const FileEditorState &s) {
     std::size_t same = 0;
     while (same < sections_.size() && same < s.formCards.size() && sections_[same]->card().id == s.formCards[same].id)
         ++same;
-    for (std::size_t i = same; i < sections_.size(); ++i) sections_[i]->deleteLater();
+    for (std::size_t i = same; i < sections_.size(); ++i) {
+        sections_[i]->hide();
+        sections_[i]->deleteLater();
+    }
     sections_.resize(same);
     for (std::size_t i = 0; i < same; ++i) sections_[i]->setState(s);
     for (std::size_t i = same; i < s.formCards.size(); ++i) {

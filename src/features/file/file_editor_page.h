@@ -178,8 +178,8 @@ public:
 
     // Back: true when the page may close now (no types chosen); otherwise the confirmation opens.
     bool backAction();
-    SheetRoute *leaveSheet() const { return leaveSheet_; }
-    SheetRoute *savedNotice() const { return notice_; }
+    SheetRoute *leaveSheet() const;
+    SheetRoute *savedNotice() const;
 
     // The page's operations that end in holder events.
     void addMedia();
