@@ -252,6 +252,7 @@ TEST_F(PageViews, AStoredFileIsEditedWithKeysAndClicksAndSaved) {
     auto p = page(2, id, {800, 600});
     ASSERT_TRUE(QTest::qWaitFor([&] { return typesChosen(p->holder()->state()); }, 3000));
     QApplication::processEvents();
+    EXPECT_GE(p->list()->width(), p->width() - 1) << "the list spans the page";
     FormInputField *mobile = p->formField(QStringLiteral("customer"), QStringLiteral("mobile_1"));
     FormInputField *address = p->formField(QStringLiteral("info"), QStringLiteral("address"));
     ASSERT_TRUE(mobile && address);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -156,6 +157,7 @@ FormInputField::FormInputField(EditorFormContextRef context, db::FormInput input
         buildPlain(this, column);
     }
     if (kind_ == EditorFieldKind::customerName) {
+        if (field_) field_->labelView()->setContentsMargins(0, 0, 80, 0);
         gender_ = new Tappable(this);
         gender_->setObjectName(QStringLiteral("customerGender"));
         gender_->setFixedSize(70, 50);
@@ -166,12 +168,16 @@ FormInputField::FormInputField(EditorFormContextRef context, db::FormInput input
         t.size = 16;
         t.colour = AppColors::accentText;
         t.alignment = Qt::AlignCenter;
-        g->addWidget(new AppText(kMr, t, gender_));
+        auto *shown = new AppText(kMr, t, gender_);
+        shown->setObjectName(QStringLiteral("genderText"));
+        g->addWidget(shown);
+        g->addWidget(new IconView(AppIcon::chevronDown, 18, AppColors::accentText, gender_));
         gender_->onTap = [this] { openGenderMenu(); };
         refreshGender(state);
     }
     if (kind_ == EditorFieldKind::chooser) {
-        setFixedHeight(kChooserHeight + 14);
+        // At least the chooser's box; the field inside decides the rest.
+        setMinimumHeight(kChooserHeight);
         cover_ = new Tappable(this);
         cover_->setObjectName(QStringLiteral("chooserCover"));
         cover_->setCursor(Qt::PointingHandCursor);
@@ -282,6 +288,11 @@ void FormInputField::buildCustomerName(QVBoxLayout *column) {
     };
     suggestions_ = new SuggestionBox(std::move(o), this);
     suggestions_->setObjectName(QStringLiteral("customerSuggestions"));
+    // The label keeps to the right, clear of the title choice that sits at the right edge.
+    if (auto *label = suggestions_->field()->findChild<AppText *>()) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setContentsMargins(0, 0, 80, 0);
+    }
     column->addWidget(suggestions_);
     suggestions_->field()->lineEdit()->installEventFilter(this);
 }
@@ -300,8 +311,13 @@ void FormInputField::showText(const QString &text) {
     QLineEdit *line = lineEdit();
     if (line == nullptr || line->text() == text) return;
     writing_ = true;
-    line->setText(text);
-    line->setCursorPosition(int(text.size()));
+    {
+        // The suggestion list is for what the user types, not for a value from the state.
+        std::optional<QSignalBlocker> quiet;
+        if (suggestions_) quiet.emplace(line);
+        line->setText(text);
+        line->setCursorPosition(int(text.size()));
+    }
     writing_ = false;
     if (clear_) clear_->setVisible(!text.isEmpty());
 }
@@ -386,7 +402,7 @@ void FormInputField::placeOverlays() {
 void FormInputField::refreshGender(const FileEditorState &state) {
     const auto customer = customerOf(state);
     const std::int64_t g = customer ? customer->gender.value_or(1) : 1;
-    if (auto *t = gender_->findChild<AppText *>()) t->setText(g == 2 ? kMrs : kMr);
+    if (auto *t = gender_->findChild<AppText *>(QStringLiteral("genderText"))) t->setFullText(g == 2 ? kMrs : kMr);
 }
 
 void FormInputField::openGenderMenu() {
@@ -399,7 +415,8 @@ void FormInputField::openGenderMenu() {
             if (self) self->refreshGender(self->context_->state());
             // The contact may be new: show the choice at once.
             if (self && self->gender_)
-                if (auto *t = self->gender_->findChild<AppText *>()) t->setText(value == 2 ? kMrs : kMr);
+                if (auto *t = self->gender_->findChild<AppText *>(QStringLiteral("genderText")))
+                    t->setFullText(value == 2 ? kMrs : kMr);
         };
     };
     items.push_back({1, kMr, AppIcon::none, false, choose(1)});

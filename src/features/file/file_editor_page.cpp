@@ -1,11 +1,14 @@
 #include "features/file/file_editor_page.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -190,22 +193,21 @@ EditorValueRow::EditorValueRow(const QString &label, std::function<void()> onTap
     value_ = new AppText(QString(), v, box_);
     value_->setAttribute(Qt::WA_TransparentForMouseEvents);
     inner->addWidget(value_);
-    box_->setStyleSheet(QStringLiteral("background: transparent;"));
     row->addWidget(box_, 1);
     followTheme(this, [this] { update(); });
 }
 
 void EditorValueRow::setLabel(const QString &label) {
-    label_->setText(label);
+    label_->setFullText(label);
 }
 void EditorValueRow::setValue(const QString &value) {
-    value_->setText(value);
+    value_->setFullText(value);
 }
 QString EditorValueRow::label() const {
-    return label_->text();
+    return label_->fullText();
 }
 QString EditorValueRow::value() const {
-    return value_->text();
+    return value_->fullText();
 }
 
 void EditorValueRow::paintEvent(QPaintEvent *) {
@@ -271,6 +273,8 @@ FileEditorPage::FileEditorPage(std::unique_ptr<FileEditorStateHolder> holder, Fi
     bar_ = new QWidget(body_);
     bar_->setObjectName(QStringLiteral("fileEditorBar"));
     bar_->hide();
+    // The list and the bar follow the body, which the scaffold sizes after the page.
+    body_->installEventFilter(this);
 
     const FileEditorState &s = holder_->state();
     PageScaffoldOptions frame;
@@ -366,7 +370,7 @@ void FileEditorPage::stateChanged() {
 }
 
 void FileEditorPage::render(const FileEditorState &s) {
-    scaffold_->headerBar()->titleView()->setText(editorPageTitle(s.pageKind));
+    scaffold_->headerBar()->titleView()->setFullText(editorPageTitle(s.pageKind));
     renderSections(s);
     renderExtras(s);
     placeBar();
@@ -494,6 +498,14 @@ void FileEditorPage::buildExtras() {
     d.direction = Qt::RightToLeft;
     description_ = new AppTextField(d, descriptionCard_);
     description_->setObjectName(QStringLiteral("descriptionField"));
+    description_->labelView()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    {
+        // Persian text starts at the right edge, whatever a line's first letter.
+        QTextOption option = description_->textEdit()->document()->defaultTextOption();
+        option.setTextDirection(Qt::RightToLeft);
+        option.setAlignment(Qt::AlignRight);
+        description_->textEdit()->document()->setDefaultTextOption(option);
+    }
     descriptionColumn->addWidget(description_);
     descriptionBinding_ = new note_form::BodyFieldBinding(description_->textEdit(), this);
 
@@ -751,6 +763,11 @@ void FileEditorPage::renderMap(const FileEditorState &s) {
 void FileEditorPage::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     placeBar();
+}
+
+bool FileEditorPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == body_ && event->type() == QEvent::Resize) placeBar();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FileEditorPage::placeBar() {
