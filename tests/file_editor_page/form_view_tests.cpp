@@ -258,6 +258,20 @@ TEST_F(FormViews, ATradeChipTapChoosesTheTradeAndTheChipFollowsTheState) {
     EXPECT_TRUE(toggles.front().value);
 }
 
+TEST_F(FormViews, TheCustomersFilesOpenWithEveryTradeAndTheBin) {
+    const Json args = Json::parse(customerFilesQuery(42, QStringLiteral("09121112233"), QStringLiteral("/a")).toStdString());
+    EXPECT_EQ(args["filters"], Json::parse(R"([
+        {"key": "customer_id", "value": {"value_1": "42"}, "enabled": true},
+        {"key": "trade_ref", "value": {"value_1": "1", "value_2": "16"}, "enabled": true},
+        {"key": "ignore_delete", "value": {"value_1": "true"}, "enabled": true}])"));
+    EXPECT_EQ(args["page_title"], "فایل های 09121112233");
+    EXPECT_EQ(args["is_filtered"], true);
+    EXPECT_EQ(args["is_search"], false);
+    EXPECT_EQ(args["remove_when_delete"], false);
+    EXPECT_EQ(args["channel_page"], false);
+    EXPECT_EQ(args["lottie_animation"], "/a/lottie/anim_guitar.json");
+}
+
 TEST_F(FormViews, TheLabelRowRunsFromSixToOneAndReportsTheTappedLabel) {
     std::vector<int> chosen;
     FileLabelColorRow row(3, [&](int label) { chosen.push_back(label); });

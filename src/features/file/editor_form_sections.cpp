@@ -178,6 +178,11 @@ FormInputField::FormInputField(EditorFormContextRef context, db::FormInput input
     if (kind_ == EditorFieldKind::chooser) {
         // At least the chooser's box; the field inside decides the rest.
         setMinimumHeight(kChooserHeight);
+        // Only the chooser writes into it: no typing, not even after a tab.
+        if (QLineEdit *line = lineEdit()) {
+            line->setReadOnly(true);
+            line->setFocusPolicy(Qt::NoFocus);
+        }
         cover_ = new Tappable(this);
         cover_->setObjectName(QStringLiteral("chooserCover"));
         cover_->setCursor(Qt::PointingHandCursor);
