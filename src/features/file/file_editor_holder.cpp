@@ -144,7 +144,6 @@ void FileEditorStateHolder::handle(const EditorStarted &e) {
     next.selectedHashtags.clear();
 
     if (!item) {
-        next.accountScope = scope;
         item = newFileItem(next, services_.nowMs());
     } else {
         const db::File &f = item->file;
@@ -485,6 +484,22 @@ void FileEditorStateHolder::handle(const BusyChanged &e) {
     next.status = FileEditorStatus::normal;
     next.busy = e.busy;
     emitState(std::move(next));
+}
+
+bool FileEditorStateHolder::setMediaUrl(const MediaItem &item, std::optional<QString> url) {
+    auto &media = mutableState().media;
+    const auto it = std::find(media.begin(), media.end(), item);
+    if (it == media.end()) return false;
+    it->url = std::move(url);
+    return true;
+}
+
+bool FileEditorStateHolder::removeMedia(const MediaItem &item) {
+    auto &media = mutableState().media;
+    const auto it = std::find(media.begin(), media.end(), item);
+    if (it == media.end()) return false;
+    media.erase(it);
+    return true;
 }
 
 // ---- save and draft ------------------------------------------------------------------------

@@ -98,6 +98,13 @@ public:
     void handle(const CustomerGenderChanged &e);
     void handle(const BusyChanged &e);
 
+    // The photos and videos section's own changes to `media`, made in place without an
+    // emission (the section then sends EditorRefreshRequested or BusyChanged): the upload's key
+    // stored into the first item equal to `item`, and the first such item removed. False when
+    // no item is equal.
+    bool setMediaUrl(const MediaItem &item, std::optional<QString> url);
+    bool removeMedia(const MediaItem &item);
+
 signals:
     // A channel post of a new file ended (true when the bridge answered); nothing else waits on it.
     void channelPostFinished(bool answered);
