@@ -269,6 +269,11 @@ void SearchDialog::rebuild() {
     }
 }
 
+void SearchDialog::fitContent() {
+    if (column_) column_->activate();
+    if (isVisible()) relayout();
+}
+
 QRect SearchDialog::panelRect() const {
     const int hostW = width();
     const int hostH = height();
