@@ -240,6 +240,10 @@ TEST_F(FriendTest, UserSearchDialogInBothModes) {
         EXPECT_FALSE(dialog->isClosing());
     }
     EXPECT_EQ(serviceRequests(scope).size(), before);
+    // The panel grows with its content: nothing is squeezed below its size.
+    QTest::qWait(300);
+    EXPECT_GE(view->phoneField()->height(), view->phoneField()->sizeHint().height());
+    EXPECT_GE(view->height(), view->sizeHint().height());
 
     // A slow answer: the button waits, disabled, and cannot start a second look-up.
     serviceControl(scope, "POST", "/__control",

@@ -270,7 +270,8 @@ void SearchDialog::rebuild() {
 }
 
 void SearchDialog::fitContent() {
-    if (column_) column_->activate();
+    column_->invalidate();
+    if (QLayout *outer = panel()->layout()) outer->invalidate();
     if (isVisible()) relayout();
 }
 

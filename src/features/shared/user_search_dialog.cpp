@@ -44,6 +44,7 @@ UserSearchView::UserSearchView(UserSearchDialog record, SearchDialog *dialog, QW
     };
     phone_ = new AppTextField(field, this);
     phone_->setObjectName(QStringLiteral("userSearchPhone"));
+    phone_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(phone_);
     column->addSpacing(10);
 
@@ -135,7 +136,15 @@ void UserSearchView::refresh() {
         line->addWidget(add_, 1);
         line->addWidget(cancel_, 1);
         lowerLayout_->addWidget(buttons);
+        // Shown now rather than on the layout's deferred show, so the panel is sized with them.
+        foundRow_->show();
+        buttons->show();
     }
+    // Each level's cached size is stale now; the dialog measures them afresh.
+    lowerLayout_->invalidate();
+    lower_->updateGeometry();
+    layout()->invalidate();
+    updateGeometry();
     if (dialog_) dialog_->fitContent();
 }
 
