@@ -12,7 +12,9 @@ QCoro::Task<std::optional<Json>> AgencyApi::findAgentByMobile(QString mobile, Se
     o.accessToken = std::move(tokens.accessToken);
     o.refreshToken = std::move(tokens.refreshToken);
     o.method = QStringLiteral("GET");
-    auto answer = co_await client_->apiRequest(pathWithId(QStringLiteral("agency/find/"), mobile), std::move(o));
+    const QString path = pathWithId(QStringLiteral("agency/find/"), mobile);
+    auto request = client_->apiRequest(path, std::move(o));
+    auto answer = co_await std::move(request);
     co_return answer;
 }
 
@@ -20,7 +22,8 @@ AgencyService::AgencyService(ApiHub &hub, LocalStore &local)
     : hub_(&hub), local_(&local), api_(hub.apiClient()) {}
 
 QCoro::Task<std::optional<db::User>> AgencyService::findAgentByMobile(QString mobile) {
-    auto answer = co_await api_.findAgentByMobile(std::move(mobile), signedInTokens(*local_));
+    auto request = api_.findAgentByMobile(std::move(mobile), signedInTokens(*local_));
+    auto answer = co_await std::move(request);
     if (!answer) co_return std::nullopt;
     co_return lookedUpUser(*hub_, *answer);
 }

@@ -25,22 +25,24 @@ FriendApi createFriendApi(ApiHub &hub) {
 }
 
 QCoro::Task<std::optional<Json>> FriendApi::listFriends(SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(QStringLiteral("friend"), QStringLiteral("GET"),
-                                                      Json::object(), std::move(tokens));
+    auto request = client_->requestWithTokens(QStringLiteral("friend"), QStringLiteral("GET"), Json::object(),
+                                              std::move(tokens));
+    auto answer = co_await std::move(request);
     co_return answer;
 }
 
 QCoro::Task<std::optional<Json>> FriendApi::addFriend(QString userId, SessionTokens tokens) {
     Json body{{"friend_id", userId.toStdString()}};
-    auto answer = co_await client_->requestWithTokens(QStringLiteral("friend"), QStringLiteral("POST"),
-                                                      std::move(body), std::move(tokens));
+    auto request = client_->requestWithTokens(QStringLiteral("friend"), QStringLiteral("POST"), std::move(body),
+                                              std::move(tokens));
+    auto answer = co_await std::move(request);
     co_return answer;
 }
 
 QCoro::Task<std::optional<Json>> FriendApi::deleteFriend(QString userId, SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(pathWithId(QStringLiteral("friend/"), userId),
-                                                      QStringLiteral("DELETE"), Json::object(),
-                                                      std::move(tokens));
+    const QString path = pathWithId(QStringLiteral("friend/"), userId);
+    auto request = client_->requestWithTokens(path, QStringLiteral("DELETE"), Json::object(), std::move(tokens));
+    auto answer = co_await std::move(request);
     co_return answer;
 }
 
@@ -50,7 +52,8 @@ QCoro::Task<std::optional<Json>> FriendApi::searchFriendByMobile(QString mobile,
     o.refreshToken = std::move(tokens.refreshToken);
     o.method = QStringLiteral("GET");
     o.query = Json{{"mobile", mobile.toStdString()}};
-    auto answer = co_await client_->apiRequest(QStringLiteral("friend/search"), std::move(o));
+    auto request = client_->apiRequest(QStringLiteral("friend/search"), std::move(o));
+    auto answer = co_await std::move(request);
     co_return answer;
 }
 
@@ -58,7 +61,8 @@ FriendService::FriendService(ApiHub &hub, LocalStore &local)
     : hub_(&hub), local_(&local), api_(createFriendApi(hub)) {}
 
 QCoro::Task<std::vector<db::User>> FriendService::fetchFriends() {
-    auto answer = co_await api_.listFriends(signedInTokens(*local_));
+    auto request = api_.listFriends(signedInTokens(*local_));
+    auto answer = co_await std::move(request);
     std::vector<db::User> friends;
     if (!answer) co_return friends;
     const Json *list = answer->is_object() ? jsonValue(*answer, "data") : nullptr;
@@ -75,18 +79,21 @@ QCoro::Task<std::vector<db::User>> FriendService::fetchFriends() {
 }
 
 QCoro::Task<bool> FriendService::addFriend(QString userId) {
-    auto answer = co_await api_.addFriend(std::move(userId), signedInTokens(*local_));
+    auto request = api_.addFriend(std::move(userId), signedInTokens(*local_));
+    auto answer = co_await std::move(request);
     co_return answer.has_value();
 }
 
 QCoro::Task<bool> FriendService::removeFriend(QString userId) {
     if (userId.isEmpty()) co_return false;
-    auto answer = co_await api_.deleteFriend(std::move(userId), signedInTokens(*local_));
+    auto request = api_.deleteFriend(std::move(userId), signedInTokens(*local_));
+    auto answer = co_await std::move(request);
     co_return answer.has_value();
 }
 
 QCoro::Task<std::optional<db::User>> FriendService::findUserByMobile(QString mobile) {
-    auto answer = co_await api_.searchFriendByMobile(std::move(mobile), signedInTokens(*local_));
+    auto request = api_.searchFriendByMobile(std::move(mobile), signedInTokens(*local_));
+    auto answer = co_await std::move(request);
     if (!answer) co_return std::nullopt;
     co_return lookedUpUser(*hub_, *answer);
 }
