@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "common/jalali.h"
+#include "common/map_result.h"
 #include "common/navigation.h"
 #include "common/pickers/date_picker_sheet.h"
 #include "common/pickers/visit_hours_picker.h"
@@ -33,7 +34,6 @@
 #include "data/sync/repositories.h"
 #include "data/sync/visit_hours_record.h"
 #include "data/sync/vocabulary_services.h"
-#include "features/colleagues/colleagues_page.h"
 #include "features/file/file_form_pieces.h"
 #include "features/shared/note_form/note_form_parts.h"
 
@@ -896,7 +896,7 @@ void FileEditorPage::chooseOnMap() {
     PageCallbacks callbacks;
     // The slot is emptied on delivery; anything but a point moves nothing.
     callbacks.onResult = [self](const QVariant &result) {
-        const std::optional<MapPoint> point = colleagues::mapPointFromResult(result);
+        const std::optional<MapPoint> point = mapPointFromResult(result);
         if (point && self) self->send(LocationChosen{*point});
     };
     openPage(this, QStringLiteral("map"), {{QStringLiteral("query"), query}}, std::move(callbacks));
