@@ -191,6 +191,26 @@ TEST_F(FormViews, ClearingAChooserSendsAnEmptyChoice) {
     EXPECT_FALSE(yearField.clearButton()->isVisible());
 }
 
+TEST_F(FormViews, ClearingTheCityUnlinksItAndStoresNoEmptyCity) {
+    City tehran;
+    tehran.serverId = QStringLiteral("c-1");
+    tehran.title = QStringLiteral("تهران");
+    box<City>().put(tehran);
+    auto h = editor(0);
+    FormInputField city(context(*h, true), in(QStringLiteral("info"), QStringLiteral("city")), InputAction::next);
+    city.show();
+    h->add(CityChosen{box<City>().getAll().front()});
+    city.setState(h->state());
+    EXPECT_EQ(city.text(), QStringLiteral("تهران"));
+    city.clearButton()->onTap();
+    EXPECT_FALSE(h->state().file()->cityId.hasTarget());
+    EXPECT_EQ(city.text(), QString());
+    h->add(TradeTypeChosen{1});
+    h->add(PropertyTypeChosen{50});
+    h->add(DraftSaveRequested{});
+    EXPECT_EQ(box<City>().count(), 1u) << "no city row made of the cleared choice";
+}
+
 TEST_F(FormViews, TheCustomerNameSuggestsContactsOnlyToWhoMaySeeThem) {
     contact(QStringLiteral("c1"), QStringLiteral("رضا"), QStringLiteral("09120000001"));
     const FormInput name = in(QStringLiteral("customer"), QStringLiteral("name_family"));
