@@ -33,7 +33,7 @@ struct OptionChipOptions {
     // A title too wide for the pill wraps onto this many lines at most.
     int maxLines = 1;
     // The space around the pill on each side; none: 2 all round.
-    std::optional<QMargins> gaps;
+    std::optional<QMargins> gaps = std::nullopt;
 };
 
 // A pill rounded 22.5, 2 from its neighbours, its title in size 16 with 8 above and below:
