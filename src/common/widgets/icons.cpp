@@ -56,6 +56,8 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("noteText"), AppIcon::noteText},
         {QStringLiteral("recycle"), AppIcon::recycle},
         {QStringLiteral("fileLock"), AppIcon::fileLock},
+        {QStringLiteral("fileDocument"), AppIcon::fileDocument},
+        {QStringLiteral("accountCheck"), AppIcon::accountCheck},
         {QStringLiteral("calendar"), AppIcon::calendar},
         {QStringLiteral("chartAreaspline"), AppIcon::chartAreaspline},
         {QStringLiteral("chevronDown"), AppIcon::chevronDown},
@@ -205,6 +207,10 @@ QString fontIconName(AppIcon icon) {
         case AppIcon::cog:
             // The cog's name in the packaged (older) icon font.
             return QStringLiteral("settings");
+        case AppIcon::fileDocument:
+            return QStringLiteral("file-document");
+        case AppIcon::accountCheck:
+            return QStringLiteral("account-check");
         // The packaged font has no outline calendars: their filled forms.
         case AppIcon::calendarTextOutline:
             return QStringLiteral("calendar-text");
@@ -594,6 +600,8 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::recycle:
             case AppIcon::fileLock:
             case AppIcon::cog:
+            case AppIcon::fileDocument:
+            case AppIcon::accountCheck:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;
             case AppIcon::wallpaper: {

@@ -98,6 +98,9 @@ enum class AppIcon {
     recycle,
     fileLock,
     cog,
+    // The file editor's glyphs.
+    fileDocument,
+    accountCheck,
     // The notes page's glyphs.
     calendarTextOutline,
     calendarOutline,
