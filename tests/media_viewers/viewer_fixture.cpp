@@ -22,9 +22,11 @@ void cachePicture(const QString &address, const QColor &colour, QSize size) {
     ASSERT_TRUE(image.save(imageCachePath(address), "PNG"));
 }
 
-media::ImageLoader cacheOnlyLoader() {
-    return [](const QString &address, QObject *receiver, std::function<void(const QImage &)> done) {
-        QTimer::singleShot(0, receiver, [address, done] { done(QImage(imageCachePath(address))); });
+ImageLoader cacheOnlyLoader() {
+    return [](const QString &address, QObject *receiver, ImageReady done) {
+        QTimer::singleShot(0, receiver, [address, done] {
+            done(QFileInfo::exists(imageCachePath(address)) ? imageCachePath(address) : QString());
+        });
     };
 }
 

@@ -16,8 +16,8 @@ namespace kelvaro::test {
 
 // A picture of the colour at imageCachePath(address), as the picture cache keeps it.
 void cachePicture(const QString &address, const QColor &colour, QSize size = QSize(400, 300));
-// Reads the picture cache only; a picture that is not there comes back null.
-media::ImageLoader cacheOnlyLoader();
+// Reads the picture cache only; a picture that is not there comes back as "".
+ImageLoader cacheOnlyLoader();
 
 class ViewerTest : public ::testing::Test {
 protected:

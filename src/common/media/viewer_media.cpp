@@ -5,22 +5,26 @@
 
 namespace kelvaro::media {
 
+namespace {
+
+QImage readPicture(const QString &path) {
+    if (path.isEmpty()) return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+}  // namespace
+
 void loadViewerImage(const ViewerMedia &media, const QString &address, QObject *receiver,
                      std::function<void(const QImage &)> done) {
-    if (media.loadImage) {
-        media.loadImage(address, receiver, std::move(done));
+    const bool web = address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://"));
+    if (web && media.loadImage) {
+        media.loadImage(address, receiver, [done = std::move(done)](const QString &path) { done(readPicture(path)); });
         return;
     }
-    // No loader: only local files can be shown; answer on the next turn as a loader would.
-    QTimer::singleShot(0, receiver, [address, done = std::move(done)] {
-        QImage image;
-        if (!address.startsWith(QLatin1String("http"))) {
-            QImageReader reader(address);
-            reader.setAutoTransform(true);
-            image = reader.read();
-        }
-        done(image);
-    });
+    // A local file, or no loader: answered on the next turn, as the loader would.
+    QTimer::singleShot(0, receiver, [address, web, done = std::move(done)] { done(web ? QImage() : readPicture(address)); });
 }
 
 void disposeAllPlayers(MediaPlayerPool &pool) {

@@ -9,16 +9,11 @@
 #include <functional>
 #include <memory>
 
+#include "common/image_loader.h"
 #include "common/media/media_player.h"
 #include "common/media/media_player_pool.h"
 
 namespace kelvaro::media {
-
-// Loads the picture at an address (a web address through the picture cache, or a local path).
-// `done` runs later on the interface thread, unless `receiver` is gone by then, with the picture
-// or a null image when it cannot be had.
-using ImageLoader =
-    std::function<void(const QString &address, QObject *receiver, std::function<void(const QImage &)> done)>;
 
 // One video opening of a viewer page.
 struct VideoOpening {
@@ -36,6 +31,7 @@ using VideoOpener = std::function<std::shared_ptr<void>(VideoOpening)>;
 using FileSharer = std::function<void(const QString &path, const QString &mimeType)>;
 
 struct ViewerMedia {
+    // The cached picture loader for web addresses.
     ImageLoader loadImage;
     VideoOpener openVideo;
     // Where a video page's player comes from and which it joins (one medium plays at a time).
@@ -43,8 +39,8 @@ struct ViewerMedia {
     FileSharer share;
 };
 
-// Loads with the loader when there is one, else reads a local file directly; a null image
-// for anything that cannot be read.
+// The picture at a web address through the loader, a local path read directly; `done` runs later
+// (not once `receiver` is gone) with the picture upright, or a null image when it cannot be had.
 void loadViewerImage(const ViewerMedia &media, const QString &address, QObject *receiver,
                      std::function<void(const QImage &)> done);
 
