@@ -299,13 +299,18 @@ TEST_F(ViewerPage, AVideoOverLoopbackShowsItsFrame) {
     media.pool = &pool;
     media.openVideo = downloads::viewerVideoOpener(nam, &pool);
     const QString address = serviceBaseUrl(scope) + QStringLiteral("files/clip.mp4");
-    auto *page = openMediaViewerPage(window.get(), {address}, 0, media);
+    auto *page = openMediaViewerPage(window.get(), {address, pictures(1).front()}, 0, media);
     auto *video = page->findChild<ViewerVideoView *>();
     ASSERT_NE(video, nullptr);
     ASSERT_TRUE(waitUntil([&] { return video->ready(); }, std::chrono::seconds(20)));
     ASSERT_NE(video->player(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return !video->player()->frame().isNull(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(waitUntil([&] { return video->player()->playing(); }));
     shot(QStringLiteral("viewer-video"));
+    // Paged away from, the video stops.
+    QTest::keyClick(page, Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return !page->pager()->animating(); }));
+    EXPECT_TRUE(waitUntil([&] { return !video->player()->playing(); }));
     page->closePage();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

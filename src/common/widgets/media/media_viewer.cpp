@@ -236,7 +236,17 @@ void ViewerVideoView::setReady() {
 
 void ViewerVideoView::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    if (started_ && ready_ && player_) {
+        player_->play();
+        return;
+    }
     start();
+}
+
+void ViewerVideoView::hideEvent(QHideEvent *event) {
+    // A page paged away from stops playing, as it would when dropped.
+    if (player_ && player_->playing()) player_->pause();
+    QWidget::hideEvent(event);
 }
 
 void ViewerVideoView::resizeEvent(QResizeEvent *) {
@@ -520,8 +530,9 @@ void MediaViewerPage::placeControls() {
     const int w = width();
     // The close button sits 20 from the left, the save/share row 20 from the right, both 40 down.
     close_->move(20, 40);
-    share_->move(w - 20 - share_->width(), 40);
-    save_->move(share_->x() - 10 - save_->width(), 40);
+    // Right to left: save first, then share after a gap of 10.
+    save_->move(w - 20 - save_->width(), 40);
+    share_->move(save_->x() - 10 - share_->width(), 40);
     if (previous_ != nullptr) {
         const int top = height() / 2 - 25;
         previous_->move(w - 10 - previous_->width(), top);
