@@ -131,8 +131,20 @@ void ZoomableImageView::paintEvent(QPaintEvent *) {
     QPainter p(this);
     if (image_.isNull()) return;
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(transform_);
-    p.drawImage(containRect(image_.size(), rect()), image_);
+    const QRectF target = containRect(image_.size(), rect());
+    if (cornerRadius_ > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(target, cornerRadius_, cornerRadius_);
+        p.setClipPath(clip);
+    }
+    p.drawImage(target, image_);
+}
+
+void ZoomableImageView::setCornerRadius(double radius) {
+    cornerRadius_ = radius;
+    update();
 }
 
 void ZoomableImageView::mouseDoubleClickEvent(QMouseEvent *event) {

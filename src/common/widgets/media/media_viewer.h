@@ -44,6 +44,9 @@ public:
     int pointersDown() const;
     TwoFingerDetector *fingers() const { return fingers_; }
 
+    // Rounds the picture's corners (0: square).
+    void setCornerRadius(double radius);
+
     // The double tap: keeps the point, then zooms in there or back out.
     void doubleTapAt(QPointF position);
     void toggleDoubleTapZoom();
@@ -68,6 +71,7 @@ private:
     bool loaded_ = false;
     QTransform transform_;
     bool zoomed_ = false;
+    double cornerRadius_ = 0;
     std::optional<QPointF> lastDoubleTap_;
     std::optional<QPointF> panFrom_;
     TwoFingerDetector *fingers_;

@@ -80,6 +80,7 @@ void MediaViewerLayer::rebuild() {
         item_->show();
     }
     item_->lower();
+    if (auto *picture = qobject_cast<ZoomableImageView *>(item_)) picture->setCornerRadius(viewer_->expanded() ? 8 : 0);
     placeItem(viewer_->itemTarget());
     const bool shown = !viewer_->controlsHidden();
     topBar_->setVisible(shown);
@@ -262,6 +263,10 @@ void MediaViewer::toggleViewerExpanded() {
 
 void MediaViewer::setExpanded(bool expanded) {
     expanded_ = expanded;
+    if (layer_) {
+        if (auto *picture = qobject_cast<ZoomableImageView *>(layer_->item()))
+            picture->setCornerRadius(expanded ? 8 : 0);
+    }
     animateItem();
     emit changed();
 }
