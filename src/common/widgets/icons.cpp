@@ -196,6 +196,10 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("link-variant");
         case AppIcon::download:
             return QStringLiteral("download");
+        case AppIcon::arrowLeft:
+            return QStringLiteral("arrow-left");
+        case AppIcon::arrowRight:
+            return QStringLiteral("arrow-right");
         case AppIcon::syncIcon:
             return QStringLiteral("sync");
         case AppIcon::noteText:
@@ -595,6 +599,8 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::televisionClassic:
             case AppIcon::shieldLinkVariant:
             case AppIcon::download:
+            case AppIcon::arrowLeft:
+            case AppIcon::arrowRight:
             case AppIcon::syncIcon:
             case AppIcon::noteText:
             case AppIcon::recycle:

@@ -118,6 +118,9 @@ enum class AppIcon {
     notebookEdit,
     notebookCheck,
     merge,
+    // The viewers' arrows.
+    arrowLeft,
+    arrowRight,
 };
 
 // The font name of an icon the kit takes from the icon font ("content-copy"); empty for the
