@@ -96,6 +96,15 @@ enum class AppIcon {
     recycle,
     fileLock,
     cog,
+    // The file card's marks.
+    emoticonSad,
+    eye,
+    cash,
+    accountHardHat,
+    swapVertical,
+    book,
+    parking,
+    elevatorPassenger,
     // The notes page's glyphs.
     calendarTextOutline,
     calendarOutline,
