@@ -95,13 +95,19 @@ void FileListColumnHeader::setTypes(std::optional<std::int64_t> tradeType, std::
     update();
 }
 
+void FileListColumnHeader::setLeftInset(int inset) {
+    if (inset == leftInset_) return;
+    leftInset_ = inset;
+    update();
+}
+
 void FileListColumnHeader::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0x19, 0x76, 0xD2));
     int flexSum = 0;
     for (const ColumnTitle &t : titles_) flexSum += t.flex;
     if (flexSum == 0) return;
-    const double available = std::max(0, width() - 10);
+    const double available = std::max(0, width() - 10 - leftInset_);
     double right = width() - 10;
     const QFont font = appFont(14, false, QStringLiteral("IranBakhFarsi"));
     p.setFont(font);
@@ -146,6 +152,8 @@ FileListBody::FileListBody(sync::LocalStore *local, FileCardCallbacks callbacks,
     canvas_->setAutoFillBackground(false);
     scroll_->setWidget(canvas_);
     layout->addWidget(scroll_, 1);
+    // The viewport narrows when the scroll bar comes: the grid follows it.
+    scroll_->viewport()->installEventFilter(this);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         refreshCards();
         reportScroll();
@@ -198,6 +206,11 @@ FileCard *FileListBody::cardAt(int index) const {
     return found == cards_.end() ? nullptr : found->second.data();
 }
 
+bool FileListBody::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
 void FileListBody::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     relayout();
@@ -210,6 +223,7 @@ void FileListBody::showEvent(QShowEvent *event) {
 
 void FileListBody::relayout() {
     const double width = scroll_->viewport()->width();
+    header_->setLeftInset(this->width() - static_cast<int>(width));
     layout_ = fileListLayout(rowsAllowed(state_.pageType), templateIsRow(look_), isVisible() ? width : 0);
     if (layout_.columns == 0) {
         canvas_->resize(0, 0);

@@ -57,12 +57,15 @@ public:
     explicit FileListColumnHeader(QWidget *parent = nullptr);
     void setTypes(std::optional<std::int64_t> tradeType, std::optional<std::int64_t> propertyType);
     const std::vector<ColumnTitle> &titles() const { return titles_; }
+    // Space left free at the left edge, over the list's scroll bar.
+    void setLeftInset(int inset);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     std::vector<ColumnTitle> titles_;
+    int leftInset_ = 0;
 };
 
 class FileListBody : public QWidget {
@@ -88,6 +91,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void relayout();

@@ -47,7 +47,8 @@ void drawLine(QPainter &p, const QRectF &rect, const QString &text, const QFont 
     p.setFont(font);
     p.setPen(colour);
     const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width());
-    QTextOption option(align);
+    // Absolute: a right-to-left text would otherwise swap left and right.
+    QTextOption option(align | Qt::AlignAbsolute);
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::NoWrap);
     p.drawText(rect, shown, option);
