@@ -177,8 +177,9 @@ int main(int argc, char **argv) {
         std::cout << "selected " << index << " " << (on ? "on" : "off") << std::endl;
         body->setState(state);
     };
-    PictureLoader loader = [](const QString &url, QObject *, std::function<void(const QPixmap &)> done) {
-        done(QPixmap(url));
+    // The covers are files of the temporary folder: the address is the file.
+    PictureLoader loader = [](const QString &url, QObject *, std::function<void(const QString &)> done) {
+        done(url);
     };
     body = new FileListBody(&local, callbacks, loader, &window);
     layout->addWidget(body);

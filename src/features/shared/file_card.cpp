@@ -135,9 +135,9 @@ void FileCardImageArea::setFace(const FileListState &state, const db::FileItem &
         cover_ = QPixmap();
         if (!url.isEmpty() && loader) {
             QPointer<FileCardImageArea> self(this);
-            loader(url, this, [self, url](const QPixmap &picture) {
-                if (!self || self->coverUrl_ != url) return;
-                self->cover_ = picture;
+            loader(url, this, [self, url](const QString &localPath) {
+                if (!self || self->coverUrl_ != url || localPath.isEmpty()) return;
+                self->cover_ = QPixmap(localPath);
                 self->update();
             });
         }

@@ -31,10 +31,10 @@ namespace kelvaro::file_list {
 class FileCard;
 class FileTableRow;
 
-// Loads a web picture and calls done with it (a null picture when it fails), unless the
-// receiver has gone by then.
+// Fetches a web picture and calls done with its local file ("" when it cannot be had), unless
+// the receiver has gone by then.
 using PictureLoader = std::function<void(const QString &url, QObject *receiver,
-                                         std::function<void(const QPixmap &)> done)>;
+                                         std::function<void(const QString &localPath)> done)>;
 
 // What a card reports to the list that shows it; each may be left empty.
 struct FileCardCallbacks {
