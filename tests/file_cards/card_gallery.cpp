@@ -178,7 +178,7 @@ int main(int argc, char **argv) {
         body->setState(state);
     };
     // The covers are files of the temporary folder: the address is the file.
-    PictureLoader loader = [](const QString &url, QObject *, std::function<void(const QString &)> done) {
+    ImageLoader loader = [](const QString &url, QObject *, std::function<void(const QString &)> done) {
         done(url);
     };
     body = new FileListBody(&local, callbacks, loader, &window);

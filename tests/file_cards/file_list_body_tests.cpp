@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "data/sync/query/file_list_services.h"
 #include "features/file_list/file_list_body.h"
 #include "features/shared/file_card.h"
 #include "features/shared/file_table_row.h"
@@ -231,6 +232,49 @@ TEST_F(FileListBodyTest, RefreshReadsTheFileAgainAndTheListTakesIt) {
     refreshFileFromStore(*body.cardAt(1));
     EXPECT_EQ(body.cardAt(1)->item().file.label, 5);
     EXPECT_EQ(refreshed.size(), 1u);
+}
+
+// The list's holder as the scroll listener sees it, reading the body's state.
+class RecordingHolder : public file_views::FileListScrollHolder {
+public:
+    explicit RecordingHolder(const FileListBody &body) : body_(body) {}
+    file_views::FileListScrollFields scrollFields() const override { return fileListScrollFields(body_.state()); }
+    void sendScrolledDown(bool down) override { downs.push_back(down); }
+    void sendLoadNextPage() override { ++nextPages; }
+    std::vector<bool> downs;
+    int nextPages = 0;
+
+private:
+    const FileListBody &body_;
+};
+
+TEST_F(FileListBodyTest, ScrollingABinderListSavesItsPlaceAndAsksForPages) {
+    FileListBody body(local.get(), {}, {});
+    RecordingHolder holder(body);
+    body.setScrollHolder(&holder);
+    body.resize(900, 700);
+    body.show();
+    FileListState s = stateWithFiles(24);
+    s.binderId = 42;
+    body.setState(s);
+    QCoreApplication::processEvents();
+    QScrollBar *bar = body.scrollArea()->verticalScrollBar();
+    bar->setValue(1000);
+    EXPECT_EQ(binderScrollPosition(files(), 42)->position, 1000);
+    EXPECT_EQ(holder.downs, (std::vector<bool>{true}));
+    const int bottom = bar->maximum();
+    bar->setValue(bottom);
+    EXPECT_GE(holder.nextPages, 1);
+    // Without more pages nothing is asked; without a controller nobody is told.
+    s.hasMore = false;
+    body.setState(s);
+    const int asked = holder.nextPages;
+    bar->setValue(bottom - 10);  // less than half a card: not saved again
+    EXPECT_EQ(holder.nextPages, asked);
+    s.scrollController.reset();
+    body.setState(s);
+    bar->setValue(0);
+    EXPECT_EQ(binderScrollPosition(files(), 42)->position, bottom);
 }
 
 }  // namespace

@@ -123,7 +123,21 @@ void FileListColumnHeader::paintEvent(QPaintEvent *) {
     }
 }
 
-FileListBody::FileListBody(sync::LocalStore *local, FileCardCallbacks callbacks, PictureLoader loadPicture,
+file_views::FileListScrollFields fileListScrollFields(const FileListState &state) {
+    file_views::FileListScrollFields fields;
+    if (state.scrollController) {
+        fields.attached = state.scrollController->attachedViews() == 1;
+        fields.offset = state.scrollController->offset();
+        fields.maxExtent = state.scrollController->maxExtent();
+    }
+    fields.pageType = state.pageType;
+    fields.binderId = state.binderId;
+    fields.scrolledDown = state.showScrollTop;
+    fields.hasMorePages = state.hasMore;
+    return fields;
+}
+
+FileListBody::FileListBody(sync::LocalStore *local, FileCardCallbacks callbacks, ImageLoader loadPicture,
                            QWidget *parent)
     : QWidget(parent), context_(std::make_shared<FileCardContext>()) {
     context_->local = local;
@@ -157,6 +171,10 @@ FileListBody::FileListBody(sync::LocalStore *local, FileCardCallbacks callbacks,
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         refreshCards();
         reportScroll();
+        if (scrollHolder_ && controller_ && context_->local) {
+            scrollBody_.rowLayout = rowMode_;
+            file_views::onFileListScrolled(*scrollHolder_, scrollBody_, *context_->local);
+        }
     });
     connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { reportScroll(); });
     connect(ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, [this] {

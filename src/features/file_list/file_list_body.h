@@ -8,6 +8,7 @@
 //   auto *body = new FileListBody(&local, callbacks, loadPicture, parent);
 //   body->setState(state);                       // on every emitted state
 //   body->setState(state, itemsOfOneVisitTab);   // a related-files tab shows its own items
+//   body->setScrollHolder(&holderAdapter);       // saves a binder's place, asks for pages
 
 #include <QPointer>
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "features/shared/file_card.h"
+#include "features/shared/file_list_scroll.h"
 #include "features/shared/file_list_state.h"
 
 class QScrollArea;
@@ -68,16 +70,24 @@ private:
     int leftInset_ = 0;
 };
 
+// What the scroll listener reads of a list's state: its controller's position (attached to
+// exactly one view), kind, binder, the scroll-to-top flag and whether more pages may come.
+file_views::FileListScrollFields fileListScrollFields(const FileListState &state);
+
 class FileListBody : public QWidget {
     Q_OBJECT
 public:
-    FileListBody(sync::LocalStore *local, FileCardCallbacks callbacks, PictureLoader loadPicture,
+    FileListBody(sync::LocalStore *local, FileCardCallbacks callbacks, ImageLoader loadPicture,
                  QWidget *parent = nullptr);
     ~FileListBody() override;
 
     // The list's state, and optionally items to show in place of its files.
     void setState(const FileListState &state, std::optional<std::vector<db::FileItem>> items = std::nullopt);
     const FileListState &state() const { return state_; }
+    // The list's holder, told of every scroll while the state has a scroll controller; none:
+    // nobody listens. The holder must outlive the body or be set back to none.
+    void setScrollHolder(file_views::FileListScrollHolder *holder) { scrollHolder_ = holder; }
+    const file_views::FileListScrollBody &scrollBody() const { return scrollBody_; }
     const std::vector<db::FileItem> &items() const { return items_; }
 
     FileListLayout currentLayout() const { return layout_; }
@@ -111,6 +121,8 @@ private:
     QWidget *canvas_ = nullptr;
     std::map<int, QPointer<FileCard>> cards_;
     FileListScrollRef controller_;
+    file_views::FileListScrollHolder *scrollHolder_ = nullptr;
+    file_views::FileListScrollBody scrollBody_;
     QMetaObject::Connection jumpConnection_;
 };
 

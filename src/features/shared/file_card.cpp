@@ -111,7 +111,7 @@ RoundIconButton *buildInfoChip(AppIcon icon, const QColor &colour) {
 // ---- Picture area ----
 
 FileCardImageArea::FileCardImageArea(const FileListState &state, const db::FileItem &item,
-                                     const FileCardLook &look, const PictureLoader &loader, double cornerRadius,
+                                     const FileCardLook &look, const ImageLoader &loader, double cornerRadius,
                                      QWidget *parent)
     : QWidget(parent), radius_(cornerRadius) {
     setFixedHeight(kCardImageHeight);
@@ -120,7 +120,7 @@ FileCardImageArea::FileCardImageArea(const FileListState &state, const db::FileI
 }
 
 void FileCardImageArea::setFace(const FileListState &state, const db::FileItem &item, const FileCardLook &look,
-                                const PictureLoader &loader) {
+                                const ImageLoader &loader) {
     look_ = look;
     label_ = item.file.label;
     placeholderColour_ = fileCardTint(look, item.file.recycleBin, item.selected, item.file.label);
@@ -396,7 +396,7 @@ void FileCard::rebuild() {
         row_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         row_->show();
     } else {
-        const PictureLoader loader = context_ ? context_->loadPicture : PictureLoader();
+        const ImageLoader loader = context_ ? context_->loadPicture : ImageLoader();
         image_ = new FileCardImageArea(state_, item_, look_, loader, cardCornerRadius(look_), this);
         body_ = new FileCardBody(state_, item_, look_, notes, binned(), item_.selected, this);
         image_->show();

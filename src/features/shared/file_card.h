@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/image_loader.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/small_controls.h"
 #include "data/sync/file_list_args.h"
@@ -31,10 +32,6 @@ namespace kelvaro::file_list {
 class FileCard;
 class FileTableRow;
 
-// Fetches a web picture and calls done with its local file ("" when it cannot be had), unless
-// the receiver has gone by then.
-using PictureLoader = std::function<void(const QString &url, QObject *receiver,
-                                         std::function<void(const QString &localPath)> done)>;
 
 // What a card reports to the list that shows it; each may be left empty.
 struct FileCardCallbacks {
@@ -51,7 +48,7 @@ struct FileCardCallbacks {
 // Shared by the cards of one list.
 struct FileCardContext {
     sync::LocalStore *local = nullptr;
-    PictureLoader loadPicture;
+    ImageLoader loadPicture;  // the covers; empty: no pictures
     FileCardCallbacks callbacks;
 };
 using FileCardContextRef = std::shared_ptr<FileCardContext>;
@@ -77,9 +74,9 @@ class FileCardImageArea : public QWidget {
     Q_OBJECT
 public:
     FileCardImageArea(const FileListState &state, const db::FileItem &item, const FileCardLook &look,
-                      const PictureLoader &loader, double cornerRadius, QWidget *parent = nullptr);
+                      const ImageLoader &loader, double cornerRadius, QWidget *parent = nullptr);
     void setFace(const FileListState &state, const db::FileItem &item, const FileCardLook &look,
-                 const PictureLoader &loader);
+                 const ImageLoader &loader);
 
     QString coverUrl() const { return coverUrl_; }
     bool showsPlaceholder() const { return cover_.isNull(); }
