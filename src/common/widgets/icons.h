@@ -107,6 +107,9 @@ enum class AppIcon {
     book,
     parking,
     elevatorPassenger,
+    // The file editor's glyphs.
+    fileDocument,
+    accountCheck,
     // The notes page's glyphs.
     calendarTextOutline,
     calendarOutline,
@@ -124,6 +127,9 @@ enum class AppIcon {
     notebookEdit,
     notebookCheck,
     merge,
+    // The viewers' arrows.
+    arrowLeft,
+    arrowRight,
 };
 
 // The font name of an icon the kit takes from the icon font ("content-copy"); empty for the
