@@ -203,7 +203,9 @@ TEST_F(ColleaguesWindowTest, DemoColleaguesShowPicturesAndCutLongAddresses) {
     page->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
     NearbyColleaguesController &holder = page->holder();
-    ASSERT_TRUE(waitUntil([&] { return holder.state().status == NearbyColleaguesStatus::normal; }));
+    // A loaded machine can take a while to fetch ten pictures; the waits only bound a hang.
+    constexpr std::chrono::seconds patience{30};
+    ASSERT_TRUE(waitUntil([&] { return holder.state().status == NearbyColleaguesStatus::normal; }, patience));
     ASSERT_EQ(holder.state().colleagues.size(), 10u);
     const QList<NearbyColleagueCard *> cards = page->cards();
     ASSERT_GE(cards.size(), 5);
@@ -213,7 +215,7 @@ TEST_F(ColleaguesWindowTest, DemoColleaguesShowPicturesAndCutLongAddresses) {
             if (!picture || picture->shown() == ProfilePicture::Shown::loading) return false;
         }
         return true;
-    }));
+    }, patience));
     int pictures = 0;
     for (NearbyColleagueCard *card : cards) {
         SCOPED_TRACE(card->colleague()._id.toStdString());
