@@ -197,8 +197,8 @@ TEST(FileRowColours, StripesBySelectionBinAndNight) {
         EXPECT_EQ(hex(colours.a), c.a) << c.night << c.greyed << c.selected;
         EXPECT_EQ(hex(colours.b), c.b) << c.night << c.greyed << c.selected;
     }
-    EXPECT_EQ(hex(rowLabelBarColor(1)), "#ffad1457");
-    EXPECT_EQ(hex(rowLabelBarColor(0)), "#ff1565c0");
+    EXPECT_EQ(hex(fileLabelColor(1)), "#ffad1457");
+    EXPECT_EQ(hex(fileLabelColor(0)), "#ff1565c0");
 }
 
 TEST(FileRowFeatures, OneLineUpToTenChildrenThenHalfAndRest) {

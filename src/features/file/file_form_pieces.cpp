@@ -25,23 +25,6 @@ constexpr double kDotInner = 22;
 
 }  // namespace
 
-QColor fileLabelColor(std::int64_t label) {
-    switch (label) {
-        case 1:
-            return QColor(0xAD, 0x14, 0x57);
-        case 2:
-            return QColor(0x6A, 0x1B, 0x9A);
-        case 4:
-            return QColor(0x2E, 0x7D, 0x32);
-        case 5:
-            return QColor(0xF9, 0xA8, 0x25);
-        case 6:
-            return QColor(0xEF, 0x6C, 0x00);
-        default:
-            return QColor(0x15, 0x65, 0xC0);
-    }
-}
-
 // ---- FileLabelColorRow ------------------------------------------------------------------------
 
 FileLabelColorRow::FileLabelColorRow(std::int64_t selected, std::function<void(int)> onChosen, QWidget *parent)

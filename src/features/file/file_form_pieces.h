@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/db/entities.h"
+#include "features/shared/file_card_looks.h"
 
 class QVBoxLayout;
 
@@ -26,8 +27,8 @@ class LocalStore;
 
 namespace kelvaro::file_editor {
 
-// 1 #AD1457, 2 #6A1B9A, 3 #1565C0, 4 #2E7D32, 5 #F9A825, 6 #EF6C00; any other #1565C0.
-QColor fileLabelColor(std::int64_t label);
+// The label colours are the ones the file cards draw with.
+using file_list::fileLabelColor;
 
 // The labels in the row's child order: with right-to-left layout 6 stands at the right end.
 inline constexpr std::array<int, 6> kLabelRowOrder{6, 5, 4, 3, 2, 1};

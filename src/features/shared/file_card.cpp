@@ -184,7 +184,7 @@ void FileCardImageArea::paintEvent(QPaintEvent *) {
         p.drawPixmap(ribbon, ribbon_, QRectF(ribbon_.rect()));
     } else {
         p.setPen(Qt::NoPen);
-        p.setBrush(rowLabelBarColor(label_));
+        p.setBrush(fileLabelColor(label_));
         p.drawRoundedRect(ribbon.adjusted(10, 0, -10, -6), 6, 6);
     }
     drawLine(p, ribbon.adjusted(0, 0, 0, -4), code_, cardFont(22), Qt::white);

@@ -113,7 +113,7 @@ bool templateIsRow(const FileCardLook &look) {
     return look.cardTemplate && look.cardTemplate->isRow;
 }
 
-QColor rowLabelBarColor(std::int64_t label) {
+QColor fileLabelColor(std::int64_t label) {
     switch (label) {
         case 1:
             return QColor(0xAD, 0x14, 0x57);

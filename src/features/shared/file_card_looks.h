@@ -50,8 +50,9 @@ double cardLabelFontSize(const FileCardLook &look);
 double cardCornerRadius(const FileCardLook &look);
 // The template asks for rows.
 bool templateIsRow(const FileCardLook &look);
-// The 10-wide bar a table row starts with.
-QColor rowLabelBarColor(std::int64_t label);
+// A colour label's colour: the table row's 10-wide bar, the card's dot, the editor's choices.
+// 1 #AD1457, 2 #6A1B9A, 3 #1565C0, 4 #2E7D32, 5 #F9A825, 6 #EF6C00; any other #1565C0.
+QColor fileLabelColor(std::int64_t label);
 // Cell colours A and B of a table row.
 struct RowCellColors {
     QColor a;

@@ -130,7 +130,7 @@ void FileTableRow::resizeEvent(QResizeEvent *) {
 void FileTableRow::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRectF(width() - 10, 0, 10, height()), rowLabelBarColor(label_));
+    p.fillRect(QRectF(width() - 10, 0, 10, height()), fileLabelColor(label_));
     const std::vector<QRectF> rects = cellRects();
     const QFont font = appFont(baseFontSize(look_), false, kFontFamily);
     const QColor text = accentColor(look_);
