@@ -241,7 +241,9 @@ TEST_F(MediaSectionTest, CoverMovesOnWhenItsPictureIsRemoved) {
         for (int i = 0; i < c.count; ++i) editor.media.append(uploaded(QString("https://x/p%1.jpg").arg(i)));
         editor.cover = c.cover >= 0 ? std::optional<QString>(*editor.media[c.cover]->url) : std::nullopt;
         editor.emitState();
-        if (c.cover >= 0) EXPECT_TRUE(section->tileOf(editor.media[c.cover])->showsCoverStrip());
+        if (c.cover >= 0) {
+            EXPECT_TRUE(section->tileOf(editor.media[c.cover])->showsCoverStrip());
+        }
         const MediaItemRef gone = editor.media[c.removed];
         section->removePictureFromSection(c.removed, gone);
         EXPECT_EQ(editor.events, c.events);
@@ -275,7 +277,9 @@ TEST_F(MediaSectionTest, RemovingWhileUploading) {
     ASSERT_TRUE(settled());
     EXPECT_NE(pending->uploadStatus, mediaUploadFailed);
     for (MediaUploadTile *t : section->findChildren<MediaUploadTile *>()) {
-        if (t->isVisible()) EXPECT_FALSE(t->showsFailureOverlay());
+        if (t->isVisible()) {
+            EXPECT_FALSE(t->showsFailureOverlay());
+        }
     }
     EXPECT_TRUE(requestsTo("/v1/upload/finish").empty());
 }

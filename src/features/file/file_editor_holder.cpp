@@ -149,10 +149,7 @@ void FileEditorStateHolder::handle(const EditorStarted &e) {
     } else {
         const db::File &f = item->file;
         for (const QString &address : f.documents.value_or(QStringList())) {
-            MediaItem m;
-            m.url = address;
-            m.isImage = hasImageExtension(address);
-            next.media.push_back(std::move(m));
+            next.media.push_back(storedMediaItem(address));
         }
         const auto &repo = filesOf(local);
         for (const QString &id : f.hashtags.value_or(QStringList()))
@@ -324,10 +321,7 @@ void FileEditorStateHolder::handle(const MediaPicked &e) {
         const bool images = pass == 0;
         for (const QString &path : e.paths) {
             if (hasImageExtension(path) != images) continue;
-            MediaItem m;
-            m.localUrl = path;
-            m.isImage = images;
-            next.media.push_back(std::move(m));
+            next.media.push_back(pickedMediaItem(path, images));
         }
     }
     next.status = FileEditorStatus::normal;
@@ -480,6 +474,17 @@ void FileEditorStateHolder::handle(const BusyChanged &e) {
     emitState(std::move(next));
 }
 
+void FileEditorStateHolder::removeMediaItem(const MediaItem &item) {
+    FileEditorState next = state();
+    for (auto it = next.media.begin(); it != next.media.end(); ++it) {
+        if (*it && **it == item) {
+            next.media.erase(it);
+            emitState(std::move(next));
+            return;
+        }
+    }
+}
+
 // ---- save and draft ------------------------------------------------------------------------
 
 namespace {
@@ -489,8 +494,8 @@ void prepareFile(const FileEditorState &s, db::File &f) {
     const bool archive = f.tradeType > 8 ? true : s.archiveOnSave;
     f.propertyType = s.propertyType;
     QStringList documents;
-    for (const MediaItem &m : s.media)
-        if (m.url && !m.url->isEmpty()) documents << *m.url;
+    for (const MediaItemRef &m : s.media)
+        if (m && m->url && !m->url->isEmpty()) documents << *m->url;
     f.documents = documents;
     f.hashtags = serverIdsOf(s.selectedHashtags);
     f.districts = serverIdsOf(s.selectedDistricts);

@@ -98,6 +98,10 @@ public:
     void handle(const CustomerGenderChanged &e);
     void handle(const BusyChanged &e);
 
+    // Takes the first media item equal to this one (media-item equality) out of the state, as the
+    // photos and videos section removes a tile; the items left are the same shared items.
+    void removeMediaItem(const MediaItem &item);
+
 signals:
     // A channel post of a new file ended (true when the bridge answered); nothing else waits on it.
     void channelPostFinished(bool answered);

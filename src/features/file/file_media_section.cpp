@@ -13,6 +13,7 @@
 #include "common/widgets/app_text.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/popup_menu.h"
+#include "features/file/file_editor_holder.h"
 #include "network/media_upload.h"
 
 namespace kelvaro::file_editor {
@@ -30,6 +31,36 @@ int indexOfEqual(const QList<MediaItemRef> &list, const MediaItem &item) {
 }
 
 }  // namespace
+
+MediaSectionEditor mediaSectionEditorFor(FileEditorStateHolder &holder) {
+    QPointer<FileEditorStateHolder> h(&holder);
+    MediaSectionEditor e;
+    e.media = [h] {
+        QList<MediaItemRef> list;
+        if (h)
+            for (const MediaItemRef &m : h->state().media) list.append(m);
+        return list;
+    };
+    e.busy = [h] { return h && h->state().busy; };
+    e.cover = [h]() -> std::optional<QString> {
+        const db::File *f = h ? h->state().file() : nullptr;
+        if (!f || !f->cover || f->cover->isEmpty()) return std::nullopt;
+        return f->cover;
+    };
+    e.removeMedia = [h](const MediaItem &item) {
+        if (h) h->removeMediaItem(item);
+    };
+    e.busyChanged = [h](bool busy) {
+        if (h) h->add(BusyChanged{busy});
+    };
+    e.coverChosen = [h](const QString &cover) {
+        if (h) h->add(CoverChosen{cover});
+    };
+    e.refreshRequested = [h] {
+        if (h) h->add(EditorRefreshRequested{});
+    };
+    return e;
+}
 
 FileMediaSection::FileMediaSection(FileMediaSectionSettings settings, QWidget *parent)
     : QWidget(parent),

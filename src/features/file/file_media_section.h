@@ -42,6 +42,11 @@ struct MediaSectionEditor {
     std::function<void()> refreshRequested;
 };
 
+class FileEditorStateHolder;
+
+// The section's view of the editor's state holder; it does nothing once the holder is gone.
+MediaSectionEditor mediaSectionEditorFor(FileEditorStateHolder &holder);
+
 struct FileMediaSectionSettings {
     MediaSectionEditor editor;
     std::shared_ptr<MediaService> media;
