@@ -475,9 +475,10 @@ void FileEditorStateHolder::handle(const BusyChanged &e) {
 }
 
 void FileEditorStateHolder::removeMediaItem(const MediaItem &item) {
+    const MediaItem target = item;  // the argument may live in the state being replaced
     FileEditorState next = state();
     for (auto it = next.media.begin(); it != next.media.end(); ++it) {
-        if (*it && **it == item) {
+        if (*it && **it == target) {
             next.media.erase(it);
             emitState(std::move(next));
             return;

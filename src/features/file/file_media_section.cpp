@@ -292,7 +292,7 @@ bool FileMediaSection::anyPending() const {
     return false;
 }
 
-void FileMediaSection::removePictureFromSection(int position, const MediaItemRef &item) {
+void FileMediaSection::removePictureFromSection(int position, MediaItemRef item) {
     if (!item) return;
     const std::optional<QString> cover = settings_.editor.cover ? settings_.editor.cover() : std::nullopt;
     if (item->url && cover && *item->url == *cover && settings_.editor.coverChosen) {
@@ -322,7 +322,7 @@ void FileMediaSection::removePictureFromSection(int position, const MediaItemRef
     }
 }
 
-void FileMediaSection::removeVideoFromSection(int position, const MediaItemRef &item) {
+void FileMediaSection::removeVideoFromSection(int position, MediaItemRef item) {
     if (!item) return;
     if (position >= 0 && position < videos_.size() && videos_[position] == item) {
         videos_.removeAt(position);
@@ -341,7 +341,7 @@ void FileMediaSection::removeVideoFromSection(int position, const MediaItemRef &
     }
 }
 
-void FileMediaSection::removeFromSection(bool picture, const MediaItemRef &item) {
+void FileMediaSection::removeFromSection(bool picture, MediaItemRef item) {
     // The position now, not when the menu opened: an earlier removal may have moved it.
     const int position = int((picture ? pictures_ : videos_).indexOf(item));
     if (position < 0) return;

@@ -97,8 +97,9 @@ public:
     QWidget *pictureGrid() const { return pictureGrid_; }
     QWidget *videoGrid() const { return videoGrid_; }
 
-    void removePictureFromSection(int position, const MediaItemRef &item);
-    void removeVideoFromSection(int position, const MediaItemRef &item);
+    // The item is taken by value: the events sent on the way replace the state it may come from.
+    void removePictureFromSection(int position, MediaItemRef item);
+    void removeVideoFromSection(int position, MediaItemRef item);
     PopupMenu *showPictureMenu(const MediaItemRef &item, const QPoint &globalPoint);
     PopupMenu *showVideoMenu(const MediaItemRef &item, const QPoint &globalPoint);
     // The confirmation sheets; confirming removes the item.
@@ -117,7 +118,7 @@ protected:
 
 private:
     void layTiles();
-    void removeFromSection(bool picture, const MediaItemRef &item);
+    void removeFromSection(bool picture, MediaItemRef item);
     bool anyPending() const;
     MediaUploadTileSettings tileSettings(const MediaItemRef &item, const MediaUploadLinkRef &link, bool picture);
     int cellSide(int width) const;
