@@ -1,6 +1,7 @@
 // The photos and videos section and its upload queue, over an editor that rebuilds the section
 // on every emission as the page does, against the stand-in's upload log.
 
+#include <QDir>
 #include <QTest>
 
 #include "common/widgets/app_sheet.h"
@@ -333,6 +334,35 @@ TEST_F(MediaSectionTest, TearDownStopsTheRunningTransfer) {
     ASSERT_TRUE(waitUntil([&] { return !item->uploading; }, std::chrono::seconds(20)));
     EXPECT_TRUE(requestsTo("/v1/upload/finish").empty());
     EXPECT_FALSE(item->url);
+}
+
+}  // namespace
+
+namespace {
+
+// One picture of each tile state, kept beside the test program for a look.
+TEST_F(MediaSectionTest, ShotOfEveryTileState) {
+    setServiceData(Json{{"partDelayMs", 3000}, {"failUploads", 0}});
+    FileMediaSection *section = makeSection();
+    MediaItemRef done = pickedMediaItem(picture("done.jpg", QColor(0x2a, 0x9d, 0x8f)), true);
+    done->url = QStringLiteral("https://x/done.jpg");
+    done->uploadStatus = mediaUploadDone;
+    MediaItemRef failed = pickedMediaItem(picture("failed.jpg", QColor(0xe9, 0xc4, 0x6a)), true);
+    failed->uploadStatus = mediaUploadFailed;
+    editor.media = {done, failed};
+    editor.cover = done->url;
+    editor.pick({picture("up.jpg", QColor(0x26, 0x46, 0x53)), picture("next.jpg", QColor(0xf4, 0xa2, 0x61))},
+                {video("clip.mp4", 512)});
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo("/upload-part/").empty(); }, std::chrono::seconds(20)));
+    QTest::qWait(100);
+    section->resize(760, section->heightForWidth(760));
+    const QString shots = QStringLiteral(KELVARO_MEDIA_SHOTS);
+    QDir().mkpath(shots);
+    EXPECT_TRUE(section->grab().save(shots + QStringLiteral("/section-uploading.png")));
+    MediaUploadTile *up = section->tileOf(editor.media[2]);
+    EXPECT_TRUE(up->showsRing());
+    EXPECT_TRUE(section->tileOf(failed)->showsFailureOverlay());
+    EXPECT_TRUE(section->tileOf(done)->showsCoverStrip());
 }
 
 }  // namespace

@@ -274,10 +274,12 @@ void MediaUploadTile::paintEvent(QPaintEvent *) {
         p.setPen(Qt::white);
         const QRectF line(box.left(), box.bottom() - 10 - 18, box.width(), 18);
         // A faint shadow keeps white text readable on light photos.
+        // Numbers and the unit read left to right on a right-to-left page too.
+        const int flags = Qt::AlignCenter | Qt::TextForceLeftToRight;
         p.setPen(QColor(0, 0, 0, 150));
-        p.drawText(line.translated(1, 1), Qt::AlignCenter, sizeLineText());
+        p.drawText(line.translated(1, 1), flags, sizeLineText());
         p.setPen(Qt::white);
-        p.drawText(line, Qt::AlignCenter, sizeLineText());
+        p.drawText(line, flags, sizeLineText());
     }
 
     // 4. failure overlay
