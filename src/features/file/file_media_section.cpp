@@ -458,4 +458,15 @@ QCoro::Task<> FileMediaSection::runUploadQueue() {
     if (self) queueRunning_ = false;
 }
 
+FileMediaSection *makeEditorMediaSection(FileEditorStateHolder &holder, std::shared_ptr<MediaService> media,
+                                         MediaImageLoader loadImage, QWidget *parent) {
+    FileMediaSectionSettings settings;
+    settings.editor = mediaSectionEditorFor(holder);
+    settings.media = std::move(media);
+    settings.loadImage = std::move(loadImage);
+    auto *section = new FileMediaSection(std::move(settings), parent);
+    QObject::connect(&holder, &StateHolderBase::stateChanged, section, [section] { section->loadSectionMedia(); });
+    return section;
+}
+
 }  // namespace kelvaro::file_editor

@@ -138,4 +138,9 @@ private:
     QWidget *videoGrid_;
 };
 
+// The section of the holder's editor as the page shows it: built again on every state of the
+// holder; uploads go through the media service, stored pictures through the loader.
+FileMediaSection *makeEditorMediaSection(FileEditorStateHolder &holder, std::shared_ptr<MediaService> media,
+                                         MediaImageLoader loadImage, QWidget *parent = nullptr);
+
 }  // namespace kelvaro::file_editor
