@@ -2,6 +2,9 @@
 // through its tile against the stand-in's upload log.
 
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
+
+#include "network/downloads/image_cache.h"
 
 #include "common/media_upload_link.h"
 #include "common/value_records.h"
@@ -147,6 +150,21 @@ TEST_F(MediaTileTest, LayersByStatus) {
     EXPECT_TRUE(tileFor(storedMediaItem("https://x/a.jpg"), cover)->showsCoverStrip());
     // A picked picture shows its own file.
     EXPECT_FALSE(tileFor(pickedMediaItem(path, true))->picture().isNull());
+}
+
+TEST_F(MediaTileTest, StoredPictureShowsThroughTheCachedLoader) {
+    QNetworkAccessManager nam;
+    downloads::CachedImageLoader images(nam, folder.filePath("cacheimage"));
+    const QString address = serviceBaseUrl(scope) + QStringLiteral("demo-photo/room-1.jpg");
+    MediaUploadTileSettings s;
+    s.loadImage = images.loader();
+    MediaUploadTile *tile = tileFor(storedMediaItem(address), s);
+    EXPECT_TRUE(tile->picture().isNull()) << "nothing before the fetch ends";
+    ASSERT_TRUE(waitUntil([&] { return !tile->picture().isNull(); }));
+    EXPECT_EQ(tile->picture().size(), QSize(640, 480));
+    EXPECT_TRUE(QFile::exists(images.cachePath(address)));
+    // A done item shows the picture alone.
+    EXPECT_FALSE(tile->showsSizeLine() || tile->showsRing() || tile->showsRemoveButton() || tile->showsFailureOverlay());
 }
 
 TEST_F(MediaTileTest, CompressingWinsOverKnownSizes) {

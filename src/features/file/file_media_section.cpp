@@ -459,7 +459,7 @@ QCoro::Task<> FileMediaSection::runUploadQueue() {
 }
 
 FileMediaSection *makeEditorMediaSection(FileEditorStateHolder &holder, std::shared_ptr<MediaService> media,
-                                         MediaImageLoader loadImage, QWidget *parent) {
+                                         ImageLoader loadImage, QWidget *parent) {
     FileMediaSectionSettings settings;
     settings.editor = mediaSectionEditorFor(holder);
     settings.media = std::move(media);

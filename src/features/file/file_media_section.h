@@ -50,7 +50,7 @@ MediaSectionEditor mediaSectionEditorFor(FileEditorStateHolder &holder);
 struct FileMediaSectionSettings {
     MediaSectionEditor editor;
     std::shared_ptr<MediaService> media;
-    MediaImageLoader loadImage;
+    ImageLoader loadImage;
     // The page's side margin; the grids' cells are squares a quarter of the inner width.
     int sideMargin = 0;
     // Before the first upload of a run.
@@ -141,6 +141,6 @@ private:
 // The section of the holder's editor as the page shows it: built again on every state of the
 // holder; uploads go through the media service, stored pictures through the loader.
 FileMediaSection *makeEditorMediaSection(FileEditorStateHolder &holder, std::shared_ptr<MediaService> media,
-                                         MediaImageLoader loadImage, QWidget *parent = nullptr);
+                                         ImageLoader loadImage, QWidget *parent = nullptr);
 
 }  // namespace kelvaro::file_editor

@@ -9,16 +9,13 @@
 #include <functional>
 #include <optional>
 
+#include "common/image_loader.h"
 #include "common/media_upload_link.h"
 
 class QVariantAnimation;
 
 namespace kelvaro {
 
-// Fetches the picture at a web address into the app's image cache and hands done its local
-// file ("" when it cannot be had), unless the context is gone by then.
-using MediaImageLoader =
-    std::function<void(const QString &address, QObject *context, std::function<void(const QString &localPath)> done)>;
 
 using MediaUploadDone = std::function<void(const std::optional<QString> &key)>;
 // Starts the upload of the link's item (the app's upload of one media item); done gets the key.
@@ -42,7 +39,8 @@ struct MediaUploadTileSettings {
     // A click on the tile outside its buttons, with the global position of the press.
     std::function<void(const QPoint &globalPress)> onTap;
     MediaUploadRunner upload;
-    MediaImageLoader loadImage;
+    // Pictures at web addresses (the app's cached image loader).
+    ImageLoader loadImage;
 };
 
 inline const QString kUploadFailedText = QStringLiteral("خطا در ارسال فایل");
