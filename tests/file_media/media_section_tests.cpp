@@ -181,7 +181,12 @@ TEST_F(MediaSectionTest, RunEndsWhenItsItemIsNotShownYet) {
     ASSERT_TRUE(settled());
     EXPECT_TRUE(requestsTo("/v1/upload/start").empty());
     EXPECT_FALSE(editor.media[0]->uploading);
-    // The next build shows it, and the new run uploads it.
+    // Shown, but its link holds no tile: the run ends as well.
+    section->loadSectionMedia();
+    section->pictureLinks()[0]->tile.clear();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(requestsTo("/v1/upload/start").empty());
+    // The next build links a tile again, and the new run uploads it.
     editor.emitState();
     ASSERT_TRUE(waitUntil([&] { return !editor.busy; }, std::chrono::seconds(30)));
     EXPECT_EQ(requestsTo("/v1/upload/start").size(), 1u);
