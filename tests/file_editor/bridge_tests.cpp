@@ -5,6 +5,7 @@
 #include <QUrlQuery>
 #include <QWidget>
 
+#include "common/page_result.h"
 #include "console_capture.h"
 #include "editor_fixture.h"
 #include "network/channel_bridge.h"
@@ -34,7 +35,10 @@ protected:
     // channel, text and pics[] of each post the bridge received.
     std::vector<std::tuple<QString, QString, QStringList>> posts() {
         std::vector<std::tuple<QString, QString, QStringList>> out;
-        for (const Json &r : requestsTo("/" + kToken.toStdString() + "/channel_api.php")) {
+        std::string path = "/";
+        path += kToken.toStdString();
+        path += "/channel_api.php";
+        for (const Json &r : requestsTo(path)) {
             EXPECT_EQ(r["headers"]["content-type"], "application/x-www-form-urlencoded");
             const QUrlQuery q(QString::fromStdString(r["raw"].get<std::string>()));
             const auto value = [&](const char *k) {
@@ -155,6 +159,32 @@ TEST(WindowAndFolder, TheWindowManagerTellsWhetherTheWindowIsMaximised) {
     EXPECT_TRUE(windows.isMaximized());
     platform::WindowManager none(nullptr);
     EXPECT_FALSE(none.isMaximized());
+}
+
+}  // namespace
+}  // namespace kelvaro::test
+
+namespace kelvaro::test {
+namespace {
+
+TEST(PageResult, TheWaitingCallbackRunsOnceAndTheSlotIsEmptiedFirst) {
+    PageResultSlot slot;
+    int calls = 0;
+    bool heldDuringCall = true;
+    slot.set([&](const QVariant &) {
+        ++calls;
+        heldDuringCall = slot.holds();
+        // Delivering again from inside the callback reaches nobody.
+        EXPECT_FALSE(slot.deliver(QVariant(2)));
+    });
+    EXPECT_TRUE(slot.deliver(QVariant(1)));
+    EXPECT_FALSE(slot.deliver(QVariant(1)));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(heldDuringCall);
+    slot.set([&](const QVariant &) { ++calls; });
+    slot.drop();
+    EXPECT_FALSE(slot.deliver(QVariant(1)));
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

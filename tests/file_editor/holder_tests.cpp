@@ -279,3 +279,27 @@ TEST_F(EditorHolderTest, TheDistrictFieldPickerIsSingleSelectAndCreatesOnlyForMa
 
 }  // namespace
 }  // namespace kelvaro::test
+
+namespace kelvaro::test {
+namespace {
+
+TEST_F(EditorHolderTest, TheMediaSectionStoresUploadKeysAndRemovesItemsInPlace) {
+    auto h = editor(0);
+    h->add(MediaPicked{{"/tmp/a.png", "/tmp/b.png"}});
+    const int before = emitted;
+    MediaItem a = *h->state().media[0];
+    EXPECT_TRUE(h->setMediaUrl(a, QStringLiteral("https://cdn/a.png")));
+    EXPECT_EQ(emitted, before);
+    EXPECT_EQ(h->state().media[0]->url, "https://cdn/a.png");
+    // The uploaded item is now known by both addresses.
+    EXPECT_FALSE(h->removeMedia(a));
+    a.url = QStringLiteral("https://cdn/a.png");
+    EXPECT_TRUE(h->removeMedia(a));
+    ASSERT_EQ(h->state().media.size(), 1u);
+    EXPECT_EQ(h->state().media[0]->localUrl, "/tmp/b.png");
+    h->add(EditorRefreshRequested{});
+    EXPECT_EQ(emitted, before + 1);
+}
+
+}  // namespace
+}  // namespace kelvaro::test

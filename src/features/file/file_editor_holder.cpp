@@ -144,7 +144,6 @@ void FileEditorStateHolder::handle(const EditorStarted &e) {
     next.selectedHashtags.clear();
 
     if (!item) {
-        next.accountScope = scope;
         item = newFileItem(next, services_.nowMs());
     } else {
         const db::File &f = item->file;
@@ -474,16 +473,31 @@ void FileEditorStateHolder::handle(const BusyChanged &e) {
     emitState(std::move(next));
 }
 
-void FileEditorStateHolder::removeMediaItem(const MediaItem &item) {
-    const MediaItem target = item;  // the argument may live in the state being replaced
-    FileEditorState next = state();
-    for (auto it = next.media.begin(); it != next.media.end(); ++it) {
-        if (*it && **it == target) {
-            next.media.erase(it);
-            emitState(std::move(next));
-            return;
-        }
-    }
+namespace {
+
+// The first item equal to the given one (media-item equality).
+std::vector<MediaItemRef>::iterator findMedia(std::vector<MediaItemRef> &media, const MediaItem &item) {
+    return std::find_if(media.begin(), media.end(), [&item](const MediaItemRef &m) { return m && *m == item; });
+}
+
+}  // namespace
+
+bool FileEditorStateHolder::setMediaUrl(const MediaItem &item, std::optional<QString> url) {
+    const MediaItem target = item;  // the argument may be one of the items changed here
+    auto &media = mutableState().media;
+    const auto it = findMedia(media, target);
+    if (it == media.end()) return false;
+    (*it)->url = std::move(url);
+    return true;
+}
+
+bool FileEditorStateHolder::removeMedia(const MediaItem &item) {
+    const MediaItem target = item;
+    auto &media = mutableState().media;
+    const auto it = findMedia(media, target);
+    if (it == media.end()) return false;
+    media.erase(it);
+    return true;
 }
 
 // ---- save and draft ------------------------------------------------------------------------

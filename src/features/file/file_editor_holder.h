@@ -98,9 +98,12 @@ public:
     void handle(const CustomerGenderChanged &e);
     void handle(const BusyChanged &e);
 
-    // Takes the first media item equal to this one (media-item equality) out of the state, as the
-    // photos and videos section removes a tile; the items left are the same shared items.
-    void removeMediaItem(const MediaItem &item);
+    // The photos and videos section's own changes to `media`, made in place without an
+    // emission (the section then sends EditorRefreshRequested or BusyChanged): the upload's key
+    // stored into the first item equal to `item`, and the first such item removed. False when
+    // no item is equal.
+    bool setMediaUrl(const MediaItem &item, std::optional<QString> url);
+    bool removeMedia(const MediaItem &item);
 
 signals:
     // A channel post of a new file ended (true when the bridge answered); nothing else waits on it.

@@ -48,7 +48,7 @@ MediaSectionEditor mediaSectionEditorFor(FileEditorStateHolder &holder) {
         return f->cover;
     };
     e.removeMedia = [h](const MediaItem &item) {
-        if (h) h->removeMediaItem(item);
+        if (h) h->removeMedia(item);
     };
     e.busyChanged = [h](bool busy) {
         if (h) h->add(BusyChanged{busy});

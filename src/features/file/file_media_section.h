@@ -34,7 +34,8 @@ struct MediaSectionEditor {
     std::function<bool()> busy;
     // The edited file's cover.
     std::function<std::optional<QString>()> cover;
-    // Takes the item out of the state's media in place (by media-item equality); emits nothing.
+    // Takes the item out of the state's media in place (by media-item equality); emits nothing:
+    // the removal's own events make the page build again.
     std::function<void(const MediaItem &)> removeMedia;
     std::function<void(bool)> busyChanged;
     // An address, or an empty text for no cover.
