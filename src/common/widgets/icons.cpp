@@ -56,6 +56,8 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("noteText"), AppIcon::noteText},
         {QStringLiteral("recycle"), AppIcon::recycle},
         {QStringLiteral("fileLock"), AppIcon::fileLock},
+        {QStringLiteral("fileDocument"), AppIcon::fileDocument},
+        {QStringLiteral("accountCheck"), AppIcon::accountCheck},
         {QStringLiteral("calendar"), AppIcon::calendar},
         {QStringLiteral("chartAreaspline"), AppIcon::chartAreaspline},
         {QStringLiteral("chevronDown"), AppIcon::chevronDown},
@@ -197,6 +199,10 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("link-variant");
         case AppIcon::download:
             return QStringLiteral("download");
+        case AppIcon::arrowLeft:
+            return QStringLiteral("arrow-left");
+        case AppIcon::arrowRight:
+            return QStringLiteral("arrow-right");
         case AppIcon::syncIcon:
             return QStringLiteral("sync");
         case AppIcon::noteText:
@@ -208,6 +214,10 @@ QString fontIconName(AppIcon icon) {
         case AppIcon::cog:
             // The cog's name in the packaged (older) icon font.
             return QStringLiteral("settings");
+        case AppIcon::fileDocument:
+            return QStringLiteral("file-document");
+        case AppIcon::accountCheck:
+            return QStringLiteral("account-check");
         // The packaged font has no outline calendars: their filled forms.
         case AppIcon::calendarTextOutline:
             return QStringLiteral("calendar-text");
@@ -593,11 +603,15 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::televisionClassic:
             case AppIcon::shieldLinkVariant:
             case AppIcon::download:
+            case AppIcon::arrowLeft:
+            case AppIcon::arrowRight:
             case AppIcon::syncIcon:
             case AppIcon::noteText:
             case AppIcon::recycle:
             case AppIcon::fileLock:
             case AppIcon::cog:
+            case AppIcon::fileDocument:
+            case AppIcon::accountCheck:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;
             case AppIcon::wallpaper: {

@@ -99,6 +99,9 @@ enum class AppIcon {
     recycle,
     fileLock,
     cog,
+    // The file editor's glyphs.
+    fileDocument,
+    accountCheck,
     // The notes page's glyphs.
     calendarTextOutline,
     calendarOutline,
@@ -116,6 +119,9 @@ enum class AppIcon {
     notebookEdit,
     notebookCheck,
     merge,
+    // The viewers' arrows.
+    arrowLeft,
+    arrowRight,
 };
 
 // The font name of an icon the kit takes from the icon font ("content-copy"); empty for the
