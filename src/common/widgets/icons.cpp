@@ -56,6 +56,14 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("noteText"), AppIcon::noteText},
         {QStringLiteral("recycle"), AppIcon::recycle},
         {QStringLiteral("fileLock"), AppIcon::fileLock},
+        {QStringLiteral("emoticonSad"), AppIcon::emoticonSad},
+        {QStringLiteral("eye"), AppIcon::eye},
+        {QStringLiteral("cash"), AppIcon::cash},
+        {QStringLiteral("accountHardHat"), AppIcon::accountHardHat},
+        {QStringLiteral("swapVertical"), AppIcon::swapVertical},
+        {QStringLiteral("book"), AppIcon::book},
+        {QStringLiteral("parking"), AppIcon::parking},
+        {QStringLiteral("elevatorPassenger"), AppIcon::elevatorPassenger},
         {QStringLiteral("fileDocument"), AppIcon::fileDocument},
         {QStringLiteral("accountCheck"), AppIcon::accountCheck},
         {QStringLiteral("calendar"), AppIcon::calendar},
@@ -211,6 +219,23 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("recycle");
         case AppIcon::fileLock:
             return QStringLiteral("file-lock");
+        case AppIcon::emoticonSad:
+            return QStringLiteral("emoticon-sad");
+        case AppIcon::eye:
+            return QStringLiteral("eye");
+        case AppIcon::cash:
+            return QStringLiteral("cash");
+        case AppIcon::accountHardHat:
+            // The packaged font has no hard-hat account; its worker is the nearest.
+            return QStringLiteral("worker");
+        case AppIcon::swapVertical:
+            return QStringLiteral("swap-vertical");
+        case AppIcon::book:
+            return QStringLiteral("book");
+        case AppIcon::parking:
+            return QStringLiteral("parking");
+        case AppIcon::elevatorPassenger:
+            return QStringLiteral("elevator");
         case AppIcon::cog:
             // The cog's name in the packaged (older) icon font.
             return QStringLiteral("settings");
@@ -610,6 +635,14 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::recycle:
             case AppIcon::fileLock:
             case AppIcon::cog:
+            case AppIcon::emoticonSad:
+            case AppIcon::eye:
+            case AppIcon::cash:
+            case AppIcon::accountHardHat:
+            case AppIcon::swapVertical:
+            case AppIcon::book:
+            case AppIcon::parking:
+            case AppIcon::elevatorPassenger:
             case AppIcon::fileDocument:
             case AppIcon::accountCheck:
                 p.drawPath(materialIconPath(fontIconName(icon)));

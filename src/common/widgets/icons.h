@@ -99,6 +99,15 @@ enum class AppIcon {
     recycle,
     fileLock,
     cog,
+    // The file card's marks.
+    emoticonSad,
+    eye,
+    cash,
+    accountHardHat,
+    swapVertical,
+    book,
+    parking,
+    elevatorPassenger,
     // The file editor's glyphs.
     fileDocument,
     accountCheck,
