@@ -13,6 +13,7 @@
 #include "app/routes.h"
 #include "app/shell_actions.h"
 #include "common/widgets/desktop_page_panel.h"
+#include "data/sync/account_scope.h"
 #include "data/sync/channel_service.h"
 #include "common/widgets/toast.h"
 #include "data/sync/store_access.h"
@@ -22,6 +23,7 @@
 #include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
 #include "features/file/file_editor_page.h"
+#include "features/file/file_media_section.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
@@ -38,6 +40,7 @@
 #include "features/report/activity_report_page.h"
 #include "features/shelves/cabinet_editor_page.h"
 #include "features/task_create/task_editor_page.h"
+#include "network/media_upload.h"
 
 namespace kelvaro::app {
 namespace {
@@ -271,6 +274,13 @@ QWidget *makeFileEditorPage(AppServices &services, const QString &query) {
     auto *editor = new file_editor::FileEditorPage(
         std::make_unique<file_editor::FileEditorStateHolder>(std::move(s), query), std::move(hooks));
     *page = editor;
+    // The photos and videos: uploads with the signed-in user's tokens, stored pictures through the cache.
+    auto uploads = std::make_shared<MediaService>(app->hub, [app]() -> std::optional<SessionTokens> {
+        if (!app->localStore.currentUser) return std::nullopt;
+        return sync::signedInTokens(app->localStore);
+    });
+    editor->setMediaSection(
+        file_editor::makeEditorMediaSection(*editor->holder(), std::move(uploads), app->images.loader()));
     // Every way out asks the editor first: a back step of the navigator, and closing its page.
     QPointer<file_editor::FileEditorPage> guard(editor);
     QTimer::singleShot(0, editor, [guard] {

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "common/media_cache.h"
 #include "common/text_format.h"
 
 namespace kelvaro {
@@ -27,6 +28,36 @@ QString valueText(double value) {
         text += QStringLiteral(".0");
     }
     return text;
+}
+
+MediaItemRef pickedMediaItem(const QString &path, bool isImage) {
+    auto item = std::make_shared<MediaItem>();
+    item->localUrl = path;
+    item->isImage = isImage;
+    item->removable = true;
+    item->uploadStatus = mediaUploading;
+    return item;
+}
+
+MediaItemRef storedMediaItem(const QString &address) {
+    auto item = std::make_shared<MediaItem>();
+    item->url = address;
+    item->isImage = isImagePath(address);
+    item->removable = true;
+    item->uploadStatus = mediaUploadDone;
+    return item;
+}
+
+nlohmann::ordered_json mediaItemToJson(const MediaItem &item) {
+    const auto text = [](const std::optional<QString> &value) {
+        return value ? nlohmann::ordered_json(value->toStdString()) : nlohmann::ordered_json(nullptr);
+    };
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    out["placeHolder"] = text(item.placeHolder);
+    out["localUrl"] = text(item.localUrl);
+    out["url"] = text(item.url);
+    out["isImage"] = item.isImage;
+    return out;
 }
 
 QString toText(const MediaItem &item) {

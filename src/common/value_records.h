@@ -1,7 +1,10 @@
 #pragma once
 // Small shared value records that compare by their fields and print as map text.
 
+#include <QByteArray>
 #include <QString>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace kelvaro {
@@ -12,20 +15,55 @@ QString valueText(const std::optional<QString> &text);
 QString valueText(bool value);
 QString valueText(double value);
 
-// A picture or video of a property file.
-struct MediaItem {
-    std::optional<QString> placeHolder;
-    std::optional<QString> localUrl;
-    std::optional<QString> url;
-    bool isImage = true;
+// The numbers stored in MediaItem::uploadStatus. Other numbers are allowed (a chat attachment
+// preview uses -2); a tile shows them with neither progress nor failure.
+enum MediaUploadStatus : int {
+    mediaUploading = 0,  // uploading, or waiting to be uploaded
+    mediaUploadDone = 1,
+    mediaUploadFailed = 2,
+};
 
-    // Equal when both addresses are equal; the placeholder and the kind do not count.
+// A photo or video of something being edited. The list that holds it owns it; tiles and the
+// upload queue change the upload fields in place, so holders keep items behind a shared
+// pointer (MediaItemRef) and copies of a state see the same item.
+struct MediaItem {
+    // Asset path of a substitute picture, shown when there is neither a local file nor bytes.
+    std::optional<QString> placeHolder;
+    // A picked local file.
+    std::optional<QString> localUrl;
+    // The address on the server; an item with one counts as uploaded.
+    std::optional<QString> url;
+    // A picture held in memory, sent when there is no local file.
+    std::optional<QByteArray> bytes;
+    bool isImage = true;
+    bool removable = false;
+    int uploadStatus = mediaUploading;
+    // An upload of this item is running; no second one starts meanwhile.
+    bool uploading = false;
+    // Removed while uploading: the failure that follows is not shown.
+    bool cancelRequested = false;
+
+    // Equal when both addresses are equal; the placeholder, the kind and the upload fields do not count.
     friend bool operator==(const MediaItem &a, const MediaItem &b) {
         return a.localUrl == b.localUrl && a.url == b.url;
     }
 };
 
-// "{placeHolder: …, localUrl: …, url: …, isImage: …}".
+using MediaItemRef = std::shared_ptr<MediaItem>;
+
+inline bool mediaItemEquals(const MediaItem &a, const MediaItem &b) {
+    return a == b;
+}
+
+// A picked photo or video: not yet uploaded, removable.
+MediaItemRef pickedMediaItem(const QString &path, bool isImage);
+// A document the server already holds: done, removable, a picture by its address's extension.
+MediaItemRef storedMediaItem(const QString &address);
+
+// {placeHolder, localUrl, url, isImage} in that order, none as null; the bytes are left out.
+nlohmann::ordered_json mediaItemToJson(const MediaItem &item);
+
+// The text of mediaItemToJson: "{placeHolder: …, localUrl: …, url: …, isImage: …}".
 QString toText(const MediaItem &item);
 
 // A point on the map.

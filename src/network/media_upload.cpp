@@ -184,4 +184,58 @@ QCoro::Task<std::optional<QString>> MediaService::uploadMedia(MediaItem item, Up
     co_return location;
 }
 
+QCoro::Task<std::optional<QString>> uploadMediaItem(std::shared_ptr<MediaService> media, MediaUploadLinkRef link,
+                                                    MediaUploadCompletion completion) {
+    MediaUploadTileState *tile = link ? link->mountedTile() : nullptr;
+    if (!tile || !tile->item() || !media) co_return std::nullopt;
+    const MediaItemRef item = tile->item();
+    if (item->uploading) {
+        if (completion) completion(std::nullopt);
+        co_return std::nullopt;
+    }
+    item->uploading = true;
+    tile->setUploadStatus(mediaUploading);
+
+    // Every report goes to whichever mounted tile holds the link when it arrives.
+    auto ended = std::make_shared<bool>(false);
+    const auto finish = [item, completion, ended](const std::optional<QString> &key) {
+        if (*ended) return;
+        *ended = true;
+        item->uploading = false;
+        if (completion) completion(key);
+    };
+    UploadCallbacks callbacks;
+    callbacks.isCancelled = [item] { return item->cancelRequested; };
+    callbacks.progress = [link](qint64 sent, qint64 total, double) {
+        if (MediaUploadTileState *t = link->mountedTile()) t->onUploadProgress(sent, total);
+    };
+    callbacks.done = [link, finish](const std::optional<QString> &key) {
+        if (MediaUploadTileState *t = link->mountedTile()) t->setUploadStatus(key ? mediaUploadDone : mediaUploadFailed);
+        finish(key);
+    };
+    callbacks.error = [link, item, finish] {
+        if (!item->cancelRequested) {
+            if (MediaUploadTileState *t = link->mountedTile()) t->setUploadStatus(mediaUploadFailed);
+        }
+        finish(std::nullopt);
+    };
+
+    MediaService::MediaItem upload;
+    upload.path = item->localUrl;
+    upload.bytes = item->bytes;
+    upload.shrink = item->isImage && item->localUrl.has_value();
+    upload.kind = tile->uploadKind();
+    const auto onShrinking = [link](bool on) {
+        if (MediaUploadTileState *t = link->mountedTile()) t->setCompressing(on);
+    };
+    auto task = media->uploadMedia(std::move(upload), callbacks, onShrinking);
+    std::optional<QString> key = co_await std::move(task);
+    if (!*ended) {
+        // Nothing to send (no file and no bytes): the transfer never started.
+        if (MediaUploadTileState *t = link->mountedTile()) t->setUploadStatus(key ? mediaUploadDone : mediaUploadFailed);
+        finish(key);
+    }
+    co_return key;
+}
+
 }  // namespace kelvaro

@@ -6,8 +6,10 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "common/media_upload_link.h"
 #include "network/api_hub.h"
 #include "network/multipart_uploader.h"
 
@@ -54,5 +56,18 @@ private:
     ApiHub &m_hub;
     TokenSource m_currentTokens;
 };
+
+// What an upload started through a tile gives its caller: the key, or none.
+using MediaUploadCompletion = std::function<void(const std::optional<QString> &key)>;
+
+// Uploads the item of the tile the link holds, reporting to that tile: status 0, "compressing"
+// while a picked picture is shrunk, progress, then status 1 with a key or 2 without (no 2 when
+// the item was removed meanwhile: its cancelRequested also stops the transfer). Returns at once
+// and reports nothing when the link holds no mounted tile; gives none to the completion at once
+// when the item is already uploading. The completion runs exactly once for an upload it started,
+// after the item's uploading flag is cleared. The service is shared so a closed editor cannot
+// pull it out from under a running upload.
+QCoro::Task<std::optional<QString>> uploadMediaItem(std::shared_ptr<MediaService> media, MediaUploadLinkRef link,
+                                                    MediaUploadCompletion completion);
 
 }  // namespace kelvaro

@@ -5,8 +5,8 @@
 using namespace kelvaro;
 
 TEST(MediaItem, EqualByBothAddresses) {
-    MediaItem a{QString("p"), QString("/tmp/a.jpg"), QString("https://x/a.jpg"), true};
-    MediaItem b{std::nullopt, QString("/tmp/a.jpg"), QString("https://x/a.jpg"), false};
+    MediaItem a{QString("p"), QString("/tmp/a.jpg"), QString("https://x/a.jpg"), std::nullopt, true};
+    MediaItem b{std::nullopt, QString("/tmp/a.jpg"), QString("https://x/a.jpg"), std::nullopt, false};
     EXPECT_EQ(a, b);
     b.url = std::nullopt;
     EXPECT_NE(a, b);
@@ -14,7 +14,7 @@ TEST(MediaItem, EqualByBothAddresses) {
 }
 
 TEST(MediaItem, TextForm) {
-    MediaItem a{std::nullopt, QString("/a.jpg"), std::nullopt, false};
+    MediaItem a{std::nullopt, QString("/a.jpg"), std::nullopt, std::nullopt, false};
     EXPECT_EQ(toText(a), "{placeHolder: null, localUrl: /a.jpg, url: null, isImage: false}");
 }
 

@@ -78,9 +78,10 @@ TEST_F(EditorHolderTest, AnArchivedFileOpensOnItsActiveTradeWithItsStoredSelecti
     ASSERT_EQ(s.selectedDistricts.size(), 1u);
     EXPECT_EQ(s.selectedDistricts[0].title, vanak.title);
     ASSERT_EQ(s.media.size(), 2u);
-    EXPECT_EQ(s.media[0].url, "https://cdn/a.JPG");
-    EXPECT_TRUE(s.media[0].isImage);
-    EXPECT_FALSE(s.media[1].isImage);
+    EXPECT_EQ(s.media[0]->url, "https://cdn/a.JPG");
+    EXPECT_TRUE(s.media[0]->isImage);
+    EXPECT_EQ(s.media[0]->uploadStatus, mediaUploadDone);
+    EXPECT_FALSE(s.media[1]->isImage);
     EXPECT_EQ(s.descriptionController->text, "نورگیر");
     // The stepper shows the first card, the property card, then the cards of the stored kinds.
     const auto cards = loadFormCards(local.entityBox<FormRepository>(), 2, 50);
@@ -250,7 +251,7 @@ TEST_F(EditorHolderTest, SmallChangesAndBusy) {
     // Images first, each group in its order; picked media make the editor busy.
     h->add(MediaPicked{{"/tmp/v.mp4", "/tmp/a.png", "/tmp/w.MOV", "/tmp/b.webp"}});
     QStringList order;
-    for (const MediaItem &m : h->state().media) order << m.localUrl.value_or("") + (m.isImage ? "*" : "");
+    for (const MediaItemRef &m : h->state().media) order << m->localUrl.value_or("") + (m->isImage ? "*" : "");
     EXPECT_EQ(order, QStringList({"/tmp/a.png*", "/tmp/b.webp*", "/tmp/v.mp4", "/tmp/w.MOV"}));
     EXPECT_TRUE(h->state().busy);
     int before = emitted;
@@ -286,16 +287,16 @@ TEST_F(EditorHolderTest, TheMediaSectionStoresUploadKeysAndRemovesItemsInPlace) 
     auto h = editor(0);
     h->add(MediaPicked{{"/tmp/a.png", "/tmp/b.png"}});
     const int before = emitted;
-    MediaItem a = h->state().media[0];
+    MediaItem a = *h->state().media[0];
     EXPECT_TRUE(h->setMediaUrl(a, QStringLiteral("https://cdn/a.png")));
     EXPECT_EQ(emitted, before);
-    EXPECT_EQ(h->state().media[0].url, "https://cdn/a.png");
+    EXPECT_EQ(h->state().media[0]->url, "https://cdn/a.png");
     // The uploaded item is now known by both addresses.
     EXPECT_FALSE(h->removeMedia(a));
     a.url = QStringLiteral("https://cdn/a.png");
     EXPECT_TRUE(h->removeMedia(a));
     ASSERT_EQ(h->state().media.size(), 1u);
-    EXPECT_EQ(h->state().media[0].localUrl, "/tmp/b.png");
+    EXPECT_EQ(h->state().media[0]->localUrl, "/tmp/b.png");
     h->add(EditorRefreshRequested{});
     EXPECT_EQ(emitted, before + 1);
 }

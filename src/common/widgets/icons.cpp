@@ -73,6 +73,7 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("reply"), AppIcon::reply},
         {QStringLiteral("minus"), AppIcon::minus},
         {QStringLiteral("deleteForever"), AppIcon::deleteForever},
+        {QStringLiteral("delete"), AppIcon::deleteIcon},
         {QStringLiteral("refresh"), AppIcon::refresh},
         {QStringLiteral("rotateRight"), AppIcon::rotateRight},
         {QStringLiteral("rotateLeft"), AppIcon::rotateLeft},
@@ -129,6 +130,8 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("minus");
         case AppIcon::deleteForever:
             return QStringLiteral("delete-forever");
+        case AppIcon::deleteIcon:
+            return QStringLiteral("delete");
         case AppIcon::refresh:
             return QStringLiteral("refresh");
         case AppIcon::rotateRight:
@@ -580,6 +583,7 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::reply:
             case AppIcon::minus:
             case AppIcon::deleteForever:
+            case AppIcon::deleteIcon:
             case AppIcon::refresh:
             case AppIcon::rotateRight:
             case AppIcon::rotateLeft:

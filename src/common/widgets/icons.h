@@ -55,6 +55,7 @@ enum class AppIcon {
     reply,
     minus,
     deleteForever,
+    deleteIcon,  // the font's "delete"
     refresh,
     rotateRight,
     rotateLeft,

@@ -148,10 +148,7 @@ void FileEditorStateHolder::handle(const EditorStarted &e) {
     } else {
         const db::File &f = item->file;
         for (const QString &address : f.documents.value_or(QStringList())) {
-            MediaItem m;
-            m.url = address;
-            m.isImage = hasImageExtension(address);
-            next.media.push_back(std::move(m));
+            next.media.push_back(storedMediaItem(address));
         }
         const auto &repo = filesOf(local);
         for (const QString &id : f.hashtags.value_or(QStringList()))
@@ -323,10 +320,7 @@ void FileEditorStateHolder::handle(const MediaPicked &e) {
         const bool images = pass == 0;
         for (const QString &path : e.paths) {
             if (hasImageExtension(path) != images) continue;
-            MediaItem m;
-            m.localUrl = path;
-            m.isImage = images;
-            next.media.push_back(std::move(m));
+            next.media.push_back(pickedMediaItem(path, images));
         }
     }
     next.status = FileEditorStatus::normal;
@@ -486,17 +480,28 @@ void FileEditorStateHolder::handle(const BusyChanged &e) {
     emitState(std::move(next));
 }
 
+namespace {
+
+// The first item equal to the given one (media-item equality).
+std::vector<MediaItemRef>::iterator findMedia(std::vector<MediaItemRef> &media, const MediaItem &item) {
+    return std::find_if(media.begin(), media.end(), [&item](const MediaItemRef &m) { return m && *m == item; });
+}
+
+}  // namespace
+
 bool FileEditorStateHolder::setMediaUrl(const MediaItem &item, std::optional<QString> url) {
+    const MediaItem target = item;  // the argument may be one of the items changed here
     auto &media = mutableState().media;
-    const auto it = std::find(media.begin(), media.end(), item);
+    const auto it = findMedia(media, target);
     if (it == media.end()) return false;
-    it->url = std::move(url);
+    (*it)->url = std::move(url);
     return true;
 }
 
 bool FileEditorStateHolder::removeMedia(const MediaItem &item) {
+    const MediaItem target = item;
     auto &media = mutableState().media;
-    const auto it = std::find(media.begin(), media.end(), item);
+    const auto it = findMedia(media, target);
     if (it == media.end()) return false;
     media.erase(it);
     return true;
@@ -511,8 +516,8 @@ void prepareFile(const FileEditorState &s, db::File &f) {
     const bool archive = f.tradeType > 8 ? true : s.archiveOnSave;
     f.propertyType = s.propertyType;
     QStringList documents;
-    for (const MediaItem &m : s.media)
-        if (m.url && !m.url->isEmpty()) documents << *m.url;
+    for (const MediaItemRef &m : s.media)
+        if (m && m->url && !m->url->isEmpty()) documents << *m->url;
     f.documents = documents;
     f.hashtags = serverIdsOf(s.selectedHashtags);
     f.districts = serverIdsOf(s.selectedDistricts);

@@ -293,6 +293,8 @@ FileEditorPage::FileEditorPage(std::unique_ptr<FileEditorStateHolder> holder, Fi
 }
 
 FileEditorPage::~FileEditorPage() {
+    // A section still waiting for its slot has no parent to take it down.
+    if (mediaSection_ && !mediaSection_->parent()) delete mediaSection_;
     if (holder_) holder_->close();
 }
 
@@ -568,6 +570,12 @@ void FileEditorPage::buildExtras() {
     mediaSlot_->setObjectName(QStringLiteral("fileMediaSlot"));
     auto *slotColumn = new QVBoxLayout(mediaSlot_);
     slotColumn->setContentsMargins(0, 0, 0, 0);
+    // A section handed over before the types were chosen moves in now.
+    if (mediaSection_) {
+        mediaSection_->setParent(mediaSlot_);
+        slotColumn->addWidget(mediaSection_);
+        mediaSection_->show();
+    }
 
     AppButtonOptions map;
     map.height = 55;

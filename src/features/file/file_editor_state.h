@@ -53,7 +53,8 @@ struct FileEditorState {
     std::int64_t tradeType = -1;
     std::int64_t propertyType = -1;
     std::vector<db::FormCard> formCards;
-    std::vector<MediaItem> media;
+    // Shared by every copy of the state: the upload tiles and queue change them in place.
+    std::vector<MediaItemRef> media;
     std::vector<db::District> allDistricts;
     std::vector<db::District> selectedDistricts;
     std::vector<db::Hashtag> allHashtags;

@@ -3,8 +3,12 @@
 // upload/finish) and an echo path that the REST client's tests use to see what was sent.
 //
 // Scope state knobs (POST /__state {data: {...}}):
-//   partDelayMs  how long each part PUT is held before it is answered (default 40)
+//   partDelayMs  how long each part PUT is held before it is answered (default 40), so an
+//                upload's progress can be watched
 //   refusePart   the part number answered 403
+//   failUploads  the next N uploads fail: their parts are answered 500 (an upload without parts
+//                fails at its finish); each start takes one from the count
+// The uploads in GET /upload-stats carry `failed: true` for those.
 // GET /upload-stats gives the part log (start/end per part), the peak of parts in flight and
 // the uploads with the tags of the parts received.
 
@@ -50,6 +54,10 @@ module.exports = function (api) {
     const fileKey = `files/${ctx.state.name}/${fileId}`;
     const secret = crypto.randomBytes(8).toString('hex');
     const upload = { fileId, fileKey, secret, type: b.type, mime: b.mime, size: b.size, parts: b.parts, tags: {} };
+    if (Number.isInteger(ctx.state.data.failUploads) && ctx.state.data.failUploads > 0) {
+      ctx.state.data.failUploads -= 1;
+      upload.failed = true;
+    }
     ctx.state.data.uploads[fileId] = upload;
     const host = ctx.headers.host;
     const parts = [];
@@ -87,6 +95,7 @@ module.exports = function (api) {
     data.partsInFlight -= 1;
     data.partLog.push({ event: 'end', part: n });
     if (data.refusePart === n) return { status: 403, body: { message: 'refused' } };
+    if (upload.failed) return { status: 500, body: { message: 'storage failure' } };
     const bytes = ctx.rawBytes;
     const problems = [];
     if (ctx.headers['authorization'] !== undefined) problems.push('authorization header');
@@ -103,6 +112,7 @@ module.exports = function (api) {
     if (denied) return denied;
     const b = ctx.body || {};
     const upload = ctx.state.data.uploads[b.fileId];
+    if (upload && upload.failed) return api.fail(500, 'بارگذاری انجام نشد');
     if (!upload || upload.fileKey !== b.fileKey || !Array.isArray(b.parts)) {
       return api.fail(400, 'بارگذاری پیدا نشد');
     }

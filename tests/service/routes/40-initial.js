@@ -106,6 +106,19 @@ function record(c, kind, i) {
   }
 }
 
+// A property's photo addresses and cover may start with "{base}": the scope's own base address,
+// so the demo photos come from this service (routes/83-demo-photos.js).
+function withMediaBase(ctx, r) {
+  if (!r || (!Array.isArray(r.media_links) && typeof r.cover !== 'string')) return r;
+  const scoped = ctx.state.name && ctx.state.name !== 'default' ? `t/${encodeURIComponent(ctx.state.name)}/` : '';
+  const base = `http://${ctx.headers.host}/${scoped}`;
+  const fill = (v) => (typeof v === 'string' ? v.replace('{base}', base) : v);
+  const out = Object.assign({}, r);
+  if (Array.isArray(r.media_links)) out.media_links = r.media_links.map(fill);
+  if (typeof r.cover === 'string') out.cover = fill(r.cover);
+  return out;
+}
+
 function matches(rule, kind, page) {
   return rule && rule.kind === kind && Number(rule.page || 1) === page;
 }
@@ -158,7 +171,7 @@ module.exports = function (api) {
       const n = count(own, kind);
       const data = [];
       for (let i = (page - 1) * PAGE + 1; i <= Math.min(page * PAGE, n); i++) data.push(record(own, kind, i));
-      return api.ok(data);
+      return api.ok(kind === 'property' ? data.map((r) => withMediaBase(ctx, r)) : data);
     });
   }
 
