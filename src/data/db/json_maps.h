@@ -2,6 +2,8 @@
 // Flat JSON maps of stored records. Keys keep the order in which they are added; an optional
 // key is added only when its value is set.
 
+#include <optional>
+
 #include "data/db/entities.h"
 #include "data/db/filter_item.h"
 
@@ -11,6 +13,8 @@ namespace kelvaro::db {
 struct FileItem {
     File file;
     bool selected = false;  // chosen in a list's selection mode
+    // Set on related-files lists once looked up; none until then.
+    std::optional<VisitResult> visitResult = std::nullopt;
     // Equal when the files' server ids are equal (two absent ids are equal too).
     friend bool operator==(const FileItem &a, const FileItem &b) { return a.file.serverId == b.file.serverId; }
 };
