@@ -19,6 +19,7 @@
 #include "features/colleagues/colleagues_page.h"
 #include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
+#include "features/file_list/file_list_page.h"
 #include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
 #include "features/kelvaro/kelvaro_page.h"
@@ -124,6 +125,26 @@ QWidget *makeKelvaroPage(AppServices &services, std::optional<qint64> shelvesId)
             route->willPop = [guard] { return !guard || guard->backAction(); };
     });
     return page;
+}
+
+QWidget *makeFileListPage(AppServices &services, const QString &query) {
+    AppServices *app = &services;
+    file_list::FileListServices s;
+    s.local = &services.localStore;
+    s.hub = &services.hub;
+    s.emitter = &services.socketHolder.emitter();
+    file_list::FileListPageHooks hooks;
+    // The user's own channel as the shell last fetched it.
+    hooks.channel = [app]() -> std::pair<QString, QString> {
+        if (!app->channel || !app->channel->is_object()) return {};
+        const auto text = [app](const char *key) {
+            const auto it = app->channel->find(key);
+            return it != app->channel->end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                                                : QString();
+        };
+        return {text("name"), text("image")};
+    };
+    return new file_list::FileListPage(std::move(s), query, std::move(hooks));
 }
 
 QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId) {
@@ -335,6 +356,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         QString query;
         if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
         return new report::ActivityReportPage(app->localStore, query);
+    });
+
+    setRoutePageBuilder(QStringLiteral("file_list"), [app](const RouteState &state) -> QWidget * {
+        QString query;
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        return makeFileListPage(*app, query);
     });
 
     setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {

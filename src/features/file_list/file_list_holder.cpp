@@ -120,7 +120,7 @@ std::vector<sync::KelvaroListItem> FileListStateHolder::bindersFor(std::int64_t 
     return out;
 }
 
-FileListPage FileListStateHolder::loadPage(const FileListState &s, const FilterList &conditions, int page,
+LoadedPage FileListStateHolder::loadPage(const FileListState &s, const FilterList &conditions, int page,
                                            std::int64_t propertyType, std::int64_t tradeType,
                                            const std::optional<QString> &keyword,
                                            const std::optional<QString> &orderField,
@@ -129,7 +129,7 @@ FileListPage FileListStateHolder::loadPage(const FileListState &s, const FilterL
     options.keyword = keyword && !keyword->isEmpty() ? keyword : std::nullopt;
     options.orderField = sortValue(orderField);
     options.orderType = sortValue(orderType);
-    FileListPage out;
+    LoadedPage out;
     if (pagesThroughBinders(s)) {
         sync::BinderPageMerge merged = sync::refreshBinderProperties(
             files(), bindersFor(propertyType, tradeType), conditions, page, options);
@@ -143,7 +143,7 @@ FileListPage FileListStateHolder::loadPage(const FileListState &s, const FilterL
     return out;
 }
 
-FileListPage FileListStateHolder::loadPage(const FileListState &s, const FilterList &conditions, int page,
+LoadedPage FileListStateHolder::loadPage(const FileListState &s, const FilterList &conditions, int page,
                                            const std::optional<QString> &keyword) const {
     return loadPage(s, conditions, page, s.propertyType.value_or(-1), s.tradeType.value_or(-1), keyword,
                     s.orderField, s.orderType);
@@ -228,7 +228,7 @@ QCoro::Task<> FileListStateHolder::handle(const FileListStarted &e) {
         if (!self || isClosed()) co_return;
     }
     const FilterList firstConditions = next.matchSource ? sync::withDistrictMatchFilter(c) : c;
-    FileListPage first = loadPage(next, firstConditions, 1, p, t, std::nullopt, args.orderField, args.orderType);
+    LoadedPage first = loadPage(next, firstConditions, 1, p, t, std::nullopt, args.orderField, args.orderType);
 
     subscribe(next.pageType == FileListPageType::kelvaro);
     if (next.pageType == FileListPageType::kelvaro)
@@ -290,7 +290,7 @@ void FileListStateHolder::handle(const FileListNextPageRequested &) {
         conditions.push_back(condition("status.is_private", QStringLiteral("true")));
         conditions.push_back(condition("agent_id", QString::number(s.privateAgentId.value_or(0))));
     }
-    FileListPage more = loadPage(s, conditions, int(s.page + 1), searchText(s));
+    LoadedPage more = loadPage(s, conditions, int(s.page + 1), searchText(s));
     FileListState next = s;
     next.files.insert(next.files.end(), std::make_move_iterator(more.items.begin()),
                       std::make_move_iterator(more.items.end()));
@@ -319,7 +319,7 @@ void FileListStateHolder::handle(const FileListTradeTypeChosen &e) {
     }
     next.tradeType = e.tradeType;
     next.propertyType = p;
-    FileListPage first = loadPage(next, s.filters, 1, std::nullopt);
+    LoadedPage first = loadPage(next, s.filters, 1, std::nullopt);
     next.files = std::move(first.items);
     next.hasMore = first.hasMore;
     next.page = 1;
@@ -334,7 +334,7 @@ void FileListStateHolder::handle(const FileListTabChosen &e) {
     FileListState next = s;
     for (sync::PropertyTypeTab &tab : next.tabs) tab.selected = tab.key == e.tab.key;
     next.propertyType = e.tab.key;
-    FileListPage first = loadPage(next, s.filters, 1, std::nullopt);
+    LoadedPage first = loadPage(next, s.filters, 1, std::nullopt);
     next.files = std::move(first.items);
     next.hasMore = first.hasMore;
     next.page = 1;
@@ -353,7 +353,7 @@ void FileListStateHolder::handle(const FileListPinModeSet &e) {
     if (e.on) conditions.push_back(condition("status.pin", QStringLiteral("true")));
     next.status = e.on ? FileListStatus::pinMode : FileListStatus::normal;
     next.title = e.on ? QStringLiteral("فایل های سنجاق شده ") + s.pageTitle : s.pageTitle;
-    FileListPage first = loadPage(next, conditions, 1, s.searchQuery);
+    LoadedPage first = loadPage(next, conditions, 1, s.searchQuery);
     next.files = std::move(first.items);
     next.hasMore = first.hasMore;
     next.page = 1;
@@ -370,7 +370,7 @@ void FileListStateHolder::handle(const FileListBinModeSet &e) {
     if (e.on) conditions.push_back(condition("status.delete", QStringLiteral("true")));
     next.status = e.on ? FileListStatus::binMode : FileListStatus::normal;
     next.title = e.on ? QStringLiteral("سطل آشغال ") + s.pageTitle : s.pageTitle;
-    FileListPage first = loadPage(next, conditions, 1, s.searchQuery);
+    LoadedPage first = loadPage(next, conditions, 1, s.searchQuery);
     next.files = std::move(first.items);
     next.hasMore = first.hasMore;
     next.page = 1;
@@ -391,7 +391,7 @@ void FileListStateHolder::handle(const FileListPrivateModeSet &e) {
     next.status = e.on ? FileListStatus::isPrivateMode : FileListStatus::normal;
     next.title = e.on ? QStringLiteral("فایلهای شخصی ") + s.pageTitle : s.pageTitle;
     next.privateAgentId = e.userId;
-    FileListPage first = loadPage(next, conditions, 1, s.searchQuery);
+    LoadedPage first = loadPage(next, conditions, 1, s.searchQuery);
     next.files = std::move(first.items);
     next.hasMore = first.hasMore;
     next.page = 1;
@@ -407,7 +407,7 @@ void FileListStateHolder::handle(const FileListQuickSearchShown &e) {
     if (s.status == FileListStatus::open) return;
     FileListState next = s;
     if (!e.open) {
-        FileListPage first = loadPage(next, modeConditions(s), 1, std::nullopt);
+        LoadedPage first = loadPage(next, modeConditions(s), 1, std::nullopt);
         next.files = std::move(first.items);
         next.hasMore = first.hasMore;
         next.page = 1;
@@ -429,7 +429,7 @@ void FileListStateHolder::handle(const FileListQuickSearchSubmitted &) {
     if (s.status == FileListStatus::open) return;
     const QString text = s.searchController ? s.searchController->text : QString();
     FileListState next = s;
-    FileListPage first = loadPage(next, modeConditions(s), 1, text);
+    LoadedPage first = loadPage(next, modeConditions(s), 1, text);
     next.files = std::move(first.items);
     next.hasMore = first.hasMore;
     next.page = 1;
@@ -444,7 +444,7 @@ void FileListStateHolder::handle(const FileListLabelBarShown &e) {
     if (s.status == FileListStatus::open) return;
     FileListState next = s;
     if (!e.open) {
-        FileListPage first = loadPage(next, modeConditions(s), 1, std::nullopt);
+        LoadedPage first = loadPage(next, modeConditions(s), 1, std::nullopt);
         next.files = std::move(first.items);
         next.hasMore = first.hasMore;
         next.page = 1;
@@ -468,7 +468,7 @@ void FileListStateHolder::handle(const FileListLabelChosen &e) {
     FilterList conditions = modeConditions(s);
     conditions.push_back(condition("label", QString::number(e.label)));
     FileListState next = s;
-    FileListPage first = loadPage(next, conditions, 1, std::nullopt);
+    LoadedPage first = loadPage(next, conditions, 1, std::nullopt);
     next.files = std::move(first.items);
     next.hasMore = first.hasMore;
     next.page = 1;
@@ -496,7 +496,7 @@ void FileListStateHolder::handle(const FileListFiltersCleared &) {
 }
 
 void FileListStateHolder::reloadWithFilters(FileListState next) {
-    FileListPage first = loadPage(next, next.filters, 1, std::nullopt);
+    LoadedPage first = loadPage(next, next.filters, 1, std::nullopt);
     const std::uint64_t total =
         pagesThroughBinders(next)
             ? sync::countFilesInVisibleBinders(*services_.local, next.filters, anyBelowOne(next.propertyType),
@@ -520,7 +520,7 @@ void FileListStateHolder::handle(const FileListMatchFiltersReturned &e) {
     const FilterList c = e.reset ? sync::buildMatchFilters(*s.matchSource, s.tradeType.value_or(0))
                                  : e.filters.value_or(FilterList{});
     FileListState next = s;
-    FileListPage first = loadPage(next, sync::withDistrictMatchFilter(c), 1, std::nullopt);
+    LoadedPage first = loadPage(next, sync::withDistrictMatchFilter(c), 1, std::nullopt);
     next.status = FileListStatus::normal;
     next.filters = c;
     next.files = std::move(first.items);
@@ -538,7 +538,7 @@ void FileListStateHolder::handle(const FileListSortChosen &e) {
         sync::saveBinderOrder(services_.local->entityBox<sync::KelvaroRepository>(), e.orderField, e.orderType,
                               *s.binderId);
     FileListState next = s;
-    FileListPage first = loadPage(next, s.filters, 1, s.propertyType.value_or(-1), s.tradeType.value_or(-1),
+    LoadedPage first = loadPage(next, s.filters, 1, s.propertyType.value_or(-1), s.tradeType.value_or(-1),
                                   s.searchQuery, e.orderField, e.orderType);
     resetBinderScrollPosition(s.binderId.value_or(0));
     next.status = FileListStatus::normal;
@@ -581,7 +581,7 @@ QCoro::Task<> FileListStateHolder::handle(const FileListScrollRestoreRequested &
         std::vector<db::FileItem> all;
         bool hasMore = next.hasMore;
         for (int n = 1; n <= pages; ++n) {
-            FileListPage page = loadPage(next, next.filters, n, std::nullopt);
+            LoadedPage page = loadPage(next, next.filters, n, std::nullopt);
             hasMore = page.hasMore;
             all.insert(all.end(), std::make_move_iterator(page.items.begin()),
                        std::make_move_iterator(page.items.end()));
@@ -752,7 +752,7 @@ void FileListStateHolder::handle(const FileListFileRefreshRequested &e) {
         const FilterList conditions = modeConditions(s);
         std::vector<db::FileItem> all;
         for (int n = 1; n <= pages; ++n) {
-            FileListPage page = loadPage(next, conditions, n, std::nullopt);
+            LoadedPage page = loadPage(next, conditions, n, std::nullopt);
             all.insert(all.end(), std::make_move_iterator(page.items.begin()),
                        std::make_move_iterator(page.items.end()));
         }

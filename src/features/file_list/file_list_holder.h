@@ -42,7 +42,7 @@ struct FileListServices {
 };
 
 // One loaded page and whether a next one may follow.
-struct FileListPage {
+struct LoadedPage {
     std::vector<db::FileItem> items;
     bool hasMore = false;
 };
@@ -103,10 +103,10 @@ private:
     bool pagesThroughBinders(const FileListState &s) const;
     // Page `page` of the list's selection: through the visible binders where that applies, else
     // the stored files directly. Sort values come from the state unless given.
-    FileListPage loadPage(const FileListState &s, const std::vector<db::FilterItem> &conditions, int page,
+    LoadedPage loadPage(const FileListState &s, const std::vector<db::FilterItem> &conditions, int page,
                           std::int64_t propertyType, std::int64_t tradeType, const std::optional<QString> &keyword,
                           const std::optional<QString> &orderField, const std::optional<QString> &orderType) const;
-    FileListPage loadPage(const FileListState &s, const std::vector<db::FilterItem> &conditions, int page,
+    LoadedPage loadPage(const FileListState &s, const std::vector<db::FilterItem> &conditions, int page,
                           const std::optional<QString> &keyword) const;
     std::vector<sync::KelvaroListItem> bindersFor(std::int64_t propertyType, std::int64_t tradeType) const;
     void setVisitResults(const FileListState &s, std::vector<db::FileItem> &items) const;
