@@ -161,7 +161,12 @@ void FileListPage::onState() {
     }
     if (s.status == FileListStatus::open) return;
     if (!body_) buildFrame(s);
-    if (s.title != builtTitle_ || s.titleIcon != builtIcon_ || s.actionBarColor != builtColour_) buildScaffold(s);
+    if (!scaffold_ || s.titleIcon != builtIcon_ || s.actionBarColor != builtColour_) {
+        buildScaffold(s);
+    } else if (s.title != builtTitle_) {
+        scaffold_->headerBar()->titleView()->setFullText(s.title);
+        builtTitle_ = s.title;
+    }
     showParts(s);
 }
 
