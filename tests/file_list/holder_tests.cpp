@@ -122,6 +122,24 @@ TEST_F(FileListHolderTest, EveryKindOfListWithItsTitleAndIcon) {
     EXPECT_EQ(all->state().files.size(), 4u);
 }
 
+TEST_F(FileListHolderTest, ASecondStartChangesNothing) {
+    files(2, 1, 50, QStringLiteral("f"));
+    const Kelvaro shared = binder(1, 50, QStringLiteral("k"), QStringList{QStringLiteral("u-agent")});
+    cabinet({shared}, true);
+    signInAsAgent();
+    auto h = holder();
+    const QString text = QString::fromStdString(filteredList(1).toRouteMap().dump());
+    int emitted = 0;
+    QObject::connect(h.get(), &StateHolderBase::stateChanged, [&] { ++emitted; });
+    // The agent's start waits for its turns; the second arrives meanwhile.
+    h->add(FileListStarted{text});
+    h->add(FileListStarted{text});
+    ASSERT_TRUE(waitFor([&] { return h->state().status == FileListStatus::normal; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(emitted, 1);
+    EXPECT_EQ(h->state().files.size(), 2u);
+}
+
 TEST_F(FileListHolderTest, BadArgumentsLeaveThePageEmpty) {
     for (const char *text : {"not json", "{}", R"({"filters":[],"channel_page":false})",
                              R"({"filters":"x","channel_page":false,"page_title":"t","remove_when_delete":false,)"
@@ -282,12 +300,19 @@ TEST_F(FileListHolderTest, ScrollRestoreLoadsThePagesAboveTheStoredPosition) {
 }
 
 TEST_F(FileListHolderTest, TabsAndTradeTypes) {
-    files(3, 1, 50, QStringLiteral("sale-flat"));
+    files(103, 1, 50, QStringLiteral("sale-flat"));
     files(2, 1, 51, QStringLiteral("sale-villa"));
     files(4, 2, 51, QStringLiteral("rent-villa"));
     auto h = started(filteredList(1));
-    EXPECT_EQ(h->state().tabs[0].count, 3u);
+    EXPECT_EQ(h->state().tabs[0].count, 103u);
     EXPECT_EQ(h->state().tabs[1].count, 2u);
+    EXPECT_TRUE(h->state().hasMore);
+    // Another trade type's first page says for itself whether more follow.
+    h->add(FileListTradeTypeChosen{2});
+    EXPECT_EQ(h->state().files.size(), 0u);
+    EXPECT_FALSE(h->state().hasMore);
+    h->add(FileListTradeTypeChosen{1});
+    EXPECT_TRUE(h->state().hasMore);
     h->add(FileListTabChosen{h->state().tabs[1]});
     EXPECT_EQ(h->state().propertyType, 51);
     EXPECT_FALSE(h->state().tabs[0].selected);
@@ -303,6 +328,7 @@ TEST_F(FileListHolderTest, TabsAndTradeTypes) {
 
     h->add(FileListTradeTypeChosen{-1});
     EXPECT_EQ(h->state().tabs[1].count, 6u);
+    EXPECT_EQ(h->state().tabs[0].count, 103u);
     EXPECT_EQ(h->state().files.size(), 6u);
     // The same trade type again changes nothing.
     const auto scroll = h->state().scrollController;

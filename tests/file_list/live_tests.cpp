@@ -181,6 +181,27 @@ TEST_F(FileListLiveTest, CardReportsRefreshAndCountTheBin) {
     EXPECT_EQ(h->state().files.size(), 119u);
 }
 
+TEST_F(FileListLiveTest, AnAgentsListTakesInOnlyFilesOfTheVisibleBinders) {
+    const Kelvaro shared = binder(1, 50, QStringLiteral("k-shared"), QStringList{QStringLiteral("u-agent")});
+    cabinet({shared}, true);
+    cabinet({binder(1, 51, QStringLiteral("k-hidden"))}, false);
+    files(2, 1, 50, QStringLiteral("seen"));
+    signInAsAgent();
+    FileListArgs a;
+    a.isSearch = true;
+    a.tradeType = 1;
+    a.pageTitle = QStringLiteral("جستجو");
+    auto h = started(a, &emitter);
+    ASSERT_EQ(h->state().files.size(), 2u);
+    oneFile(1, 51, QStringLiteral("hidden-villa"));
+    emitProperty({{"type", "create"}, {"id", "hidden-villa"}});
+    EXPECT_EQ(h->state().files.size(), 2u);
+    oneFile(1, 50, QStringLiteral("new-flat"));
+    emitProperty({{"type", "create"}, {"id", "new-flat"}});
+    EXPECT_EQ(ids(h->state()).front(), QStringLiteral("new-flat"));
+    EXPECT_EQ(h->state().title, QStringLiteral("تعداد 3 فایل پیدا شد"));
+}
+
 TEST_F(FileListLiveTest, ClosingTheHolderDropsItsListeners) {
     const Kelvaro k = binder(1, 50, QStringLiteral("k-1"));
     files(1, 1, 50, QStringLiteral("f"));

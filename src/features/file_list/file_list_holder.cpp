@@ -180,7 +180,9 @@ std::uint64_t FileListStateHolder::currentBinCount(const FileListState &s) const
 // ---- Start ----
 
 QCoro::Task<> FileListStateHolder::handle(const FileListStarted &e) {
-    if (state().status != FileListStatus::open || subscriptions_) co_return;
+    // One start only, also while the first still waits for its turn.
+    if (state().status != FileListStatus::open || starting_) co_return;
+    starting_ = true;
     sync::FileListArgs args;
     try {
         args = sync::fileListArgsFromJson(Json::parse(e.arguments.toStdString()));

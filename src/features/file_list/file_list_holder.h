@@ -125,6 +125,7 @@ private:
 
     FileListServices services_;
     std::unique_ptr<PageSubscriptions> subscriptions_;
+    bool starting_ = false;
 };
 
 // The conditions of the list's mode: its filters, then "status.delete" in the bin and
