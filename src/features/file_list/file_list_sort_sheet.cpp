@@ -18,7 +18,36 @@ bool isRentCode(std::int64_t trade) {
     return trade == 2 || trade == 6 || trade == 10 || trade == 14;
 }
 
-// One row of the sheet: its label and a radio mark.
+// The round mark of a row, filled while its row is chosen.
+class RadioMark : public QWidget {
+public:
+    explicit RadioMark(QWidget *parent) : QWidget(parent) { setFixedSize(22, 22); }
+    void setMarked(bool marked) {
+        marked_ = marked;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor colour = marked_ ? kit_colors::blue : AppColors::secondaryText;
+        const QRectF ring = QRectF(rect()).adjusted(2, 2, -2, -2);
+        p.setPen(QPen(colour, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(ring);
+        if (marked_) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawEllipse(ring.adjusted(4, 4, -4, -4));
+        }
+    }
+
+private:
+    bool marked_ = false;
+};
+
+// One row of the sheet: the radio mark at its start, then its label.
 class SortOptionRow : public Tappable {
 public:
     SortOptionRow(const QString &label, QWidget *parent) : Tappable(parent) {
@@ -27,8 +56,9 @@ public:
         setCursor(Qt::PointingHandCursor);
         auto *line = new QHBoxLayout(this);
         line->setContentsMargins(15, 0, 15, 0);
-        line->setSpacing(10);
-        line->addSpacing(kMarkSide);
+        line->setSpacing(12);
+        mark_ = new RadioMark(this);
+        line->addWidget(mark_);
         TextOptions text;
         text.size = 18;
         text.maxLines = 1;
@@ -37,31 +67,11 @@ public:
 
     void setMarked(bool marked) {
         setProperty("marked", marked);
-        update();
-    }
-    bool marked() const { return property("marked").toBool(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        // The mark stands at the row's start: the right edge in a right-to-left layout.
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const double x = rtl ? width() - 15 - kMarkSide : 15;
-        const QRectF ring(x + 1, (height() - kMarkSide) / 2.0 + 1, kMarkSide - 2, kMarkSide - 2);
-        const QColor colour = marked() ? kit_colors::blue : AppColors::secondaryText;
-        p.setPen(QPen(colour, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(ring);
-        if (marked()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(colour);
-            p.drawEllipse(ring.adjusted(5, 5, -5, -5));
-        }
+        mark_->setMarked(marked);
     }
 
 private:
-    static constexpr int kMarkSide = 22;
+    RadioMark *mark_;
 };
 
 // A rounded card holding rows, 10 above and below them.
