@@ -7,6 +7,7 @@
 // file by its automatic code as a manager and as an agent (who sees it only through the binders
 // shared with them). Over a second store with the service's real codes (real_code_store.h): one
 // list's 19 property-type tab counts, and the distinct files of the 20 binders an agent sees.
+// A binder list's scroll place saved among 2k scroll rows.
 //
 // KELVARO_BENCH_SMOKE=1 shrinks the store to ~2k files for the CI smoke run.
 
@@ -728,6 +729,35 @@ void BM_ActivityReportKind(benchmark::State &state) {
     state.SetLabel(std::to_string(n) + " rows");
 }
 
+// A binder list's place saved while it scrolls: the binder's row among 2k scroll rows (chats'
+// rows among them) found and put again, one write each call.
+void BM_UpsertScrollPosition(benchmark::State &state) {
+    Fixture &fx = fixture();
+    constexpr int kRows = 2000;
+    static const bool seeded = [&fx] {
+        std::vector<ScrollPosition> rows;
+        for (int i = 1; i <= kRows; ++i) {
+            ScrollPosition p;
+            p.entityId = (i + 1) / 2;
+            p.listKind = i % 2 ? ScrollListKind::kelvaro : ScrollListKind::chat;
+            p.position = i;
+            rows.push_back(p);
+        }
+        fx.local.store()->box<ScrollPosition>().putMany(rows);
+        return true;
+    }();
+    benchmark::DoNotOptimize(seeded);
+    const FileRepository &repo = fx.files();
+    std::int64_t binder = 0;
+    double offset = 0;
+    for (auto _ : state) {
+        binder = binder % (kRows / 2) + 1;
+        offset += 37.5;
+        upsertScrollPosition(repo, binder, offset);
+    }
+    state.SetLabel(std::to_string(fx.local.store()->box<ScrollPosition>().count()) + " scroll rows");
+}
+
 BENCHMARK(BM_FirstPage)->Apply(binderArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Count)->Apply(binderArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageAsAgent)->Arg(0)->Arg(4)->Arg(8)->Arg(14)->Unit(benchmark::kMillisecond);
@@ -747,6 +777,7 @@ BENCHMARK(BM_ListTabCounts)->ArgsProduct({{1, 2, 9}, {0, 1}})->Unit(benchmark::k
 BENCHMARK(BM_VisibleBinderKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ActivityReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ActivityReportKind)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpsertScrollPosition)->Unit(benchmark::kMillisecond);
 
 namespace {
 
@@ -783,7 +814,8 @@ public:
                                                            {"BM_ListTabCounts", 25},
                                                            {"BM_VisibleBinderKeys", 60},
                                                            {"BM_ActivityReport", 400},
-                                                           {"BM_ActivityReportKind", 350}};
+                                                           {"BM_ActivityReportKind", 350},
+                                                           {"BM_UpsertScrollPosition", 1}};
         std::printf("\nworst figure of each (ms), target in brackets:\n");
         for (const auto &[family, target] : targets) {
             auto it = worst_.find(family);

@@ -15,6 +15,7 @@
 #include "data/sync/settings_service.h"
 #include "data/sync/socket_holder.h"
 #include "network/api_hub.h"
+#include "network/downloads/image_cache.h"
 
 namespace kelvaro::app {
 
@@ -45,6 +46,8 @@ public:
     std::optional<Json> channel;
     // For downloads that are not REST calls (the application update, media).
     QNetworkAccessManager network;
+    // Pictures at web addresses, cached in the image cache; screens take images.loader().
+    downloads::CachedImageLoader images{network};
     // Every screen's players: one medium plays at a time.
     std::unique_ptr<media::MediaPlayerPool> players;
     // The voice-note recorder, its recorders addressed by identifier.

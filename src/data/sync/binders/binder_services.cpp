@@ -340,4 +340,13 @@ QCoro::Task<> KelvaroListService::saveCabinetBinderChoice(Id shelfId, std::vecto
     if (done) done(result);
 }
 
+void loadCabinetPickerTiles(CabinetPickerTiles &picker, KelvaroListService &service, Id shelfId) {
+    const std::optional<db::Shelves> cabinet = service.shelvesService().getShelfById(shelfId);
+    std::vector<KelvaroListItem> tiles = buildShelfBinderTiles(service.kelvaroService().localStore(), cabinet);
+    picker.all.insert(picker.all.end(), std::make_move_iterator(tiles.begin()), std::make_move_iterator(tiles.end()));
+    picker.shown = picker.all;
+    picker.loading = false;
+}
+
 }  // namespace kelvaro::sync
+

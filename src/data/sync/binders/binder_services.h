@@ -160,4 +160,17 @@ private:
     ShelvesService shelves_;
 };
 
+// The binder picker of one cabinet: every tile, the tiles shown (all of them, or those a typed
+// search leaves) and whether the first loading is still running.
+struct CabinetPickerTiles {
+    std::vector<KelvaroListItem> all;
+    std::vector<KelvaroListItem> shown;
+    bool loading = true;
+};
+
+// The picker's first loading, from the service's store: the cabinet with that local id and its
+// tiles (none for a cabinet that is not stored) are appended to `all`, `shown` becomes a copy
+// of `all`, loading ends.
+void loadCabinetPickerTiles(CabinetPickerTiles &picker, KelvaroListService &service, Id shelfId);
+
 }  // namespace kelvaro::sync

@@ -48,6 +48,27 @@ QString fileCityName(const db::FileItem &item) {
     return city ? textOr(city->title) : QString();
 }
 
+QString fileMainArea(const db::FileItem &item) {
+    switch (item.file.propertyType) {
+    case 55: return fileInfoText(item, QStringLiteral("floor_space"), QStringLiteral("info"));
+    case 50:
+    case 54: return fileInfoText(item, QStringLiteral("home"), QStringLiteral("meter"));
+    default: return fileInfoText(item, QStringLiteral("area"), QStringLiteral("meter"));
+    }
+}
+
+QString fileRoomCount(const db::FileItem &item) {
+    return fileInfoText(item, QStringLiteral("room"), QStringLiteral("info"));
+}
+
+QString fileFloor(const db::FileItem &item) {
+    return fileInfoText(item, QStringLiteral("floor_one"), QStringLiteral("info"));
+}
+
+QString fileBuildYear(const db::FileItem &item) {
+    return fileInfoText(item, QStringLiteral("build_year"), QStringLiteral("info"));
+}
+
 QString filePrimaryPrice(const db::FileItem &item) {
     const PriceSlot slot = primaryPriceSlot(item.file.tradeType);
     return fileInfoText(item, slot.key, slot.group);

@@ -22,6 +22,13 @@ QString fileRangeText(const db::FileItem &item, const db::FormToggle &toggle);
 QString fileManualCode(const db::FileItem &item);
 // The title of the file's city; "" when none.
 QString fileCityName(const db::FileItem &item);
+// The file's main size: info "floor_space" for a shop (55), meter "home" for an apartment (50)
+// or an office (54), else meter "area". The room count is info "room", the floor info
+// "floor_one", the build year info "build_year". Each "" when absent.
+QString fileMainArea(const db::FileItem &item);
+QString fileRoomCount(const db::FileItem &item);
+QString fileFloor(const db::FileItem &item);
+QString fileBuildYear(const db::FileItem &item);
 // The text of the value of the price pair slot (type_names.h).
 QString filePrimaryPrice(const db::FileItem &item);
 QString fileSecondaryPrice(const db::FileItem &item);

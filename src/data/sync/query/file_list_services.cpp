@@ -246,6 +246,20 @@ std::optional<db::ScrollPosition> binderScrollPosition(const StoreRepository &re
         entityType.equals(db::dbCode(db::ScrollListKind::kelvaro)));
 }
 
+void upsertScrollPosition(const StoreRepository &repo, Id kelvaroId, double offset) {
+    if (kelvaroId < 1) return;
+    db::ScrollPosition row = binderScrollPosition(repo, kelvaroId).value_or(db::ScrollPosition{});
+    row.entityId = std::int64_t(kelvaroId);
+    row.listKind = db::ScrollListKind::kelvaro;
+    row.position = offset;
+    repo.box<db::ScrollPosition>().put(row);
+}
+
+void saveBinderScrollPosition(const LocalStore &local, Id kelvaroId, double offset) {
+    if (!local.isOpen()) return;
+    upsertScrollPosition(local.entityBox<FileRepository>(), kelvaroId, offset);
+}
+
 void saveBinderOrder(const KelvaroRepository &binders, const std::optional<QString> &orderField,
                      const std::optional<QString> &orderType, Id kelvaroId) {
     auto binder = readRecordById<db::Kelvaro>(binders, kelvaroId);

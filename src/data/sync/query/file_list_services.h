@@ -107,6 +107,11 @@ std::uint64_t binderBinCount(const FileRepository &files, const std::vector<db::
 
 // The stored scroll position of the binder's list; none when it never stored one.
 std::optional<db::ScrollPosition> binderScrollPosition(const StoreRepository &repo, Id kelvaroId);
+// Keeps the binder's one scroll row at that offset: the stored row is changed in place, or a new
+// one is made. A binder id below 1 stores nothing.
+void upsertScrollPosition(const StoreRepository &repo, Id kelvaroId, double offset);
+// upsertScrollPosition in the store's repository; nothing while the store is closed.
+void saveBinderScrollPosition(const LocalStore &local, Id kelvaroId, double offset);
 // The binder's sort order, stored; nothing changes when the binder is not stored.
 void saveBinderOrder(const KelvaroRepository &binders, const std::optional<QString> &orderField,
                      const std::optional<QString> &orderType, Id kelvaroId);

@@ -125,11 +125,11 @@ void AddBindersPanel::place() {
 }
 
 void AddBindersPanel::load() {
-    sync::LocalStore *local = holder_ ? &holder_->localStore() : nullptr;
-    if (local == nullptr) return;
-    const auto shelf = holder_->listService().shelvesService().getShelfById(shelfId_);
-    items_ = sync::buildShelfBinderTiles(*local, shelf);
-    loaded_ = true;
+    if (!holder_) return;
+    sync::CabinetPickerTiles picker;
+    sync::loadCabinetPickerTiles(picker, holder_->listService(), shelfId_);
+    items_ = std::move(picker.all);
+    loaded_ = !picker.loading;
     buildRows();
     emit loadedChanged();
 }
