@@ -145,13 +145,7 @@ protected:
     }
     static bool waitFor(const std::function<bool()> &done) { return waitUntil(done); }
     // The binder's list offset as the list's scroll listener stores it.
-    void storeScrollPosition(Id binderId, double position) {
-        ScrollPosition row = binderScrollPosition(local.entityBox<FileRepository>(), binderId).value_or(ScrollPosition{});
-        row.entityId = std::int64_t(binderId);
-        row.listKind = ScrollListKind::kelvaro;
-        row.position = position;
-        box<ScrollPosition>().put(row);
-    }
+    void storeScrollPosition(Id binderId, double position) { saveBinderScrollPosition(local, binderId, position); }
     static FilterItem item(const char *key, const QString &v1, std::optional<QString> v2 = std::nullopt) {
         FilterItem f;
         f.key = QString::fromLatin1(key);

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "common/text_format.h"
@@ -131,6 +133,26 @@ TEST_F(FileListPageTest, TheBinderListsBarsFollowTheState) {
     EXPECT_EQ(bars->shownBar(), FileListBar::main);
     // The dots go after the slide.
     EXPECT_TRUE(waitFor([&] { return !bars->labelBar()->dotsPresent(); }));
+}
+
+TEST_F(FileListPageTest, ScrollingTheListLoadsTheNextPageAndShowsTheWayBack) {
+    const Kelvaro k = binder(1, 50, QStringLiteral("k-1"));
+    files(250, 1, 50, QStringLiteral("f"));
+    auto *page = open(binderList(k));
+    auto *scroll = qobject_cast<QScrollArea *>(page->listBody());
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(waitFor([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
+    EXPECT_EQ(page->holder()->state().files.size(), 100u);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    EXPECT_TRUE(waitFor([&] { return page->holder()->state().files.size() == 200u; }));
+    EXPECT_TRUE(page->holder()->state().showScrollTop);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->scrollTopButton()->isVisibleTo(page));
+    // The binder keeps where its list stands.
+    EXPECT_GT(binderScrollPosition(local.entityBox<FileRepository>(), k.id)->position, 300);
+    QTest::mouseClick(page->scrollTopButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return scroll->verticalScrollBar()->value() == 0; }));
+    EXPECT_FALSE(page->holder()->state().showScrollTop);
 }
 
 TEST_F(FileListPageTest, WhichBarStands) {

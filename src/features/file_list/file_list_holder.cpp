@@ -88,6 +88,29 @@ void FileListStateHolder::closeHolder() {
     close();
 }
 
+file_views::FileListScrollFields FileListStateHolder::scrollFields() const {
+    const FileListState &s = state();
+    file_views::FileListScrollFields f;
+    f.attached = s.scrollController && s.scrollController->attachedViews() == 1;
+    if (s.scrollController) {
+        f.offset = s.scrollController->offset();
+        f.maxExtent = s.scrollController->maxExtent();
+    }
+    f.pageType = s.pageType;
+    f.binderId = s.binderId;
+    f.scrolledDown = s.showScrollTop;
+    f.hasMorePages = s.hasMore;
+    return f;
+}
+
+void FileListStateHolder::sendScrolledDown(bool down) {
+    add(FileListScrollTopButtonSet{down});
+}
+
+void FileListStateHolder::sendLoadNextPage() {
+    add(FileListNextPageRequested{});
+}
+
 QString FileListStateHolder::listenerId() const {
     return subscriptions_ ? subscriptions_->listenerId() : QString();
 }
@@ -542,7 +565,7 @@ void FileListStateHolder::handle(const FileListSortChosen &e) {
     FileListState next = s;
     LoadedPage first = loadPage(next, s.filters, 1, s.propertyType.value_or(-1), s.tradeType.value_or(-1),
                                   s.searchQuery, e.orderField, e.orderType);
-    resetBinderScrollPosition(s.binderId.value_or(0));
+    sync::saveBinderScrollPosition(*services_.local, s.binderId.value_or(0), 0);
     next.status = FileListStatus::normal;
     next.files = std::move(first.items);
     next.hasMore = first.hasMore;
@@ -556,14 +579,6 @@ void FileListStateHolder::handle(const FileListSortChosen &e) {
 
 // ---- Scrolling ----
 
-void FileListStateHolder::resetBinderScrollPosition(db::Id binderId) {
-    if (binderId == 0) return;
-    db::ScrollPosition row = sync::binderScrollPosition(files(), binderId).value_or(db::ScrollPosition{});
-    row.entityId = std::int64_t(binderId);
-    row.listKind = db::ScrollListKind::kelvaro;
-    row.position = 0;
-    files().box<db::ScrollPosition>().put(row);
-}
 
 QCoro::Task<> FileListStateHolder::handle(const FileListScrollRestoreRequested &) {
     QPointer<FileListStateHolder> self(this);

@@ -18,6 +18,7 @@
 #include "common/state_holder.h"
 #include "data/sync/local_store.h"
 #include "features/file_list/file_list_events.h"
+#include "features/shared/file_list_scroll.h"
 #include "features/shared/file_list_state.h"
 
 namespace kelvaro {
@@ -55,7 +56,8 @@ class FileListStateHolder
                          FileListMatchFiltersReturned, FileListSortChosen, FileListScrollRestoreRequested,
                          FileListScrollToTopRequested, FileListScrollTopButtonSet, FileListVisitTabChosen,
                          FileListFileChanged, FileListActionsPushed, FileListBinderChanged,
-                         FileListFileRefreshRequested, FileListFileReturned> {
+                         FileListFileRefreshRequested, FileListFileReturned>,
+      public file_views::FileListScrollHolder {
     Q_OBJECT
 public:
     explicit FileListStateHolder(FileListServices services, QObject *parent = nullptr);
@@ -85,6 +87,13 @@ public:
     void handle(const FileListBinderChanged &e);
     void handle(const FileListFileRefreshRequested &e);
     void handle(const FileListFileReturned &e);
+
+    // The list's scroll listener reads the scroll fields and sends the two events through these.
+    file_views::FileListScrollFields scrollFields() const override;
+    void sendScrolledDown(bool down) override;
+    void sendLoadNextPage() override;
+
+    const sync::LocalStore &localStore() const { return *services_.local; }
 
     // The listener id of the live updates (empty before the start).
     QString listenerId() const;
@@ -118,8 +127,6 @@ private:
     std::uint64_t currentBinCount(const FileListState &s) const;
     // The live updates; the binder's own notification only on a binder's list.
     void subscribe(bool binderList);
-    // The binder's stored list offset becomes 0 (nothing without a binder).
-    void resetBinderScrollPosition(db::Id binderId);
     // Page 1 of the changed conditions with the number of files they select as the title.
     void reloadWithFilters(FileListState next);
 

@@ -42,15 +42,21 @@ public:
         setWidget(content);
         connect(holder_, &StateHolderBase::stateChanged, this, [this] { showState(); });
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { reportScroll(); });
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { reportScroll(); });
         showState();
+    }
+    ~PlainFileList() override {
+        if (controller_) controller_->detachView();
     }
 
 private:
     void showState() {
         const FileListState &s = holder_->state();
         if (s.scrollController != controller_) {
+            if (controller_) controller_->detachView();
             controller_ = s.scrollController;
             if (controller_) {
+                controller_->attachView();
                 QPointer<PlainFileList> self(this);
                 connect(controller_.get(), &FileListScrollController::jumpRequested, this, [self](double to) {
                     if (self) self->verticalScrollBar()->setValue(int(to));
@@ -69,6 +75,7 @@ private:
             const QString line = QString::number(item.file.autoCode) + QStringLiteral("  ") +
                                  item.file.address.value_or(QString());
             auto *row = new AppText(line, t);
+            row->setObjectName(QStringLiteral("plainFileRow"));
             row->setFixedHeight(30);
             rows_->insertWidget(rows_->count() - 1, row);
         }
@@ -76,12 +83,15 @@ private:
         if (s.listReplaced) verticalScrollBar()->setValue(0);
     }
     void reportScroll() {
-        if (controller_) controller_->setPosition(verticalScrollBar()->value(), verticalScrollBar()->maximum());
+        if (!controller_) return;
+        controller_->setPosition(verticalScrollBar()->value(), verticalScrollBar()->maximum());
+        file_views::onFileListScrolled(*holder_, body_, holder_->localStore());
     }
 
     FileListStateHolder *holder_;
     QVBoxLayout *rows_;
     FileListScrollRef controller_;
+    file_views::FileListScrollBody body_;
     int shown_ = -1;
 };
 
@@ -136,6 +146,8 @@ FileListPage::FileListPage(FileListServices services, const QString &arguments, 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    // The plain list's rows, one column, for a binder's scroll restore.
+    if (!services.cardGrid && !hooks_.makeListBody) services.cardGrid = [] { return FileListGrid{1, 34}; };
     holder_ = std::make_unique<FileListStateHolder>(std::move(services));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { onState(); });
     holder_->add(FileListStarted{arguments});
