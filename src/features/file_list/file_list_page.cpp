@@ -35,10 +35,10 @@ public:
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto *content = new QWidget;
-        rows_ = new QVBoxLayout(content);
-        rows_->setContentsMargins(10, 10, 10, 10);
-        rows_->setSpacing(4);
-        rows_->addStretch(1);
+        column_ = new QVBoxLayout(content);
+        column_->setContentsMargins(10, 10, 10, 10);
+        column_->setSpacing(4);
+        column_->addStretch(1);
         setWidget(content);
         connect(holder_, &StateHolderBase::stateChanged, this, [this] { showState(); });
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { reportScroll(); });
@@ -63,24 +63,35 @@ private:
                 });
             }
         }
-        if (s.listReplaced || int(s.files.size()) != shown_) rebuild(s);
+        showRows(s);
     }
-    void rebuild(const FileListState &s) {
-        while (rows_->count() > 1) delete rows_->takeAt(0)->widget();
+    // A replaced list starts again from the top; an in-place change keeps the rows where they are.
+    void showRows(const FileListState &s) {
+        const bool replaced = s.listReplaced && s.scrollController != shownFor_;
+        shownFor_ = s.scrollController;
         TextOptions t;
         t.size = 16;
         t.maxLines = 1;
         t.ellipsis = true;
-        for (const db::FileItem &item : s.files) {
+        while (rows_.size() > s.files.size()) {
+            delete rows_.back();
+            rows_.pop_back();
+        }
+        for (std::size_t i = 0; i < s.files.size(); ++i) {
+            const db::FileItem &item = s.files[i];
             const QString line = QString::number(item.file.autoCode) + QStringLiteral("  ") +
                                  item.file.address.value_or(QString());
+            if (i < rows_.size()) {
+                if (rows_[i]->fullText() != line) rows_[i]->setFullText(line);
+                continue;
+            }
             auto *row = new AppText(line, t);
             row->setObjectName(QStringLiteral("plainFileRow"));
             row->setFixedHeight(30);
-            rows_->insertWidget(rows_->count() - 1, row);
+            column_->insertWidget(column_->count() - 1, row);
+            rows_.push_back(row);
         }
-        shown_ = int(s.files.size());
-        if (s.listReplaced) verticalScrollBar()->setValue(0);
+        if (replaced) verticalScrollBar()->setValue(0);
     }
     void reportScroll() {
         if (!controller_) return;
@@ -89,10 +100,11 @@ private:
     }
 
     FileListStateHolder *holder_;
-    QVBoxLayout *rows_;
+    QVBoxLayout *column_;
+    std::vector<AppText *> rows_;
     FileListScrollRef controller_;
+    FileListScrollRef shownFor_;
     file_views::FileListScrollBody body_;
-    int shown_ = -1;
 };
 
 std::vector<MenuEntry> menuEntries(const std::vector<QString> &labels) {
