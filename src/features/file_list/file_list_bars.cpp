@@ -47,10 +47,13 @@ QScrollArea *sidewaysScroll(QWidget *parent, QWidget **content, QHBoxLayout **ro
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } "
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, #sidewaysContent { background: transparent; } "
                                          "QScrollBar:horizontal { height: 4px; background: transparent; } "
-                                         "QScrollBar::handle:horizontal { background: #bdbdbd; border-radius: 2px; }"));
+                                         "QScrollBar::handle:horizontal { background: rgba(255, 255, 255, 120); "
+                                         "border-radius: 2px; } "
+                                         "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }"));
     *content = new QWidget;
+    (*content)->setObjectName(QStringLiteral("sidewaysContent"));
     (*content)->setAutoFillBackground(false);
     *row = new QHBoxLayout(*content);
     (*row)->setContentsMargins(5, 0, 5, 0);
