@@ -35,11 +35,11 @@ protected:
     FileListPage *open(const FileListArgs &args) {
         return openText(QString::fromStdString(args.toRouteMap().dump()));
     }
-    FileListPage *openText(const QString &text, bool waitForStart = true) {
+    FileListPage *openText(const QString &text, bool waitForStart = true, FileListPageHooks hooks = {}) {
         FileListServices s;
         s.local = &local;
         s.emitter = &emitter_;
-        auto *page = new FileListPage(std::move(s), text, {}, shell.get());
+        auto *page = new FileListPage(std::move(s), text, std::move(hooks), shell.get());
         page->resize(shell->size());
         page->show();
         if (waitForStart) waitFor([&] { return page->holder()->state().status != FileListStatus::open; });
@@ -224,6 +224,31 @@ TEST_F(FileListPageTest, TradeTypeMenusAndTheTitleChip) {
     EXPECT_EQ(channel.labels.front(), QStringLiteral("فروش"));
     EXPECT_EQ(channel.codes.front(), 1);
     EXPECT_EQ(channel.codes.back(), 4);
+}
+
+TEST_F(FileListPageTest, AChannelListWithItsBarAndFourTradeTypes) {
+    files(2, 1, 50, QStringLiteral("sale"));
+    files(1, 4, 50, QStringLiteral("pre"));
+    FileListArgs a;
+    a.channelPage = true;
+    a.tradeType = 1;
+    a.pageTitle = QStringLiteral("آگهی های کانال");
+    FileListPageHooks hooks;
+    hooks.channel = [] { return std::pair<QString, QString>{QStringLiteral("کانال املاک"), QString()}; };
+    auto *page = openText(QString::fromStdString(a.toRouteMap().dump()), true, hooks);
+    ASSERT_NE(page->channelBar(), nullptr);
+    EXPECT_EQ(page->channelBar()->titleView()->fullText(), QStringLiteral("کانال املاک"));
+    // The owner manages the channel.
+    EXPECT_TRUE(page->channelBar()->settingsButton()->isVisibleTo(page->channelBar()));
+    EXPECT_TRUE(page->channelBar()->editButton()->isVisibleTo(page->channelBar()));
+    ASSERT_NE(page->tabStrip(), nullptr);
+    EXPECT_EQ(page->tabStrip()->tabCount(), 19);
+    QTest::mouseClick(page->scaffold()->headerBar()->titleView(), Qt::LeftButton);
+    EXPECT_EQ(menuLabels(page), (QStringList{QStringLiteral("فروش"), QStringLiteral("اجاره"), QStringLiteral("مشارکت"),
+                                             QStringLiteral("پیش فروش")}));
+    ASSERT_TRUE(pick(page, QStringLiteral("پیش فروش")));
+    EXPECT_EQ(page->holder()->state().tradeType, 4);
+    EXPECT_EQ(ids(page->holder()->state()), std::vector<QString>{QStringLiteral("pre-0")});
 }
 
 TEST_F(FileListPageTest, ThePrivateFilesMenuOfTheOwner) {
