@@ -20,6 +20,7 @@
 #include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
 #include "features/file_list/file_list_page.h"
+#include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
 #include "features/kelvaro/kelvaro_page.h"
@@ -350,6 +351,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         QString fileId;
         if (const auto *text = std::get_if<QString>(&state.argument)) fileId = *text;
         return new print::FilePrintPage(app->localStore, fileId);
+    });
+
+    setRoutePageBuilder(QStringLiteral("friend"), [app](const RouteState &state) -> QWidget * {
+        QString query;
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        return new friends::SendToColleaguesPage(app->hub, app->localStore, query);
     });
 
     setRoutePageBuilder(QStringLiteral("report"), [app](const RouteState &state) -> QWidget * {

@@ -71,6 +71,9 @@ public:
     }
 
 protected:
+    // The current state changed in place, without an emission: views see it on the next one.
+    State &mutableState() { return state_; }
+
     void emitState(State next) {
         if (closed_) {
             return;

@@ -65,6 +65,19 @@ bool openLocalFolder(const QString &path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
+std::optional<QString> containingFolderOf(const QString &filePath) {
+    const qsizetype slash = filePath.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return std::nullopt;
+    // A file right under the root lies in "/".
+    return slash == 0 ? QStringLiteral("/") : filePath.left(slash);
+}
+
+bool openContainingFolder(const QString &filePath) {
+    const std::optional<QString> folder = containingFolderOf(filePath);
+    if (!folder) return refuse(filePath);
+    return openLocalFolder(*folder);
+}
+
 bool openLinkText(LinkKind kind, const QString &text) {
     switch (kind) {
         case LinkKind::web:

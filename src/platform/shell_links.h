@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 #include "common/link_spans.h"
 
@@ -26,6 +27,12 @@ bool openMailText(const QString &text);
 // Opens an existing local folder in the file manager (never a file: nothing is run); false
 // when the path is no folder.
 bool openLocalFolder(const QString &path);
+
+// The folder part of a file path: up to, not including, its last "/"; none without a "/".
+std::optional<QString> containingFolderOf(const QString &filePath);
+// Opens the folder that holds the saved file in the file manager; false when the path has no
+// folder part or that folder does not exist.
+bool openContainingFolder(const QString &filePath);
 
 // The opener of the link's kind.
 bool openLinkText(LinkKind kind, const QString &text);

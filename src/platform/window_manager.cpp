@@ -40,6 +40,10 @@ void WindowManager::setPreventClose(bool isPreventClose) {
     preventClose_ = isPreventClose;
 }
 
+bool WindowManager::isMaximized() const {
+    return window_ && window_->isMaximized();
+}
+
 void WindowManager::maximize(bool vertically) {
     (void)vertically;
     if (!window_) return;

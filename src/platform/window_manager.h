@@ -33,6 +33,8 @@ public:
     bool isPreventClose() const { return preventClose_; }
     // "maximize"; the vertical-only form has no meaning on this desktop.
     void maximize(bool vertically = false);
+    // "isMaximized": false without a window.
+    bool isMaximized() const;
     // "setFullScreen"
     void setFullScreen(bool isFullScreen);
     bool isFullScreen() const;

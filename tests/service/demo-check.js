@@ -30,6 +30,19 @@ async function main() {
     // Scopes other than the demo's are as before.
     const plain = await (await fetch(`${base}/t/other/__auth`)).json();
     if ('city_ref' in plain.accounts.find((a) => a.mobile === '09120000001')) fail('a test scope got the demo city');
+    // The demo's friend list, and a number the add dialog finds that is not on it yet.
+    for (const prefix of ['', '/t/other']) {
+      await fetch(`${base}${prefix}/__state`, { method: 'POST', headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ tokens: [{ access_token: 'demo-check', refresh_token: 'demo-check-r' }] }) });
+    }
+    const asUser = { headers: { Authorization: 'Bearer demo-check' } };
+    const friends = (await (await fetch(`${base}/v1/friend`, asUser)).json()).data;
+    if (!Array.isArray(friends) || friends.length < 3) fail('the demo has no friends to send files to');
+    const demoFriends = JSON.parse(fs.readFileSync(path.join(__dirname, 'demo', 'friends.json'), 'utf8'));
+    const found = (await (await fetch(`${base}/v1/friend/search?mobile=${demoFriends.searchable}`, asUser)).json()).data;
+    if (!found || !found._id || friends.some((f) => f._id === found._id)) fail('the searchable number finds no new colleague');
+    const other = (await (await fetch(`${base}/t/other/v1/friend`, asUser)).json());
+    if (!Array.isArray(other.data) || other.data.length) fail('a test scope got the demo friends');
     console.log('demo accounts: ok');
   } finally {
     server.kill();

@@ -73,6 +73,8 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("crop"), AppIcon::crop},
         {QStringLiteral("viewWeek"), AppIcon::viewWeek},
         {QStringLiteral("menu"), AppIcon::menu},
+        {QStringLiteral("accountSearch"), AppIcon::accountSearch},
+        {QStringLiteral("accountArrowLeft"), AppIcon::accountArrowLeft},
         {QStringLiteral("pencil"), AppIcon::pencil},
         {QStringLiteral("merge"), AppIcon::merge},
         {QStringLiteral("close"), AppIcon::close},
@@ -137,6 +139,11 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("timer-sand");
         case AppIcon::accountMultiple:
             return QStringLiteral("account-multiple");
+        case AppIcon::accountSearch:
+            return QStringLiteral("account-search");
+        case AppIcon::accountArrowLeft:
+            // The installed release has no account-arrow-left; its person with an arrow.
+            return QStringLiteral("account-convert");
         case AppIcon::pin:
             return QStringLiteral("pin");
         case AppIcon::pinOff:
@@ -559,6 +566,8 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::menu:
             case AppIcon::timerSand:
             case AppIcon::accountMultiple:
+            case AppIcon::accountSearch:
+            case AppIcon::accountArrowLeft:
             case AppIcon::calendarTextOutline:
             case AppIcon::calendarOutline:
             case AppIcon::calendarCheckOutline:

@@ -63,6 +63,8 @@ enum class AppIcon {
     menu,
     timerSand,
     accountMultiple,
+    accountSearch,
+    accountArrowLeft,
     // The file screens' glyphs (the font's nearest glyph where its release lacks the name).
     pin,
     pinOff,

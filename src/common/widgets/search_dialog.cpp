@@ -269,6 +269,12 @@ void SearchDialog::rebuild() {
     }
 }
 
+void SearchDialog::fitContent() {
+    column_->invalidate();
+    if (QLayout *outer = panel()->layout()) outer->invalidate();
+    if (isVisible()) relayout();
+}
+
 QRect SearchDialog::panelRect() const {
     const int hostW = width();
     const int hostH = height();

@@ -119,6 +119,8 @@ public:
     QWidget *backButton() const { return back_; }
     // Builds the content anew.
     void rebuild();
+    // Sizes the panel again after the content changed in place (without a rebuild).
+    void fitContent();
 
 protected:
     QRect panelRect() const override;

@@ -233,6 +233,7 @@ QColor AppTextField::outlineColour() const {
 }
 
 double AppTextField::cornerRadius() const {
+    if (options_.cornerRadius) return *options_.cornerRadius;
     return squareRadius(kFieldRadius);
 }
 

@@ -76,6 +76,8 @@ struct AppTextFieldOptions {
     bool enabled = true;
     std::optional<double> textSize;
     std::optional<double> labelSize;
+    // The outline's corner radius; the kit's field radius when none.
+    std::optional<double> cornerRadius;
     QVariant decorationValue;
     Qt::LayoutDirection direction = Qt::RightToLeft;
 };

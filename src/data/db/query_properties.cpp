@@ -48,7 +48,7 @@ const UserProps &userProps() {
 const ContactProps &contactProps() {
     static const ContactProps p = [] {
         const auto &e = entity("Contact");
-        return ContactProps{{e, "serverId"}, {e, "mobile"}, {e, "mobile2"}, {e, "userId"}};
+        return ContactProps{{e, "serverId"}, {e, "mobile"}, {e, "mobile2"}, {e, "userId"}, {e, "fullName"}};
     }();
     return p;
 }

@@ -30,6 +30,7 @@ struct UserProps {
 struct ContactProps {
     store::TextProperty serverId, mobile, mobile2;
     store::RelationProperty userId;
+    store::TextProperty fullName;
 };
 struct ShelvesProps {
     store::RelationProperty userId;

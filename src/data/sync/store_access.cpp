@@ -104,6 +104,16 @@ std::optional<db::Contact> findContactByMobile(const ContactRepository &contacts
         mine && (p.mobile.equals(utf8(*mobile)) || p.mobile2.equals(utf8(*mobile))));
 }
 
+std::vector<db::Contact> findContacts(const ContactRepository &contacts, std::optional<std::uint64_t> pageSize,
+                                      std::uint64_t page) {
+    const auto &p = db::contactProps();
+    auto box = contacts.box<db::Contact>();
+    store::Query q = box.query(p.userId.equals(ownerIdOf(contacts)));
+    q.orderBy(p.fullName);
+    if (pageSize) q.offset(*pageSize * page).limit(*pageSize);
+    return box.find(q);
+}
+
 // ---- Files -------------------------------------------------------------------------------
 
 namespace {

@@ -39,6 +39,11 @@ std::optional<db::Contact> queryBoxWhere(const StoreRepository &repo, const QStr
 std::optional<db::Contact> findContactByMobile(const ContactRepository &contacts,
                                                const std::optional<QString> &mobile);
 
+// The contacts of the owner account ordered by full name; with a page size, that page of them
+// (pages from 0).
+std::vector<db::Contact> findContacts(const ContactRepository &contacts, std::optional<std::uint64_t> pageSize = {},
+                                      std::uint64_t page = 0);
+
 // ---- Files ----
 
 // The file of the owner account with this automatic code, when the current user may see it.

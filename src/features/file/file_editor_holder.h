@@ -1,0 +1,123 @@
+#pragma once
+// The property file editor's state holder: one screen for a new file, a new request and editing
+// either. It loads what the form needs from the store when it starts, changes the edited file in
+// place on every gesture, and saves to the service (or as a local draft).
+//
+//   FileEditorStateHolder holder(fileEditorServices(local, hub, deliver), R"({"page_type":0})");
+//   connect(&holder, &StateHolderBase::stateChanged, view, …);   // `inserted`: saved notice; `close`: pop
+//   holder.add(FormFieldChanged{"09121234567", mobileInput});
+//   holder.add(SaveRequested{});
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "common/state_holder.h"
+#include "data/sync/local_store.h"
+#include "features/file/file_editor_events.h"
+#include "features/file/file_editor_state.h"
+#include "network/api_hub.h"
+#include "network/channel_bridge.h"
+
+class QNetworkAccessManager;
+
+namespace kelvaro::file_editor {
+
+struct FileEditorServices {
+    sync::LocalStore *local = nullptr;
+    ApiHub *hub = nullptr;
+    // A short message to the user (the name and mobile checks, the draft limit).
+    std::function<void(const QString &)> showToast;
+    // Hands a stored draft back to the page that opened the editor; false when none waits.
+    std::function<bool(const db::FileItem &)> deliverResult;
+    // Where a new file is posted to the agent's channel; no address: no post.
+    ChannelBridgeSettings bridge;
+    // Client of the channel post; none: the holder makes its own.
+    QNetworkAccessManager *network = nullptr;
+    // Milliseconds since the epoch (the clock unless a test sets it).
+    std::function<std::int64_t()> nowMs;
+};
+
+// The services with the kit's toast, the bridge settings from the environment and the clock.
+FileEditorServices fileEditorServices(sync::LocalStore &local, ApiHub &hub,
+                                      std::function<bool(const db::FileItem &)> deliverResult = {});
+
+// The stored drafts of the owner account (the signed-in plain user itself, else its owner).
+std::uint64_t countDrafts(const sync::FileRepository &files);
+// Stores the file as a draft of the owner account (a member is linked as its agent); the stored
+// file with its local id.
+db::File saveFileEditorResult(const sync::FileRepository &files, db::File file);
+// POST "property" without a server id, PUT "property/edit/<id>" with one; the answer's record
+// stored over `localId` when given. None when there was no answer or no usable record.
+QCoro::Task<std::optional<db::FileItem>> saveFileToServer(sync::LocalStore &local, ApiHub &hub, Json record,
+                                                          std::optional<db::Id> localId,
+                                                          std::optional<QString> serverId);
+
+class FileEditorStateHolder
+    : public StateHolder<FileEditorStateHolder, FileEditorState, EditorStarted, TradeTypeChosen, PropertyTypeChosen,
+                         FormFieldChanged, FormToggleChanged, SaveOptionsChanged, MediaPicked, LocationChosen,
+                         VisitHoursChanged, FileDateChanged, AgentChosen, DistrictsChosen, HashtagsChosen,
+                         CityChosen, CustomerChosen, HashtagRemoved, DistrictRemoved, SaveRequested, LabelChanged,
+                         SavedNoticeDismissed, DraftSaveRequested, EditorRefreshRequested, CoverChosen,
+                         CustomerGenderChanged, BusyChanged> {
+    Q_OBJECT
+public:
+    // Receives EditorStarted with the argument text at once; the loaded state may already be
+    // there when the constructor returns, so a view reads state() after connecting.
+    FileEditorStateHolder(FileEditorServices services, const QString &argsJson, QObject *parent = nullptr);
+    ~FileEditorStateHolder() override;
+
+    sync::LocalStore &localStore() const { return *services_.local; }
+    const FileEditorServices &services() const { return services_; }
+
+    void handle(const EditorStarted &e);
+    void handle(const TradeTypeChosen &e);
+    void handle(const PropertyTypeChosen &e);
+    void handle(const FormFieldChanged &e);
+    void handle(const FormToggleChanged &e);
+    void handle(const SaveOptionsChanged &e);
+    void handle(const MediaPicked &e);
+    void handle(const LocationChosen &e);
+    void handle(const VisitHoursChanged &e);
+    void handle(const FileDateChanged &e);
+    void handle(const AgentChosen &e);
+    void handle(const DistrictsChosen &e);
+    void handle(const HashtagsChosen &e);
+    void handle(const CityChosen &e);
+    void handle(const CustomerChosen &e);
+    void handle(const HashtagRemoved &e);
+    void handle(const DistrictRemoved &e);
+    QCoro::Task<> handle(const SaveRequested &e);
+    void handle(const LabelChanged &e);
+    void handle(const SavedNoticeDismissed &e);
+    void handle(const DraftSaveRequested &e);
+    void handle(const EditorRefreshRequested &e);
+    void handle(const CoverChosen &e);
+    void handle(const CustomerGenderChanged &e);
+    void handle(const BusyChanged &e);
+
+    // The photos and videos section's own changes to `media`, made in place without an
+    // emission (the section then sends EditorRefreshRequested or BusyChanged): the upload's key
+    // stored into the first item equal to `item`, and the first such item removed. False when
+    // no item is equal.
+    bool setMediaUrl(const MediaItem &item, std::optional<QString> url);
+    bool removeMedia(const MediaItem &item);
+
+signals:
+    // A channel post of a new file ended (true when the bridge answered); nothing else waits on it.
+    void channelPostFinished(bool answered);
+
+private:
+    // The blank form of the same kind, with the notice of what was stored.
+    void resetForm(std::optional<db::Id> savedId, std::int64_t savedCode, bool afterSave);
+    void startChannelPost(const db::FileItem &stored);
+    void emitNormal();
+
+    struct Impl;
+    FileEditorServices services_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kelvaro::file_editor
