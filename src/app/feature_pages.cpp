@@ -16,9 +16,12 @@
 #include "data/sync/channel_service.h"
 #include "common/widgets/toast.h"
 #include "data/sync/store_access.h"
+#include "data/sync/vocabulary_services.h"
+#include "common/app_folders.h"
 #include "features/colleagues/colleagues_page.h"
 #include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
+#include "features/file/file_editor_page.h"
 #include "features/file_list/file_list_page.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
@@ -266,6 +269,40 @@ QWidget *makeTaskEditorPage(AppServices &services, const QString &query) {
     return editor;
 }
 
+QWidget *makeFileEditorPage(AppServices &services, const QString &query) {
+    auto page = std::make_shared<QPointer<QWidget>>();
+    file_editor::FileEditorServices s =
+        file_editor::fileEditorServices(services.localStore, services.hub, [page](const db::FileItem &item) {
+            return *page && deliverPageResult(*page, QVariant::fromValue(item.file.id));
+        });
+    AppServices *app = &services;
+    file_editor::FileEditorPageHooks hooks;
+    hooks.socketConnected = [app] { return sync::isSocketConnected(app->socketHolder); };
+    hooks.createDistrict = [app](QString title) -> QCoro::Task<std::optional<db::District>> {
+        sync::DistrictService districts(app->hub, app->localStore);
+        auto made = districts.createDistrict(std::move(title));
+        co_return co_await std::move(made);
+    };
+    hooks.createHashtag = [app](QString title) -> QCoro::Task<std::optional<db::Hashtag>> {
+        sync::HashtagService hashtags(app->hub, app->localStore);
+        auto made = hashtags.createHashtag(std::move(title));
+        co_return co_await std::move(made);
+    };
+    hooks.assetsFolder = assetsFolder();
+    auto *editor = new file_editor::FileEditorPage(
+        std::make_unique<file_editor::FileEditorStateHolder>(std::move(s), query), std::move(hooks));
+    *page = editor;
+    // Every way out asks the editor first: a back step of the navigator, and closing its page.
+    QPointer<file_editor::FileEditorPage> guard(editor);
+    QTimer::singleShot(0, editor, [guard] {
+        if (RoutePage *route = hostingRoutePage(guard)) {
+            route->willPop = [guard] { return !guard || guard->backAction(); };
+            route->mayClose = [guard] { return !guard || guard->backAction(); };
+        }
+    });
+    return editor;
+}
+
 void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     AppServices *app = &services;
     const QString base = baseAddress;
@@ -346,6 +383,10 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     setRoutePageBuilder(QStringLiteral("task_create"), [app](const RouteState &state) -> QWidget * {
         const auto *text = std::get_if<QString>(&state.argument);
         return makeTaskEditorPage(*app, text ? *text : QString());
+    });
+    setRoutePageBuilder(QStringLiteral("file"), [app](const RouteState &state) -> QWidget * {
+        const auto *text = std::get_if<QString>(&state.argument);
+        return makeFileEditorPage(*app, text ? *text : QStringLiteral("{}"));
     });
     setRoutePageBuilder(QStringLiteral("print"), [app](const RouteState &state) -> QWidget * {
         QString fileId;

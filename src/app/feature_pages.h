@@ -54,6 +54,7 @@ QWidget *makeCabinetEditorPage(AppServices &services, const QString &query);
 // to the opener's result slot.
 QWidget *makeNoteEditorPage(AppServices &services, const QString &query);
 QWidget *makeTaskEditorPage(AppServices &services, const QString &query);
+QWidget *makeFileEditorPage(AppServices &services, const QString &query);
 // Makes the row the app-wide settings.
 void publishSettings(AppServices &services, const db::Settings &row);
 

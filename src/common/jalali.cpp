@@ -303,4 +303,18 @@ QString dateSemanticsLabel(const JalaliDate &date) {
            QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
+int jalaliWeekday(const JalaliDate &date) {
+    const qint64 r = (date.julianDay() + 2) % 7;
+    return int(r < 0 ? r + 7 : r) + 1;
+}
+
+QString persianWeekdayName(const JalaliDate &date) {
+    return QString::fromUtf8(jalaliWeekdayNames[std::size_t(jalaliWeekday(date) - 1)]);
+}
+
+QString jalaliFullDateText(const JalaliDate &date) {
+    return persianWeekdayName(date) + QStringLiteral(", ") + QString::number(date.month()) + QLatin1Char(' ') +
+           QString::number(date.day()) + QStringLiteral(", ") + QString::number(date.year());
+}
+
 }  // namespace kelvaro

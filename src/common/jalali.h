@@ -114,4 +114,11 @@ QString yearMonthText(const JalaliDate &date);
 // Weekday name, day without leading zero, month name, four-digit year, one blank apart.
 QString dateSemanticsLabel(const JalaliDate &date);
 
+// 1 Saturday … 7 Friday, from the Julian day number.
+int jalaliWeekday(const JalaliDate &date);
+// "شنبه" … "جمعه".
+QString persianWeekdayName(const JalaliDate &date);
+// Weekday name, ", ", month, a blank, day, ", ", year; Western digits, no leading zeros.
+QString jalaliFullDateText(const JalaliDate &date);
+
 }  // namespace kelvaro

@@ -308,7 +308,8 @@ TEST(IconFont, NamesMapToGlyphsOfTheInstalledFont) {
     EXPECT_TRUE(fontIconName(AppIcon::pencil).isEmpty());  // drawn by the kit
     // Every named icon, from the font or drawn, puts ink on the pixmap.
     for (AppIcon icon : {AppIcon::clock, AppIcon::reply, AppIcon::flipHorizontal, AppIcon::downloadMultiple,
-                         AppIcon::viewWeek, AppIcon::menu, AppIcon::wallpaper, AppIcon::arrowLeftRight}) {
+                         AppIcon::viewWeek, AppIcon::menu, AppIcon::wallpaper, AppIcon::arrowLeftRight,
+                         AppIcon::arrowLeft, AppIcon::arrowRight}) {
         const QImage image = iconPixmap(icon, 24, Qt::black).toImage();
         int ink = 0;
         for (int y = 0; y < image.height(); ++y)

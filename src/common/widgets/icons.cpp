@@ -60,6 +60,16 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("noteText"), AppIcon::noteText},
         {QStringLiteral("recycle"), AppIcon::recycle},
         {QStringLiteral("fileLock"), AppIcon::fileLock},
+        {QStringLiteral("emoticonSad"), AppIcon::emoticonSad},
+        {QStringLiteral("eye"), AppIcon::eye},
+        {QStringLiteral("cash"), AppIcon::cash},
+        {QStringLiteral("accountHardHat"), AppIcon::accountHardHat},
+        {QStringLiteral("swapVertical"), AppIcon::swapVertical},
+        {QStringLiteral("book"), AppIcon::book},
+        {QStringLiteral("parking"), AppIcon::parking},
+        {QStringLiteral("elevatorPassenger"), AppIcon::elevatorPassenger},
+        {QStringLiteral("fileDocument"), AppIcon::fileDocument},
+        {QStringLiteral("accountCheck"), AppIcon::accountCheck},
         {QStringLiteral("calendar"), AppIcon::calendar},
         {QStringLiteral("chartAreaspline"), AppIcon::chartAreaspline},
         {QStringLiteral("chevronDown"), AppIcon::chevronDown},
@@ -207,6 +217,10 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("link-variant");
         case AppIcon::download:
             return QStringLiteral("download");
+        case AppIcon::arrowLeft:
+            return QStringLiteral("arrow-left");
+        case AppIcon::arrowRight:
+            return QStringLiteral("arrow-right");
         case AppIcon::syncIcon:
             return QStringLiteral("sync");
         case AppIcon::noteText:
@@ -215,9 +229,30 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("recycle");
         case AppIcon::fileLock:
             return QStringLiteral("file-lock");
+        case AppIcon::emoticonSad:
+            return QStringLiteral("emoticon-sad");
+        case AppIcon::eye:
+            return QStringLiteral("eye");
+        case AppIcon::cash:
+            return QStringLiteral("cash");
+        case AppIcon::accountHardHat:
+            // The packaged font has no hard-hat account; its worker is the nearest.
+            return QStringLiteral("worker");
+        case AppIcon::swapVertical:
+            return QStringLiteral("swap-vertical");
+        case AppIcon::book:
+            return QStringLiteral("book");
+        case AppIcon::parking:
+            return QStringLiteral("parking");
+        case AppIcon::elevatorPassenger:
+            return QStringLiteral("elevator");
         case AppIcon::cog:
             // The cog's name in the packaged (older) icon font.
             return QStringLiteral("settings");
+        case AppIcon::fileDocument:
+            return QStringLiteral("file-document");
+        case AppIcon::accountCheck:
+            return QStringLiteral("account-check");
         // The packaged font has no outline calendars: their filled forms.
         case AppIcon::calendarTextOutline:
             return QStringLiteral("calendar-text");
@@ -606,11 +641,23 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::televisionClassic:
             case AppIcon::shieldLinkVariant:
             case AppIcon::download:
+            case AppIcon::arrowLeft:
+            case AppIcon::arrowRight:
             case AppIcon::syncIcon:
             case AppIcon::noteText:
             case AppIcon::recycle:
             case AppIcon::fileLock:
             case AppIcon::cog:
+            case AppIcon::emoticonSad:
+            case AppIcon::eye:
+            case AppIcon::cash:
+            case AppIcon::accountHardHat:
+            case AppIcon::swapVertical:
+            case AppIcon::book:
+            case AppIcon::parking:
+            case AppIcon::elevatorPassenger:
+            case AppIcon::fileDocument:
+            case AppIcon::accountCheck:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;
             case AppIcon::wallpaper: {

@@ -102,6 +102,18 @@ enum class AppIcon {
     recycle,
     fileLock,
     cog,
+    // The file card's marks.
+    emoticonSad,
+    eye,
+    cash,
+    accountHardHat,
+    swapVertical,
+    book,
+    parking,
+    elevatorPassenger,
+    // The file editor's glyphs.
+    fileDocument,
+    accountCheck,
     // The notes page's glyphs.
     calendarTextOutline,
     calendarOutline,
@@ -119,6 +131,9 @@ enum class AppIcon {
     notebookEdit,
     notebookCheck,
     merge,
+    // The viewers' arrows.
+    arrowLeft,
+    arrowRight,
 };
 
 // The font name of an icon the kit takes from the icon font ("content-copy"); empty for the

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 #include "common/widgets/app_text.h"
@@ -91,24 +92,63 @@ void OptionChip::tap() {
     refresh();
 }
 
+QMargins OptionChip::gaps() const {
+    return options_.gaps.value_or(QMargins(kChipGap, kChipGap, kChipGap, kChipGap));
+}
+
+int OptionChip::linesFor(int width) const {
+    if (options_.maxLines <= 1) return 1;
+    const QMargins g = gaps();
+    const int inner = std::max(1, width - g.left() - g.right() - 2 * 12);
+    const QFontMetrics m(appFont(kChipText));
+    const QRect needed = m.boundingRect(QRect(0, 0, inner, 10000), Qt::TextWordWrap | Qt::AlignCenter,
+                                        options_.option.title);
+    const int lineHeight = std::max(1, m.lineSpacing());
+    return std::clamp((needed.height() + lineHeight - 1) / lineHeight, 1, options_.maxLines);
+}
+
 QSize OptionChip::sizeHint() const {
     const QFontMetrics m(appFont(kChipText));
     const int textHeight = int(std::ceil(kChipText * 1.6));
-    return QSize(m.horizontalAdvance(options_.option.title) + 2 * 16 + 2 * kChipGap,
-                 textHeight + 2 * 8 + 2 * kChipGap);
+    const QMargins g = gaps();
+    return QSize(m.horizontalAdvance(options_.option.title) + 2 * 16 + g.left() + g.right(),
+                 textHeight + 2 * 8 + g.top() + g.bottom());
+}
+
+QSize OptionChip::minimumSizeHint() const {
+    if (options_.maxLines <= 1) return sizeHint();
+    // A wrapping chip gives way in width and grows in height instead.
+    const QMargins g = gaps();
+    return QSize(2 * 16 + g.left() + g.right(), heightForWidth(2 * 16 + g.left() + g.right()));
+}
+
+int OptionChip::heightForWidth(int width) const {
+    const QFontMetrics m(appFont(kChipText));
+    const int textHeight = int(std::ceil(kChipText * 1.6));
+    const QMargins g = gaps();
+    const int extra = (linesFor(width) - 1) * m.lineSpacing();
+    return textHeight + extra + 2 * 8 + g.top() + g.bottom();
 }
 
 void OptionChip::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF pill = QRectF(rect()).adjusted(kChipGap, kChipGap, -kChipGap, -kChipGap);
+    const QMargins g = gaps();
+    const QRectF pill = QRectF(rect()).adjusted(g.left(), g.top(), -g.right(), -g.bottom());
     const double radius = std::min(kChipRadius, pill.height() / 2);
     p.setPen(Qt::NoPen);
     p.setBrush(fill_);
     p.drawRoundedRect(pill, radius, radius);
     p.setPen(textColour());
     p.setFont(appFont(kChipText));
-    p.drawText(pill, Qt::AlignCenter, options_.option.title);
+    if (options_.maxLines > 1) {
+        const QString text = QFontMetrics(appFont(kChipText))
+                                 .elidedText(options_.option.title, Qt::ElideRight,
+                                             int(pill.width() - 2 * 12) * options_.maxLines);
+        p.drawText(pill.adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
+    } else {
+        p.drawText(pill, Qt::AlignCenter, options_.option.title);
+    }
 }
 
 void OptionChip::mousePressEvent(QMouseEvent *event) {

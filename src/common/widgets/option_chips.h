@@ -4,11 +4,13 @@
 // three text chips).
 
 #include <QColor>
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QVariantAnimation;
 
@@ -28,6 +30,10 @@ struct OptionChipOptions {
     bool controlled = false;
     std::function<bool()> isSelected;
     std::function<void()> onTap;
+    // A title too wide for the pill wraps onto this many lines at most.
+    int maxLines = 1;
+    // The space around the pill on each side; none: 2 all round.
+    std::optional<QMargins> gaps = std::nullopt;
 };
 
 // A pill rounded 22.5, 2 from its neighbours, its title in size 16 with 8 above and below:
@@ -53,7 +59,9 @@ public:
     void tap();
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return options_.maxLines > 1; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -61,6 +69,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    QMargins gaps() const;
+    int linesFor(int width) const;
+
     OptionChipOptions options_;
     bool own_;
     QColor fill_;

@@ -7,6 +7,10 @@ std::shared_ptr<EventEmitter> sharedEventEmitter() {
     return emitter;
 }
 
+bool isSocketConnected(const SocketHolder &holder) {
+    return holder.service && holder.service->isConnected();
+}
+
 void reconnectSocketIfPresent(SocketHolder &holder) {
     if (holder.service) holder.service->rejoin();
 }

@@ -42,6 +42,9 @@ private:
     std::shared_ptr<EventEmitter> emitter_;
 };
 
+// The live-update socket's connected flag; false while no service has been made.
+bool isSocketConnected(const SocketHolder &holder);
+
 // When a service exists it rejoins (see SocketService::rejoin); otherwise nothing.
 void reconnectSocketIfPresent(SocketHolder &holder);
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/map_result.h"
 #include "features/colleagues/nearby_colleagues_controller.h"
 
 class QScrollArea;
@@ -34,9 +35,6 @@ inline constexpr int kColleagueCardGap = 5;
 // The free space on each side of the cards in a list this wide.
 int colleaguesSideSpace(int width);
 
-// The map page's answer as a point: a MapPoint, or a map with numeric "lat" and "lng"; none for
-// anything else (leaving the map without a choice).
-std::optional<MapPoint> mapPointFromResult(const QVariant &result);
 
 class NearbyColleagueCard : public QWidget {
     Q_OBJECT

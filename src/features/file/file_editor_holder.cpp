@@ -361,7 +361,14 @@ void FileEditorStateHolder::handle(const AgentChosen &e) {
 }
 
 void FileEditorStateHolder::handle(const CityChosen &e) {
-    if (db::File *f = state().file()) f->cityId.setTarget(e.city);
+    // A city that is no stored record (the field's clear button) unlinks the city.
+    if (db::File *f = state().file()) {
+        if (e.city.id == 0 && !e.city.serverId) {
+            f->cityId.clear();
+        } else {
+            f->cityId.setTarget(e.city);
+        }
+    }
     emitNormal();
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// Saving a shown medium into Downloads/kelvaro and sharing it from Documents/kelvaro. Only media
+// already in one of the local caches are saved or shared; any other is skipped silently.
+
+#include <QString>
+#include <optional>
+
+#include "common/media/viewer_media.h"
+
+class QWidget;
+
+namespace kelvaro {
+
+inline const QString kPictureSavedMessage = QStringLiteral("تصویر فایل در پوشه Downloads ذخیره شد.");
+inline const QString kVideoSavedMessage = QStringLiteral("ویدئو در پوشه Downloads ذخیره شد.");
+
+enum class MediaSaveOutcome { notCached, picture, video, failed };
+
+// The copy of `source` in `folder` named mediaCacheName(address); an existing copy is kept as it
+// is. None when the source is missing or the copy cannot be written.
+std::optional<QString> copyMediaOnce(const QString &source, const QString &folder, const QString &address);
+
+// Downloads/kelvaro. ".jpg", ".jpeg" and ".png" (case as written) are pictures from the picture
+// cache; any other extension is a video from the video cache. A saved copy shows its toast.
+MediaSaveOutcome saveMediaItem(const QString &address);
+// Waits 300 ms, then saves when `page` is still there and shown.
+void saveMediaItemAfterDelay(QWidget *page, const QString &address);
+
+// The property file's viewer: a picture is copied to Documents/kelvaro and shared from there; a
+// video is shared from the video cache as "video/mp4". Gives the shared path.
+std::optional<QString> shareMediaItem(const media::FileSharer &share, const QString &address);
+// The notes viewer: as shareMediaItem, but a video comes from the download cache.
+std::optional<QString> shareViewedMedia(const media::FileSharer &share, const QString &address);
+
+}  // namespace kelvaro
