@@ -148,6 +148,7 @@ QWidget *makeFileListPage(AppServices &services, const QString &query) {
         };
         return {text("name"), text("image")};
     };
+    hooks.loadPicture = app->images.loader();
     return new file_list::FileListPage(std::move(s), query, std::move(hooks));
 }
 

@@ -15,6 +15,7 @@
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
 #include "file_list_fixture.h"
+#include "features/file_list/file_list_body.h"
 #include "features/file_list/file_list_page.h"
 
 namespace kelvaro::test {
@@ -139,7 +140,8 @@ TEST_F(FileListPageTest, ScrollingTheListLoadsTheNextPageAndShowsTheWayBack) {
     const Kelvaro k = binder(1, 50, QStringLiteral("k-1"));
     files(250, 1, 50, QStringLiteral("f"));
     auto *page = open(binderList(k));
-    auto *scroll = qobject_cast<QScrollArea *>(page->listBody());
+    ASSERT_NE(page->fileBody(), nullptr);
+    QScrollArea *scroll = page->fileBody()->scrollArea();
     ASSERT_NE(scroll, nullptr);
     ASSERT_TRUE(waitFor([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
     EXPECT_EQ(page->holder()->state().files.size(), 100u);

@@ -21,91 +21,11 @@
 #include "data/sync/file_list_args.h"
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/repositories.h"
+#include "features/file_list/file_list_body.h"
 
 namespace kelvaro::file_list {
 
 namespace {
-
-// A plain list of the files, one line each, until the cards' list takes its place.
-class PlainFileList : public QScrollArea {
-public:
-    PlainFileList(FileListStateHolder *holder, QWidget *parent) : QScrollArea(parent), holder_(holder) {
-        setObjectName(QStringLiteral("plainFileList"));
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto *content = new QWidget;
-        column_ = new QVBoxLayout(content);
-        column_->setContentsMargins(10, 10, 10, 10);
-        column_->setSpacing(4);
-        column_->addStretch(1);
-        setWidget(content);
-        connect(holder_, &StateHolderBase::stateChanged, this, [this] { showState(); });
-        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { reportScroll(); });
-        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { reportScroll(); });
-        showState();
-    }
-    ~PlainFileList() override {
-        if (controller_) controller_->detachView();
-    }
-
-private:
-    void showState() {
-        const FileListState &s = holder_->state();
-        if (s.scrollController != controller_) {
-            if (controller_) controller_->detachView();
-            controller_ = s.scrollController;
-            if (controller_) {
-                controller_->attachView();
-                QPointer<PlainFileList> self(this);
-                connect(controller_.get(), &FileListScrollController::jumpRequested, this, [self](double to) {
-                    if (self) self->verticalScrollBar()->setValue(int(to));
-                });
-            }
-        }
-        showRows(s);
-    }
-    // A replaced list starts again from the top; an in-place change keeps the rows where they are.
-    void showRows(const FileListState &s) {
-        const bool replaced = s.listReplaced && s.scrollController != shownFor_;
-        shownFor_ = s.scrollController;
-        TextOptions t;
-        t.size = 16;
-        t.maxLines = 1;
-        t.ellipsis = true;
-        while (rows_.size() > s.files.size()) {
-            delete rows_.back();
-            rows_.pop_back();
-        }
-        for (std::size_t i = 0; i < s.files.size(); ++i) {
-            const db::FileItem &item = s.files[i];
-            const QString line = QString::number(item.file.autoCode) + QStringLiteral("  ") +
-                                 item.file.address.value_or(QString());
-            if (i < rows_.size()) {
-                if (rows_[i]->fullText() != line) rows_[i]->setFullText(line);
-                continue;
-            }
-            auto *row = new AppText(line, t);
-            row->setObjectName(QStringLiteral("plainFileRow"));
-            row->setFixedHeight(30);
-            column_->insertWidget(column_->count() - 1, row);
-            rows_.push_back(row);
-        }
-        if (replaced) verticalScrollBar()->setValue(0);
-    }
-    void reportScroll() {
-        if (!controller_) return;
-        controller_->setPosition(verticalScrollBar()->value(), verticalScrollBar()->maximum());
-        file_views::onFileListScrolled(*holder_, body_, holder_->localStore());
-    }
-
-    FileListStateHolder *holder_;
-    QVBoxLayout *column_;
-    std::vector<AppText *> rows_;
-    FileListScrollRef controller_;
-    FileListScrollRef shownFor_;
-    file_views::FileListScrollBody body_;
-};
 
 std::vector<MenuEntry> menuEntries(const std::vector<QString> &labels) {
     std::vector<MenuEntry> out;
@@ -158,8 +78,16 @@ FileListPage::FileListPage(FileListServices services, const QString &arguments, 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    // The plain list's rows, one column, for a binder's scroll restore.
-    if (!services.cardGrid && !hooks_.makeListBody) services.cardGrid = [] { return FileListGrid{1, 34}; };
+    // A binder's scroll restore counts the files above its place in the body's grid.
+    auto gridSource = std::make_shared<QPointer<FileListBody>>();
+    gridSource_ = gridSource;
+    if (!services.cardGrid) {
+        services.cardGrid = [gridSource]() {
+            const FileListBody *body = gridSource->data();
+            if (!body || body->currentLayout().columns < 1) return FileListGrid{1, kCardItemHeight};
+            return FileListGrid{body->currentLayout().columns, body->currentLayout().itemHeight};
+        };
+    }
     holder_ = std::make_unique<FileListStateHolder>(std::move(services));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { onState(); });
     holder_->add(FileListStarted{arguments});
@@ -239,7 +167,15 @@ void FileListPage::buildFrame(const FileListState &s) {
     listArea_ = new QWidget(body_);
     listArea_->setObjectName(QStringLiteral("fileListArea"));
     listArea_->installEventFilter(this);
-    list_ = hooks_.makeListBody ? hooks_.makeListBody(h, listArea_) : new PlainFileList(h, listArea_);
+    FileCardCallbacks callbacks;
+    callbacks.fileReturned = [h](const QString &id) { h->add(FileListFileReturned{id}); };
+    callbacks.fileRefreshRequested = [h](const QString &id) { h->add(FileListFileRefreshRequested{id}); };
+    callbacks.itemRefreshed = [h](const db::FileItem &item) {
+        h->add(FileListFileRefreshRequested{item.file.serverId.value_or(QString())});
+    };
+    fileBody_ = new FileListBody(services_.local, std::move(callbacks), hooks_.loadPicture, listArea_);
+    list_ = fileBody_;
+    *gridSource_ = fileBody_;
     placeholder_ = new QLabel(listArea_);
     placeholder_->setObjectName(QStringLiteral("emptyListPicture"));
     placeholder_->setFixedSize(400, 400);
@@ -330,7 +266,23 @@ void FileListPage::buildScaffold(const FileListState &s) {
     placeOverlays();
 }
 
+void FileListPage::listenToScroll(const FileListState &s) {
+    if (s.scrollController == listened_) return;
+    QObject::disconnect(scrollConnection_);
+    listened_ = s.scrollController;
+    scrollBody_ = file_views::FileListScrollBody{};
+    if (!listened_) return;
+    QPointer<FileListPage> self(this);
+    scrollConnection_ = connect(listened_.get(), &FileListScrollController::scrolled, this, [self] {
+        if (!self || !self->fileBody_) return;
+        self->scrollBody_.rowLayout = self->fileBody_->rowMode();
+        file_views::onFileListScrolled(*self->holder_, self->scrollBody_, *self->services_.local);
+    });
+}
+
 void FileListPage::showParts(const FileListState &s) {
+    if (fileBody_) fileBody_->setState(s);
+    listenToScroll(s);
     if (bars_) bars_->showState(s);
     if (tabs_) tabs_->showState(s);
     if (chips_) chips_->showState(s);

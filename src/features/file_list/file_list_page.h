@@ -16,6 +16,8 @@
 #include "features/file_list/file_list_bars.h"
 #include "features/file_list/file_list_holder.h"
 #include "features/file_list/file_list_sort_sheet.h"
+#include "features/shared/file_list_scroll.h"
+#include "common/image_loader.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -28,6 +30,8 @@ class SearchDialog;
 
 namespace kelvaro::file_list {
 
+class FileListBody;
+
 inline const QString kTradeMenuTitle = QStringLiteral("نوع معامله");
 inline const QString kPrivateMenuTitle = QStringLiteral("فایل های شخصی شده");
 inline const QString kAllFilesEntry = QStringLiteral("همه فایلها");
@@ -36,8 +40,8 @@ inline const QString kManagerEntry = QStringLiteral("مدیر");
 struct FileListPageHooks {
     // The signed-in user's channel for a channel list: its title and picture address.
     std::function<std::pair<QString, QString>()> channel;
-    // The list of files itself, made over the holder; a plain list when unset.
-    std::function<QWidget *(FileListStateHolder *holder, QWidget *parent)> makeListBody;
+    // The covers of the cards.
+    ImageLoader loadPicture;
 };
 
 // The picture of an empty list: the bin's and the pins' own in those modes, else the list's
@@ -71,6 +75,7 @@ public:
     QLabel *placeholder() const { return placeholder_; }
     RoundIconButton *scrollTopButton() const { return scrollTop_; }
     QWidget *listBody() const { return list_; }
+    FileListBody *fileBody() const { return fileBody_; }
     // The last menu or sheet the page opened (for the tests); none before one.
     SearchDialog *lastDialog() const { return lastDialog_; }
 
@@ -92,6 +97,8 @@ private:
     void showParts(const FileListState &state);
     void placeOverlays();
     void privateButton();
+    // The shared scroll listener follows the state's scroll controller.
+    void listenToScroll(const FileListState &state);
 
     FileListServices services_;
     FileListPageHooks hooks_;
@@ -100,6 +107,11 @@ private:
     QWidget *body_ = nullptr;
     QWidget *listArea_ = nullptr;
     QWidget *list_ = nullptr;
+    FileListBody *fileBody_ = nullptr;
+    std::shared_ptr<QPointer<FileListBody>> gridSource_;
+    FileListScrollRef listened_;
+    QMetaObject::Connection scrollConnection_;
+    file_views::FileListScrollBody scrollBody_;
     FileListBarStack *bars_ = nullptr;
     PropertyTabStrip *tabs_ = nullptr;
     SearchFilterChips *chips_ = nullptr;
