@@ -24,6 +24,7 @@
 #include "features/device_list/device_list_page.h"
 #include "features/file/file_editor_page.h"
 #include "features/file/file_media_section.h"
+#include "features/file_list/file_list_page.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
@@ -131,6 +132,27 @@ QWidget *makeKelvaroPage(AppServices &services, std::optional<qint64> shelvesId)
             route->willPop = [guard] { return !guard || guard->backAction(); };
     });
     return page;
+}
+
+QWidget *makeFileListPage(AppServices &services, const QString &query) {
+    AppServices *app = &services;
+    file_list::FileListServices s;
+    s.local = &services.localStore;
+    s.hub = &services.hub;
+    s.emitter = &services.socketHolder.emitter();
+    file_list::FileListPageHooks hooks;
+    // The user's own channel as the shell last fetched it.
+    hooks.channel = [app]() -> std::pair<QString, QString> {
+        if (!app->channel || !app->channel->is_object()) return {};
+        const auto text = [app](const char *key) {
+            const auto it = app->channel->find(key);
+            return it != app->channel->end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                                                : QString();
+        };
+        return {text("name"), text("image")};
+    };
+    hooks.loadPicture = app->images.loader();
+    return new file_list::FileListPage(std::move(s), query, std::move(hooks));
 }
 
 QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId) {
@@ -393,6 +415,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         QString query;
         if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
         return new report::ActivityReportPage(app->localStore, query);
+    });
+
+    setRoutePageBuilder(QStringLiteral("file_list"), [app](const RouteState &state) -> QWidget * {
+        QString query;
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        return makeFileListPage(*app, query);
     });
 
     setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {

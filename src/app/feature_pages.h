@@ -42,6 +42,8 @@ QWidget *buildImageCropperPage(const RouteState &state);
 // Opens the image cropper for the picture at the path over `from`; the callback gets the
 // cropped JPEG bytes, and is not called when the user leaves or the picture cannot be read.
 bool openImageCropper(QWidget *from, const QString &path, std::function<void(QByteArray)> onCropped);
+// The page of the route `file_list` over its query text (the JSON of the list's arguments).
+QWidget *makeFileListPage(AppServices &services, const QString &query);
 // The page of the route `kelvaro_create` for the cabinet with that local id text.
 QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId);
 // The home desk of the route `main`, over its own holder.

@@ -2,6 +2,7 @@
 
 #include "common/color_utils.h"
 #include "common/widgets/asset_image.h"
+#include "common/widgets/cabinet_pictures.h"
 #include "common/widgets/palette.h"
 
 namespace kelvaro {
@@ -110,6 +111,10 @@ QColor fileCardAccentColor(std::int64_t label) {
 
 QColor menuIconColor() {
     return parseHexColor(templateText(&CardTemplateColors::shade900));
+}
+
+QColor labelDotColor(std::int64_t label) {
+    return wallpaperTintColour(label >= 1 && label <= 6 ? int(label) : 0);
 }
 
 }  // namespace kelvaro

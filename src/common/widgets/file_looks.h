@@ -33,5 +33,8 @@ QColor fileCardColor(std::int64_t label);
 QColor fileCardAccentColor(std::int64_t label);
 // The template's shade 900 (transparent without a template).
 QColor menuIconColor();
+// The dot of a colour label in the label bars and chips: 1 #ad1457, 2 #6a1b9a, 4 #2e7d32,
+// 5 #f9a825, 6 #ef6c00, any other #1565c0 (the tints of the tintable wallpapers).
+QColor labelDotColor(std::int64_t label);
 
 }  // namespace kelvaro

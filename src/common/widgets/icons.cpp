@@ -45,6 +45,10 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("dotsVertical"), AppIcon::dotsVertical},
         {QStringLiteral("dotsHorizontalCircle"), AppIcon::dotsHorizontalCircle},
         {QStringLiteral("filterVariant"), AppIcon::filterVariant},
+        {QStringLiteral("dotsHorizontalCircleOutline"), AppIcon::dotsHorizontalCircleOutline},
+        {QStringLiteral("filter"), AppIcon::filter},
+        {QStringLiteral("sort"), AppIcon::sort},
+        {QStringLiteral("chevronUp"), AppIcon::chevronUp},
         {QStringLiteral("image"), AppIcon::image},
         {QStringLiteral("eyeCheck"), AppIcon::eyeCheck},
         {QStringLiteral("cellphone"), AppIcon::cellphone},
@@ -193,6 +197,15 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("dots-horizontal");
         case AppIcon::filterVariant:
             return QStringLiteral("filter-variant");
+        case AppIcon::dotsHorizontalCircleOutline:
+            // The packaged font has neither circled form.
+            return QStringLiteral("dots-horizontal");
+        case AppIcon::filter:
+            return QStringLiteral("filter");
+        case AppIcon::sort:
+            return QStringLiteral("sort");
+        case AppIcon::chevronUp:
+            return QStringLiteral("chevron-up");
         case AppIcon::image:
             return QStringLiteral("image");
         case AppIcon::eyeCheck:
@@ -621,6 +634,10 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::dotsVertical:
             case AppIcon::dotsHorizontalCircle:
             case AppIcon::filterVariant:
+            case AppIcon::dotsHorizontalCircleOutline:
+            case AppIcon::filter:
+            case AppIcon::sort:
+            case AppIcon::chevronUp:
             case AppIcon::image:
             case AppIcon::eyeCheck:
             case AppIcon::cellphone:

@@ -3,6 +3,7 @@
 // that the opener encodes under the page's query key ("query" for file_list, "params" for
 // file_details). Optional fields are written only when set, never as null.
 
+#include <QMetaType>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -112,3 +113,6 @@ struct FileFilterArgs {
 db::Json filterItemsToJson(const std::vector<db::FilterItem> &filters);
 
 }  // namespace kelvaro::sync
+
+// The conditions a filter screen hands back to the page that opened it.
+Q_DECLARE_METATYPE(std::vector<kelvaro::db::FilterItem>)

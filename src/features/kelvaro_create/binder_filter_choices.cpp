@@ -15,11 +15,6 @@ namespace kelvaro::kelvaro_create {
 
 namespace {
 
-const store::TextProperty &toggleParentProperty() {
-    static const store::TextProperty p{db::modelEntity("FormToggle"), "parentKey"};
-    return p;
-}
-
 std::vector<db::FormToggle> togglesOf(const db::FormCard &card) {
     std::vector<db::FormToggle> out;
     for (const auto &t : card.toggles.items())
@@ -43,10 +38,6 @@ qint64 endOfDayMillis(qint64 midnight) {
 }
 
 }  // namespace
-
-std::vector<db::FormToggle> loadTradeTypes(const sync::FormRepository &forms) {
-    return forms.box<db::FormToggle>().find(toggleParentProperty().equals(std::string("trade")));
-}
 
 std::vector<db::FormToggle> binderPropertyTypes(const sync::FormRepository &forms, std::int64_t trade) {
     // An archived trade offers the property types of its live one.

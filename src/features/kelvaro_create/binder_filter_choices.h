@@ -11,6 +11,7 @@
 #include "common/input_formatters.h"
 #include "data/db/filter_item.h"
 #include "data/sync/local_store.h"
+#include "data/sync/query/binder_pages.h"
 
 namespace kelvaro::kelvaro_create {
 
@@ -28,8 +29,7 @@ inline const QString kCityChoiceId = QStringLiteral("card#-2");
 inline const QString kHashtagChoiceId = QStringLiteral("card#-3");
 inline const QString kAgentChoiceId = QStringLiteral("card#-4");
 
-// The stored options whose parent key is "trade", in stored order.
-std::vector<db::FormToggle> loadTradeTypes(const sync::FormRepository &forms);
+// The trade types are sync::loadTradeTypes (binder_pages.h).
 // The property types offered for a trade: the options of the first card of the trade with
 // the property code -1 (offers) or -2 (requests, codes above 4).
 std::vector<db::FormToggle> binderPropertyTypes(const sync::FormRepository &forms, std::int64_t trade);

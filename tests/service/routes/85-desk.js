@@ -12,30 +12,68 @@
 // A token bound by the sign-in (routes/50-auth.js) to a membership that is not the deputy's is
 // a plain member too; members may not delete cabinets or change their access.
 
+const STREETS = ['ولیعصر', 'شریعتی', 'پاسداران', 'میرداماد', 'ستارخان', 'جردن', 'آزادی', 'انقلاب'];
+const WORDS = ['نورگیر', 'نوساز', 'بازسازی شده', 'دسترسی عالی', 'سند تک برگ', 'پارکینگ دار', 'ویو ابدی', 'تراس بزرگ'];
+const NAMES = ['علی رضایی', 'مریم کریمی', 'حسین موسوی', 'زهرا حسینی', 'محمد جعفری', 'سارا محمدی'];
+
+// The generated demo files: the same records on every start (only the dates follow `now`).
+function generatedFiles(records, now) {
+  const month = 2629743000;
+  const districts = (records.district || []).map((d) => d._id);
+  const hashtags = (records.hashtag || []).map((h) => h._id);
+  const agents = (records.agent || []).map((a) => a.agent_ref._id);
+  const out = [];
+  for (let i = 1; i <= 480; i++) {
+    const r = (i * 7919) % 100;
+    // Sale and rent apartments first: their binders page; every other code appears too.
+    let trade; let type;
+    if (r < 45) { trade = 1; type = 50; } else if (r < 60) { trade = 2; type = 50; } else {
+      trade = 1 + (i % 16); type = 50 + ((i * 5) % 19);
+    }
+    if (i % 25 === 0) { trade = 10; type = 50; }
+    const rent = trade === 2 || trade === 6 || trade === 10 || trade === 14;
+    const age = trade === 10 ? 12 * month : (i % 4 === 0 ? 2 * month : (i % 20) * 86400000 + i * 60000);
+    const area = 45 + ((i * 37) % 260);
+    const price = rent
+      ? { price_1: 100000000 * (1 + (i % 30)), price_2: 5000000 * (1 + (i % 24)) }
+      : { price_1: 50000000 + ((i * 131) % 200) * 1000000, price_2: 2000000000 + ((i * 977) % 400) * 50000000 };
+    if (!rent) price.total_price = price.price_2;
+    const file = {
+      _id: `demo-g${i}`, type, trade_ref: trade,
+      code: { auto: 2000 + i, manual: `G${i}` },
+      label: i % 7,
+      info: {
+        desc: `${WORDS[i % WORDS.length]}، ${WORDS[(i * 3) % WORDS.length]}`,
+        address: `خیابان ${STREETS[i % STREETS.length]}، کوچه ${1 + (i % 40)}`,
+        room: 1 + (i % 4), build_year: 1380 + (i % 25), floor_one: 1 + (i % 9),
+      },
+      meter: { area, home: area - 5 }, price,
+      dates: { register: now - age, create: now - age },
+      status: { delete: i % 53 === 0, is_private: false, ad: 0, pin: i % 17 === 0 },
+      wc: [1],
+      customer_ref: { _id: `demo-gc${i}`, name_family: NAMES[i % NAMES.length], mobile_1: `0912${String(3000000 + i * 97).padStart(7, '0')}`, type: [1] },
+    };
+    if (districts.length) file.district = [districts[i % districts.length]];
+    if (hashtags.length && i % 3 === 0) file.hashtag = [hashtags[(i / 3) % hashtags.length]];
+    if (agents.length && i % 5 === 0) file.agent_ref = { _id: agents[i % agents.length] };
+    out.push(file);
+  }
+  return out;
+}
+
 module.exports = function (api) {
   api.seed((state, { demo }) => {
     state.data.desk = { seen: [] };
     if (!demo) return;
     const records = JSON.parse(require('fs').readFileSync(require('path').join(__dirname, '..', 'demo', 'desk.json'), 'utf8'));
     Object.assign(state.data.desk, records.desk || {});
-    // A few hundred more files for the binders to count: offers and requests of every kind,
-    // some older than a month, and archived rents coming due.
+    // A few hundred more files for the binders and lists: offers and requests of every trade
+    // code (1–16) and property code (50–68), sale and rent apartments most of all (so the
+    // binders of those hold several pages), with colour labels, districts, hashtags, a few
+    // pinned or binned, some older than a month, and archived rents coming due.
     const initial = state.data.initial;
     if (initial && initial.records && Array.isArray(initial.records.property)) {
-      const month = 2629743000;
-      const now = Date.now();
-      for (let i = 1; i <= 300; i++) {
-        const trade = i % 25 === 0 ? 10 : [1, 2, 3, 4, 5, 6][i % 6];
-        const age = trade === 10 ? 12 * month : (i % 4 === 0 ? 2 * month : (i % 20) * 86400000);
-        initial.records.property.push({
-          _id: `demo-g${i}`, type: 50 + (i % 6), trade_ref: trade,
-          code: { auto: 2000 + i, manual: `G${i}` },
-          info: { desc: `فایل ${i}`, address: `خیابان ${i % 40}`, room: 1 + (i % 4), build_year: 1380 + (i % 25) },
-          meter: { area: 50 + (i % 150) }, price: { price_1: 1000000000 + i * 10000000, price_2: 0 },
-          dates: { register: now - age, create: now - age },
-          status: { delete: false, is_private: false, ad: 0 }, wc: [1],
-        });
-      }
+      initial.records.property.push(...generatedFiles(records, Date.now()));
     }
   });
 
@@ -157,3 +195,5 @@ module.exports = function (api) {
     return api.ok({ _id: ctx.params.id, success_add: b.agent_add, success_remove: b.agent_remove });
   }));
 };
+
+module.exports.generatedFiles = generatedFiles;

@@ -7,6 +7,7 @@
 
 #include "data/db/query_properties.h"
 #include "data/db/store_model.h"
+#include "data/sync/query/file_list_services.h"
 
 namespace kelvaro::sync {
 
@@ -198,6 +199,10 @@ std::optional<db::FormCard> findFormCardByTypes(const FormRepository &forms, std
     const auto &p = db::formCardProps();
     return forms.box<db::FormCard>().findFirst(p.tradeType.equals(tradeType) &&
                                                p.propertyType.equals(propertyType));
+}
+
+std::vector<db::FormToggle> loadTradeTypes(const FormRepository &forms) {
+    return loadOptionsByParentKey(forms, QStringLiteral("trade"));
 }
 
 std::int64_t defaultBinderColor(std::int64_t tradeType) {

@@ -83,6 +83,8 @@ std::vector<db::Kelvaro> loadAllBinders(const KelvaroRepository &binders);
 // The first form card of that trade and property type.
 std::optional<db::FormCard> findFormCardByTypes(const FormRepository &forms, std::int64_t tradeType,
                                                 std::int64_t propertyType);
+// The trade types of the stored form structure (the toggles of the parent "trade"), in store order.
+std::vector<db::FormToggle> loadTradeTypes(const FormRepository &forms);
 // Colour of a new binder of that trade type in the picker.
 std::int64_t defaultBinderColor(std::int64_t tradeType);
 // The binder picker of a cabinet: one tile per trade type and property option (an unfiltered

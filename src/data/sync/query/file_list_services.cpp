@@ -6,6 +6,7 @@
 #include "common/digits.h"
 #include "data/db/query_properties.h"
 #include "data/db/store_model.h"
+#include "data/sync/import/record_import.h"
 #include "data/sync/record_helpers.h"
 
 namespace kelvaro::sync {
@@ -145,6 +146,27 @@ std::vector<db::FilterItem> buildMatchFilters(const db::FileItem &source, std::i
     return out;
 }
 
+std::vector<db::FilterItem> withDistrictMatchFilter(const std::vector<db::FilterItem> &conditions) {
+    std::vector<db::FilterItem> out = conditions;
+    for (db::FilterItem &f : out) {
+        if (f.key != QLatin1String("district_array")) continue;
+        f.key = QStringLiteral("district_match");
+        f.enabled = true;
+        break;
+    }
+    return out;
+}
+
+db::VisitResult matchVisitResult(const StoreRepository &repo, const db::File &file, const QString &otherServerId) {
+    const std::int64_t trade = file.tradeType;
+    const bool request = (trade >= 5 && trade <= 8) || (trade >= 13 && trade <= 16);
+    const QString own = file.serverId.value_or(QString());
+    const auto tag = request ? findMatchTag(repo, file.propertyType, otherServerId, own)
+                             : findMatchTag(repo, file.propertyType, own, otherServerId);
+    if (!tag || !tag->result) return db::VisitResult::unknown;
+    return *tag->result;
+}
+
 std::vector<KelvaroListItem> visibleBinders(const LocalStore &local) {
     if (!local.entityBox<ShelvesRepository>().cachedCurrentUser()) return {};
     std::vector<KelvaroListItem> out;
@@ -171,6 +193,17 @@ std::set<QString> fileKeysInBinders(const FileRepository &files, const std::vect
         });
     });
     return keys;
+}
+
+bool fileInBinders(const FileRepository &files, const std::vector<KelvaroListItem> &binders,
+                   const std::vector<db::FilterItem> &conditions, const std::optional<QString> &keyword,
+                   const QString &serverId) {
+    if (binders.empty()) return false;
+    const std::optional<QString> text = keyword && !keyword->isEmpty() ? keyword : std::nullopt;
+    return files.box<db::File>()
+        .findFirst(bindersSelection(files, binders, conditions, text) &&
+                   db::fileProps().serverId.equals(serverId.toStdString()))
+        .has_value();
 }
 
 std::uint64_t countFilesInVisibleBinders(const LocalStore &local, const std::vector<db::FilterItem> &conditions,

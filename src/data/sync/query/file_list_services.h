@@ -67,6 +67,14 @@ QString priceRangeHigh(const QString &text);
 // the total price for rents only) and any of its districts.
 std::vector<db::FilterItem> buildMatchFilters(const db::FileItem &source, std::int64_t tradeType);
 
+// A copy of the conditions whose first "district_array" entry becomes, in its place, an enabled
+// "district_match" entry with the same values (a related file may also have no district).
+std::vector<db::FilterItem> withDistrictMatchFilter(const std::vector<db::FilterItem> &conditions);
+
+// The visit result stored for the pair of the file and the other file (the file on its side by
+// its trade group: 1–4 and 9–12 offers, 5–8 and 13–16 requests); unknown when none.
+db::VisitResult matchVisitResult(const StoreRepository &repo, const db::File &file, const QString &otherServerId);
+
 // Every binder of the cabinets the signed-in user sees, once each by local id, in tree order;
 // the contacts and add tiles are no binders and hold no files. Empty when nobody is signed in.
 std::vector<KelvaroListItem> visibleBinders(const LocalStore &local);
@@ -75,6 +83,12 @@ std::vector<KelvaroListItem> visibleBinders(const LocalStore &local);
 // binder's own: one query, each file once.
 std::set<QString> fileKeysInBinders(const FileRepository &files, const std::vector<KelvaroListItem> &binders,
                                     const std::vector<db::FilterItem> &conditions);
+
+// Whether the stored file with that server id is one of the files the binders select with the
+// conditions joined before each binder's own (and the keyword, when not empty).
+bool fileInBinders(const FileRepository &files, const std::vector<KelvaroListItem> &binders,
+                   const std::vector<db::FilterItem> &conditions, const std::optional<QString> &keyword,
+                   const QString &serverId);
 
 // The distinct files of the visible binders of that trade type (absent or -1: any) and property
 // type (absent: any).
