@@ -13,7 +13,7 @@
 #include "data/db/agency_rights.h"
 #include "editor_fixture.h"
 #include "features/file/editor_form_sections.h"
-#include "features/file/file_form_pieces.h"
+#include "features/file/file_form_widgets.h"
 
 namespace kelvaro::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "common/widgets/chrome.h"
 #include "common/widgets/form_rows.h"
 #include "common/widgets/text_fields.h"
-#include "features/file/file_form_pieces.h"
+#include "features/file/file_form_widgets.h"
 #include "common/widgets/map/location_preview_map.h"
 #include "common/widgets/option_chips.h"
 #include "common/widgets/toast.h"

@@ -33,7 +33,7 @@
 #include "data/sync/form_choices.h"
 #include "data/sync/vocabulary_services.h"
 #include "features/file/editor_district_picker.h"
-#include "features/file/file_form_pieces.h"
+#include "features/file/file_form_widgets.h"
 
 namespace kelvaro::file_editor {
 

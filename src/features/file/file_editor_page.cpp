@@ -34,7 +34,7 @@
 #include "data/sync/repositories.h"
 #include "data/sync/visit_hours_record.h"
 #include "data/sync/vocabulary_services.h"
-#include "features/file/file_form_pieces.h"
+#include "features/file/file_form_widgets.h"
 #include "features/shared/note_form/note_form_parts.h"
 
 namespace kelvaro::file_editor {

@@ -1,4 +1,4 @@
-#include "features/file/file_form_pieces.h"
+#include "features/file/file_form_widgets.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces of the property file form: the row of the six label colours, the frame of one
-// form card, the clean-up of a phone number that arrives in one piece (a paste or an autofill)
+// Small widgets of the property file form: the row of the six label colours, the frame of one
+// form card, the clean-up of a phone number that arrives all at once (a paste or an autofill)
 // and the city list of the city field.
 
 #include <QColor>
@@ -70,7 +70,7 @@ private:
     QVBoxLayout *column_;
 };
 
-// A text that changed by more than one character in one edit came in one piece.
+// A text that changed by more than one character in one edit came all at once.
 bool isWholeTextEdit(const QString &before, const QString &after);
 // "+98" becomes "0", blanks and "-" go, the ends are trimmed, digits become ASCII; a result
 // still longer than 11 characters loses its first character once.
