@@ -40,10 +40,12 @@ QRectF containRect(const QSizeF &size, const QRectF &box) {
                   fitted.height());
 }
 
-RoundIconButton *iconButton(AppIcon icon, double size, QColor background, QWidget *parent, int side) {
+}  // namespace
+
+RoundIconButton *viewerIconButton(AppIcon icon, double iconSize, QColor background, int side, QWidget *parent) {
     RoundIconButtonOptions options;
     options.icon = icon;
-    options.iconSize = size;
+    options.iconSize = iconSize;
     options.iconColour = Qt::white;
     options.colour = std::move(background);
     options.radius = side / 2.0;
@@ -54,8 +56,6 @@ RoundIconButton *iconButton(AppIcon icon, double size, QColor background, QWidge
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
-
-}  // namespace
 
 // ---- ZoomableImageView ----
 
@@ -424,21 +424,21 @@ MediaViewerPage::MediaViewerPage(QStringList addresses, int start, media::Viewer
     connect(pager_, &ViewerPager::tapped, this, [this] { bodyTapped(); });
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    close_ = iconButton(rtl ? AppIcon::arrowRight : AppIcon::arrowLeft, 30, Qt::transparent, this, 44);
+    close_ = viewerIconButton(rtl ? AppIcon::arrowRight : AppIcon::arrowLeft, 30, Qt::transparent, 44, this);
     close_->onTap = [this] { closePage(); };
-    save_ = iconButton(AppIcon::download, 28, Qt::transparent, this, 40);
+    save_ = viewerIconButton(AppIcon::download, 28, Qt::transparent, 40, this);
     save_->onTap = [this] {
         if (current_ < addresses_.size()) saveMediaItemAfterDelay(this, addresses_.at(current_));
     };
-    share_ = iconButton(AppIcon::share, 28, Qt::transparent, this, 40);
+    share_ = viewerIconButton(AppIcon::share, 28, Qt::transparent, 40, this);
     share_->onTap = [this] {
         if (current_ < addresses_.size()) shareMediaItem(media_.share, addresses_.at(current_));
     };
     controls_ = {close_, save_, share_};
     if (addresses_.size() >= 2) {
-        previous_ = iconButton(AppIcon::chevronRight, 50, Qt::transparent, this, 50);
+        previous_ = viewerIconButton(AppIcon::chevronRight, 50, Qt::transparent, 50, this);
         previous_->onTap = [this] { stepViewerPage(-1); };
-        next_ = iconButton(AppIcon::chevronLeft, 50, Qt::transparent, this, 50);
+        next_ = viewerIconButton(AppIcon::chevronLeft, 50, Qt::transparent, 50, this);
         next_->onTap = [this] { stepViewerPage(+1); };
         controls_.push_back(previous_);
         controls_.push_back(next_);

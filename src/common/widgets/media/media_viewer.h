@@ -3,6 +3,7 @@
 // pages with a zoomable picture or a video each, paging by buttons, keys and swipes, and the
 // save and share buttons.
 
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QStringList>
@@ -22,8 +23,13 @@ class QLabel;
 namespace kelvaro {
 
 class ProgressRing;
+class RoundIconButton;
 class Tappable;
 class TwoFingerDetector;
+enum class AppIcon;
+
+// The viewers' round buttons: a white icon on a given background, a pointing hand.
+RoundIconButton *viewerIconButton(AppIcon icon, double iconSize, QColor background, int side, QWidget *parent);
 
 // A picture page: centred, contain fit, scale 1 to 4, double tap zooms ×3 at the point.
 class ZoomableImageView : public QWidget {

@@ -14,25 +14,6 @@
 
 namespace kelvaro {
 
-namespace {
-
-RoundIconButton *viewerButton(AppIcon icon, double iconSize, QColor background, int side, QWidget *parent) {
-    RoundIconButtonOptions options;
-    options.icon = icon;
-    options.iconSize = iconSize;
-    options.iconColour = Qt::white;
-    options.colour = std::move(background);
-    options.radius = side / 2.0;
-    options.width = side;
-    options.height = side;
-    auto *button = new RoundIconButton(options, parent);
-    button->setFixedSize(side, side);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-}  // namespace
-
 // ---- layer ----
 
 MediaViewerLayer::MediaViewerLayer(MediaViewer *viewer, QWidget *window) : QWidget(window), viewer_(viewer) {
@@ -45,11 +26,11 @@ MediaViewerLayer::MediaViewerLayer(MediaViewer *viewer, QWidget *window) : QWidg
     bar->setContentsMargins(12, 8, 12, 8);
     bar->setSpacing(0);
     // Right to left: download, share, the rest, back.
-    download_ = viewerButton(AppIcon::download, 26, Qt::transparent, 40, topBar_);
+    download_ = viewerIconButton(AppIcon::download, 26, Qt::transparent, 40, topBar_);
     download_->onTap = [viewer] { viewer->saveViewedMediaAfterDelay(); };
-    share_ = viewerButton(AppIcon::share, 26, Qt::transparent, 40, topBar_);
+    share_ = viewerIconButton(AppIcon::share, 26, Qt::transparent, 40, topBar_);
     share_->onTap = [viewer] { viewer->shareViewedMedia(); };
-    back_ = viewerButton(AppIcon::arrowLeft, 26, Qt::transparent, 40, topBar_);
+    back_ = viewerIconButton(AppIcon::arrowLeft, 26, Qt::transparent, 40, topBar_);
     back_->onTap = [viewer] { viewer->close(); };
     bar->addWidget(download_);
     bar->addSpacing(8);
@@ -57,9 +38,9 @@ MediaViewerLayer::MediaViewerLayer(MediaViewer *viewer, QWidget *window) : QWidg
     bar->addStretch(1);
     bar->addWidget(back_);
     const QColor stepColour(0, 0, 0, qRound(0.6 * 255));
-    leftStep_ = viewerButton(AppIcon::chevronLeft, 35, stepColour, 45, this);
+    leftStep_ = viewerIconButton(AppIcon::chevronLeft, 35, stepColour, 45, this);
     leftStep_->onTap = [viewer] { viewer->stepMediaViewer(+1); };
-    rightStep_ = viewerButton(AppIcon::chevronRight, 35, stepColour, 45, this);
+    rightStep_ = viewerIconButton(AppIcon::chevronRight, 35, stepColour, 45, this);
     rightStep_->onTap = [viewer] { viewer->stepMediaViewer(-1); };
     window->installEventFilter(this);
 }
