@@ -309,17 +309,7 @@ void FileMediaSection::removePictureFromSection(int position, MediaItemRef item)
         pictures_.removeAt(position);
         pictureLinks_.erase(pictureLinks_.begin() + position);
     }
-    if (settings_.editor.removeMedia) settings_.editor.removeMedia(*item);
-    layTiles();
-    if (anyPending()) {
-        if (settings_.editor.media && settings_.editor.media().isEmpty() && settings_.editor.refreshRequested)
-            settings_.editor.refreshRequested();
-        runUploadQueue();
-    } else {
-        if (settings_.editor.busyChanged) settings_.editor.busyChanged(false);
-        if (settings_.editor.media && settings_.editor.media().isEmpty() && settings_.editor.refreshRequested)
-            settings_.editor.refreshRequested();
-    }
+    settleAfterRemoval(*item);
 }
 
 void FileMediaSection::removeVideoFromSection(int position, MediaItemRef item) {
@@ -328,7 +318,13 @@ void FileMediaSection::removeVideoFromSection(int position, MediaItemRef item) {
         videos_.removeAt(position);
         videoLinks_.erase(videoLinks_.begin() + position);
     }
-    if (settings_.editor.removeMedia) settings_.editor.removeMedia(*item);
+    settleAfterRemoval(*item);
+}
+
+// After an item left a grid: the editor forgets it, the tiles close up, and the queue goes on
+// or the section stops being busy.
+void FileMediaSection::settleAfterRemoval(const MediaItem &item) {
+    if (settings_.editor.removeMedia) settings_.editor.removeMedia(item);
     layTiles();
     if (anyPending()) {
         if (settings_.editor.media && settings_.editor.media().isEmpty() && settings_.editor.refreshRequested)

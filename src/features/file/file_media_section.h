@@ -101,6 +101,7 @@ public:
     // The item is taken by value: the events sent on the way replace the state it may come from.
     void removePictureFromSection(int position, MediaItemRef item);
     void removeVideoFromSection(int position, MediaItemRef item);
+    void settleAfterRemoval(const MediaItem &item);
     PopupMenu *showPictureMenu(const MediaItemRef &item, const QPoint &globalPoint);
     PopupMenu *showVideoMenu(const MediaItemRef &item, const QPoint &globalPoint);
     // The confirmation sheets; confirming removes the item.
