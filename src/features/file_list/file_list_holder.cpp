@@ -370,14 +370,16 @@ void FileListStateHolder::handle(const FileListTabChosen &e) {
 
 // ---- Modes ----
 
-void FileListStateHolder::handle(const FileListPinModeSet &e) {
+// Pin and bin modes: the list's own conditions plus one status flag, from the first page.
+void FileListStateHolder::setStatusMode(bool on, const char *statusKey, FileListStatus mode,
+                                        const QString &titlePrefix) {
     const FileListState &s = state();
     if (s.status == FileListStatus::open) return;
     FileListState next = s;
     FilterList conditions = s.filters;
-    if (e.on) conditions.push_back(condition("status.pin", QStringLiteral("true")));
-    next.status = e.on ? FileListStatus::pinMode : FileListStatus::normal;
-    next.title = e.on ? QStringLiteral("فایل های سنجاق شده ") + s.pageTitle : s.pageTitle;
+    if (on) conditions.push_back(condition(statusKey, QStringLiteral("true")));
+    next.status = on ? mode : FileListStatus::normal;
+    next.title = on ? titlePrefix + s.pageTitle : s.pageTitle;
     LoadedPage first = loadPage(next, conditions, 1, s.searchQuery);
     next.files = std::move(first.items);
     next.hasMore = first.hasMore;
@@ -387,21 +389,12 @@ void FileListStateHolder::handle(const FileListPinModeSet &e) {
     emitState(std::move(next));
 }
 
+void FileListStateHolder::handle(const FileListPinModeSet &e) {
+    setStatusMode(e.on, "status.pin", FileListStatus::pinMode, QStringLiteral("فایل های سنجاق شده "));
+}
+
 void FileListStateHolder::handle(const FileListBinModeSet &e) {
-    const FileListState &s = state();
-    if (s.status == FileListStatus::open) return;
-    FileListState next = s;
-    FilterList conditions = s.filters;
-    if (e.on) conditions.push_back(condition("status.delete", QStringLiteral("true")));
-    next.status = e.on ? FileListStatus::binMode : FileListStatus::normal;
-    next.title = e.on ? QStringLiteral("سطل آشغال ") + s.pageTitle : s.pageTitle;
-    LoadedPage first = loadPage(next, conditions, 1, s.searchQuery);
-    next.files = std::move(first.items);
-    next.hasMore = first.hasMore;
-    next.page = 1;
-    next.scrollController = std::make_shared<FileListScrollController>();
-    next.listReplaced = true;
-    emitState(std::move(next));
+    setStatusMode(e.on, "status.delete", FileListStatus::binMode, QStringLiteral("سطل آشغال "));
 }
 
 void FileListStateHolder::handle(const FileListPrivateModeSet &e) {

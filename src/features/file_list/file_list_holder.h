@@ -112,6 +112,7 @@ private:
     bool pagesThroughBinders(const FileListState &s) const;
     // Page `page` of the list's selection: through the visible binders where that applies, else
     // the stored files directly. Sort values come from the state unless given.
+    void setStatusMode(bool on, const char *statusKey, FileListStatus mode, const QString &titlePrefix);
     LoadedPage loadPage(const FileListState &s, const std::vector<db::FilterItem> &conditions, int page,
                           std::int64_t propertyType, std::int64_t tradeType, const std::optional<QString> &keyword,
                           const std::optional<QString> &orderField, const std::optional<QString> &orderType) const;
