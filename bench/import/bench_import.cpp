@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/json_reader.h"
 #include "data/sync/import/record_import.h"
 #include "data/sync/local_store.h"
 #include "data/sync/store_access.h"
@@ -130,7 +131,8 @@ void BM_ImportFilePages(benchmark::State &state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = threadCpuSeconds();
         for (const std::string &text : texts) {
-            const Json page = Json::parse(text);
+            // The reader every reply of the service goes through.
+            const Json page = parseJsonBounded(text);
             records += source.importFilesPage(page, {}, districts, hashtags, {});
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

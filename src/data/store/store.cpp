@@ -1076,11 +1076,13 @@ void delIndex(MDB_txn *txn, MDB_dbi dbi, const uint8_t *key, size_t len, uint64_
     if (rc != MDB_SUCCESS && rc != MDB_NOTFOUND) throwMdb(rc, "delete index entry");
 }
 
-void putIndex(MDB_txn *txn, MDB_dbi dbi, const uint8_t *key, size_t len, uint64_t id) {
+// flags MDB_APPENDDUP for an id above every stored one: it goes last among the key's ids
+// without a search (LMDB refuses it, rather than misplacing it, were it not the largest).
+void putIndex(MDB_txn *txn, MDB_dbi dbi, const uint8_t *key, size_t len, uint64_t id, unsigned flags = 0) {
     uint8_t idBytes[8];
     putBigEndian64(idBytes, id);
     MDB_val k = val(key, len), v = val(idBytes, 8);
-    checkMdb(mdb_put(txn, dbi, &k, &v, 0), "write index entry");
+    checkMdb(mdb_put(txn, dbi, &k, &v, flags), "write index entry");
 }
 
 bool rowExists(TxnImpl &t, const EntityInfo &info, uint64_t id) {
@@ -1236,7 +1238,7 @@ uint64_t Box::put(Transaction &txn, std::span<uint8_t> record) {
     for (size_t i = 0; i < info.indexes.size(); ++i) {
         const IndexWrite &w = writes[i];
         if (w.hasOld) delIndex(t.txn, info.indexes[i].dbi, w.oldKey, w.oldLen, id);
-        if (w.hasNew) putIndex(t.txn, info.indexes[i].dbi, w.newKey, w.newLen, id);
+        if (w.hasNew) putIndex(t.txn, info.indexes[i].dbi, w.newKey, w.newLen, id, fresh ? MDB_APPENDDUP : 0u);
     }
     uint8_t key[8];
     putBigEndian64(key, id);
