@@ -984,10 +984,10 @@ struct QueryRunner {
             return useBits ? ((bits[r >> 6] >> (r & 63)) & 1) != 0 : evalRow(info, node, r);
         };
         // Text searches go faster as column passes than row by row: they get a short try.
-        // Rows in the order's sequence lie all over memory. A narrow condition would read many
-        // of them for one page: a run of neighbouring rows tells how narrow it is.
+        // Rows in the order's sequence lie all over memory. A narrow text search would read
+        // many of them for one page: a run of neighbouring rows tells how narrow it is.
         const size_t budget = hasTextSearch(node) ? std::max<size_t>(2048, n / 32) : std::max<size_t>(4096, n / 8);
-        if (!useBits) {
+        if (!useBits && hasTextSearch(node)) {
             constexpr size_t kSample = 512;
             const size_t from = (n - kSample) / 2;
             size_t hits = 0;
