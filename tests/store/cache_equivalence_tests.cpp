@@ -19,6 +19,15 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "x" + std::to_string(...).
+std::string joined(std::string head, const std::string &tail) {
+    head += tail;
+    return head;
+}
+std::string numbered(const char *head, uint64_t n) {
+    return joined(head, std::to_string(n));
+}
+
 // ---- the plain answer: every record, judged by the condition's own rules
 
 struct Row {
@@ -177,8 +186,8 @@ public:
         f["userId"] = int64_t(1 + pick(2));
         f["agentId"] = int64_t(pick(3));
         const std::string street = std::to_string(pick(40));
-        if (pick(5)) f["address"] = "کوچه " + street;
-        if (pick(3)) f["districts"] = Strings{"d" + std::to_string(pick(6))};
+        if (pick(5)) f["address"] = joined("کوچه ", street);
+        if (pick(3)) f["districts"] = Strings{numbered("d", uint64_t(pick(6)))};
         if (pick(4) == 0) f["notSeen"] = Strings{"u1"};
         return f;
     }
@@ -204,7 +213,7 @@ public:
             case 8:
                 return p.agentId.equals(pick(3));
             case 9:
-                return p.districts.containsElement("d" + std::to_string(pick(6)));
+                return p.districts.containsElement(numbered("d", uint64_t(pick(6))));
             case 10:
                 return p.notSeen.containsElement("u1");
             case 11: {
@@ -262,12 +271,12 @@ protected:
             {"userId", true, 300, 100},
         };
         for (size_t c = 0; c < conditions.size(); ++c) {
-            SCOPED_TRACE("condition " + std::to_string(c));
+            SCOPED_TRACE(numbered("condition ", c));
             const Condition &cond = conditions[c];
             EXPECT_EQ(box->query(cond).count(txn), plainAnswer(box->entity(), rows, cond, {}).size());
             for (const Page &page : pages) {
-                SCOPED_TRACE(page.orderBy.value_or("no order") + (page.descending ? " desc" : " asc") +
-                             " from " + std::to_string(page.offset));
+                SCOPED_TRACE(joined(page.orderBy.value_or("no order"), page.descending ? " desc" : " asc") +
+                             numbered(" from ", page.offset));
                 Query q = box->query(cond);
                 if (page.orderBy) q.orderBy(IntegerOrBool(*page.orderBy), page.descending);
                 q.offset(page.offset).limit(page.limit);
@@ -316,7 +325,7 @@ TEST_F(CacheEquivalence, RandomWorkloadAgreesWithPlainScan) {
     checkAll("again, from the cache");
 
     for (int round = 0; round < 4; ++round) {
-        const std::string r = "round " + std::to_string(round) + ": ";
+        const std::string r = joined(numbered("round ", uint64_t(round)), ": ");
         // One live update, a few, and a batch too big to follow row by row.
         auto ids = storedIds();
         store->write([&](Transaction &txn) { updateSome(txn, ids, 1); });
