@@ -151,6 +151,22 @@ void BM_ImportFilePages(benchmark::State &state) {
 }
 BENCHMARK(BM_ImportFilePages)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// The parse alone, every page: 0 the library's own parser, 1 the reader the service's replies
+// go through (nesting bound checked first).
+void BM_ParseFilePages(benchmark::State &state) {
+    const auto &texts = pages();
+    std::size_t members = 0;
+    for (auto _ : state) {
+        for (const std::string &text : texts) {
+            const Json page = state.range(0) == 0 ? Json::parse(text) : parseJsonBounded(text);
+            members += page["data"].size();
+        }
+    }
+    benchmark::DoNotOptimize(members);
+    state.SetLabel(state.range(0) == 0 ? "library parser" : "bounded reader");
+}
+BENCHMARK(BM_ParseFilePages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char **argv) {
