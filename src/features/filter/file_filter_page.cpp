@@ -38,7 +38,7 @@
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/repositories.h"
 #include "data/sync/vocabulary_services.h"
-#include "features/file/file_form_widgets.h"
+#include "features/shared/file_label_color_row.h"
 
 namespace kelvaro::filter {
 
@@ -587,7 +587,7 @@ QWidget *FileFilterPage::optionCard(const db::FormCard &card, QWidget *parent) {
 QWidget *FileFilterPage::colorRow(QWidget *parent) {
     const std::int64_t chosen = holder_->state().colorLabel.value_or(-1);
     QPointer<FileFilterController> h(holder_.get());
-    auto *row = new file_editor::FileLabelColorRow(chosen, [h, chosen](int label) {
+    auto *row = new file_list::FileLabelColorRow(chosen, [h, chosen](int label) {
         if (h) h->add(ColorLabelChosen{label == chosen ? -1 : label});
     }, parent);
     row->setObjectName(QStringLiteral("colorRow"));
