@@ -426,7 +426,7 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
 
     setRoutePageBuilder(QStringLiteral("filter"), [app](const RouteState &state) -> QWidget * {
         QString query;
-        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        if (const auto *text = std::get_if<std::optional<QString>>(&state.argument)) query = text->value_or(QString());
         return new filter::FileFilterPage(app->hub, app->localStore, query);
     });
 

@@ -344,6 +344,25 @@ TEST_F(FilterTest, TheSearchOpensTheCountedListAndTakesItsConditionsBack) {
     EXPECT_TRUE(opened[1].filters.empty());
 }
 
+TEST_F(FilterTest, AFailedCountClosesTheWaitAndOpensNothing) {
+    FileFilterPage page(hub, local, args(opener(1, 50, false)));
+    int opened = 0;
+    page.openResultList = [&](QWidget *, const sync::FileListArgs &, std::function<void(std::vector<FilterItem>)>) {
+        ++opened;
+        return true;
+    };
+    page.resize(800, 600);
+    page.show();
+    local.close();
+    page.startSearch();
+    EXPECT_NE(page.waitDialog(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.waitDialog() == nullptr; }, 5000));
+    EXPECT_EQ(opened, 0);
+    local.open(dir.path() + QStringLiteral("/obx"));
+    page.runFileSearch();
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(FilterTest, OptionCardsTakeFourColumnsOnlyForFourShortTitlesAndFixOptionsOfTheList) {
     for (const char *t : {"برچسب۱ب", "برچسب۲ب", "برچسب۳ب", "برچسب۴ب"}) hashtag(QString(t), QString(t));
     Json given = Json::array({{{"key", "facilities"}, {"value", {{"value_1", "2"}}}, {"is_default", true}}});

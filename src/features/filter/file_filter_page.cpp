@@ -352,7 +352,6 @@ QWidget *FileFilterPage::rangeRow(const db::FormInput &input, QWidget *parent) {
     QPointer<FileFilterController> h(holder_.get());
     for (const bool first : {true, false}) {
         AppTextFieldOptions o;
-        o.label = first ? QStringLiteral("از") : QStringLiteral("تا");
         o.textSize = 20;
         o.cornerRadius = 25;
         o.enabled = !fixed;
@@ -364,6 +363,7 @@ QWidget *FileFilterPage::rangeRow(const db::FormInput &input, QWidget *parent) {
         field->setObjectName(first ? QStringLiteral("fromField") : QStringLiteral("toField"));
         if (QLineEdit *edit = field->lineEdit()) {
             edit->setAlignment(Qt::AlignCenter);
+            edit->setPlaceholderText(first ? QStringLiteral("از") : QStringLiteral("تا"));
             if (input.maxLength.value_or(0) > 0) edit->setMaxLength(static_cast<int>(*input.maxLength));
             // The stored bound shows without reaching the holder again.
             const QSignalBlocker quiet(edit);
@@ -450,8 +450,9 @@ QWidget *FileFilterPage::districtCard(QWidget *parent) {
             auto *chip = new QWidget(card);
             chip->setObjectName(QStringLiteral("districtChip"));
             chip->setMaximumSize(200, 40);
-            chip->setAutoFillBackground(false);
-            chip->setStyleSheet(QStringLiteral("#districtChip { background: %1; border-radius: 20px; }")
+            chip->setMinimumHeight(34);
+            chip->setAttribute(Qt::WA_StyledBackground, true);
+            chip->setStyleSheet(QStringLiteral("#districtChip { background: %1; border-radius: 17px; }")
                                     .arg(kit_colors::darkBlue.name()));
             auto *cl = new QHBoxLayout(chip);
             cl->setContentsMargins(5, 0, 10, 0);
@@ -499,7 +500,8 @@ void FileFilterPage::openDistrictPicker() {
     const FileFilterState &s = holder_->state();
     auto picker = std::make_shared<VocabularyPicker>();
     picker->kind = VocabularyKind::district;
-    picker->all = sync::districtItems(s.districts);
+    // Read afresh: a district made in an earlier opening is stored, not in the state's list.
+    picker->all = sync::districtItems(local_->entityBox<sync::DistrictRepository>().box<db::District>().getAll());
     picker->multiSelect = true;
     picker->allowCreate = sync::isManagerLevel(sync::currentAccount(*local_));
     picker->initial = sync::districtItems(s.selectedDistricts);

@@ -69,6 +69,8 @@ public:
     // The save button's work after the dialog is up: hands the conditions back, or counts and
     // opens the list. The opener of the result list is replaceable for tests.
     void runFileSearch();
+    // "ذخیره فیلترها": the waiting dialog, then the search 100 ms later.
+    void startSearch();
     std::function<bool(QWidget *, const sync::FileListArgs &, std::function<void(std::vector<FilterItem>)>)>
         openResultList;
 
@@ -77,7 +79,6 @@ private:
     void render();
     void showTradeTypePicker();
     void showPropertyTypePicker();
-    void startSearch();
     void closeWaitDialog();
     void openDatePicker(const db::FormInput &input, bool first, AppTextField *field);
     void openDistrictPicker();
