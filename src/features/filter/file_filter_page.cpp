@@ -360,6 +360,8 @@ QWidget *FileFilterPage::rangeRow(const db::FormInput &input, QWidget *parent) {
             if (h) h->add(FilterValueEntered{text, first, input});
         };
         auto *field = new AppTextField(o, card);
+        // The hint stands in the box itself; no label line above it.
+        if (field->labelView()) field->labelView()->hide();
         field->setObjectName(first ? QStringLiteral("fromField") : QStringLiteral("toField"));
         if (QLineEdit *edit = field->lineEdit()) {
             edit->setAlignment(Qt::AlignCenter);
