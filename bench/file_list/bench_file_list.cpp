@@ -264,7 +264,7 @@ public:
             std::string family = name.substr(0, name.find('/'));
             // The agent's runs of the families that have one end in "/1".
             static const std::set<std::string> withAgent{"BM_StartFilteredList", "BM_NextPage",
-                                                         "BM_SearchTitleCount"};
+                                                         "BM_SearchTitleCount", "BM_CountFilteredFiles"};
             const bool agent = withAgent.count(family) != 0 && name.size() > 2 &&
                                name.compare(name.size() - 2, 2, "/1") == 0;
             if (agent) family += " (agent)";
@@ -280,6 +280,8 @@ public:
                                                            {"BM_NextPage (agent)", 25},
                                                            {"BM_SearchTitleCount", 15},
                                                            {"BM_SearchTitleCount (agent)", 100},
+                                                           {"BM_CountFilteredFiles", 15},
+                                                           {"BM_CountFilteredFiles (agent)", 100},
                                                            {"BM_LiveEdit", 3},
                                                            {"BM_PushedBatch", 50},
                                                            {"BM_LongestSlice", 50}};
