@@ -92,4 +92,11 @@ QCoro::Task<std::optional<Json>> PropertyApi::bin(QStringList propertyIds, bool 
     return putBatchFlag(QStringLiteral("property/delete"), std::move(propertyIds), binned, std::move(tokens));
 }
 
+QCoro::Task<std::optional<Json>> PropertyApi::fileLogs(QString fileId, SessionTokens tokens) {
+    QString path = pathWithId(QStringLiteral("property/logs/"), fileId);
+    auto pending = request(std::move(path), QStringLiteral("GET"), Json::object(), std::move(tokens));
+    auto answer = co_await std::move(pending);
+    co_return answer;
+}
+
 }  // namespace kelvaro

@@ -37,6 +37,8 @@ public:
     QCoro::Task<std::optional<Json>> die(QStringList propertyIds, bool dead, SessionTokens tokens);
     // PUT property/delete {property_ids, type}: true into the bin, false out of it.
     QCoro::Task<std::optional<Json>> bin(QStringList propertyIds, bool binned, SessionTokens tokens);
+    // GET property/logs/<file>: the file's change history; an empty id asks property/logs/.
+    QCoro::Task<std::optional<Json>> fileLogs(QString fileId, SessionTokens tokens);
 
 private:
     QCoro::Task<std::optional<Json>> request(QString path, QString method, Json body, SessionTokens tokens);

@@ -61,6 +61,7 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("recycle"), AppIcon::recycle},
         {QStringLiteral("fileLock"), AppIcon::fileLock},
         {QStringLiteral("emoticonSad"), AppIcon::emoticonSad},
+        {QStringLiteral("history"), AppIcon::history},
         {QStringLiteral("eye"), AppIcon::eye},
         {QStringLiteral("cash"), AppIcon::cash},
         {QStringLiteral("accountHardHat"), AppIcon::accountHardHat},
@@ -234,6 +235,8 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("file-lock");
         case AppIcon::emoticonSad:
             return QStringLiteral("emoticon-sad");
+        case AppIcon::history:
+            return QStringLiteral("history");
         case AppIcon::eye:
             return QStringLiteral("eye");
         case AppIcon::cash:
@@ -653,6 +656,7 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::fileLock:
             case AppIcon::cog:
             case AppIcon::emoticonSad:
+            case AppIcon::history:
             case AppIcon::eye:
             case AppIcon::cash:
             case AppIcon::accountHardHat:

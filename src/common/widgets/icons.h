@@ -105,6 +105,7 @@ enum class AppIcon {
     cog,
     // The file card's marks.
     emoticonSad,
+    history,
     eye,
     cash,
     accountHardHat,
