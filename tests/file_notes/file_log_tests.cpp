@@ -78,7 +78,8 @@ TEST_F(FileLogPages, EntriesInOrderWithInertMarkup) {
     EXPECT_EQ(page->shownPart(), page->listPart());
     const auto texts = page->entryTexts();
     ASSERT_EQ(texts.size(), 3);
-    EXPECT_EQ(texts[0]->toPlainText().trimmed(), QStringLiteral("قیمت تغییر کرد"));
+    // The refused picture leaves only its placeholder character behind.
+    EXPECT_EQ(texts[0]->toPlainText().remove(QChar(0xFFFC)).trimmed(), QStringLiteral("قیمت تغییر کرد"));
     EXPECT_NE(texts[0]->toHtml().indexOf(QStringLiteral("font-weight")), -1);
     EXPECT_FALSE(texts[0]->toPlainText().contains(QStringLiteral("<b>")));
     EXPECT_TRUE(texts[2]->toPlainText().isEmpty());

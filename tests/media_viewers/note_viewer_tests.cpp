@@ -172,7 +172,9 @@ TEST_F(NoteViewer, HostActionsKeyRulesAndAShortControlsTime) {
         QCoreApplication::sendEvent(viewer->layer(), &event);
         EXPECT_EQ(viewer->stepRequests(), k.steps);
         EXPECT_EQ(viewer->isOpen(), k.open);
-        if (k.key == Qt::Key_Escape) EXPECT_EQ(viewer->controlsHidden(), k.hidden);
+        if (k.key == Qt::Key_Escape) {
+            EXPECT_EQ(viewer->controlsHidden(), k.hidden);
+        }
     }
     EXPECT_EQ(viewer->items(), QStringList{address});
     // Long enough to click the top bar on a loaded machine.

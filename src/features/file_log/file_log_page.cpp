@@ -28,7 +28,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(Palette::surface);
+        p.setBrush(AppColors::surface);
         p.drawRoundedRect(QRectF(rect()), 12, 12);
     }
 };
@@ -63,7 +63,7 @@ FileLogPage::FileLogPage(ApiHub &hub, sync::LocalStore &local, QString query, QW
     auto *card = new QVBoxLayout(empty_);
     card->setContentsMargins(24, 24, 24, 24);
     card->setSpacing(12);
-    card->addWidget(new IconView(AppIcon::emoticonSad, 120, Palette::iconColor, empty_), 0, Qt::AlignHCenter);
+    card->addWidget(new IconView(AppIcon::emoticonSad, 120, AppColors::iconColor, empty_), 0, Qt::AlignHCenter);
     TextOptions sentence;
     sentence.size = 16;
     sentence.alignment = Qt::AlignCenter;
@@ -149,7 +149,7 @@ void FileLogPage::render() {
         auto *text = new InertRichText(card);
         text->setFont(appFont(15));
         QPalette colours = text->palette();
-        colours.setColor(QPalette::Text, Palette::text);
+        colours.setColor(QPalette::Text, AppColors::text);
         text->setPalette(colours);
         text->setHtmlText(entry.desc.value_or(QString()));
         column->addWidget(text);

@@ -2,12 +2,12 @@
 // The page "تاریخچه فایل" (route file_log): the waiting row while the history loads, a card
 // that says there is none, or one card per change with its description; at most 700 wide.
 
+#include <QScrollArea>
 #include <QWidget>
 #include <memory>
 
 #include "features/file_log/file_log_controller.h"
 
-class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 

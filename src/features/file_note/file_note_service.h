@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/sync/import/json_readers.h"
 #include "data/sync/local_store.h"
 #include "network/api_hub.h"
 

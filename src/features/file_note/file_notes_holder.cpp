@@ -308,7 +308,7 @@ void FileNotesStateHolder::handle(const FileNoteChanged &e) {
 }
 
 QCoro::Task<> FileNotesStateHolder::handle(const FileNoteTextSent &e) {
-    const PendingSend pending(pending_);
+    const PendingSend sending(pending_);
     if (e.text.isEmpty()) {
         showToast(kEmptyNoteText);
         co_return;
@@ -371,7 +371,7 @@ QCoro::Task<> FileNotesStateHolder::handle(const FileNoteTextSent &e) {
 }
 
 QCoro::Task<> FileNotesStateHolder::handle(const FileNoteMediaSent &e) {
-    const PendingSend pending(pending_);
+    const PendingSend sending(pending_);
     const auto &s = state();
     if (!s.file) co_return;
     QPointer<FileNotesStateHolder> self(this);
@@ -394,7 +394,7 @@ QCoro::Task<> FileNotesStateHolder::handle(const FileNoteMediaSent &e) {
 }
 
 QCoro::Task<> FileNotesStateHolder::handle(const VoiceNoteRecorded &e) {
-    const PendingSend pending(pending_);
+    const PendingSend sending(pending_);
     if (!state().file) co_return;
     QPointer<FileNotesStateHolder> self(this);
     auto service = service_;
@@ -425,7 +425,7 @@ QCoro::Task<> FileNotesStateHolder::handle(const VoiceNoteRecorded &e) {
 }
 
 QCoro::Task<> FileNotesStateHolder::handle(const FileNoteDeleteRequested &e) {
-    const PendingSend pending(pending_);
+    const PendingSend sending(pending_);
     QPointer<FileNotesStateHolder> self(this);
     auto service = service_;
     auto pending = service->deleteFileNote(e.serverId);
