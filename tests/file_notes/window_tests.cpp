@@ -11,7 +11,6 @@
 
 #include "app/page_navigation.h"
 #include "app/routes.h"
-#include "common/media_cache.h"
 #include "common/navigation.h"
 #include "common/widgets/inert_rich_text.h"
 #include "common/widgets/media/note_media_viewer.h"
@@ -67,7 +66,8 @@ TEST_F(FileNotesWindow, HistoryByRouteAndTheViewerOverAPicture) {
     shoot(router, QStringLiteral("file-log-800"));
 
     // The viewer grows from a picture box and blacks the window out.
-    const QString address = QStringLiteral("https://img.example/notes/house.jpg");
+    // A picture already on this machine: the viewer reads a local path directly.
+    const QString address = dir.path() + QStringLiteral("/house.jpg");
     QImage picture(640, 420, QImage::Format_RGB32);
     picture.fill(QColor(0x8d, 0xb6, 0xcd));
     {
@@ -76,8 +76,7 @@ TEST_F(FileNotesWindow, HistoryByRouteAndTheViewerOverAPicture) {
         p.fillRect(200, 150, 240, 170, QColor(0xd8, 0xc3, 0xa5));
         p.fillRect(290, 230, 60, 90, QColor(0x6d, 0x4c, 0x41));
     }
-    QDir().mkpath(imageCacheFolder());
-    ASSERT_TRUE(picture.save(imageCachePath(address), "PNG"));
+    ASSERT_TRUE(picture.save(address, "JPG"));
     router.resize(1100, 720);
     auto *box = new QWidget(&router);
     box->setGeometry(700, 300, 220, 150);

@@ -1,6 +1,7 @@
 #include "common/widgets/inert_rich_text.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -26,8 +27,14 @@ void InertRichText::setHtmlText(const QString &html) {
     updateGeometry();
 }
 
-QVariant InertRichText::loadResource(int, const QUrl &) {
+QVariant InertRichText::loadResource(int type, const QUrl &) {
     ++refused_;
+    // A refused picture takes no room and shows no broken-picture mark.
+    if (type == QTextDocument::ImageResource) {
+        QImage none(1, 1, QImage::Format_ARGB32);
+        none.fill(Qt::transparent);
+        return none;
+    }
     return {};
 }
 
