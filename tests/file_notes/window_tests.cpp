@@ -65,6 +65,15 @@ TEST_F(FileNotesWindow, HistoryByRouteAndTheViewerOverAPicture) {
     router.resize(800, 600);
     shoot(router, QStringLiteral("file-log-800"));
 
+    // A file without history: the card that says so.
+    openPage(&router, QStringLiteral("file_log"), PageQuery{{QStringLiteral("query"), QStringLiteral("{\"file_id\":\"none\"}")}});
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto *p : router.findChildren<file_log::FileLogPage *>())
+            if (p != page && p->isVisible() && p->shownPart() == p->emptyCard()) return true;
+        return false;
+    }));
+    shoot(router, QStringLiteral("file-log-empty"));
+
     // The viewer grows from a picture box and blacks the window out.
     // A picture already on this machine: the viewer reads a local path directly.
     const QString address = dir.path() + QStringLiteral("/house.jpg");
