@@ -4,8 +4,10 @@
 
 #include <QCoro/QCoroTask>
 #include <optional>
+#include <vector>
 
 #include "data/sync/local_store.h"
+#include "data/sync/public_listing.h"
 #include "network/api_hub.h"
 
 namespace kelvaro::sync {
@@ -19,10 +21,26 @@ public:
     // channel record. Gives whether one came; a failed request leaves the record as it was.
     QCoro::Task<bool> fetchMyChannel();
 
+    // PUT channel/property_add with channel_id, property_id and the listing's values that are
+    // not empty; an answer marks the stored file published (status.ad 1) and gives that write's
+    // result. A missing channel or server id sends nothing: the hub's message callback says so.
+    QCoro::Task<bool> addFileToChannelAndMark(QString channelId, QString fileId, QString description,
+                                              QString districtId, std::optional<ListingPoint> point,
+                                              std::vector<QString> media);
+
 private:
+    // Says what is missing through the hub's message callback; true when something is.
+    bool refuseWithoutIds(const QString &channelId, const QString &fileId) const;
+    bool markAdStatus(const QString &fileId, int status) const;
+
     ApiHub *hub_;
     LocalStore *local_;
     std::optional<Json> *myChannel_;
 };
+
+inline const QString kNoOwnChannel = QStringLiteral("هنوز کانالی برای شما ساخته نشده است.");
+
+// The `_id` (or `link`) text of the user's channel record; "" without a record or the key.
+QString myChannelText(const std::optional<Json> &channel, const char *key);
 
 }  // namespace kelvaro::sync
