@@ -67,7 +67,6 @@ protected:
         e->fileId = fileId;
         e->listing = listing;
         e->channel = channel;
-        e->myChannel = &myChannel;
         e->noticeMs = 30;
         e->settleMs = 1;
         e->update = [this] { ++redraws; };
@@ -339,6 +338,25 @@ TEST_F(ListingTest, ThePublicLinkPanelReadsTheStoredFile) {
     loadPublicLinkPanel(panel, files, file.id, myChannel, site);
     EXPECT_TRUE(panel.published);
     EXPECT_EQ(panel.link, QStringLiteral("https://kelvaro.ir/amlak/3107"));
+
+    // Withdrawn from the channel: the panel and the stored file show it unpublished.
+    auto shownPanel = std::make_shared<PublicLinkPanelModel>(panel);
+    runTask(withdrawFileFromChannel(shownPanel, *channel));
+    EXPECT_FALSE(shownPanel->published);
+    EXPECT_EQ(storedAdStatus(file.id), db::AdStatus::unpublished);
+    EXPECT_EQ(bodiesOf("PUT", "/v1/channel/property_remove"),
+              std::vector<Json>{Json::parse(R"({"channel_id":"ch-1","property_id":"f-3"})")});
+
+    // A failed withdrawal keeps the flag; without a channel nothing is sent.
+    shownPanel->published = true;
+    serviceOverride(scope, "/v1/channel/property_remove", 200, Json{{"statusCode", 500}, {"message", "خطا"}});
+    runTask(withdrawFileFromChannel(shownPanel, *channel));
+    EXPECT_TRUE(shownPanel->published);
+    myChannel.reset();
+    runTask(withdrawFileFromChannel(shownPanel, *channel));
+    EXPECT_TRUE(shownPanel->published);
+    EXPECT_EQ(requestsTo("/v1/channel/property_remove").size(), 2u);
+    EXPECT_TRUE(shown.contains(sync::kNoOwnChannel));
 
     loadPublicLinkPanel(panel, files, file.id, Json{{"_id", "ch-1"}}, site);
     EXPECT_TRUE(panel.link.isEmpty());

@@ -104,8 +104,7 @@ QCoro::Task<> saveListing(std::shared_ptr<ListingEditor> editor) {
     bool sent = false;
     if (editor->kind == ListingEditorKind::channelPost) {
         if (editor->channel) {
-            const QString channelId =
-                editor->myChannel ? sync::myChannelText(*editor->myChannel, "_id") : QString();
+            const QString channelId = editor->channel->myChannelId();
             auto request = editor->channel->addFileToChannelAndMark(channelId, editor->fileId, editor->description,
                                                                     districtId, point, editor->media);
             sent = co_await std::move(request);
@@ -190,6 +189,17 @@ void loadPublicLinkPanel(PublicLinkPanelModel &panel, const sync::FileRepository
     panel.link = panel.item ? publicLinkText(siteAddress, sync::myChannelText(myChannel, "link"), *panel.item)
                             : QString();
     if (panel.update) panel.update();
+}
+
+QCoro::Task<> withdrawFileFromChannel(std::shared_ptr<PublicLinkPanelModel> panel, sync::ChannelService &channel) {
+    const QString channelId = channel.myChannelId();
+    const QString fileId = panel->item ? panel->item->file.serverId.value_or(QString()) : QString();
+    if (channel.refuseWithoutIds(channelId, fileId)) co_return;
+    auto request = channel.removeFileFromChannelAndMark(channelId, fileId);
+    const bool removed = co_await std::move(request);
+    if (!removed || !panel->mounted) co_return;
+    panel->published = false;
+    if (panel->update) panel->update();
 }
 
 }  // namespace kelvaro

@@ -46,9 +46,8 @@ struct ListingEditor {
     bool mounted = true;
 
     std::shared_ptr<sync::PublicListingService> listing;
-    // The channel post's sender and the user's channel record (the post's channel_id).
+    // The channel post's sender; the post goes to its user's own channel.
     std::shared_ptr<sync::ChannelService> channel;
-    const std::optional<Json> *myChannel = nullptr;
 
     // The screen's redraw after a change of the values.
     std::function<void()> update;
@@ -128,5 +127,9 @@ QString publicLinkText(const QString &siteAddress, const QString &channelLink, c
 // The stored file by local id; published exactly when its AdStatus is published.
 void loadPublicLinkPanel(PublicLinkPanelModel &panel, const sync::FileRepository &files, db::Id localId,
                          const std::optional<Json> &myChannel, const QString &siteAddress);
+
+// The panel's file taken off the user's own channel; when the service agreed the panel shows it
+// unpublished. No channel or no server id sends nothing and says so.
+QCoro::Task<> withdrawFileFromChannel(std::shared_ptr<PublicLinkPanelModel> panel, sync::ChannelService &channel);
 
 }  // namespace kelvaro
