@@ -46,4 +46,43 @@ QString ChannelService::myChannelId() const {
     return QString::fromStdString(id->get<std::string>());
 }
 
+bool ChannelService::refuseWithoutIds(const QString &channelId, const QString &fileId) const {
+    if (!channelId.isEmpty() && !fileId.isEmpty()) return false;
+    if (hub_->showMessage) hub_->showMessage(channelId.isEmpty() ? kNoOwnChannel : kFileNotOnServer);
+    return true;
+}
+
+bool ChannelService::markAdStatus(const QString &fileId, int status) const {
+    const Json items = Json::array({Json{{"file_id", fileId.toStdString()}, {"value", status}}});
+    try {
+        return applyFileBatchResult(local_->entityBox<FileRepository>(),
+                                    QString::fromLatin1(FileBatchOperation::statusAd), items);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "channel: ad status not stored locally:" << e.what();
+        return false;
+    }
+}
+
+QCoro::Task<bool> ChannelService::addFileToChannelAndMark(QString channelId, QString fileId, QString description,
+                                                          QString districtId, std::optional<ListingPoint> point,
+                                                          std::vector<QString> media) {
+    if (refuseWithoutIds(channelId, fileId)) co_return false;
+    Json start = Json::object();
+    start["channel_id"] = channelId.toStdString();
+    start["property_id"] = fileId.toStdString();
+    Json body = publicListingBody(media, description, districtId, point, std::move(start));
+    auto request = hub_->apiClient().requestWithTokens(QStringLiteral("channel/property_add"), QStringLiteral("PUT"),
+                                                       std::move(body), signedInTokens(*local_));
+    const std::optional<Json> answer = co_await std::move(request);
+    if (!answer) co_return false;
+    co_return markAdStatus(fileId, 1);
+}
+
+QString myChannelText(const std::optional<Json> &channel, const char *key) {
+    if (!channel || !channel->is_object()) return {};
+    const auto found = channel->find(key);
+    if (found == channel->end() || !found->is_string()) return {};
+    return QString::fromStdString(found->get<std::string>());
+}
+
 }  // namespace kelvaro::sync
