@@ -63,6 +63,7 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("emoticonSad"), AppIcon::emoticonSad},
         {QStringLiteral("eye"), AppIcon::eye},
         {QStringLiteral("cash"), AppIcon::cash},
+        {QStringLiteral("fileQuestion"), AppIcon::fileQuestion},
         {QStringLiteral("accountHardHat"), AppIcon::accountHardHat},
         {QStringLiteral("swapVertical"), AppIcon::swapVertical},
         {QStringLiteral("book"), AppIcon::book},
@@ -238,6 +239,9 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("eye");
         case AppIcon::cash:
             return QStringLiteral("cash");
+        case AppIcon::fileQuestion:
+            // The packaged font has no file with a question mark; the file under a lens is nearest.
+            return QStringLiteral("file-find");
         case AppIcon::accountHardHat:
             // The packaged font has no hard-hat account; its worker is the nearest.
             return QStringLiteral("worker");
@@ -655,6 +659,7 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::emoticonSad:
             case AppIcon::eye:
             case AppIcon::cash:
+            case AppIcon::fileQuestion:
             case AppIcon::accountHardHat:
             case AppIcon::swapVertical:
             case AppIcon::book:

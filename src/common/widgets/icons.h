@@ -107,6 +107,7 @@ enum class AppIcon {
     emoticonSad,
     eye,
     cash,
+    fileQuestion,
     accountHardHat,
     swapVertical,
     book,

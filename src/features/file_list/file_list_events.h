@@ -87,5 +87,10 @@ struct FileListFileRefreshRequested {
 struct FileListFileReturned {
     QString serverId;
 };
+// A card counted the counterparts of its file (local id); the loaded file keeps the count.
+struct FileListMatchCounted {
+    db::Id fileId = 0;
+    std::int64_t count = 0;
+};
 
 }  // namespace kelvaro::file_list

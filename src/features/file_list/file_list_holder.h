@@ -56,7 +56,7 @@ class FileListStateHolder
                          FileListMatchFiltersReturned, FileListSortChosen, FileListScrollRestoreRequested,
                          FileListScrollToTopRequested, FileListScrollTopButtonSet, FileListVisitTabChosen,
                          FileListFileChanged, FileListActionsPushed, FileListBinderChanged,
-                         FileListFileRefreshRequested, FileListFileReturned>,
+                         FileListFileRefreshRequested, FileListFileReturned, FileListMatchCounted>,
       public file_views::FileListScrollHolder {
     Q_OBJECT
 public:
@@ -87,6 +87,8 @@ public:
     void handle(const FileListBinderChanged &e);
     void handle(const FileListFileRefreshRequested &e);
     void handle(const FileListFileReturned &e);
+    // Kept in place without an emission: the card that counted draws the count itself.
+    void handle(const FileListMatchCounted &e);
 
     // The list's scroll listener reads the scroll fields and sends the two events through these.
     file_views::FileListScrollFields scrollFields() const override;

@@ -22,6 +22,7 @@
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/repositories.h"
 #include "features/file_list/file_list_body.h"
+#include "features/file_list/visit_status_tabs.h"
 
 namespace kelvaro::file_list {
 
@@ -157,6 +158,10 @@ void FileListPage::buildFrame(const FileListState &s) {
             tabs_ = new PropertyTabStrip([h](const PropertyTypeTab &tab) { h->add(FileListTabChosen{tab}); }, body_);
             column->addWidget(tabs_);
             break;
+        case FileListPageType::match:
+            visitTabs_ = new VisitStatusTabs([h](int tab) { h->add(FileListVisitTabChosen{tab}); }, body_);
+            column->addWidget(visitTabs_);
+            break;
         case FileListPageType::search:
             chips_ = new SearchFilterChips([h](int index) { h->add(FileListFilterRemoved{index}); }, body_);
             column->addWidget(chips_);
@@ -173,6 +178,7 @@ void FileListPage::buildFrame(const FileListState &s) {
     callbacks.itemRefreshed = [h](const db::FileItem &item) {
         h->add(FileListFileRefreshRequested{item.file.serverId.value_or(QString())});
     };
+    callbacks.matchCounted = [h](db::Id id, std::int64_t count) { h->add(FileListMatchCounted{id, count}); };
     fileBody_ = new FileListBody(services_.local, std::move(callbacks), hooks_.loadPicture, listArea_);
     list_ = fileBody_;
     *gridSource_ = fileBody_;
@@ -281,7 +287,13 @@ void FileListPage::listenToScroll(const FileListState &s) {
 }
 
 void FileListPage::showParts(const FileListState &s) {
-    if (fileBody_) fileBody_->setState(s);
+    if (fileBody_) {
+        if (visitTabs_)
+            fileBody_->setState(s, visitTabItems(s.files, s.visitTab));
+        else
+            fileBody_->setState(s);
+    }
+    if (visitTabs_) visitTabs_->showState(s);
     listenToScroll(s);
     if (bars_) bars_->showState(s);
     if (tabs_) tabs_->showState(s);

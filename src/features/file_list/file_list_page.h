@@ -31,6 +31,7 @@ class SearchDialog;
 namespace kelvaro::file_list {
 
 class FileListBody;
+class VisitStatusTabs;
 
 inline const QString kTradeMenuTitle = QStringLiteral("نوع معامله");
 inline const QString kPrivateMenuTitle = QStringLiteral("فایل های شخصی شده");
@@ -68,6 +69,7 @@ public:
     PageScaffold *scaffold() const { return scaffold_; }
     FileListBarStack *barStack() const { return bars_; }
     PropertyTabStrip *tabStrip() const { return tabs_; }
+    VisitStatusTabs *visitTabs() const { return visitTabs_; }
     SearchFilterChips *chips() const { return chips_; }
     SearchResultActions *searchActions() const { return actions_; }
     ChannelBar *channelBar() const { return channelBar_; }
@@ -114,6 +116,7 @@ private:
     file_views::FileListScrollBody scrollBody_;
     FileListBarStack *bars_ = nullptr;
     PropertyTabStrip *tabs_ = nullptr;
+    VisitStatusTabs *visitTabs_ = nullptr;
     SearchFilterChips *chips_ = nullptr;
     SearchResultActions *actions_ = nullptr;
     ChannelBar *channelBar_ = nullptr;
