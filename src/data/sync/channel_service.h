@@ -18,6 +18,11 @@ public:
     // GET channel/ with the signed-in account's tokens; a `data` record becomes the user's
     // channel record. Gives whether one came; a failed request leaves the record as it was.
     QCoro::Task<bool> fetchMyChannel();
+    // PUT channel/property_remove {channel_id, property_id}; on an answer the stored file's
+    // listing status becomes unpublished (0). False without an answer.
+    QCoro::Task<bool> removeFileFromChannelAndMark(QString channelId, QString fileServerId);
+    // The `_id` of the user's channel as last fetched; empty when none.
+    QString myChannelId() const;
 
 private:
     ApiHub *hub_;
