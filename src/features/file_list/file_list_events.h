@@ -68,6 +68,12 @@ struct FileListScrollTopButtonSet {
 struct FileListVisitTabChosen {
     int tab = 0;
 };
+// The agent's visit result for a card of a related-files list; choosing the item's own result
+// again clears it.
+struct FileListVisitResultChosen {
+    db::FileItem item;
+    db::VisitResult result = db::VisitResult::unknown;
+};
 
 // Live updates and the card's reports.
 struct FileListFileChanged {

@@ -11,6 +11,7 @@
 #include "data/sync/account_scope.h"
 #include "data/sync/binders/binder_services.h"
 #include "data/sync/file_list_args.h"
+#include "data/sync/property_actions.h"
 #include "data/sync/repositories.h"
 #include "data/sync/store_access.h"
 
@@ -623,6 +624,28 @@ void FileListStateHolder::handle(const FileListScrollTopButtonSet &e) {
 void FileListStateHolder::handle(const FileListMatchCounted &e) {
     for (db::FileItem &item : mutableState().files)
         if (item.file.id == e.fileId && !item.file.matchCount) item.file.matchCount = e.count;
+}
+
+QCoro::Task<> FileListStateHolder::handle(const FileListVisitResultChosen &e) {
+    const FileListState &s = state();
+    if (s.status == FileListStatus::open || !s.matchSource || !e.item.file.serverId) co_return;
+    const QString source = s.matchSource->file.serverId.value_or(QString());
+    const QString own = *e.item.file.serverId;
+    const auto at = positionOf(s.files, own);
+    const VisitResult current =
+        (at ? s.files[*at].visitResult : e.item.visitResult).value_or(VisitResult::unknown);
+    const bool clear = e.result == current;
+    const std::int64_t code = clear ? -1 : db::dbCode(e.result);
+    sync::FileService service(*services_.local, *services_.hub);
+    auto request = service.saveVisitResult(source, e.item.file.propertyType, own, code);
+    const bool saved = co_await std::move(request);
+    if (!saved) co_return;
+    FileListState next = state();
+    const auto now = positionOf(next.files, own);
+    if (!now) co_return;
+    next.files[*now].visitResult = clear ? VisitResult::unknown : e.result;
+    next.listReplaced = false;
+    emitState(std::move(next));
 }
 
 void FileListStateHolder::handle(const FileListVisitTabChosen &e) {

@@ -56,7 +56,8 @@ class FileListStateHolder
                          FileListMatchFiltersReturned, FileListSortChosen, FileListScrollRestoreRequested,
                          FileListScrollToTopRequested, FileListScrollTopButtonSet, FileListVisitTabChosen,
                          FileListFileChanged, FileListActionsPushed, FileListBinderChanged,
-                         FileListFileRefreshRequested, FileListFileReturned, FileListMatchCounted>,
+                         FileListFileRefreshRequested, FileListFileReturned, FileListMatchCounted,
+                         FileListVisitResultChosen>,
       public file_views::FileListScrollHolder {
     Q_OBJECT
 public:
@@ -89,6 +90,9 @@ public:
     void handle(const FileListFileReturned &e);
     // Kept in place without an emission: the card that counted draws the count itself.
     void handle(const FileListMatchCounted &e);
+    // PUT property/tag/<the source file> for the card's file; once the service said yes the
+    // item takes the result (unknown when cleared) and so moves to that tab. No answer: nothing.
+    QCoro::Task<> handle(const FileListVisitResultChosen &e);
 
     // The list's scroll listener reads the scroll fields and sends the two events through these.
     file_views::FileListScrollFields scrollFields() const override;
