@@ -141,6 +141,8 @@ QWidget *makeFileListPage(AppServices &services, const QString &query) {
     s.local = &services.localStore;
     s.hub = &services.hub;
     s.emitter = &services.socketHolder.emitter();
+    s.myChannel = &services.channel;
+    s.settingsChanged = [app](const db::Settings &row) { publishSettings(*app, row); };
     file_list::FileListPageHooks hooks;
     // The user's own channel as the shell last fetched it.
     hooks.channel = [app]() -> std::pair<QString, QString> {

@@ -275,6 +275,18 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("check-all");
         case AppIcon::note:
             return QStringLiteral("note");
+        case AppIcon::select:
+            return QStringLiteral("select");
+        case AppIcon::history:
+            return QStringLiteral("history");
+        case AppIcon::web:
+            return QStringLiteral("web");
+        case AppIcon::accountBox:
+            return QStringLiteral("account-box");
+        case AppIcon::packageUp:
+            return QStringLiteral("package-up");
+        case AppIcon::send:
+            return QStringLiteral("send");
         default:
             return {};
     }
@@ -667,6 +679,12 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::elevatorPassenger:
             case AppIcon::fileDocument:
             case AppIcon::accountCheck:
+            case AppIcon::select:
+            case AppIcon::history:
+            case AppIcon::web:
+            case AppIcon::accountBox:
+            case AppIcon::packageUp:
+            case AppIcon::send:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;
             case AppIcon::wallpaper: {

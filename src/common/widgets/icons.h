@@ -124,6 +124,13 @@ enum class AppIcon {
     apps,
     checkAll,
     note,
+    // The file card menu's and the selection bar's glyphs.
+    select,
+    history,
+    web,
+    accountBox,
+    packageUp,
+    send,
     // Names the font lacks, drawn here.
     flipHorizontal,
     downloadMultiple,
