@@ -11,7 +11,9 @@
 #include <map>
 
 #include "features/file_list/file_list_body.h"
+#include "features/file_list/visit_result_menu.h"
 #include "features/file_list/visit_status_tabs.h"
+#include "features/shared/file_card_menu.h"
 #include "features/shared/file_card.h"
 #include "file_card_fixture.h"
 
@@ -148,6 +150,46 @@ TEST_F(RelatedCardTest, VisitTabsCountTheirItemsAndShowTheChosenOne) {
     EXPECT_EQ(tabs.countOf(1), 1);
     EXPECT_EQ(visitTabLooks()[0].label, QStringLiteral("بررسی نشده"));
     EXPECT_EQ(visitTabLooks()[3].icon, AppIcon::cash);
+}
+
+TEST_F(RelatedCardTest, ATapOnARelatedCardOpensTheVisitMenuWithoutTheLabelBar) {
+    setFileCardVisitMenuHandler([](FileCard &card) { showVisitResultMenu(card); });
+    std::vector<std::pair<Id, VisitResult>> chosen;
+    FileCardCallbacks callbacks;
+    callbacks.visitResultChosen = [&](const FileItem &item, VisitResult r) { chosen.emplace_back(item.file.id, r); };
+    QWidget window;
+    window.resize(1000, 760);
+    auto *body = new FileListBody(local.get(), callbacks, {}, &window);
+    body->setGeometry(window.rect());
+    window.show();
+    FileListState s = listState(FileListPageType::match);
+    s.matchSource = storedFile(1, 50);
+    s.scrollController = std::make_shared<FileListScrollController>();
+    s.files.push_back(storedFile(5, 50));
+    body->setState(s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(body->cardAt(0));
+    for (const int entry : {1, 2, 3}) {
+        body->cardAt(0)->tap();
+        auto *menu = window.findChild<FileCardPopupMenu *>();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->entries(), visitResultMenuEntries());
+        EXPECT_TRUE(menu->labelBarRect().isNull());
+        menu->choose(entry);
+        // The closed overlay goes before the next tap looks for one.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(chosen, (std::vector<std::pair<Id, VisitResult>>{{s.files[0].file.id, VisitResult::notSuitable},
+                                                               {s.files[0].file.id, VisitResult::visited},
+                                                               {s.files[0].file.id, VisitResult::partPaid}}));
+    const std::vector<std::pair<const char *, VisitResult>> keys = {{"notSuitable", VisitResult::notSuitable},
+                                                                     {"visited", VisitResult::visited},
+                                                                     {"partPaid", VisitResult::partPaid},
+                                                                     {"view", VisitResult::unknown},
+                                                                     {"other", VisitResult::unknown}};
+    for (const auto &[key, result] : keys) EXPECT_EQ(visitResultOfKey(QString::fromLatin1(key)), result) << key;
+    EXPECT_EQ(visitResultMenuEntries().front().label, QStringLiteral("مشاهده جزئیات فایل"));
+    setFileCardVisitMenuHandler({});
 }
 
 }  // namespace

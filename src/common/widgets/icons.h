@@ -108,6 +108,7 @@ enum class AppIcon {
     eye,
     cash,
     fileQuestion,
+    file,
     accountHardHat,
     swapVertical,
     book,

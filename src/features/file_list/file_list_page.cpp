@@ -22,6 +22,7 @@
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/repositories.h"
 #include "features/file_list/file_list_body.h"
+#include "features/file_list/visit_result_menu.h"
 #include "features/file_list/visit_status_tabs.h"
 
 namespace kelvaro::file_list {
@@ -76,6 +77,8 @@ FileListPage::FileListPage(FileListServices services, const QString &arguments, 
     : QWidget(parent), services_(services), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("fileListPage"));
     setLayoutDirection(Qt::RightToLeft);
+    // A tap on a card of a related-files list opens its visit-result menu.
+    setFileCardVisitMenuHandler([](FileCard &card) { showVisitResultMenu(card); });
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -179,6 +182,9 @@ void FileListPage::buildFrame(const FileListState &s) {
         h->add(FileListFileRefreshRequested{item.file.serverId.value_or(QString())});
     };
     callbacks.matchCounted = [h](db::Id id, std::int64_t count) { h->add(FileListMatchCounted{id, count}); };
+    callbacks.visitResultChosen = [h](const db::FileItem &item, db::VisitResult result) {
+        h->add(FileListVisitResultChosen{item, result});
+    };
     fileBody_ = new FileListBody(services_.local, std::move(callbacks), hooks_.loadPicture, listArea_);
     list_ = fileBody_;
     *gridSource_ = fileBody_;

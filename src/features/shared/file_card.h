@@ -47,6 +47,8 @@ struct FileCardCallbacks {
     // The card counted its file's counterparts (the file's local id): the list keeps the count
     // on its loaded file, so the file is not counted again.
     std::function<void(db::Id fileId, std::int64_t count)> matchCounted;
+    // A visit result chosen in a related-files list's menu for the card's item.
+    std::function<void(const db::FileItem &item, db::VisitResult result)> visitResultChosen;
 };
 
 // Shared by the cards of one list.
