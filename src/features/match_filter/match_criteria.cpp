@@ -376,7 +376,7 @@ MatchOptionGroup::MatchOptionGroup(MatchFilterController *controller, const QStr
     auto *rule = new QWidget(this);
     rule->setObjectName(QStringLiteral("matchGroupRule"));
     rule->setAttribute(Qt::WA_StyledBackground, true);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::divider.name()));
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::secondaryText.name()));
     rule->setFixedSize(2, 45 * std::max(rows_, 1));
     line->addWidget(rule, 0, Qt::AlignVCenter);
     line->addSpacing(5);

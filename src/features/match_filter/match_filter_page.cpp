@@ -100,6 +100,8 @@ MatchFilterPage::MatchFilterPage(sync::LocalStore &local, ApiHub &hub, const QSt
     o.title = kMatchFilterTitle;
     o.actionIcon = AppIcon::filter;
     o.showAction = true;
+    // The icon names the page; it has nothing to do.
+    o.onAction = [] {};
     o.body = body;
     o.canGoBack = true;
     o.onBack = [self] {
