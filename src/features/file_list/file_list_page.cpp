@@ -178,8 +178,12 @@ void FileListPage::buildFrame(const FileListState &s) {
             column->addWidget(bars_);
             {
                 SelectionBarHost host;
-                host.send = [h](FileListStateHolder::Event e) { h->add(std::move(e)); };
-                host.state = [h] { return h->state(); };
+                // A page the bar opened may answer after this list has gone.
+                QPointer<FileListStateHolder> held(h);
+                host.send = [held](FileListStateHolder::Event e) {
+                    if (held) held->add(std::move(e));
+                };
+                host.state = [held] { return held ? held->state() : FileListState{}; };
                 host.local = services_.local;
                 auto *slot = bars_->selectionSlot();
                 auto *slotLayout = new QVBoxLayout(slot);
