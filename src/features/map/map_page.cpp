@@ -319,7 +319,7 @@ MapPage::MapPage(sync::LocalStore &local, const QString &query, MapViewDeps deps
     searchBar_ = new CardBox(body_);
     searchBar_->setFixedHeight(60);
     auto *bar = new QHBoxLayout(searchBar_);
-    bar->setContentsMargins(12, 0, 0, 2);
+    bar->setContentsMargins(0, 0, 12, 2);
     bar->setSpacing(0);
     auto *cityBox = new TapBox([this] { holder_->add(LoadMapCities{}); });
     auto *cityRow = new QHBoxLayout(cityBox);
