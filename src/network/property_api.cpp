@@ -92,4 +92,62 @@ QCoro::Task<std::optional<Json>> PropertyApi::bin(QStringList propertyIds, bool 
     return putBatchFlag(QStringLiteral("property/delete"), std::move(propertyIds), binned, std::move(tokens));
 }
 
+QCoro::Task<std::optional<Json>> PropertyApi::tag(QString sourceId, QString tagFor, std::int64_t propertyType,
+                                                  std::int64_t status, SessionTokens tokens) {
+    if (sourceId.isEmpty()) {
+        qWarning("property tag: no source file id, nothing sent");
+        co_return std::nullopt;
+    }
+    Json body = Json::object();
+    body["tag_for"] = tagFor.toStdString();
+    body["type"] = propertyType;
+    body["status"] = status;
+    QString path = pathWithId(QStringLiteral("property/tag/"), sourceId);
+    auto pending = request(std::move(path), kPut, std::move(body), std::move(tokens));
+    auto answer = co_await std::move(pending);
+    co_return answer;
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::copy(QString fileId, SessionTokens tokens) {
+    if (fileId.isEmpty()) {
+        qWarning("property copy: no file id, nothing sent");
+        co_return std::nullopt;
+    }
+    QString path = pathWithId(QStringLiteral("property/copy//"), fileId);
+    auto pending = request(std::move(path), kPost, Json::object(), std::move(tokens));
+    auto answer = co_await std::move(pending);
+    co_return answer;
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::clean(std::int64_t propertyType, std::int64_t tradeType, Json filter,
+                                                    SessionTokens tokens) {
+    Json body = Json::object();
+    body["type"] = propertyType;
+    body["trade_ref"] = tradeType;
+    body["filter"] = filter.is_array() ? std::move(filter) : Json::array();
+    return request(QStringLiteral("property/clean"), kPut, std::move(body), std::move(tokens));
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::assign(QStringList propertyIds, QString agentId,
+                                                     SessionTokens tokens) {
+    Json body = Json::object();
+    body["property_ids"] = textListJson(propertyIds);
+    body["agent_id"] = agentId.toStdString();
+    return request(QStringLiteral("property/assign/"), kPut, std::move(body), std::move(tokens));
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::dueDate(QString fileId, std::int64_t date, SessionTokens tokens) {
+    Json body = Json::object();
+    body["property_id"] = fileId.toStdString();
+    body["date"] = date;
+    return request(QStringLiteral("property/due_date"), kPut, std::move(body), std::move(tokens));
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::fileLogs(QString fileId, SessionTokens tokens) {
+    QString path = pathWithId(QStringLiteral("property/logs/"), fileId);
+    auto pending = request(std::move(path), QStringLiteral("GET"), Json::object(), std::move(tokens));
+    auto answer = co_await std::move(pending);
+    co_return answer;
+}
+
 }  // namespace kelvaro

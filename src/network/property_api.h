@@ -37,6 +37,22 @@ public:
     QCoro::Task<std::optional<Json>> die(QStringList propertyIds, bool dead, SessionTokens tokens);
     // PUT property/delete {property_ids, type}: true into the bin, false out of it.
     QCoro::Task<std::optional<Json>> bin(QStringList propertyIds, bool binned, SessionTokens tokens);
+    // PUT property/tag/<source> {tag_for, type, status}: the visit result of a related file.
+    // An empty source id sends nothing and gives none.
+    QCoro::Task<std::optional<Json>> tag(QString sourceId, QString tagFor, std::int64_t propertyType,
+                                         std::int64_t status, SessionTokens tokens);
+    // POST property/copy//<file> {} (two slashes, as the service knows the path); the answer's
+    // `data` is the copy. An empty id sends nothing and gives none.
+    QCoro::Task<std::optional<Json>> copy(QString fileId, SessionTokens tokens);
+    // PUT property/clean {type, trade_ref, filter}: `filter` is the list of {key, value} maps.
+    QCoro::Task<std::optional<Json>> clean(std::int64_t propertyType, std::int64_t tradeType, Json filter,
+                                           SessionTokens tokens);
+    // PUT property/assign/ {property_ids, agent_id}.
+    QCoro::Task<std::optional<Json>> assign(QStringList propertyIds, QString agentId, SessionTokens tokens);
+    // PUT property/due_date {property_id, date}.
+    QCoro::Task<std::optional<Json>> dueDate(QString fileId, std::int64_t date, SessionTokens tokens);
+    // GET property/logs/<file>: the file's change history; an empty id asks property/logs/.
+    QCoro::Task<std::optional<Json>> fileLogs(QString fileId, SessionTokens tokens);
 
 private:
     QCoro::Task<std::optional<Json>> request(QString path, QString method, Json body, SessionTokens tokens);

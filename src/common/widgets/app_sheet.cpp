@@ -175,7 +175,7 @@ SheetRoute *showAppSheet(AppSheet sheet, QWidget *context) {
                 };
                 buttons->addWidget(button, 1);
             };
-            add(shared->confirmIcon, kit_colors::green, shared->confirmLabel, shared->onConfirm);
+            add(shared->confirmIcon, shared->confirmColour.value_or(kit_colors::green), shared->confirmLabel, shared->onConfirm);
             if (shared->showSecond) {
                 add(shared->secondIcon, kit_colors::red, shared->secondLabel, shared->onSecond);
             }

@@ -2,6 +2,7 @@
 // Bottom sheets: any content as a modal sheet over the page, and the confirmation sheet with a
 // title, a message and up to three wide buttons.
 
+#include <QColor>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -59,6 +60,8 @@ struct AppSheet {
     bool showThird = false;
     bool dismissible = true;
     AppIcon confirmIcon = AppIcon::checkCircle;
+    // The confirm button's colour in place of green 500.
+    std::optional<QColor> confirmColour;
     AppIcon secondIcon = AppIcon::closeCircle;
     AppIcon thirdIcon = iconFromMaterialCodePoint(0xE043);
     std::function<void()> onConfirm;

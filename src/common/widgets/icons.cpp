@@ -61,6 +61,7 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("recycle"), AppIcon::recycle},
         {QStringLiteral("fileLock"), AppIcon::fileLock},
         {QStringLiteral("emoticonSad"), AppIcon::emoticonSad},
+        {QStringLiteral("history"), AppIcon::history},
         {QStringLiteral("eye"), AppIcon::eye},
         {QStringLiteral("cash"), AppIcon::cash},
         {QStringLiteral("accountHardHat"), AppIcon::accountHardHat},
@@ -271,6 +272,18 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("check-all");
         case AppIcon::note:
             return QStringLiteral("note");
+        case AppIcon::select:
+            return QStringLiteral("select");
+        case AppIcon::history:
+            return QStringLiteral("history");
+        case AppIcon::web:
+            return QStringLiteral("web");
+        case AppIcon::accountBox:
+            return QStringLiteral("account-box");
+        case AppIcon::packageUp:
+            return QStringLiteral("package-up");
+        case AppIcon::send:
+            return QStringLiteral("send");
         default:
             return {};
     }
@@ -662,6 +675,12 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::elevatorPassenger:
             case AppIcon::fileDocument:
             case AppIcon::accountCheck:
+            case AppIcon::select:
+            case AppIcon::history:
+            case AppIcon::web:
+            case AppIcon::accountBox:
+            case AppIcon::packageUp:
+            case AppIcon::send:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;
             case AppIcon::wallpaper: {

@@ -123,6 +123,13 @@ enum class AppIcon {
     apps,
     checkAll,
     note,
+    // The file card menu's and the selection bar's glyphs.
+    select,
+    history,
+    web,
+    accountBox,
+    packageUp,
+    send,
     // Names the font lacks, drawn here.
     flipHorizontal,
     downloadMultiple,

@@ -8,6 +8,7 @@ SheetRoute *showInfoSheet(InfoSheet sheet, QWidget *context) {
     app.message = std::move(sheet.text);
     app.confirmLabel = std::move(sheet.buttonText);
     app.confirmIcon = sheet.icon.value_or(AppIcon::checkCircle);
+    app.confirmColour = sheet.iconColour;
     app.showSecond = false;
     app.onConfirm = std::move(sheet.onButton);
     return showAppSheet(std::move(app), context);

@@ -1,6 +1,6 @@
 #pragma once
 // The information sheet: a title, a text and one button, over the page. For now an AppSheet
-// with a single button that carries the icon (drawn in the button's own colour).
+// with a single button that carries the icon, drawn in the icon colour when one is given.
 
 #include <QColor>
 #include <functional>

@@ -4,8 +4,10 @@
 #include <exception>
 
 #include "data/sync/account_scope.h"
+#include "data/sync/file_record/form_keys.h"
 #include "data/sync/query/file_query.h"
 #include "data/sync/socket/live_store_ops.h"
+#include "data/sync/store_access.h"
 #include "network/property_api.h"
 
 namespace kelvaro::sync {
@@ -100,6 +102,96 @@ QCoro::Task<bool> FileService::deletePropertiesAndStore(QStringList fileIds, boo
     const auto answer = co_await std::move(request);
     if (!answer) co_return false;
     co_return storeBatch(FileBatchOperation::statusDelete, fileIds, Json(binned));
+}
+
+QCoro::Task<bool> FileService::saveVisitResult(QString sourceServerId, std::int64_t propertyType,
+                                               QString fileServerId, std::int64_t code) {
+    PropertyApi api(hub_->apiClient());
+    auto request = api.tag(sourceServerId, fileServerId, propertyType, code, tokens());
+    const auto answer = co_await std::move(request);
+    if (!answer) co_return false;
+    try {
+        setVisitResultByServerId(*local_, sourceServerId, fileServerId, code);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "files: visit result not stored locally:" << e.what();
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<std::optional<db::File>> FileService::copyFile(QString serverId) {
+    PropertyApi api(hub_->apiClient());
+    auto request = api.copy(serverId, tokens());
+    const auto answer = co_await std::move(request);
+    if (!answer || !answer->is_object()) co_return std::nullopt;
+    const auto data = answer->find("data");
+    if (data == answer->end() || !data->is_object()) {
+        qWarning("files: the copy answer holds no record, nothing stored");
+        co_return std::nullopt;
+    }
+    co_return savePropertyFileLocally(local_->entityBox<FileRepository>(), *data);
+}
+
+QCoro::Task<bool> FileService::emptyBin(std::vector<db::FilterItem> conditions, std::int64_t propertyType,
+                                        std::int64_t tradeType) {
+    Json filter = Json::array();
+    for (const db::FilterItem &c : conditions)
+        filter.push_back(Json{{"key", c.key.toStdString()}, {"value", db::filterValuesToJson(c.value)}});
+    PropertyApi api(hub_->apiClient());
+    auto request = api.clean(propertyType, tradeType, std::move(filter), tokens());
+    const auto answer = co_await std::move(request);
+    if (!answer) co_return false;
+    co_return emptyBinLocally(std::move(conditions), propertyType, tradeType);
+}
+
+QCoro::Task<bool> FileService::assignFiles(QString agentServerId, QStringList serverIds) {
+    PropertyApi api(hub_->apiClient());
+    auto request = api.assign(serverIds, agentServerId, tokens());
+    const auto answer = co_await std::move(request);
+    if (!answer) co_return false;
+    co_return assignFilesLocally(serverIds, agentServerId);
+}
+
+QCoro::Task<bool> FileService::setRegisterDate(QString serverId, std::int64_t date) {
+    PropertyApi api(hub_->apiClient());
+    auto request = api.dueDate(serverId, date, tokens());
+    const auto answer = co_await std::move(request);
+    if (!answer) co_return false;
+    co_return setRegisterDateLocally(serverId, date);
+}
+
+bool FileService::emptyBinLocally(std::vector<db::FilterItem> conditions, std::int64_t propertyType,
+                                  std::int64_t tradeType) {
+    // Straight to the bin removal: a batch entry with an empty file id could match a stored
+    // file without a server id and leave the bin as it was.
+    try {
+        return emptyTrashLocally(local_->entityBox<FileRepository>(), tradeType, propertyType, conditions);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "files: the bin was not emptied locally:" << e.what();
+        return false;
+    }
+}
+
+bool FileService::assignFilesLocally(const QStringList &serverIds, const QString &agentServerId) {
+    Json entries = Json::array();
+    for (const QString &id : serverIds)
+        entries.push_back(Json{{"file_id", id.toStdString()}, {"agent_id", agentServerId.toStdString()}});
+    try {
+        return applyFileBatchResult(local_->entityBox<FileRepository>(),
+                                    QString::fromLatin1(FileBatchOperation::assignTo), entries);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "files: assignment not stored locally:" << e.what();
+        return false;
+    }
+}
+
+bool FileService::setRegisterDateLocally(const QString &serverId, std::int64_t date) {
+    return storeBatch(FileBatchOperation::dateRegister, {serverId}, Json(date));
+}
+
+bool FileService::deleteStoredFile(const db::FileItem &item) {
+    if (item.file.id == 0) return false;
+    return removeById<db::File>(local_->entityBox<FileRepository>(), item.file.id);
 }
 
 }  // namespace kelvaro::sync

@@ -12,6 +12,11 @@
 #include <QStringList>
 #include <cstdint>
 
+#include <optional>
+#include <vector>
+
+#include "data/db/filter_item.h"
+#include "data/db/json_maps.h"
 #include "data/sync/local_store.h"
 #include "network/api_hub.h"
 
@@ -33,6 +38,27 @@ public:
     QCoro::Task<bool> markDeadAndStore(QStringList fileIds, bool dead);
     // True moves into the recycle bin, false brings out of it.
     QCoro::Task<bool> deletePropertiesAndStore(QStringList fileIds, bool binned);
+
+    // The visit result (code 1–3; −1 removes it) of the file with the source file of a
+    // related-files list; recorded locally once the service said yes.
+    QCoro::Task<bool> saveVisitResult(QString sourceServerId, std::int64_t propertyType, QString fileServerId,
+                                      std::int64_t code);
+    // The service's copy of the file, stored; none without an answer or without a readable
+    // `data` record (then nothing is stored).
+    QCoro::Task<std::optional<db::File>> copyFile(QString serverId);
+    // Empties the recycle bin of the conditions and the two types (0 for any).
+    QCoro::Task<bool> emptyBin(std::vector<db::FilterItem> conditions, std::int64_t propertyType,
+                               std::int64_t tradeType);
+    QCoro::Task<bool> assignFiles(QString agentServerId, QStringList serverIds);
+    // The registration date, in milliseconds since 1970.
+    QCoro::Task<bool> setRegisterDate(QString serverId, std::int64_t date);
+
+    // The local halves, also run by the live updates when another device did the same.
+    bool emptyBinLocally(std::vector<db::FilterItem> conditions, std::int64_t propertyType, std::int64_t tradeType);
+    bool assignFilesLocally(const QStringList &serverIds, const QString &agentServerId);
+    bool setRegisterDateLocally(const QString &serverId, std::int64_t date);
+    // Removes the stored file of the item's local id (a draft); true when one went.
+    bool deleteStoredFile(const db::FileItem &item);
 
 private:
     SessionTokens tokens() const;

@@ -145,4 +145,83 @@ QCoro::Task<std::optional<PublicDistrict>> PublicDistrictService::createPublicDi
     co_return std::nullopt;
 }
 
+Json publicListingBody(const std::vector<QString> &media, const QString &description, const QString &districtId,
+                       const std::optional<ListingPoint> &point, Json into) {
+    if (!into.is_object()) into = Json::object();
+    if (!media.empty()) {
+        Json list = Json::array();
+        for (const QString &m : media) list.push_back(m.toStdString());
+        into["public_media"] = std::move(list);
+    }
+    if (!description.isEmpty()) into["public_description"] = description.toStdString();
+    if (!districtId.isEmpty()) into["public_district"] = districtId.toStdString();
+    if (point) into["public_map"] = Json{{"lat", point->lat}, {"lng", point->lng}};
+    return into;
+}
+
+std::optional<ListingPoint> listingPointOf(const PublicInfo &info) {
+    if (!info.public_map) return std::nullopt;
+    return ListingPoint{info.public_map->lat.value_or(0.0), info.public_map->lng.value_or(0.0)};
+}
+
+bool PublicListingService::refuseWithoutId(const QString &fileId) const {
+    if (!fileId.isEmpty()) return false;
+    if (hub_->showMessage) hub_->showMessage(kFileNotOnServer);
+    return true;
+}
+
+QCoro::Task<std::optional<Json>> PublicListingService::send(QString prefix, QString fileId, QString method,
+                                                            Json body) {
+    const SessionTokens tokens = signedInTokens(*local_);
+    auto request = hub_->apiClient().requestWithTokens(pathWithId(prefix, fileId), std::move(method),
+                                                       std::move(body), tokens);
+    std::optional<Json> answer = co_await std::move(request);
+    co_return answer;
+}
+
+QCoro::Task<std::optional<PublicInfo>> PublicListingService::getPublicInfo(QString fileId) {
+    if (refuseWithoutId(fileId)) co_return std::nullopt;
+    auto request = send(QStringLiteral("property/public_info/"), fileId, QStringLiteral("GET"), Json::object());
+    const std::optional<Json> answer = co_await std::move(request);
+    if (!answer) co_return std::nullopt;
+    try {
+        const Json *data = jsonMapOrNull(*answer, "data");
+        if (!data) co_return PublicInfo{};
+        co_return publicInfoFromJson(*data);
+    } catch (const std::exception &error) {
+        logUnread("public_info", error);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> PublicListingService::updatePublicInfo(QString fileId, Json body) {
+    if (refuseWithoutId(fileId)) co_return false;
+    auto request = send(QStringLiteral("property/public_info/"), fileId, QStringLiteral("PUT"), std::move(body));
+    const std::optional<Json> answer = co_await std::move(request);
+    co_return answer.has_value();
+}
+
+QCoro::Task<std::optional<QString>> PublicListingService::generatePublicLink(QString fileId) {
+    if (refuseWithoutId(fileId)) co_return std::nullopt;
+    auto request =
+        send(QStringLiteral("property/private/generate_link/"), fileId, QStringLiteral("PUT"), Json::object());
+    const std::optional<Json> answer = co_await std::move(request);
+    if (!answer || !answer->is_object()) co_return std::nullopt;
+    const auto data = answer->find("data");
+    if (data == answer->end() || !data->is_object()) co_return std::nullopt;
+    const auto link = data->find("link");
+    if (link == data->end() || !link->is_string()) co_return std::nullopt;
+    const QString code = QString::fromStdString(link->get<std::string>());
+    if (code.isEmpty()) co_return std::nullopt;
+    co_return code;
+}
+
+QCoro::Task<bool> PublicListingService::removePublicLink(QString fileId) {
+    if (refuseWithoutId(fileId)) co_return false;
+    auto request =
+        send(QStringLiteral("property/private/remove_link/"), fileId, QStringLiteral("DELETE"), Json::object());
+    const std::optional<Json> answer = co_await std::move(request);
+    co_return answer.has_value();
+}
+
 }  // namespace kelvaro::sync

@@ -97,4 +97,48 @@ private:
     LocalStore *local_;
 };
 
+// A point chosen on the map, as the listing calls send it.
+struct ListingPoint {
+    double lat = 0;
+    double lng = 0;
+    friend bool operator==(const ListingPoint &, const ListingPoint &) = default;
+};
+
+// The listing's chosen values as a request body, each key only when its value is not empty, in
+// the order public_media, public_description, public_district, public_map {lat, lng}. The
+// channel post starts `into` with its two identifiers.
+Json publicListingBody(const std::vector<QString> &media, const QString &description, const QString &districtId,
+                       const std::optional<ListingPoint> &point, Json into = Json::object());
+
+// The editor's map point of a listing: a missing lat or lng is 0; none without public_map.
+std::optional<ListingPoint> listingPointOf(const PublicInfo &info);
+
+inline const QString kFileNotOnServer = QStringLiteral("این فایل هنوز روی سرور ثبت نشده است.");
+
+// The public listing and private link calls of one file, with the signed-in user's tokens;
+// every path ends in the file's server id as one percent-encoded segment. A file without a
+// server id sends nothing: the hub's message callback says so and the call gives nothing.
+class PublicListingService {
+public:
+    PublicListingService(ApiHub &hub, LocalStore &local) : hub_(&hub), local_(&local) {}
+
+    // GET property/public_info/<id>: the answer's data; an empty listing when data is missing
+    // or null; none without an answer or when data failed the read (one log line).
+    QCoro::Task<std::optional<PublicInfo>> getPublicInfo(QString fileId);
+    // PUT property/public_info/<id> with the body; true when any answer came.
+    QCoro::Task<bool> updatePublicInfo(QString fileId, Json body);
+    // PUT property/private/generate_link/<id> with {}: the text `link` inside data; none
+    // without one.
+    QCoro::Task<std::optional<QString>> generatePublicLink(QString fileId);
+    // DELETE property/private/remove_link/<id> with {}; true when any answer came.
+    QCoro::Task<bool> removePublicLink(QString fileId);
+
+private:
+    bool refuseWithoutId(const QString &fileId) const;
+    QCoro::Task<std::optional<Json>> send(QString prefix, QString fileId, QString method, Json body);
+
+    ApiHub *hub_;
+    LocalStore *local_;
+};
+
 }  // namespace kelvaro::sync

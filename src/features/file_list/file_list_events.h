@@ -3,8 +3,10 @@
 // cards and the live updates ask of the list.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "data/db/filter_item.h"
@@ -87,5 +89,60 @@ struct FileListFileRefreshRequested {
 struct FileListFileReturned {
     QString serverId;
 };
+
+// ---- Actions on the shown files ----
+
+// The value an action carries: a flag, a whole number (a trade code, a label, a date) or a text
+// (an agent's server id); none for "empty".
+using FileActionValue = std::variant<std::monostate, bool, std::int64_t, QString>;
+
+// One action on one file, built by the file card's menu. The actions: "bin", "delete",
+// "archive" (value the new trade code, with date), "empty", "pin", "status.ad", "label",
+// "date.register" (value in milliseconds) and, for batches only, "assignTo".
+struct FileBatchAction {
+    QString action;
+    QString id;  // the file's server id
+    FileActionValue value;
+    std::optional<std::int64_t> date;
+};
+
+// index −1 clears every selection.
+struct FileListSelectionToggled {
+    int index = -1;
+};
+struct FileListFileSelected {
+    int index = 0;
+    bool selected = false;
+};
+struct FileListFileActionRequested {
+    FileBatchAction action;
+};
+struct FileListBatchActionRequested {
+    QStringList ids;
+    QString action;
+    FileActionValue value;
+    std::optional<std::int64_t> date;
+};
+struct FileListSentToColleagues {
+    QStringList ids;
+    QStringList colleagues;
+};
+struct FileListHashtagsChanged {
+    QString serverId;
+    int index = 0;
+    QStringList removed;
+    QStringList added;
+};
+struct FileListCopyRequested {
+    int index = 0;
+};
+struct FileListVisitResultChosen {
+    db::FileItem item;
+    db::VisitResult result = db::VisitResult::unknown;
+};
+struct FileListDraftDeleted {
+    db::FileItem item;
+};
+struct FileListDisplayModeToggled {};
 
 }  // namespace kelvaro::file_list

@@ -1,6 +1,7 @@
 #include "features/file_list/file_list_holder.h"
 
 #include <QCoro/QCoroTimer>
+#include <QDateTime>
 #include <QDebug>
 #include <QPointer>
 #include <algorithm>
@@ -10,9 +11,14 @@
 #include "common/widgets/cabinet_pictures.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/binders/binder_services.h"
+#include "data/sync/channel_service.h"
+#include "data/sync/property_actions.h"
+#include "data/sync/settings_service.h"
+#include "data/sync/socket/live_store_ops.h"
 #include "data/sync/file_list_args.h"
 #include "data/sync/repositories.h"
 #include "data/sync/store_access.h"
+#include "common/widgets/toast.h"
 
 namespace kelvaro::file_list {
 
@@ -783,6 +789,356 @@ void FileListStateHolder::handle(const FileListFileReturned &e) {
     next.binCount = std::int64_t(currentBinCount(s));
     next.listReplaced = false;
     emitState(std::move(next));
+}
+
+// ---- Actions on the shown files ----
+
+namespace {
+
+const QString kSuccess = QStringLiteral("فایل با موفقیت ");
+
+// A registration date this far back keeps the file on the list (about eleven to thirteen months).
+constexpr std::int64_t kRegisterWindowOldest = 34186659000;
+constexpr std::int64_t kRegisterWindowNewest = 28927173000;
+
+int visitCode(db::VisitResult r) {
+    switch (r) {
+        case db::VisitResult::notSuitable:
+            return 1;
+        case db::VisitResult::visited:
+            return 2;
+        case db::VisitResult::partPaid:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+// Nothing selected, the mode off: a later batch acts on exactly the files the counter shows.
+void leaveSelection(FileListState &s) {
+    s.selectionMode = false;
+    for (db::FileItem &item : s.files) item.selected = false;
+    s.selectedCount = 0;
+}
+
+FileListToast successToast(const QString &text) {
+    return FileListToast{text, ToastStatus::success};
+}
+
+}  // namespace
+
+void FileListStateHolder::replaceFiles(FileListState &next, const QStringList &ids, bool removes) const {
+    for (const QString &id : ids) {
+        const auto at = positionOf(next.files, id);
+        if (!at) continue;
+        const db::FileItem old = next.files[*at];
+        next.files.erase(next.files.begin() + std::ptrdiff_t(*at));
+        if (removes) continue;
+        // A file that is no longer stored stays off the list.
+        if (auto stored = sync::getFileById(files(), old.file.id)) {
+            stored->visitResult = old.visitResult;
+            next.files.insert(next.files.begin() + std::ptrdiff_t(*at), std::move(*stored));
+        }
+    }
+}
+
+void FileListStateHolder::handle(const FileListSelectionToggled &e) {
+    const FileListState &s = state();
+    FileListState next = s;
+    const bool wasOn = s.selectionMode;
+    if (wasOn || e.index < 0) {
+        leaveSelection(next);
+    } else if (e.index < int(next.files.size())) {
+        next.files[std::size_t(e.index)].selected = true;
+        next.selectionMode = true;
+        next.selectedCount = 1;
+    } else {
+        return;
+    }
+    next.listReplaced = false;
+    emitState(std::move(next));
+}
+
+void FileListStateHolder::handle(const FileListFileSelected &e) {
+    const FileListState &s = state();
+    if (e.index < 0 || e.index >= int(s.files.size())) return;
+    FileListState next = s;
+    db::FileItem &item = next.files[std::size_t(e.index)];
+    // The counter follows the flags: a repeated report changes nothing.
+    if (item.selected != e.selected) {
+        item.selected = e.selected;
+        next.selectedCount = std::max(0, next.selectedCount + (e.selected ? 1 : -1));
+    }
+    next.listReplaced = false;
+    emitState(std::move(next));
+}
+
+QCoro::Task<> FileListStateHolder::handle(const FileListFileActionRequested &e) {
+    QPointer<FileListStateHolder> self(this);
+    const FileBatchAction a = e.action;
+    const FileListState start = state();
+    if (start.status == FileListStatus::open) co_return;
+    sync::FileService service(*services_.local, *services_.hub);
+    const bool *flag = std::get_if<bool>(&a.value);
+    const std::int64_t *number = std::get_if<std::int64_t>(&a.value);
+    const QStringList one{a.id};
+    bool ok = false;
+    bool removes = false;
+    bool empties = false;
+    bool recount = false;
+    QString text;
+    if (a.action == u"bin") {
+        if (!flag) co_return;
+        {
+            auto task = service.deletePropertiesAndStore(one, *flag);
+            ok = co_await std::move(task);
+        }
+        removes = true;
+        text = kSuccess + (*flag ? QStringLiteral("به سطل آشغال انتقال یافت.") : QStringLiteral("بازیابی شد."));
+    } else if (a.action == u"delete") {
+        {
+            auto task = service.markDeadAndStore(one, flag ? *flag : true);
+            ok = co_await std::move(task);
+        }
+        removes = true;
+        text = kSuccess + QStringLiteral("حذف شد.");
+    } else if (a.action == u"archive") {
+        if (!number) co_return;
+        {
+            auto task = service.archivePropertiesAndStore(a.date.value_or(0), one, *number);
+            ok = co_await std::move(task);
+        }
+        removes = true;
+        text = kSuccess + (*number > 8 ? QStringLiteral("بایگانی شد.") : QStringLiteral("به کلوارو اصلی منتقل شد."));
+    } else if (a.action == u"empty") {
+        auto task = service.emptyBin(start.filters, std::max<std::int64_t>(0, start.propertyType.value_or(0)),
+                                     std::max<std::int64_t>(0, start.tradeType.value_or(0)));
+        ok = co_await std::move(task);
+        empties = true;
+    } else if (a.action == u"pin") {
+        if (!flag) co_return;
+        {
+            auto task = service.pinPropertiesAndStore(one, *flag);
+            ok = co_await std::move(task);
+        }
+    } else if (a.action == u"status.ad") {
+        if (flag) {
+            sync::ChannelService channels(*services_.hub, *services_.local, services_.myChannel);
+            {
+                auto task = channels.removeFileFromChannelAndMark(channels.myChannelId(), a.id);
+                ok = co_await std::move(task);
+            }
+            removes = start.pageType == FileListPageType::channel;
+        } else {
+            ok = true;  // the ad editor saved: the file is only read again
+        }
+    } else if (a.action == u"label") {
+        if (!number) co_return;
+        {
+            auto task = service.saveFileLabel(a.id, *number);
+            ok = co_await std::move(task);
+        }
+    } else if (a.action == u"date.register") {
+        if (!number) co_return;
+        {
+            auto task = service.setRegisterDate(a.id, *number);
+            ok = co_await std::move(task);
+        }
+        const std::int64_t now = services_.now ? services_.now() : QDateTime::currentMSecsSinceEpoch();
+        removes = *number < now - kRegisterWindowOldest || *number > now - kRegisterWindowNewest;
+        recount = removes;
+        text = kSuccess + QStringLiteral("بایگانی شد.");
+    } else {
+        co_return;
+    }
+    if (!self || !ok) co_return;
+
+    FileListState next = state();
+    if (removes || empties) next.binCount = std::int64_t(currentBinCount(next));
+    if (empties)
+        next.files.clear();
+    else
+        replaceFiles(next, one, removes);
+    if (recount) {
+        next.tabs = sync::loadPropertyTypeTabs(*services_.local, next.filters, next.tradeType.value_or(-1));
+        const std::int64_t at = next.propertyType.value_or(0) - 50;
+        if (!next.tabs.empty() && at >= 0 && at < std::int64_t(next.tabs.size()))
+            for (std::size_t i = 0; i < next.tabs.size(); ++i) next.tabs[i].selected = std::int64_t(i) == at;
+    }
+    next.listReplaced = false;
+    if (removes && !text.isEmpty()) {
+        FileListState shown = next;
+        shown.toast = successToast(text);
+        emitState(std::move(shown));
+        co_await pause(200);
+        if (!self) co_return;
+    }
+    next.toast = std::nullopt;
+    emitState(std::move(next));
+}
+
+QCoro::Task<> FileListStateHolder::handle(const FileListBatchActionRequested &e) {
+    QPointer<FileListStateHolder> self(this);
+    const FileListBatchActionRequested b = e;
+    const FileListState start = state();
+    if (start.status == FileListStatus::open) co_return;
+    sync::FileService service(*services_.local, *services_.hub);
+    const bool *flag = std::get_if<bool>(&b.value);
+    const std::int64_t *number = std::get_if<std::int64_t>(&b.value);
+    bool ok = false;
+    bool removes = false;
+    bool empties = false;
+    if (b.action == u"bin") {
+        if (!flag) co_return;
+        {
+            auto task = service.deletePropertiesAndStore(b.ids, *flag);
+            ok = co_await std::move(task);
+        }
+        removes = true;
+    } else if (b.action == u"pin") {
+        if (!flag) co_return;
+        {
+            auto task = service.pinPropertiesAndStore(b.ids, *flag);
+            ok = co_await std::move(task);
+        }
+    } else if (b.action == u"archive") {
+        if (!number) co_return;
+        {
+            auto task = service.archivePropertiesAndStore(b.date.value_or(0), b.ids, *number);
+            ok = co_await std::move(task);
+        }
+        removes = true;
+    } else if (b.action == u"delete") {
+        {
+            auto task = service.markDeadAndStore(b.ids, flag ? *flag : true);
+            ok = co_await std::move(task);
+        }
+        removes = true;
+    } else if (b.action == u"assignTo") {
+        const QString *agent = std::get_if<QString>(&b.value);
+        {
+            auto task = service.assignFiles(agent ? *agent : QString(), b.ids);
+            ok = co_await std::move(task);
+        }
+    } else if (b.action == u"empty") {
+        auto task = service.emptyBin(start.filters, std::max<std::int64_t>(0, start.propertyType.value_or(0)),
+                                     std::max<std::int64_t>(0, start.tradeType.value_or(0)));
+        ok = co_await std::move(task);
+        empties = true;
+    } else {
+        co_return;
+    }
+    if (!self || !ok) co_return;
+    FileListState next = state();
+    if (removes || empties) next.binCount = std::int64_t(currentBinCount(next));
+    if (empties)
+        next.files.clear();
+    else
+        replaceFiles(next, b.ids, removes);
+    leaveSelection(next);
+    next.listReplaced = false;
+    emitState(std::move(next));
+}
+
+QCoro::Task<> FileListStateHolder::handle(const FileListSentToColleagues &e) {
+    sync::FileService service(*services_.local, *services_.hub);
+    auto sentTask = service.sendFilesToColleagues(e.ids, e.colleagues);
+    const bool sent = co_await std::move(sentTask);
+    if (sent) showToast(QStringLiteral("ارسال فایل با موفقیت انجام شد."));
+}
+
+QCoro::Task<> FileListStateHolder::handle(const FileListHashtagsChanged &e) {
+    QPointer<FileListStateHolder> self(this);
+    const FileListHashtagsChanged change = e;
+    sync::FileService service(*services_.local, *services_.hub);
+    auto task = service.saveFileHashtags(change.added, change.serverId, change.removed);
+    const bool ok = co_await std::move(task);
+    if (!self || !ok) co_return;
+    FileListState next = state();
+    if (auto stored = sync::findFileById(*services_.local, change.serverId);
+        stored && change.index >= 0 && change.index < int(next.files.size())) {
+        const db::FileItem old = next.files[std::size_t(change.index)];
+        stored->selected = old.selected;
+        stored->visitResult = old.visitResult;
+        next.files[std::size_t(change.index)] = std::move(*stored);
+    }
+    next.listReplaced = false;
+    FileListState shown = next;
+    shown.toast = successToast(QStringLiteral("برچسب های فایل با موفقیت ویرایش شد."));
+    emitState(std::move(shown));
+    co_await pause(1000);
+    if (!self) co_return;
+    FileListState after = state();
+    after.toast = std::nullopt;
+    after.listReplaced = false;
+    emitState(std::move(after));
+}
+
+QCoro::Task<> FileListStateHolder::handle(const FileListCopyRequested &e) {
+    QPointer<FileListStateHolder> self(this);
+    const FileListState &s = state();
+    if (e.index < 0 || e.index >= int(s.files.size())) co_return;
+    const QString id = s.files[std::size_t(e.index)].file.serverId.value_or(QString());
+    sync::FileService service(*services_.local, *services_.hub);
+    auto copyTask = service.copyFile(id);
+    const std::optional<db::File> copy = co_await std::move(copyTask);
+    if (!self || !copy) co_return;
+    FileListState next = state();
+    db::FileItem item;
+    item.file = *copy;
+    next.files.insert(next.files.begin(), std::move(item));
+    next.listReplaced = false;
+    emitState(std::move(next));
+}
+
+QCoro::Task<> FileListStateHolder::handle(const FileListVisitResultChosen &e) {
+    QPointer<FileListStateHolder> self(this);
+    const db::FileItem item = e.item;
+    const db::VisitResult chosen = e.result;
+    const FileListState &s = state();
+    const bool same = item.visitResult && *item.visitResult == chosen;
+    const int code = same ? -1 : visitCode(chosen);
+    const QString source = s.matchSource ? s.matchSource->file.serverId.value_or(QString()) : QString();
+    sync::FileService service(*services_.local, *services_.hub);
+    auto okTask = service.saveVisitResult(source, item.file.propertyType,
+                                                     item.file.serverId.value_or(QString()), code);
+    const bool ok = co_await std::move(okTask);
+    if (!self || !ok) co_return;
+    FileListState next = state();
+    for (db::FileItem &shown : next.files) {
+        if (shown.file.id != item.file.id) continue;
+        shown.visitResult = same ? db::VisitResult::unknown : chosen;
+        break;
+    }
+    next.listReplaced = false;
+    emitState(std::move(next));
+}
+
+void FileListStateHolder::handle(const FileListDraftDeleted &e) {
+    sync::FileService service(*services_.local, *services_.hub);
+    if (!service.deleteStoredFile(e.item)) return;
+    FileListState next = state();
+    for (auto it = next.files.begin(); it != next.files.end(); ++it) {
+        if (it->file.id != e.item.file.id) continue;
+        next.files.erase(it);
+        break;
+    }
+    const std::int64_t at = e.item.file.propertyType - 50;
+    if (at >= 0 && at < std::int64_t(next.tabs.size()) && next.tabs[std::size_t(at)].count > 0)
+        next.tabs[std::size_t(at)].count -= 1;
+    next.listReplaced = false;
+    emitState(std::move(next));
+}
+
+void FileListStateHolder::handle(const FileListDisplayModeToggled &) {
+    auto &settings = services_.local->entityBox<sync::SettingsRepository>();
+    db::Settings row = sync::getSettings(settings);
+    const auto target = row.fileItemTemplateId.target();
+    if (!target) return;
+    db::FileItemTemplate flipped = *target;
+    flipped.isRow = !flipped.isRow;
+    sync::SettingsService(*services_.local, services_.settingsChanged).setFileItemTemplate(flipped);
+    emitState(state());
 }
 
 }  // namespace kelvaro::file_list

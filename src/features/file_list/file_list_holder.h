@@ -40,6 +40,12 @@ struct FileListServices {
     EventEmitter *emitter = nullptr;
     // The page's grid of a binder or search list; one column of no height when unset.
     std::function<FileListGrid()> cardGrid;
+    // The user's own channel record as last fetched (its "_id" takes a file off the channel).
+    std::optional<Json> *myChannel = nullptr;
+    // Told when the card layout was switched and stored.
+    std::function<void(const db::Settings &)> settingsChanged;
+    // The current time in milliseconds since 1970 (the registration-date window); the clock when unset.
+    std::function<std::int64_t()> now;
 };
 
 // One loaded page and whether a next one may follow.
@@ -56,7 +62,10 @@ class FileListStateHolder
                          FileListMatchFiltersReturned, FileListSortChosen, FileListScrollRestoreRequested,
                          FileListScrollToTopRequested, FileListScrollTopButtonSet, FileListVisitTabChosen,
                          FileListFileChanged, FileListActionsPushed, FileListBinderChanged,
-                         FileListFileRefreshRequested, FileListFileReturned>,
+                         FileListFileRefreshRequested, FileListFileReturned, FileListSelectionToggled,
+                         FileListFileSelected, FileListFileActionRequested, FileListBatchActionRequested,
+                         FileListSentToColleagues, FileListHashtagsChanged, FileListCopyRequested,
+                         FileListVisitResultChosen, FileListDraftDeleted, FileListDisplayModeToggled>,
       public file_views::FileListScrollHolder {
     Q_OBJECT
 public:
@@ -87,6 +96,16 @@ public:
     void handle(const FileListBinderChanged &e);
     void handle(const FileListFileRefreshRequested &e);
     void handle(const FileListFileReturned &e);
+    void handle(const FileListSelectionToggled &e);
+    void handle(const FileListFileSelected &e);
+    QCoro::Task<> handle(const FileListFileActionRequested &e);
+    QCoro::Task<> handle(const FileListBatchActionRequested &e);
+    QCoro::Task<> handle(const FileListSentToColleagues &e);
+    QCoro::Task<> handle(const FileListHashtagsChanged &e);
+    QCoro::Task<> handle(const FileListCopyRequested &e);
+    QCoro::Task<> handle(const FileListVisitResultChosen &e);
+    void handle(const FileListDraftDeleted &e);
+    void handle(const FileListDisplayModeToggled &);
 
     // The list's scroll listener reads the scroll fields and sends the two events through these.
     file_views::FileListScrollFields scrollFields() const override;
@@ -130,6 +149,8 @@ private:
     void subscribe(bool binderList);
     // Page 1 of the changed conditions with the number of files they select as the title.
     void reloadWithFilters(FileListState next);
+    // Each file of the ids takes its stored version at its place; `removes` drops it instead.
+    void replaceFiles(FileListState &next, const QStringList &ids, bool removes) const;
 
     FileListServices services_;
     std::unique_ptr<PageSubscriptions> subscriptions_;

@@ -34,20 +34,7 @@ std::int64_t foldedTradeType(std::int64_t tradeType) {
 }
 
 std::vector<db::FormInput> choosePrintFields(const std::vector<db::FormCard> &cards, bool showAmounts) {
-    std::vector<db::FormInput> fields;
-    if (cards.empty()) return fields;
-    static const QStringList leftOutGroups = {QStringLiteral("district"), QStringLiteral("customer"),
-                                              QStringLiteral("guard"), QStringLiteral("code")};
-    for (const auto &input : cards.front().inputs.items()) {
-        if (!input) continue;
-        const QString group = textOr(input->parentKey);
-        const QString key = textOr(input->key);
-        if (leftOutGroups.contains(group)) continue;
-        if (key == QLatin1String("address") || key == QLatin1String("city")) continue;
-        if (!showAmounts && group == QLatin1String("price")) continue;
-        fields.push_back(*input);
-    }
-    return fields;
+    return sync::fileViewFields(cards, showAmounts);
 }
 
 int printRowCount(int fieldCount) {

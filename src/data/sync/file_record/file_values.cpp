@@ -153,4 +153,21 @@ int chipsPerRow(const std::vector<std::shared_ptr<db::FormToggle>> &toggles) {
     return total <= 29 ? 4 : 3;
 }
 
+std::vector<db::FormInput> fileViewFields(const std::vector<db::FormCard> &cards, bool withPrices) {
+    std::vector<db::FormInput> fields;
+    if (cards.empty()) return fields;
+    static const QStringList leftOutGroups = {QStringLiteral("district"), QStringLiteral("customer"),
+                                              QStringLiteral("guard"), QStringLiteral("code")};
+    for (const auto &input : cards.front().inputs.items()) {
+        if (!input) continue;
+        const QString group = textOr(input->parentKey);
+        const QString key = textOr(input->key);
+        if (leftOutGroups.contains(group)) continue;
+        if (key == QLatin1String("address") || key == QLatin1String("city")) continue;
+        if (!withPrices && group == QLatin1String("price")) continue;
+        fields.push_back(*input);
+    }
+    return fields;
+}
+
 }  // namespace kelvaro::sync

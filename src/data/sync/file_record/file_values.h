@@ -52,6 +52,11 @@ std::vector<db::FormCard> formCardsOf(const FormRepository &forms, std::int64_t 
 std::vector<db::FormCard> loadFormCards(const FormRepository &forms, std::int64_t trade,
                                         std::int64_t property);
 
+// The inputs of the first card that a file's view and printout show, in card order: none of the
+// groups district, customer, guard and code, nor the keys address and city, and the price group
+// only with withPrices.
+std::vector<db::FormInput> fileViewFields(const std::vector<db::FormCard> &cards, bool withPrices);
+
 // A card shows as rows of text fields when it has no toggles or no title, and no stepper.
 bool isInputsCard(const db::FormCard &card);
 // Chips per row of a card's toggles: 4 when the first is a trade toggle, or when there are
