@@ -12,6 +12,7 @@
 #include "common/widgets/app_text.h"
 #include "common/widgets/map/map_view.h"
 #include "data/db/filter_item.h"
+#include "data/sync/import/record_import.h"
 #include "data/sync/repositories.h"
 #include "features/map/map_page.h"
 #include "features/map/map_view_holder.h"
@@ -240,6 +241,25 @@ TEST_F(MapHolderTest, FilesInTheBoxBoundsIncludedOffersOnlyWithoutTradeType) {
     h->add(RemoveMapFilterChip{1});
     EXPECT_FALSE(h->state().propertyType);
     EXPECT_EQ(h->state().tradeType, 2);
+}
+
+TEST_F(MapHolderTest, ImportedFileWithItsServerLocationIsFound) {
+    me = signIn(std::nullopt, std::nullopt);
+    const Json record = {{"_id", "p1"},
+                         {"type", 50},
+                         {"trade_ref", 1},
+                         {"code", {{"auto", 5}}},
+                         {"price", {{"price_1", 10}, {"price_2", 20}}},
+                         {"dates", {{"register", 1}, {"create", 1}}},
+                         {"map", {{"lat", 35.69}, {"lng", 51.39}}}};
+    auto &files = local.entityBox<sync::FileRepository>();
+    db::File f = sync::importFile(files, record);
+    f.userId.setTargetId(me.id);
+    sync::saveImportedFile(files, f);
+    const auto markers = loadMapFiles(local, {}, mapPointAt(35.6892, 51.389), std::nullopt, std::nullopt);
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0].id, f.id);
+    EXPECT_EQ(markers[0].point, mapPointAt(35.69, 51.39));
 }
 
 TEST_F(MapHolderTest, OpeningPointFollowsItsChainAndFailuresFallBack) {
