@@ -400,6 +400,9 @@ TEST_F(MapHolderTest, PageShowsBarChipsMarkersAndPreviewCard) {
     EXPECT_TRUE(page->filterButton()->isVisibleTo(page));
     EXPECT_EQ(page->mapView()->markers().size(), 1u);  // the place marker only
 
+    // A click on the map itself is the tap.
+    QTest::mouseClick(page->mapView(), Qt::LeftButton, {}, page->mapView()->rect().center() + QPoint(3, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->holder().state().status == MapViewStatus::normal; }, 3000));
     page->holder().add(MapTapped{mapPointAt(35.7, 51.4)});
     ASSERT_EQ(page->mapView()->markers().size(), 2u);
     EXPECT_EQ(page->mapView()->markers()[1].box, QSizeF(50, 50));
