@@ -27,6 +27,7 @@
 #include "features/file/file_media_section.h"
 #include "features/file_list/file_list_page.h"
 #include "features/file_log/file_log_page.h"
+#include "features/match_filter/match_filter_page.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
@@ -446,6 +447,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         QString query = QStringLiteral("null");
         if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
         return new map::MapPage(app->localStore, query);
+    });
+
+    setRoutePageBuilder(QStringLiteral("match_filter"), [app](const RouteState &state) -> QWidget * {
+        QString query;
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        return new match_filter::MatchFilterPage(app->localStore, app->hub, query);
     });
 
     setRoutePageBuilder(QStringLiteral("filter"), [app](const RouteState &state) -> QWidget * {
