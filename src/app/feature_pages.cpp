@@ -12,6 +12,7 @@
 #include "app/root_view.h"
 #include "app/routes.h"
 #include "app/shell_actions.h"
+#include "app/viewer_wiring.h"
 #include "common/widgets/desktop_page_panel.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/channel_service.h"
@@ -24,6 +25,7 @@
 #include "features/device_list/device_list_page.h"
 #include "features/file/file_editor_page.h"
 #include "features/file/file_media_section.h"
+#include "features/file_details/file_details_page.h"
 #include "features/file_list/file_list_page.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
@@ -423,6 +425,17 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         QString query;
         if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
         return makeFileListPage(*app, query);
+    });
+
+    setRoutePageBuilder(QStringLiteral("file_details"), [app](const RouteState &state) -> QWidget * {
+        QString params;
+        if (const auto *text = std::get_if<QString>(&state.argument)) params = *text;
+        file_details::FileDetailsServices s;
+        s.local = &app->localStore;
+        s.hub = &app->hub;
+        file_details::FileDetailsPageHooks hooks;
+        hooks.media = viewerMediaFor(*app);
+        return new file_details::FileDetailsPage(std::move(s), params, std::move(hooks));
     });
 
     setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {
