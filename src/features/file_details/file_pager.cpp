@@ -70,6 +70,8 @@ QWidget *FilePager::pageAt(int index) const {
 void FilePager::setPosition(double page) {
     if (count_ == 0) return;
     page = std::clamp(page, 0.0, double(count_ - 1));
+    // An animation's first frame at the start position is no move.
+    if (page == current_) return;
     current_ = page;
     place();
     emit positionChanged(page);
