@@ -24,6 +24,7 @@
 #include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
 #include "features/file/file_editor_page.h"
+#include "features/filter/file_filter_page.h"
 #include "features/file/file_media_section.h"
 #include "features/file_details/file_details_page.h"
 #include "features/file_list/file_list_page.h"
@@ -436,6 +437,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         file_details::FileDetailsPageHooks hooks;
         hooks.media = viewerMediaFor(*app);
         return new file_details::FileDetailsPage(std::move(s), params, std::move(hooks));
+    });
+
+    setRoutePageBuilder(QStringLiteral("filter"), [app](const RouteState &state) -> QWidget * {
+        QString query;
+        if (const auto *text = std::get_if<std::optional<QString>>(&state.argument)) query = text->value_or(QString());
+        return new filter::FileFilterPage(app->hub, app->localStore, query);
     });
 
     setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {
