@@ -255,7 +255,11 @@ private:
 
 RentConversionRow::RentConversionRow(const db::File &file, QColor cardColour, QColor accentColour,
                                      const QString &locationText, std::function<void(bool)> lock, QWidget *parent)
-    : QWidget(parent), model_(RentConversion::forFile(file)), lock_(std::move(lock)), accent_(accentColour) {
+    : QWidget(parent),
+      model_(RentConversion::forFile(file)),
+      lock_(std::move(lock)),
+      card_(cardColour),
+      accent_(accentColour) {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
@@ -280,7 +284,7 @@ RentConversionRow::RentConversionRow(const db::File &file, QColor cardColour, QC
 }
 
 void RentConversionRow::showAmounts() {
-    auto *fresh = new InfoPairRow(pair_->palette().color(QPalette::Window), QStringLiteral("مبلغ رهن"),
+    auto *fresh = new InfoPairRow(card_, QStringLiteral("مبلغ رهن"),
                                   formatThousands(model_.mortgage), QStringLiteral("مبلغ اجاره"),
                                   formatThousands(model_.rent));
     if (auto *l = qobject_cast<QVBoxLayout *>(layout())) {
@@ -478,8 +482,11 @@ QWidget *FileView::makeRow(const FileViewRow &row) {
             return new TitledChipGrid(names, QStringLiteral("برچسب ها"), card, rows_.accentColour);
         }
         case FileViewRowKind::description: {
+            // The block's own line step counts the size in pixels and cuts a bold 16 line; the
+            // font's line height fits it.
             QWidget *text = chatTextBlock(nightMode() ? AppColors::nightText : AppColors::charcoal, 0,
-                                          rows_.description, 16, Qt::AlignCenter, true, 1.4, QMargins(8, 8, 8, 8));
+                                          rows_.description, 16, Qt::AlignCenter, true, std::nullopt,
+                                          QMargins(8, 8, 8, 8));
             return boxed(text, card, QMargins(0, 0, 0, 0));
         }
         case FileViewRowKind::map: {

@@ -150,6 +150,7 @@ private:
     void showAmounts();
     RentConversion model_;
     std::function<void(bool)> lock_;
+    QColor card_;
     QColor accent_;
     QWidget *track_ = nullptr;
     QWidget *pair_ = nullptr;
