@@ -28,6 +28,7 @@
 #include "features/file/file_media_section.h"
 #include "features/file_details/file_details_page.h"
 #include "features/file_list/file_list_page.h"
+#include "features/file_log/file_log_page.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
@@ -414,6 +415,14 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         QString query;
         if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
         return new friends::SendToColleaguesPage(app->hub, app->localStore, query);
+    });
+
+    setRoutePageBuilder(QStringLiteral("file_log"), [app](const RouteState &state) -> QWidget * {
+        QString query;
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        // Opened without arguments: the history of no file.
+        if (query.isEmpty()) query = QStringLiteral("{}");
+        return new file_log::FileLogPage(app->hub, app->localStore, query);
     });
 
     setRoutePageBuilder(QStringLiteral("report"), [app](const RouteState &state) -> QWidget * {
