@@ -24,6 +24,7 @@
 #include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
 #include "features/file/file_editor_page.h"
+#include "features/file/file_editor_state.h"
 #include "features/filter/file_filter_page.h"
 #include "features/file/file_media_section.h"
 #include "features/file_details/file_details_page.h"
@@ -445,6 +446,11 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         s.hub = &app->hub;
         file_details::FileDetailsPageHooks hooks;
         hooks.media = viewerMediaFor(*app);
+        hooks.editorQuery = [](db::Id id) {
+            file_editor::FileEditorArgs args;
+            args.fileId = id;
+            return file_editor::fileEditorArgsToJson(args);
+        };
         return new file_details::FileDetailsPage(std::move(s), params, std::move(hooks));
     });
 

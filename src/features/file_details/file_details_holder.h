@@ -21,7 +21,7 @@
 #include "data/sync/file_list_args.h"
 #include "data/sync/local_store.h"
 #include "features/file_details/file_details_routines.h"
-#include "features/file_list/file_list_events.h"
+#include "features/shared/file_batch_action.h"
 
 namespace kelvaro {
 class ApiHub;

@@ -9,7 +9,6 @@
 #include "common/widgets/palette.h"
 #include "data/sync/file_list_args.h"
 #include "data/sync/file_texts.h"
-#include "features/file/file_editor_state.h"
 #include "features/file_details/file_pager.h"
 #include "features/shared/file_view.h"
 
@@ -107,6 +106,7 @@ void FileDetailsPage::render() {
 void FileDetailsPage::editCurrentFile() {
     const FileDetailsState &s = holder_->state();
     if (s.currentIndex < 0 || s.currentIndex >= int(s.files.size())) return;
+    if (!hooks_.editorQuery) return;
     const int index = s.currentIndex;
     const db::FileItem item = s.files[std::size_t(index)];
     QPointer<FileDetailsPage> self(this);
@@ -115,9 +115,7 @@ void FileDetailsPage::editCurrentFile() {
         if (self) self->holder_->add(FileEditReturned{std::nullopt, index});
     };
     PageQuery query;
-    file_editor::FileEditorArgs args;
-    args.fileId = item.file.id;
-    query.insert(QStringLiteral("query"), file_editor::fileEditorArgsToJson(args));
+    query.insert(QStringLiteral("query"), hooks_.editorQuery(item.file.id));
     openPage(this, QStringLiteral("file"), query, std::move(callbacks));
     if (inDesktopMode())
         labelHostTabAfterFrame(this, QStringLiteral("ویرایش ") + sync::fileCodeText(item), QStringLiteral("edit"),

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "common/media/viewer_media.h"
 #include "features/file_details/file_details_holder.h"
@@ -17,6 +18,8 @@ namespace kelvaro::file_details {
 
 struct FileDetailsPageHooks {
     media::ViewerMedia media;
+    // The editor route's query text for a stored file.
+    std::function<QString(db::Id)> editorQuery;
 };
 
 class FileDetailsPage : public QWidget {
