@@ -30,6 +30,7 @@
 #include "features/file_details/file_details_page.h"
 #include "features/file_list/file_list_page.h"
 #include "features/file_log/file_log_page.h"
+#include "features/match_filter/match_filter_page.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
@@ -452,6 +453,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
             return file_editor::fileEditorArgsToJson(args);
         };
         return new file_details::FileDetailsPage(std::move(s), params, std::move(hooks));
+    });
+
+    setRoutePageBuilder(QStringLiteral("match_filter"), [app](const RouteState &state) -> QWidget * {
+        QString query;
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        return new match_filter::MatchFilterPage(app->localStore, app->hub, query);
     });
 
     setRoutePageBuilder(QStringLiteral("filter"), [app](const RouteState &state) -> QWidget * {

@@ -21,7 +21,8 @@ public:
     // channel record. Gives whether one came; a failed request leaves the record as it was.
     QCoro::Task<bool> fetchMyChannel();
     // PUT channel/property_remove {channel_id, property_id}; on an answer the stored file's
-    // listing status becomes unpublished (0). False without an answer.
+    // listing status becomes unpublished (0). False without an answer, when the local mark
+    // fails, or without either id (nothing sent, the hub's message says which).
     QCoro::Task<bool> removeFileFromChannelAndMark(QString channelId, QString fileServerId);
     // The `_id` of the user's channel as last fetched; empty when none.
     QString myChannelId() const;
@@ -32,11 +33,11 @@ public:
     QCoro::Task<bool> addFileToChannelAndMark(QString channelId, QString fileId, QString description,
                                               QString districtId, std::optional<ListingPoint> point,
                                               std::vector<QString> media);
+
+private:
     // Without a channel id or a file server id: says which through the hub's message callback
     // and gives true, so the caller sends nothing.
     bool refuseWithoutIds(const QString &channelId, const QString &fileId) const;
-
-private:
     bool markAdStatus(const QString &fileId, int status) const;
 
     ApiHub *hub_;
