@@ -93,7 +93,8 @@ FileActionBar::FileActionBar(std::vector<FileActionBarEntry> entries, std::funct
             if (onTap) onTap(kind);
         });
         button->setCursor(Qt::PointingHandCursor);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        button->setMinimumSize(0, 0);
+        button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         buttons_.push_back(button);
         row->addWidget(button, 1);
     }
