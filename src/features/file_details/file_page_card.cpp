@@ -291,8 +291,9 @@ void FilePageCard::place() {
     // The menu icon 15 from the start (right) edge.
     menu_->setGeometry(w - 15 - 30, (kHeaderHeight - 30) / 2, 30, 30);
     code_->move((w - 160) / 2, 0);
-    if (labelBar_) labelBar_->raise();
+    // Back to front: the view, the action bar, the label bar, the header.
     if (actionBar_) actionBar_->raise();
+    if (labelBar_) labelBar_->raise();
     header_->raise();
 }
 
