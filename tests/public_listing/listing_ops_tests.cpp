@@ -76,7 +76,7 @@ protected:
         return e;
     }
 
-    std::optional<Json> myChannel = Json{{"_id", "ch-1"}, {"link", "amlak"}};
+    std::optional<Channel> myChannel = Channel{{}, "ch-1", {}, {}, "amlak", {}, 0, {}};
     std::shared_ptr<sync::PublicListingService> listing;
     std::shared_ptr<sync::ChannelService> channel;
     int redraws = 0, closes = 0, finishes = 0, leftAtStart = 0;
