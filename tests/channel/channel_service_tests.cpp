@@ -68,10 +68,11 @@ TEST(ChannelRecord, ReadsAndWrites) {
         EXPECT_EQ(channelFromJson(channelToJson(read)), read);
     }
     std::vector<std::string> keys;
-    for (const auto &item : channelToJson(channelFromJson(noAgents)).items()) keys.push_back(item.key());
+    const Json written = channelToJson(channelFromJson(noAgents));
+    for (auto it = written.begin(); it != written.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"user_ref", "_id", "title", "image", "link", "description",
                                               "permission", "agents"}));
-    EXPECT_EQ(channelToJson(channelFromJson(noAgents))["agents"], Json::array());
+    EXPECT_EQ(written.at("agents"), Json::array());
 }
 
 class ChannelServiceTest : public AccountTest {
@@ -200,7 +201,9 @@ TEST_F(ChannelServiceTest, DeletionUnpublishesTheOwnersFilesInPasses) {
     auto box = local.entityBox<sync::FileRepository>().box<db::File>();
     const auto &p = db::fileProps();
     EXPECT_EQ(box.count(p.dbAdStatus.equals(db::dbCode(db::AdStatus::published))), 2u);
-    EXPECT_EQ(box.count(p.dbAdStatus.equals(db::dbCode(db::AdStatus::unpublished)) && p.viewCount.equals(0)), 230u);
+    const auto unpublished = box.find(p.dbAdStatus.equals(db::dbCode(db::AdStatus::unpublished)));
+    EXPECT_EQ(unpublished.size(), 230u);
+    for (const db::File &f : unpublished) EXPECT_EQ(f.viewCount, 0);
     EXPECT_EQ(box.get(binned.id)->adStatus, db::AdStatus::published);
     EXPECT_EQ(box.get(elsewhere.id)->adStatus, db::AdStatus::published);
     EXPECT_EQ(box.get(edited.id)->adStatus, db::AdStatus::edited);
