@@ -6,6 +6,9 @@
 // the longest stretch the interface thread spent without a turn of its event loop while an
 // agent's filtered list started.
 //
+// countFilteredFiles is the search filter's count of a search over sale apartments with an area
+// range and a colour label: the plain count for the owner, the binders' one for the agent.
+//
 // KELVARO_BENCH_SMOKE=1 shrinks the store to ~2k files for the CI smoke run.
 
 #include <benchmark/benchmark.h>
@@ -24,6 +27,7 @@
 #include "data/sync/file_list_args.h"
 #include "data/sync/query/binder_pages.h"
 #include "features/file_list/file_list_holder.h"
+#include "features/filter/file_filter_controller.h"
 #include "real_code_store.h"
 
 using namespace kelvaro;
@@ -223,10 +227,26 @@ void BM_LongestSlice(benchmark::State &state) {
 
 }  // namespace
 
+void BM_CountFilteredFiles(benchmark::State &state) {
+    signIn(state.range(0) == 1);
+    std::vector<db::FilterItem> conditions = searchArgs().filters;
+    db::FilterItem label;
+    label.key = QStringLiteral("label");
+    label.value.value1 = QStringLiteral("4");
+    conditions.push_back(label);
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        n = filter::countFilteredFiles(env().store.local, conditions, 1, 50);
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["files"] = double(n);
+}
+
 BENCHMARK(BM_StartBinderList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartFilteredList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NextPage)->ArgsProduct({{2, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchTitleCount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountFilteredFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveEdit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PushedBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongestSlice)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -244,7 +264,7 @@ public:
             std::string family = name.substr(0, name.find('/'));
             // The agent's runs of the families that have one end in "/1".
             static const std::set<std::string> withAgent{"BM_StartFilteredList", "BM_NextPage",
-                                                         "BM_SearchTitleCount"};
+                                                         "BM_SearchTitleCount", "BM_CountFilteredFiles"};
             const bool agent = withAgent.count(family) != 0 && name.size() > 2 &&
                                name.compare(name.size() - 2, 2, "/1") == 0;
             if (agent) family += " (agent)";
@@ -260,6 +280,8 @@ public:
                                                            {"BM_NextPage (agent)", 25},
                                                            {"BM_SearchTitleCount", 15},
                                                            {"BM_SearchTitleCount (agent)", 100},
+                                                           {"BM_CountFilteredFiles", 15},
+                                                           {"BM_CountFilteredFiles (agent)", 100},
                                                            {"BM_LiveEdit", 3},
                                                            {"BM_PushedBatch", 50},
                                                            {"BM_LongestSlice", 50}};

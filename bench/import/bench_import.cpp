@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/json_reader.h"
 #include "data/sync/import/record_import.h"
 #include "data/sync/local_store.h"
 #include "data/sync/store_access.h"
@@ -130,7 +131,8 @@ void BM_ImportFilePages(benchmark::State &state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = threadCpuSeconds();
         for (const std::string &text : texts) {
-            const Json page = Json::parse(text);
+            // The reader every reply of the service goes through.
+            const Json page = parseJsonBounded(text);
             records += source.importFilesPage(page, {}, districts, hashtags, {});
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -148,6 +150,22 @@ void BM_ImportFilePages(benchmark::State &state) {
                 (long long)records, seconds, cpuSeconds, seconds > 0 ? double(records) / seconds : 0.0);
 }
 BENCHMARK(BM_ImportFilePages)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The parse alone, every page: 0 the library's own parser, 1 the reader the service's replies
+// go through (nesting bound checked first).
+void BM_ParseFilePages(benchmark::State &state) {
+    const auto &texts = pages();
+    std::size_t members = 0;
+    for (auto _ : state) {
+        for (const std::string &text : texts) {
+            const Json page = state.range(0) == 0 ? Json::parse(text) : parseJsonBounded(text);
+            members += page["data"].size();
+        }
+    }
+    benchmark::DoNotOptimize(members);
+    state.SetLabel(state.range(0) == 0 ? "library parser" : "bounded reader");
+}
+BENCHMARK(BM_ParseFilePages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

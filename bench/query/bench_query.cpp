@@ -43,8 +43,24 @@ using namespace kelvaro::sync;
 namespace {
 
 int fileCount() {
+    // KELVARO_BENCH_FILES sets the size by hand (the scaling runs: 10000, 100000, 1000000).
+    if (const char *files = std::getenv("KELVARO_BENCH_FILES"); files && std::atoi(files) > 0)
+        return std::atoi(files);
     const char *smoke = std::getenv("KELVARO_BENCH_SMOKE");
     return (smoke && *smoke && std::string(smoke) != "0") ? 2000 : 100000;
+}
+
+// The process's resident memory, in MB (0 where /proc cannot tell).
+double residentMb() {
+    FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
+    }
+    std::fclose(f);
+    return kb / 1024.0;
 }
 
 const char *const kStreets[] = {"ولیعصر",   "شریعتی",   "انقلاب",  "آزادی",
@@ -187,8 +203,8 @@ struct Fixture {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count();
         std::printf(
             "store of %d files made in %.1f s; first query after opening %.1f ms; first quick search "
-            "(text columns read) %.1f ms\n",
-            n, buildSeconds, coldFirstQueryMs, coldSearchMs);
+            "(text columns read) %.1f ms; resident memory with the store open %.0f MB\n",
+            n, buildSeconds, coldFirstQueryMs, coldSearchMs, residentMb());
     }
     FileRepository &files() { return local.entityBox<FileRepository>(); }
 

@@ -25,8 +25,24 @@ using namespace kelvaro::store;
 namespace {
 
 int fileCount() {
+    // KELVARO_BENCH_FILES sets the size by hand (the scaling runs: 10000, 100000, 1000000).
+    if (const char *files = std::getenv("KELVARO_BENCH_FILES"); files && std::atoi(files) > 0)
+        return std::atoi(files);
     const char *smoke = std::getenv("KELVARO_BENCH_SMOKE");
     return (smoke && *smoke && std::string(smoke) != "0") ? 2000 : 100000;
+}
+
+// The process's resident memory, in MB (0 where /proc cannot tell).
+double residentMb() {
+    FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
+    }
+    std::fclose(f);
+    return kb / 1024.0;
 }
 constexpr int kBatch = 500;
 
@@ -619,7 +635,7 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nfiles: %d\n", fileCount());
+        std::printf("\nfiles: %d; resident memory at the end %.0f MB\n", fileCount(), residentMb());
         for (const auto &[line, seconds] : results())
             std::printf("%-40s %10.2f ms\n", line.c_str(), seconds * 1000);
         std::printf("\n%-28s %14s %14s %14s %12s %12s\n", "line", "store", "sqlite", "sqlite tuned",

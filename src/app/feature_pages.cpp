@@ -25,8 +25,10 @@
 #include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
 #include "features/file/file_editor_page.h"
+#include "features/filter/file_filter_page.h"
 #include "features/file/file_media_section.h"
 #include "features/file_list/file_list_page.h"
+#include "features/file_log/file_log_page.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
@@ -468,6 +470,14 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         return new friends::SendToColleaguesPage(app->hub, app->localStore, query);
     });
 
+    setRoutePageBuilder(QStringLiteral("file_log"), [app](const RouteState &state) -> QWidget * {
+        QString query;
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        // Opened without arguments: the history of no file.
+        if (query.isEmpty()) query = QStringLiteral("{}");
+        return new file_log::FileLogPage(app->hub, app->localStore, query);
+    });
+
     setRoutePageBuilder(QStringLiteral("report"), [app](const RouteState &state) -> QWidget * {
         QString query;
         if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
@@ -478,6 +488,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         QString query;
         if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
         return makeFileListPage(*app, query);
+    });
+
+    setRoutePageBuilder(QStringLiteral("filter"), [app](const RouteState &state) -> QWidget * {
+        QString query;
+        if (const auto *text = std::get_if<std::optional<QString>>(&state.argument)) query = text->value_or(QString());
+        return new filter::FileFilterPage(app->hub, app->localStore, query);
     });
 
     setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {

@@ -143,4 +143,11 @@ QCoro::Task<std::optional<Json>> PropertyApi::dueDate(QString fileId, std::int64
     return request(QStringLiteral("property/due_date"), kPut, std::move(body), std::move(tokens));
 }
 
+QCoro::Task<std::optional<Json>> PropertyApi::fileLogs(QString fileId, SessionTokens tokens) {
+    QString path = pathWithId(QStringLiteral("property/logs/"), fileId);
+    auto pending = request(std::move(path), QStringLiteral("GET"), Json::object(), std::move(tokens));
+    auto answer = co_await std::move(pending);
+    co_return answer;
+}
+
 }  // namespace kelvaro

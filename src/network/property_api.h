@@ -51,6 +51,8 @@ public:
     QCoro::Task<std::optional<Json>> assign(QStringList propertyIds, QString agentId, SessionTokens tokens);
     // PUT property/due_date {property_id, date}.
     QCoro::Task<std::optional<Json>> dueDate(QString fileId, std::int64_t date, SessionTokens tokens);
+    // GET property/logs/<file>: the file's change history; an empty id asks property/logs/.
+    QCoro::Task<std::optional<Json>> fileLogs(QString fileId, SessionTokens tokens);
 
 private:
     QCoro::Task<std::optional<Json>> request(QString path, QString method, Json body, SessionTokens tokens);

@@ -60,10 +60,18 @@ TEST_F(EditorHolderTest, StepsKindsAndFiltersInOrder) {
     h->add(BinderFilterAdded{entry("price.price_1", "100", "200")});
     EXPECT_EQ(shape(h->state()),
               QStringList({"trade=2/-*", "property=50/-*", "district_ref=d1/-", "price.price_1=100/200"}));
-    // Removing a filter keeps the kinds; a default entry never goes.
-    h->add(BinderFilterRemoved{entry("district_ref", "d1")});
-    h->add(BinderFilterRemoved{h->state().filters[0]});
+    // Removal takes the very record the row shows: a record at another place, or an equal
+    // condition under another title, takes nothing away, yet the editor still answers.
+    const int before = emitted;
+    h->add(BinderFilterRemoved{h->state().filters[2], 3});
+    h->add(BinderFilterRemoved{entry("district_ref", "d1"), 2});
+    h->add(BinderFilterRemoved{h->state().filters[2], 7});
+    EXPECT_EQ(emitted, before + 3);
+    EXPECT_EQ(h->state().status, BinderEditorStatus::normal);
+    EXPECT_EQ(shape(h->state()).size(), 4);
+    h->add(BinderFilterRemoved{h->state().filters[2], 2});
     EXPECT_EQ(shape(h->state()), QStringList({"trade=2/-*", "property=50/-*", "price.price_1=100/200"}));
+    EXPECT_TRUE(h->state().filtersAllowed);
 
     // Another property type drops the filters but keeps the trade; another trade drops both.
     h->add(BinderPropertyTypeChosen{51, "ویلا"});

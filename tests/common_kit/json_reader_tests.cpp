@@ -82,3 +82,27 @@ TEST(BoundedJsonReader, ValuesReadBackAndErrorsNeverQuoteTheText) {
         }
     }
 }
+
+// The reader builds its values itself: the same value, types and key order as the library's
+// own parser, for every kind of value and for repeated keys.
+TEST(BoundedJsonReader, SameValuesAsTheLibraryParser) {
+    const std::string texts[] = {
+        R"({"_id":"64f0","type":3,"price":{"price_1":-12,"price_2":18446744073709551615,"loan":1.5e3},
+           "flags":[true,false,null],"empty":{},"none":[],"text":"\u0622\u067e \"q\" \\ \/ \t"})",
+        R"({"a":1,"b":2,"a":{"x":[1,{"a":0,"a":"last"}]},"c":3})",  // repeated keys: first place, last value
+        R"([[],[[{}]],{"k":[1,2,3]},"s",-0,0.0,1e-7,9223372036854775807,-9223372036854775808])",
+        R"("only a text")", "42", "null", R"(  {"spaced" : [ 1 , 2 ] }  )",
+        R"({"data":[{"_id":"1","info":{"desc":"آپارتمان نورگیر"}},{"_id":"2","info":{}}]})",
+    };
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text);
+        const auto ours = parseJsonBounded(text);
+        const auto theirs = nlohmann::ordered_json::parse(text);
+        EXPECT_EQ(ours, theirs);
+        EXPECT_EQ(ours.dump(), theirs.dump());  // also the key order and the number kinds
+    }
+    for (const std::string broken : {"{", R"({"a":})", "[1,]", R"({"a" 1})", "01", "1 2", "[nul]"}) {
+        SCOPED_TRACE(broken);
+        EXPECT_THROW(parseJsonBounded(broken), JsonReadError);
+    }
+}

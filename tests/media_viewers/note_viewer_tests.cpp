@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "common/widgets/media/media_viewer.h"
@@ -136,4 +137,63 @@ TEST_F(NoteViewer, AVideoNoteOpensTheVideoView) {
     ASSERT_NE(video, nullptr);
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(video->ready());
+}
+
+// With a short controls time: the controls hide, a key release does nothing, a held arrow
+// (auto-repeat) asks one step per press, and the top bar runs the actions its host handed in.
+TEST_F(NoteViewer, HostActionsKeyRulesAndAShortControlsTime) {
+    QStringList downloads;
+    QStringList shares;
+    viewer->setTopBarActions([&](const QString &item) { downloads << item; },
+                             [&](const QString &item) { shares << item; });
+    viewer->setControlsTimeoutMs(50);
+    openMediaViewerOverlay(*viewer, box, {address});
+    ASSERT_TRUE(waitUntil([&] { return viewer->controlsHidden(); }));
+
+    const struct {
+        Qt::Key key;
+        QEvent::Type type;
+        bool autoRepeat;
+        int steps;
+        bool hidden;
+        bool open;
+    } keys[] = {
+        {Qt::Key_Left, QEvent::KeyRelease, false, 0, true, true},
+        {Qt::Key_Escape, QEvent::KeyRelease, false, 0, true, true},
+        {Qt::Key_Left, QEvent::KeyPress, false, 1, true, true},
+        {Qt::Key_Left, QEvent::KeyPress, true, 2, true, true},
+        {Qt::Key_Right, QEvent::KeyPress, false, 3, true, true},
+        {Qt::Key_A, QEvent::KeyPress, false, 3, true, true},
+        {Qt::Key_Escape, QEvent::KeyPress, false, 3, false, true},
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(int(k.key));
+        QKeyEvent event(k.type, k.key, Qt::NoModifier, QString(), k.autoRepeat);
+        QCoreApplication::sendEvent(viewer->layer(), &event);
+        EXPECT_EQ(viewer->stepRequests(), k.steps);
+        EXPECT_EQ(viewer->isOpen(), k.open);
+        if (k.key == Qt::Key_Escape) {
+            EXPECT_EQ(viewer->controlsHidden(), k.hidden);
+        }
+    }
+    EXPECT_EQ(viewer->items(), QStringList{address});
+    // Long enough to click the top bar on a loaded machine.
+    viewer->setControlsTimeoutMs(60000);
+    viewer->pointerMoved();
+    ASSERT_TRUE(viewer->layer()->topBar()->isVisible());
+    QTest::mouseClick(viewer->layer()->downloadButton(), Qt::LeftButton);
+    QTest::mouseClick(viewer->layer()->shareButton(), Qt::LeftButton);
+    EXPECT_EQ(downloads, QStringList{address});
+    EXPECT_EQ(shares, QStringList{address});
+    EXPECT_TRUE(shared.empty());
+    // The shown controls hide again after the short time; Escape then only shows them.
+    viewer->setControlsTimeoutMs(50);
+    viewer->restartControlsTimer();
+    ASSERT_TRUE(waitUntil([&] { return viewer->controlsHidden(); }));
+    viewer->setControlsTimeoutMs(60000);
+    QTest::keyClick(viewer->layer(), Qt::Key_Escape);
+    EXPECT_TRUE(viewer->isOpen());
+    EXPECT_FALSE(viewer->controlsHidden());
+    QTest::keyClick(viewer->layer(), Qt::Key_Escape);
+    EXPECT_TRUE(viewer->closing());
 }

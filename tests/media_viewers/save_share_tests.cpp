@@ -119,10 +119,11 @@ TEST_F(SaveShare, CopiesStayInTheirFolderWhateverTheAddressHolds) {
         const char *address;
         const char *extension;
     } cases[] = {
-        {"https://img.example/dir.v2/clip", ""},
+        // Without an allowed extension a saved video is named ".mp4".
+        {"https://img.example/dir.v2/clip", ".mp4"},
         {"https://img.example/a.jpg?name=/../../escape.jpg", ".jpg"},
         {"https://img.example/x.jpeg#/../../up", ".jpeg"},
-        {"https://img.example/odd.j/../../pg", ""},
+        {"https://img.example/odd.j/../../pg", ".mp4"},
     };
     for (const auto &c : cases) {
         const QString address = QString::fromUtf8(c.address);
@@ -138,4 +139,40 @@ TEST_F(SaveShare, CopiesStayInTheirFolderWhateverTheAddressHolds) {
                     QFileInfo(*path).absolutePath() == videoCacheFolder());
     }
     EXPECT_TRUE(QDir(downloads() + QStringLiteral("/..")).entryList({QStringLiteral("escape*")}).isEmpty());
+}
+
+// Downloads only ever get the cache key and an allowed extension, whatever the server named.
+TEST_F(SaveShare, SavedNamesTakeOnlyAllowedExtensions) {
+    const struct {
+        const char *address;
+        const char *extension;
+        MediaSaveOutcome outcome;
+    } cases[] = {
+        {"https://img.example/n/photo.jpg", ".jpg", MediaSaveOutcome::picture},
+        {"https://img.example/n/photo.png", ".png", MediaSaveOutcome::picture},
+        {"https://img.example/n/clip.MOV", ".mov", MediaSaveOutcome::video},
+        {"https://img.example/n/clip.webm", ".webm", MediaSaveOutcome::video},
+        {"https://img.example/n/clip.m4v", ".m4v", MediaSaveOutcome::video},
+        {"https://img.example/n/setup.exe", ".mp4", MediaSaveOutcome::video},
+        {"https://img.example/n/run.sh", ".mp4", MediaSaveOutcome::video},
+        {"https://img.example/n/page.html", ".mp4", MediaSaveOutcome::video},
+    };
+    for (const auto &c : cases) {
+        const QString address = QString::fromUtf8(c.address);
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(savedMediaName(address), imageCacheName(address) + QString::fromUtf8(c.extension));
+        if (c.outcome == MediaSaveOutcome::picture) {
+            cachePicture(address, Qt::red);
+        } else {
+            cacheVideo(videoCacheFolder(), address, "video");
+        }
+        EXPECT_EQ(saveMediaItem(address), c.outcome);
+        EXPECT_TRUE(QFile::exists(downloads() + QLatin1Char('/') + savedMediaName(address)));
+    }
+    const QStringList saved = QDir(downloads()).entryList(QDir::Files);
+    for (const QString &name : saved) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(name.endsWith(QStringLiteral(".exe")) || name.endsWith(QStringLiteral(".sh")) ||
+                     name.endsWith(QStringLiteral(".html")));
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "account_fixture.h"
 #include "data/db/enums.h"
+#include "data/sync/account_scope.h"
 #include "data/sync/channel_service.h"
 #include "data/sync/public_listing.h"
 #include "data/sync/record_helpers.h"
@@ -204,9 +205,17 @@ TEST_F(ListingTest, TheEditorLoadsTheListingAndWalksItsSteps) {
     EXPECT_TRUE(editor->media.empty());
     EXPECT_TRUE(editor->description.isEmpty());
 
-    // Another city clears the district; without one step 0 shows the notice and stays.
-    db::City tehran;
-    tehran.serverId = QStringLiteral("c-1");
+    // The managing account's city comes first; another city clears the district, and without
+    // one step 0 shows the notice and stays.
+    presetListingCity(*editor, sync::currentAccount(local, false));
+    EXPECT_FALSE(editor->city);
+    db::City tehran = storeCity(QStringLiteral("c-1"), QStringLiteral("تهران"));
+    db::User me = sync::currentAccount(local, false).account;
+    me.cityId.setTargetId(tehran.id);
+    local.entityBox<sync::UserRepository>().box<db::User>().put(me);
+    presetListingCity(*editor, sync::currentAccount(local, false));
+    ASSERT_TRUE(editor->city);
+    EXPECT_EQ(editor->city->title, QStringLiteral("تهران"));
     chooseListingCity(*editor, tehran);
     EXPECT_FALSE(editor->district);
     EXPECT_EQ(listingCityId(*editor), QStringLiteral("c-1"));

@@ -61,6 +61,7 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("recycle"), AppIcon::recycle},
         {QStringLiteral("fileLock"), AppIcon::fileLock},
         {QStringLiteral("emoticonSad"), AppIcon::emoticonSad},
+        {QStringLiteral("history"), AppIcon::history},
         {QStringLiteral("eye"), AppIcon::eye},
         {QStringLiteral("cash"), AppIcon::cash},
         {QStringLiteral("accountHardHat"), AppIcon::accountHardHat},

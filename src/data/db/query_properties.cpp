@@ -82,8 +82,10 @@ const ServerIdProps &cityProps() {
     return p;
 }
 
-const ServerIdProps &fileNoteProps() {
-    static const ServerIdProps p{{entity("FileNote"), "serverId"}};
+const FileNoteProps &fileNoteProps() {
+    static const FileNoteProps p{{entity("FileNote"), "serverId"},
+                                 {entity("FileNote"), "fileServerId"},
+                                 {entity("FileNote"), "createdDate"}};
     return p;
 }
 

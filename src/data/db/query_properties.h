@@ -44,6 +44,10 @@ struct VocabularyProps {
 struct ServerIdProps {
     store::TextProperty serverId;
 };
+struct FileNoteProps {
+    store::TextProperty serverId, fileServerId;
+    store::IntegerProperty createdDate;
+};
 struct OwnedProps {
     store::TextProperty serverId;
     store::RelationProperty userId;
@@ -60,7 +64,7 @@ const ShelvesProps &shelvesProps();
 const VocabularyProps &districtProps();
 const VocabularyProps &hashtagProps();
 const ServerIdProps &cityProps();
-const ServerIdProps &fileNoteProps();
+const FileNoteProps &fileNoteProps();
 const OwnedProps &noteProps();
 const OwnedProps &taskProps();
 const OwnedProps &kelvaroProps();

@@ -131,6 +131,14 @@ struct QueryRunner {
     TxnImpl &t;
     std::unordered_map<const ConditionNode *, std::vector<uint64_t>> linkSets;
 
+    mutable std::unordered_map<const ConditionNode *, size_t> anchors;
+
+    size_t anchorOf(const Column &col, const ConditionNode &node) const {
+        auto it = anchors.find(&node);
+        if (it == anchors.end()) it = anchors.emplace(&node, rarestByte(col.arena, node.text)).first;
+        return it->second;
+    }
+
     struct Match {
         std::vector<uint64_t> ids;   // ascending
         std::vector<uint32_t> rows;  // cache rows of those ids, when the cache answered
@@ -342,16 +350,296 @@ struct QueryRunner {
         }
     }
 
-    void filterCache(const EntityInfo &info, const ConditionNode &node, std::vector<uint32_t> &rows) const {
+    // ---- row marks: equality tests answered one bit per row
+
+    // Ids start at 1: a lower bound at or below that holds for every row.
+    static bool alwaysTrue(const EntityInfo &info, const ConditionNode &node) {
+        if (node.kind != ConditionNode::Kind::Leaf || node.propertyId != info.idProperty) return false;
+        return node.op == ConditionOp::NotNull || (node.op == ConditionOp::Greater && node.int1 < 1) ||
+               (node.op == ConditionOp::GreaterOrEqual && node.int1 <= 1);
+    }
+
+    // Few distinct values in a sample of the column: marks per value stay few.
+    static bool fewValues(const Column &col) {
+        if (col.fewValues < 0) {
+            const size_t n = col.rowCount();
+            const size_t step = std::max<size_t>(1, n / 4096);
+            std::vector<int64_t> seen;
+            bool few = true;
+            for (size_t r = 0; r < n && few; r += step) {
+                if (!col.present[r]) continue;
+                if (std::find(seen.begin(), seen.end(), col.ints[r]) == seen.end()) {
+                    seen.push_back(col.ints[r]);
+                    few = seen.size() <= 64;
+                }
+            }
+            col.fewValues = few ? 1 : 0;
+        }
+        return col.fewValues == 1;
+    }
+
+    // Whether a leaf has, or may be given, a mark.
+    static bool leafMarkable(const EntityInfo &info, const ConditionNode &node) {
+        if (node.kind != ConditionNode::Kind::Leaf || node.propertyId == info.idProperty) return false;
+        auto it = info.cache.columns.find(node.propertyId);
+        if (it == info.cache.columns.end()) return false;
+        const Column &col = it->second;
+        switch (node.op) {
+            case ConditionOp::IsNull:
+                return true;
+            case ConditionOp::Equal:
+                if (node.type == PropertyType::Bool) return true;
+                if (node.type == PropertyType::Long || node.type == PropertyType::Relation) return fewValues(col);
+                return false;
+            case ConditionOp::ContainsElement:
+                return node.type == PropertyType::StringVector;
+            default:
+                return false;
+        }
+    }
+
+    static const RowMark &leafMark(const EntityInfo &info, const ConditionNode &node) {
+        const Column &col = info.cache.columns.at(node.propertyId);
+        if (node.op == ConditionOp::IsNull) return col.mark(RowMark::Kind::Null, 0, {});
+        if (node.op == ConditionOp::ContainsElement) return col.mark(RowMark::Kind::Element, 0, node.text);
+        return col.mark(RowMark::Kind::Int, node.int1, {});
+    }
+
+    static bool markable(const EntityInfo &info, const ConditionNode &node) {
+        switch (node.kind) {
+            case ConditionNode::Kind::All:
+            case ConditionNode::Kind::Any:
+                for (const auto &c : node.children) {
+                    if (!alwaysTrue(info, c.node()) && !markable(info, c.node())) return false;
+                }
+                return true;
+            case ConditionNode::Kind::Leaf:
+                return leafMarkable(info, node);
+            case ConditionNode::Kind::Link:
+                return false;
+        }
+        return false;
+    }
+
+    // The rows of a markable node as bits (words for n rows, the bits past n clear).
+    static void nodeBits(const EntityInfo &info, const ConditionNode &node, std::vector<uint64_t> &out) {
+        const size_t n = info.cache.ids.size();
+        const size_t words = (n + 63) / 64;
+        auto allOnes = [&] {
+            out.assign(words, ~uint64_t(0));
+            if (n % 64) out.back() = (uint64_t(1) << (n % 64)) - 1;
+        };
+        if (alwaysTrue(info, node)) {
+            allOnes();
+            return;
+        }
+        if (node.kind == ConditionNode::Kind::Leaf) {
+            const RowMark &m = leafMark(info, node);
+            out.assign(m.bits.begin(), m.bits.end());
+            return;
+        }
+        const bool isAll = node.kind == ConditionNode::Kind::All;
+        if (isAll)
+            allOnes();
+        else
+            out.assign(words, 0);
+        std::vector<uint64_t> part;
+        for (const auto &c : node.children) {
+            const ConditionNode &child = c.node();
+            if (alwaysTrue(info, child)) {
+                if (!isAll) allOnes();
+                continue;
+            }
+            const std::vector<uint64_t> *bits = nullptr;
+            if (child.kind == ConditionNode::Kind::Leaf) {
+                bits = &leafMark(info, child).bits;
+            } else {
+                nodeBits(info, child, part);
+                bits = &part;
+            }
+            const uint64_t *b = bits->data();
+            if (isAll) {
+                for (size_t w = 0; w < words; ++w) out[w] &= b[w];
+            } else {
+                for (size_t w = 0; w < words; ++w) out[w] |= b[w];
+            }
+        }
+    }
+
+    static void rowsFromBits(const std::vector<uint64_t> &bits, std::vector<uint32_t> &rows) {
+        rows.clear();
+        for (size_t w = 0; w < bits.size(); ++w) {
+            for (uint64_t word = bits[w]; word; word &= word - 1)
+                rows.push_back(uint32_t(w * 64 + size_t(__builtin_ctzll(word))));
+        }
+    }
+
+    static void keepBits(const std::vector<uint64_t> &bits, std::vector<uint32_t> &rows, size_t n) {
+        if (rows.size() == n) {
+            // All rows: the bits are the answer.
+            rowsFromBits(bits, rows);
+            return;
+        }
+        const uint64_t *b = bits.data();
+        keepIf(rows, [b](uint32_t r) { return (b[r >> 6] >> (r & 63)) & 1; });
+    }
+
+    // Cheap tests first: an AND's order does not change its answer.
+    static int scanCost(const ConditionNode &node) {
+        switch (node.kind) {
+            case ConditionNode::Kind::All:
+            case ConditionNode::Kind::Any:
+                return 2;
+            case ConditionNode::Kind::Link:
+                return 1;
+            case ConditionNode::Kind::Leaf:
+                break;
+        }
+        switch (node.type) {
+            case PropertyType::String:
+                return node.op == ConditionOp::Equal ? 1 : 3;
+            case PropertyType::StringVector:
+                return 3;
+            default:
+                return 0;
+        }
+    }
+
+    static bool hasTextSearch(const ConditionNode &node) {
+        if (node.kind == ConditionNode::Kind::Leaf) return scanCost(node) >= 3;
+        if (node.kind == ConditionNode::Kind::Link) return false;
+        for (const auto &c : node.children) {
+            if (hasTextSearch(c.node())) return true;
+        }
+        return false;
+    }
+
+    // ---- one cache row
+
+    bool evalRow(const EntityInfo &info, const ConditionNode &node, uint32_t r) const {
         const ColumnCache &c = info.cache;
         switch (node.kind) {
             case ConditionNode::Kind::All:
                 for (const auto &child : node.children) {
+                    if (!evalRow(info, child.node(), r)) return false;
+                }
+                return true;
+            case ConditionNode::Kind::Any:
+                for (const auto &child : node.children) {
+                    if (evalRow(info, child.node(), r)) return true;
+                }
+                return false;
+            case ConditionNode::Kind::Link: {
+                const Column &col = c.columns.at(node.propertyId);
+                const auto &set = linkSets.at(&node);
+                return col.present[r] && col.ints[r] != 0 &&
+                       std::binary_search(set.begin(), set.end(), uint64_t(col.ints[r]));
+            }
+            case ConditionNode::Kind::Leaf:
+                break;
+        }
+        const ConditionOp op = node.op;
+        if (node.propertyId == info.idProperty) {
+            if (op == ConditionOp::IsNull) return false;
+            if (op == ConditionOp::NotNull) return true;
+            return cmpInt(op, int64_t(c.ids[r]), node.int1, node.int2);
+        }
+        const Column &col = c.columns.at(node.propertyId);
+        if (op == ConditionOp::IsNull) return !col.present[r];
+        if (op == ConditionOp::NotNull) return col.present[r] != 0;
+        if (!col.present[r]) return false;
+        switch (node.type) {
+            case PropertyType::Bool:
+            case PropertyType::Long:
+            case PropertyType::Relation:
+                return cmpInt(op, col.ints[r], node.int1, node.int2);
+            case PropertyType::Double:
+                return cmpReal(op, col.reals[r], node.real1, node.real2);
+            case PropertyType::String:
+                if (op == ConditionOp::Contains) {
+                    const std::string_view v = col.text(r);
+                    return v.size() >= node.text.size() && containsAt(v.data(), v.size(), node.text, anchorOf(col, node));
+                }
+                return cmpText(op, col.text(r), node.text);
+            case PropertyType::StringVector:
+                if (op != ConditionOp::ContainsElement) return false;
+                if (const RowMark *m = col.findMark(RowMark::Kind::Element, 0, node.text)) return m->test(r);
+                for (const auto &s : col.lists[r]) {
+                    if (s == node.text) return true;
+                }
+                return false;
+        }
+        return false;
+    }
+
+    // An AND: its marked parts as one AND of bits (false when it has none), and the rest,
+    // cheapest first.
+    static bool splitAll(const EntityInfo &info, const ConditionNode &node, std::vector<uint64_t> &acc,
+                         std::vector<const ConditionNode *> &rest) {
+        std::vector<const ConditionNode *> marked;
+        for (const auto &child : node.children) {
+            const ConditionNode &n = child.node();
+            if (alwaysTrue(info, n)) continue;
+            (markable(info, n) ? marked : rest).push_back(&n);
+        }
+        std::stable_sort(rest.begin(), rest.end(),
+                         [](const ConditionNode *a, const ConditionNode *b) { return scanCost(*a) < scanCost(*b); });
+        std::vector<uint64_t> part;
+        for (size_t i = 0; i < marked.size(); ++i) {
+            nodeBits(info, *marked[i], i == 0 ? acc : part);
+            if (i > 0) {
+                for (size_t w = 0; w < acc.size(); ++w) acc[w] &= part[w];
+            }
+        }
+        return !marked.empty();
+    }
+
+    // The matching rows of the whole cache; marks give the first rows without listing all.
+    void filterAllRows(const EntityInfo &info, const ConditionNode &node, std::vector<uint32_t> &rows) const {
+        const size_t n = info.cache.ids.size();
+        if (node.kind != ConditionNode::Kind::Link && markable(info, node)) {
+            std::vector<uint64_t> bits;
+            nodeBits(info, node, bits);
+            rowsFromBits(bits, rows);
+            return;
+        }
+        if (node.kind == ConditionNode::Kind::All) {
+            std::vector<const ConditionNode *> rest;
+            std::vector<uint64_t> acc;
+            if (splitAll(info, node, acc, rest)) {
+                rowsFromBits(acc, rows);
+                for (const ConditionNode *part : rest) {
                     if (rows.empty()) return;
-                    filterCache(info, child.node(), rows);
+                    filterCache(info, *part, rows);
                 }
                 return;
+            }
+        }
+        rows.resize(n);
+        std::iota(rows.begin(), rows.end(), 0u);
+        filterCache(info, node, rows);
+    }
+
+    void filterCache(const EntityInfo &info, const ConditionNode &node, std::vector<uint32_t> &rows) const {
+        const ColumnCache &c = info.cache;
+        switch (node.kind) {
+            case ConditionNode::Kind::All: {
+                std::vector<const ConditionNode *> rest;
+                std::vector<uint64_t> acc;
+                if (splitAll(info, node, acc, rest)) keepBits(acc, rows, c.ids.size());
+                for (const ConditionNode *n : rest) {
+                    if (rows.empty()) return;
+                    filterCache(info, *n, rows);
+                }
+                return;
+            }
             case ConditionNode::Kind::Any: {
+                if (markable(info, node)) {
+                    std::vector<uint64_t> bits;
+                    nodeBits(info, node, bits);
+                    keepBits(bits, rows, c.ids.size());
+                    return;
+                }
                 std::vector<uint8_t> keep(rows.size(), 0);
                 std::vector<uint32_t> pending;
                 for (const auto &child : node.children) {
@@ -394,6 +682,10 @@ struct QueryRunner {
             if (op == ConditionOp::IsNull || op == ConditionOp::NotNull) return;
             filterInts(rows, reinterpret_cast<const int64_t *>(c.ids.data()), nullptr, op, node.int1,
                        node.int2);
+            return;
+        }
+        if (leafMarkable(info, node)) {
+            keepBits(leafMark(info, node).bits, rows, c.ids.size());
             return;
         }
         const Column &col = c.columns.at(node.propertyId);
@@ -598,13 +890,23 @@ struct QueryRunner {
 
     // ---- one entity, one condition
 
-    Match match(uint32_t e, const ConditionNode &node) {
+    bool cacheCurrent(uint32_t e) const {
+        const EntityInfo &info = s.entities[e];
+        return info.cache.valid && !t.touched.count(e) && info.cache.txnId == (t.write ? t.txnId - 1 : t.txnId);
+    }
+
+    // wantIds false: only the rows are filled when the cache answers (a count needs no ids).
+    Match match(uint32_t e, const ConditionNode &node, bool wantIds = true) {
         EntityInfo &info = s.entities[e];
         computeLinks(node);
         Match m;
-        const bool cacheCurrent =
-            info.cache.valid && !t.touched.count(e) && info.cache.txnId == (t.write ? t.txnId - 1 : t.txnId);
-        if (auto ids = candidates(info, node, cacheCurrent ? 64 : 4096, cacheCurrent ? 4096 : 65536)) {
+        const bool current = cacheCurrent(e);
+        // With the cache current, its marks answer wide equalities faster than an index walk;
+        // a query that would read many rows by their ids fills the cache (used by the next ones),
+        // unless this write transaction changed the box and the cache cannot serve it.
+        const bool cacheUsable = current || !(t.write && t.touched.count(e));
+        const size_t limit = current ? 64 : cacheUsable ? 512 : 4096;
+        if (auto ids = candidates(info, node, limit, current ? 64 : 65536)) {
             for (uint64_t id : *ids) {
                 auto rec = getRecord(t, info, id);
                 if (rec && evalRecord(info, node, id, *rec)) m.ids.push_back(id);
@@ -614,11 +916,11 @@ struct QueryRunner {
         std::vector<obx_schema_id> props;
         collectProperties(node, props);
         if (s.prepareCache(t, e, props)) {
-            m.rows.resize(info.cache.ids.size());
-            std::iota(m.rows.begin(), m.rows.end(), 0u);
-            filterCache(info, node, m.rows);
-            m.ids.reserve(m.rows.size());
-            for (uint32_t r : m.rows) m.ids.push_back(info.cache.ids[r]);
+            filterAllRows(info, node, m.rows);
+            if (wantIds) {
+                m.ids.reserve(m.rows.size());
+                for (uint32_t r : m.rows) m.ids.push_back(info.cache.ids[r]);
+            }
             m.fromCache = true;
             return m;
         }
@@ -644,9 +946,87 @@ struct QueryRunner {
 
     // ---- order, offset, limit
 
+    // The first rows of an ordered page, read in the order's sorted rows and tested one by one
+    // until the page is full; nothing when that would read too many rows (a narrow condition),
+    // where matching first and sorting the matches is quicker.
+    std::optional<std::vector<uint64_t>> orderedPage(const Query &q) {
+        const uint32_t e = q.box_->entityIndex_;
+        EntityInfo &info = s.entities[e];
+        const obx_schema_id op = q.orderProperty_;
+        if (!q.limit_ || !op || q.offset_ + q.limit_ > 100000 || !cacheCurrent(e)) return std::nullopt;
+        const PropertyModel *p = info.model->property(op);
+        if (p->type != PropertyType::Long && p->type != PropertyType::Relation && p->type != PropertyType::Bool)
+            return std::nullopt;
+        std::vector<obx_schema_id> props;
+        collectProperties(q.condition_.node(), props);
+        props.push_back(op);
+        if (!s.prepareCache(t, e, props)) return std::nullopt;
+        ColumnCache &c = info.cache;
+        const size_t n = c.ids.size();
+        const size_t want = size_t(q.offset_ + q.limit_);
+        if (n < 4096) return std::nullopt;
+        computeLinks(q.condition_.node());
+        const Column &col = c.columns.at(op);
+        auto it = c.orders.find(op);
+        if (it == c.orders.end()) {
+            std::vector<uint32_t> order(n);
+            std::iota(order.begin(), order.end(), 0u);
+            std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return orderLess(col, a, b); });
+            it = c.orders.emplace(op, std::move(order)).first;
+        }
+        const std::vector<uint32_t> &order = it->second;
+        const ConditionNode &node = q.condition_.node();
+        // A fully marked condition is one bit test per row.
+        std::vector<uint64_t> bits;
+        const bool useBits = markable(info, node);
+        if (useBits) nodeBits(info, node, bits);
+        auto test = [&](uint32_t r) {
+            return useBits ? ((bits[r >> 6] >> (r & 63)) & 1) != 0 : evalRow(info, node, r);
+        };
+        // Text searches go faster as column passes than row by row: they get a short try.
+        // Rows in the order's sequence lie all over memory. A narrow text search would read
+        // many of them for one page: a run of neighbouring rows tells how narrow it is.
+        const size_t budget = hasTextSearch(node) ? std::max<size_t>(2048, n / 32) : std::max<size_t>(4096, n / 8);
+        if (!useBits && hasTextSearch(node)) {
+            constexpr size_t kSample = 512;
+            const size_t from = (n - kSample) / 2;
+            size_t hits = 0;
+            for (size_t r = from; r < from + kSample; ++r) hits += evalRow(info, node, uint32_t(r)) ? 1 : 0;
+            if (want * kSample > budget * std::max<size_t>(hits, 1)) return std::nullopt;
+        }
+        std::vector<uint64_t> out;
+        size_t seen = 0, matched = 0;
+        auto take = [&](uint32_t r) {
+            if (!test(r)) return true;
+            if (matched++ >= q.offset_) out.push_back(c.ids[r]);
+            return matched < want;
+        };
+        if (!q.descending_) {
+            for (size_t i = 0; i < n; ++i) {
+                if (++seen > budget) return std::nullopt;
+                if (!take(order[i])) return out;
+            }
+            return out;
+        }
+        // Descending: values from the top, equal values still in row order, rows without a
+        // value (sorted first) last.
+        size_t end = n;
+        while (end > 0) {
+            size_t start = end - 1;
+            while (start > 0 && orderTie(col, order[start - 1], order[end - 1])) --start;
+            for (size_t i = start; i < end; ++i) {
+                if (++seen > budget) return std::nullopt;
+                if (!take(order[i])) return out;
+            }
+            end = start;
+        }
+        return out;
+    }
+
     std::vector<uint64_t> run(const Query &q) {
         const uint32_t e = q.box_->entityIndex_;
         EntityInfo &info = s.entities[e];
+        if (auto page = orderedPage(q)) return std::move(*page);
         Match m = match(e, q.condition_.node());
         std::vector<uint64_t> &ids = m.ids;
         const size_t n = ids.size();
@@ -771,14 +1151,15 @@ Query &Query::limit(uint64_t n) {
 }
 
 std::vector<uint64_t> Query::findIds(Transaction &txn) const {
-    QueryRunner runner{*box_->store_, txnImpl(txn), {}};
+    QueryRunner runner{*box_->store_, txnImpl(txn), {}, {}};
     return runner.run(*this);
 }
 
 uint64_t Query::count(Transaction &txn) const {
-    QueryRunner runner{*box_->store_, txnImpl(txn), {}};
+    QueryRunner runner{*box_->store_, txnImpl(txn), {}, {}};
     if (!orderProperty_) {
-        const size_t n = runner.match(box_->entityIndex_, condition_.node()).ids.size();
+        const auto m = runner.match(box_->entityIndex_, condition_.node(), false);
+        const size_t n = m.fromCache ? m.rows.size() : m.ids.size();
         const uint64_t from = std::min<uint64_t>(offset_, n);
         const uint64_t rest = n - from;
         return limit_ ? std::min<uint64_t>(rest, limit_) : rest;

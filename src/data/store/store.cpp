@@ -167,9 +167,64 @@ void Column::clear() {
     textLength.clear();
     garbage = 0;
     lists.clear();
+    dropMarks();
+}
+
+bool Column::matches(const RowMark &m, size_t row) const {
+    switch (m.kind) {
+        case RowMark::Kind::Null:
+            return !present[row];
+        case RowMark::Kind::Int:
+            return present[row] && ints[row] == m.value;
+        case RowMark::Kind::Element:
+            if (!present[row]) return false;
+            for (const auto &s : lists[row]) {
+                if (s == m.text) return true;
+            }
+            return false;
+    }
+    return false;
+}
+
+const RowMark *Column::findMark(RowMark::Kind kind, int64_t value, std::string_view text) const {
+    for (auto &m : marks) {
+        if (m.kind == kind && m.value == value && m.text == text) {
+            m.lastUse = ++markClock;
+            return &m;
+        }
+    }
+    return nullptr;
+}
+
+const RowMark &Column::mark(RowMark::Kind kind, int64_t value, std::string_view text) const {
+    if (const RowMark *m = findMark(kind, value, text)) return *m;
+    // A bounded number per column: the least recently used one makes room.
+    constexpr size_t kMaxMarks = 48;
+    if (marks.size() >= kMaxMarks) {
+        auto oldest = std::min_element(marks.begin(), marks.end(),
+                                       [](const RowMark &a, const RowMark &b) { return a.lastUse < b.lastUse; });
+        marks.erase(oldest);
+    }
+    RowMark m;
+    m.kind = kind;
+    m.value = value;
+    m.text = std::string(text);
+    const size_t n = rowCount();
+    m.bits.assign((n + 63) / 64, 0);
+    if (kind == RowMark::Kind::Int) {
+        const int64_t *v = ints.data();
+        const uint8_t *p = present.data();
+        for (size_t r = 0; r < n; ++r) m.bits[r >> 6] |= uint64_t(p[r] && v[r] == value) << (r & 63);
+    } else {
+        for (size_t r = 0; r < n; ++r) m.bits[r >> 6] |= uint64_t(matches(m, r)) << (r & 63);
+    }
+    m.lastUse = ++markClock;
+    marks.push_back(std::move(m));
+    return marks.back();
 }
 
 void Column::resizeFor(size_t n) {
+    dropMarks();
     present.resize(n);
     switch (type) {
         case PropertyType::Double:
@@ -216,6 +271,8 @@ void Column::set(size_t row, const RecordView &rec, obx_schema_id pid) {
             break;
     }
     present[row] = has ? 1 : 0;
+    for (auto &m : marks) m.assign(row, matches(m, row));
+    if (fewValues == 1) fewValues = -1;  // a new value may make them many
 }
 
 void Column::setText(size_t row, std::string_view v) {
@@ -248,6 +305,13 @@ void Column::setText(size_t row, std::string_view v) {
 }
 
 void Column::insertRow(size_t row, const RecordView *rec, obx_schema_id pid) {
+    if (row == present.size()) {
+        // A new last row: each mark grows by one bit.
+        const size_t words = (row + 64) / 64;
+        for (auto &m : marks) m.bits.resize(words, 0);
+    } else {
+        dropMarks();
+    }
     present.insert(present.begin() + row, 0);
     switch (type) {
         case PropertyType::Double:
@@ -264,10 +328,22 @@ void Column::insertRow(size_t row, const RecordView *rec, obx_schema_id pid) {
             ints.insert(ints.begin() + row, 0);
             break;
     }
-    if (rec) set(row, *rec, pid);
+    if (rec) {
+        set(row, *rec, pid);
+    } else {
+        for (auto &m : marks) m.assign(row, matches(m, row));
+    }
 }
 
 void Column::eraseRow(size_t row) {
+    if (row + 1 == present.size()) {
+        for (auto &m : marks) {
+            m.assign(row, false);
+            m.bits.resize((row + 63) / 64);
+        }
+    } else {
+        dropMarks();
+    }
     present.erase(present.begin() + row);
     switch (type) {
         case PropertyType::Double:
@@ -288,6 +364,7 @@ void Column::eraseRow(size_t row) {
 }
 
 void Column::appendColumn(Column &&other) {
+    dropMarks();
     present.insert(present.end(), other.present.begin(), other.present.end());
     ints.insert(ints.end(), other.ints.begin(), other.ints.end());
     reals.insert(reals.end(), other.reals.begin(), other.reals.end());
@@ -441,6 +518,7 @@ bool StoreImpl::prepareCache(TxnImpl &txn, uint32_t e, const std::vector<obx_sch
     }
     if (!c.valid) {
         c.columns.clear();
+        c.orders.clear();
         c.ids = std::move(ids);
     }
     for (size_t i = 0; i < missing.size(); ++i) {
@@ -835,12 +913,21 @@ void Transaction::commit() {
             c.drop();
         }
     }
+    {
+        // Sorted rows follow a few changes; after many, sorting anew is cheaper.
+        std::map<uint32_t, size_t> perEntity;
+        for (const Change &ch : t.changes) ++perEntity[ch.entity];
+        for (const auto &[e, n] : perEntity) {
+            if (n > 64) s.entities[e].cache.orders.clear();
+        }
+    }
     for (const Change &ch : t.changes) {
         if (!follow.count(ch.entity)) continue;
         EntityInfo &info = s.entities[ch.entity];
         ColumnCache &c = info.cache;
         if (ch.kind == Change::Kind::Reset) {
             c.ids.clear();
+            c.orders.clear();
             for (auto &[pid, col] : c.columns) col.clear();
             continue;
         }
@@ -851,15 +938,27 @@ void Transaction::commit() {
             if (!found) continue;
             c.ids.erase(it);
             for (auto &[pid, col] : c.columns) col.eraseRow(row);
+            if (row != c.ids.size()) {
+                c.orders.clear();
+            } else {
+                for (auto &[pid, order] : c.orders) order.erase(std::find(order.begin(), order.end(), uint32_t(row)));
+            }
             continue;
         }
         const RecordView rec(
             std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(ch.bytes.data()), ch.bytes.size()));
         if (found) {
+            for (auto &[pid, order] : c.orders) order.erase(std::find(order.begin(), order.end(), uint32_t(row)));
             for (auto &[pid, col] : c.columns) col.set(row, rec, pid);
+            for (auto &[pid, order] : c.orders) orderInsert(order, c.columns.at(pid), uint32_t(row));
         } else {
             c.ids.insert(it, ch.id);
             for (auto &[pid, col] : c.columns) col.insertRow(row, &rec, pid);
+            if (row + 1 != c.ids.size()) {
+                c.orders.clear();
+            } else {
+                for (auto &[pid, order] : c.orders) orderInsert(order, c.columns.at(pid), uint32_t(row));
+            }
         }
     }
     for (uint32_t e : follow) s.entities[e].cache.txnId = t.txnId;
@@ -977,11 +1076,13 @@ void delIndex(MDB_txn *txn, MDB_dbi dbi, const uint8_t *key, size_t len, uint64_
     if (rc != MDB_SUCCESS && rc != MDB_NOTFOUND) throwMdb(rc, "delete index entry");
 }
 
-void putIndex(MDB_txn *txn, MDB_dbi dbi, const uint8_t *key, size_t len, uint64_t id) {
+// flags MDB_APPENDDUP for an id above every stored one: it goes last among the key's ids
+// without a search (LMDB refuses it, rather than misplacing it, were it not the largest).
+void putIndex(MDB_txn *txn, MDB_dbi dbi, const uint8_t *key, size_t len, uint64_t id, unsigned flags = 0) {
     uint8_t idBytes[8];
     putBigEndian64(idBytes, id);
     MDB_val k = val(key, len), v = val(idBytes, 8);
-    checkMdb(mdb_put(txn, dbi, &k, &v, 0), "write index entry");
+    checkMdb(mdb_put(txn, dbi, &k, &v, flags), "write index entry");
 }
 
 bool rowExists(TxnImpl &t, const EntityInfo &info, uint64_t id) {
@@ -1137,7 +1238,7 @@ uint64_t Box::put(Transaction &txn, std::span<uint8_t> record) {
     for (size_t i = 0; i < info.indexes.size(); ++i) {
         const IndexWrite &w = writes[i];
         if (w.hasOld) delIndex(t.txn, info.indexes[i].dbi, w.oldKey, w.oldLen, id);
-        if (w.hasNew) putIndex(t.txn, info.indexes[i].dbi, w.newKey, w.newLen, id);
+        if (w.hasNew) putIndex(t.txn, info.indexes[i].dbi, w.newKey, w.newLen, id, fresh ? MDB_APPENDDUP : 0u);
     }
     uint8_t key[8];
     putBigEndian64(key, id);

@@ -3,6 +3,7 @@
 
 #include <lmdb.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,28 @@ struct RelationInfo {
     MDB_dbi dbi = 0;
 };
 
+// The cache rows of one column that hold one integer, one list element, or no value: one bit
+// per row. Made by the first equality test on that operand and kept in step with every change
+// of the column; a change that moves rows (an insert before the last row, a removal before it)
+// drops them, and the next test makes them anew.
+struct RowMark {
+    enum class Kind : uint8_t { Int, Element, Null };
+    Kind kind = Kind::Int;
+    int64_t value = 0;
+    std::string text;
+    std::vector<uint64_t> bits;
+    uint64_t lastUse = 0;
+
+    bool test(size_t row) const { return (bits[row >> 6] >> (row & 63)) & 1; }
+    void assign(size_t row, bool on) {
+        const uint64_t bit = uint64_t(1) << (row & 63);
+        if (on)
+            bits[row >> 6] |= bit;
+        else
+            bits[row >> 6] &= ~bit;
+    }
+};
+
 // One property's values for every row of an entity, aligned with ColumnCache::ids.
 struct Column {
     PropertyType type = PropertyType::Long;
@@ -45,6 +68,20 @@ struct Column {
     std::vector<uint32_t> textLength;
     size_t garbage = 0;
     std::vector<std::vector<std::string>> lists;
+    // Derived from the values above; filled by queries, which only read the rest.
+    mutable std::vector<RowMark> marks;
+    mutable uint64_t markClock = 0;
+    mutable int8_t fewValues = -1;  // whether an integer column holds few distinct values; -1 unknown
+
+    size_t rowCount() const { return present.size(); }
+    bool matches(const RowMark &mark, size_t row) const;
+    // The mark for one operand, made when there is none.
+    const RowMark &mark(RowMark::Kind kind, int64_t value, std::string_view text) const;
+    const RowMark *findMark(RowMark::Kind kind, int64_t value, std::string_view text) const;
+    void dropMarks() const {
+        marks.clear();
+        fewValues = -1;
+    }
 
     void clear();
     void resizeFor(size_t n);
@@ -64,14 +101,33 @@ struct ColumnCache {
     uint64_t txnId = 0;
     std::vector<uint64_t> ids;  // ascending
     std::unordered_map<obx_schema_id, Column> columns;
+    // Rows sorted by one integer column, ascending: rows without a value first, ties in row
+    // order. Made by an ordered query with a limit, kept in step by small commits.
+    mutable std::unordered_map<obx_schema_id, std::vector<uint32_t>> orders;
 
     void drop() {
         valid = false;
         ids.clear();
         ids.shrink_to_fit();
         columns.clear();
+        orders.clear();
     }
 };
+
+// The order of ColumnCache::orders over an integer column.
+inline bool orderLess(const Column &col, uint32_t a, uint32_t b) {
+    if (col.present[a] != col.present[b]) return col.present[a] < col.present[b];
+    if (col.present[a] && col.ints[a] != col.ints[b]) return col.ints[a] < col.ints[b];
+    return a < b;
+}
+inline bool orderTie(const Column &col, uint32_t a, uint32_t b) {
+    return col.present[a] == col.present[b] && (!col.present[a] || col.ints[a] == col.ints[b]);
+}
+inline void orderInsert(std::vector<uint32_t> &order, const Column &col, uint32_t row) {
+    auto at = std::lower_bound(order.begin(), order.end(), row,
+                               [&](uint32_t a, uint32_t b) { return orderLess(col, a, b); });
+    order.insert(at, row);
+}
 
 struct EntityInfo {
     const EntityModel *model = nullptr;

@@ -181,6 +181,17 @@ Json FileFilterArgs::toJson() const {
     return map;
 }
 
+FileFilterArgs fileFilterArgsFromJson(const Json &map) {
+    requireObject(map, "the filter screen arguments");
+    FileFilterArgs a;
+    a.filters = filtersFromJson(map);
+    a.canChangeTrade = jsonGetBool(map, "can_change_trade");
+    a.returnResults = jsonGetBool(map, "return_results");
+    a.tradeType = jsonInt(map, "trade_type");
+    a.propertyType = jsonInt(map, "property_type");
+    return a;
+}
+
 Json FileDetailsArgs::toRouteMap() const {
     Json map = Json::object();
     map["channel_page"] = channelPage;

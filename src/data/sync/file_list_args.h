@@ -109,6 +109,10 @@ struct FileFilterArgs {
     db::Json toJson() const;
 };
 
+// The reader of the filter screen's map: filters, can_change_trade and return_results required,
+// as fileListArgsFromJson reads its own.
+FileFilterArgs fileFilterArgsFromJson(const db::Json &map);
+
 // The filters as the JSON list the route maps carry.
 db::Json filterItemsToJson(const std::vector<db::FilterItem> &filters);
 

@@ -35,9 +35,13 @@ class BodyFieldBinding;
 }
 }  // namespace kelvaro
 
+namespace kelvaro::file_list {
+class FileLabelColorRow;
+}
+
 namespace kelvaro::file_editor {
 
-class FileLabelColorRow;
+using file_list::FileLabelColorRow;
 
 // The platform's file picker, behind a seam so that tests hand paths in.
 class MediaFilePicker {

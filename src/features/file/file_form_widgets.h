@@ -13,6 +13,7 @@
 
 #include "data/db/entities.h"
 #include "features/shared/file_card_looks.h"
+#include "features/shared/file_label_color_row.h"
 
 class QVBoxLayout;
 
@@ -30,29 +31,9 @@ namespace kelvaro::file_editor {
 // The label colours are the ones the file cards draw with.
 using file_list::fileLabelColor;
 
-// The labels in the row's child order: with right-to-left layout 6 stands at the right end.
-inline constexpr std::array<int, 6> kLabelRowOrder{6, 5, 4, 3, 2, 1};
-
-// A card 60 high holding six equal cells, each a dot in its label's colour (34 outside, 22
-// inside); the selected label's dot carries the check. A tap reports the label, then marks it.
-class FileLabelColorRow : public QWidget {
-    Q_OBJECT
-public:
-    FileLabelColorRow(std::int64_t selected, std::function<void(int label)> onChosen, QWidget *parent = nullptr);
-
-    std::int64_t selectedLabel() const { return selected_; }
-    // The host's file changed (a new file after a save): its label becomes the selection.
-    void setSelectedLabel(std::int64_t label);
-    ColorDot *dot(int label) const;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    std::int64_t selected_;
-    std::function<void(int)> onChosen_;
-    std::array<ColorDot *, 6> dots_{};
-};
+// The label row is the one the search filter shows too.
+using file_list::FileLabelColorRow;
+using file_list::kLabelRowOrder;
 
 // The card of one form section: raised, no border, corners 1 under the large-items style and 10
 // otherwise, 12 inside at the sides and 8 above and below; its rows go into column().

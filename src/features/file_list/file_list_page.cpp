@@ -21,7 +21,9 @@
 #include "data/sync/file_list_args.h"
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/repositories.h"
+#include "features/file_list/file_card_actions.h"
 #include "features/file_list/file_list_body.h"
+#include "features/file_list/selection_bar.h"
 
 namespace kelvaro::file_list {
 
@@ -88,9 +90,29 @@ FileListPage::FileListPage(FileListServices services, const QString &arguments, 
             return FileListGrid{body->currentLayout().columns, body->currentLayout().itemHeight};
         };
     }
+    // Every list's cards open their menu through the page that shows them.
+    setFileCardMenuHandler([](FileCard &card, const QPoint &) {
+        for (QWidget *w = card.parentWidget(); w; w = w->parentWidget()) {
+            if (auto *page = qobject_cast<FileListPage *>(w)) {
+                openFileCardMenu(card, page->cardActionHost());
+                return;
+            }
+        }
+    });
     holder_ = std::make_unique<FileListStateHolder>(std::move(services));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { onState(); });
     holder_->add(FileListStarted{arguments});
+}
+
+FileCardActionHost FileListPage::cardActionHost() const {
+    FileCardActionHost host;
+    QPointer<FileListStateHolder> h(holder_.get());
+    host.send = [h](FileListStateHolder::Event e) {
+        if (h) h->add(std::move(e));
+    };
+    host.myChannel = services_.myChannel;
+    host.local = services_.local;
+    return host;
 }
 
 FileListPage::~FileListPage() {
@@ -150,6 +172,21 @@ void FileListPage::buildFrame(const FileListState &s) {
             a.labelChosen = [h](std::int64_t label) { h->add(FileListLabelChosen{label}); };
             bars_ = new FileListBarStack(a, body_);
             column->addWidget(bars_);
+            {
+                SelectionBarHost host;
+                // A page the bar opened may answer after this list has gone.
+                QPointer<FileListStateHolder> held(h);
+                host.send = [held](FileListStateHolder::Event e) {
+                    if (held) held->add(std::move(e));
+                };
+                host.state = [held] { return held ? held->state() : FileListState{}; };
+                host.local = services_.local;
+                auto *slot = bars_->selectionSlot();
+                auto *slotLayout = new QVBoxLayout(slot);
+                slotLayout->setContentsMargins(0, 0, 0, 0);
+                selectionBar_ = new SelectionBar(std::move(host), slot);
+                slotLayout->addWidget(selectionBar_);
+            }
             break;
         }
         case FileListPageType::filtered:
@@ -170,6 +207,8 @@ void FileListPage::buildFrame(const FileListState &s) {
     FileCardCallbacks callbacks;
     callbacks.fileReturned = [h](const QString &id) { h->add(FileListFileReturned{id}); };
     callbacks.fileRefreshRequested = [h](const QString &id) { h->add(FileListFileRefreshRequested{id}); };
+    callbacks.selectionSet = [h](int index, bool on) { h->add(FileListFileSelected{index, on}); };
+    callbacks.selectionToggled = [h](int index) { h->add(FileListSelectionToggled{index}); };
     callbacks.itemRefreshed = [h](const db::FileItem &item) {
         h->add(FileListFileRefreshRequested{item.file.serverId.value_or(QString())});
     };
@@ -284,6 +323,7 @@ void FileListPage::showParts(const FileListState &s) {
     if (fileBody_) fileBody_->setState(s);
     listenToScroll(s);
     if (bars_) bars_->showState(s);
+    if (selectionBar_) selectionBar_->showState(s);
     if (tabs_) tabs_->showState(s);
     if (chips_) chips_->showState(s);
     if (tradeChip_) {

@@ -31,6 +31,8 @@ class SearchDialog;
 namespace kelvaro::file_list {
 
 class FileListBody;
+class SelectionBar;
+struct FileCardActionHost;
 
 inline const QString kTradeMenuTitle = QStringLiteral("نوع معامله");
 inline const QString kPrivateMenuTitle = QStringLiteral("فایل های شخصی شده");
@@ -76,6 +78,9 @@ public:
     RoundIconButton *scrollTopButton() const { return scrollTop_; }
     QWidget *listBody() const { return list_; }
     FileListBody *fileBody() const { return fileBody_; }
+    SelectionBar *selectionBar() const { return selectionBar_; }
+    // Where the cards' menu flows send their events.
+    FileCardActionHost cardActionHost() const;
     // The last menu or sheet the page opened (for the tests); none before one.
     SearchDialog *lastDialog() const { return lastDialog_; }
 
@@ -113,6 +118,7 @@ private:
     QMetaObject::Connection scrollConnection_;
     file_views::FileListScrollBody scrollBody_;
     FileListBarStack *bars_ = nullptr;
+    SelectionBar *selectionBar_ = nullptr;
     PropertyTabStrip *tabs_ = nullptr;
     SearchFilterChips *chips_ = nullptr;
     SearchResultActions *actions_ = nullptr;

@@ -110,12 +110,12 @@ void BinderEditorController::handle(const BinderFilterRemoved &e) {
     BinderEditorState next = state();
     next.status = BinderEditorStatus::normal;
     next.filtersAllowed = true;
-    for (auto it = next.filters.begin(); it != next.filters.end(); ++it) {
-        // Only a filter of the binder: trade and property stay.
-        if (*it == e.item && !it->isDefault.value_or(false)) {
-            next.filters.erase(it);
-            break;
-        }
+    const int n = static_cast<int>(next.filters.size());
+    if (e.index >= 0 && e.index < n) {
+        const FilterItem &there = next.filters[std::size_t(e.index)];
+        // The same record: its key, values and title as the row showed them.
+        if (there == e.item && there.title == e.item.title && there.isDefault == e.item.isDefault)
+            next.filters.erase(next.filters.begin() + e.index);
     }
     emitState(std::move(next));
 }

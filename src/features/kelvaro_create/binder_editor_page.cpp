@@ -408,8 +408,8 @@ void BinderEditorPage::rebuildRows() {
                 onTap = [this] { openBinderPropertyPicker(this, holder_.get()); };
             auto *row = new BinderFilterRow(
                 item, onTap,
-                [holder, item] {
-                    if (holder) holder->add(BinderFilterRemoved{item});
+                [holder, item, i] {
+                    if (holder) holder->add(BinderFilterRemoved{item, i});
                 },
                 box);
             filterRows_.push_back(row);

@@ -52,8 +52,11 @@ struct BinderPropertyTypeChosen {
 struct BinderFilterAdded {
     FilterItem item;
 };
+// One entry of the list the editor shows: the record and where it stands. Only that record goes,
+// so a list changed in between (the record no longer there) loses nothing.
 struct BinderFilterRemoved {
     FilterItem item;
+    int index = -1;
 };
 struct BinderNameChanged {
     QString name;

@@ -444,7 +444,11 @@ void FileCard::tap() {
 }
 
 void FileCard::longPress(const QPoint &globalPosition) {
-    if (state_.matchSource || state_.selectionMode || state_.status == FileListStatus::chatMode) return;
+    if (state_.matchSource || state_.status == FileListStatus::chatMode) return;
+    if (state_.selectionMode) {
+        if (context_ && context_->callbacks.selectionToggled) context_->callbacks.selectionToggled(index_);
+        return;
+    }
     if (const FileCardMenuHandler &handler = menuHandler()) handler(*this, globalPosition);
 }
 

@@ -37,6 +37,8 @@ class FileTableRow;
 struct FileCardCallbacks {
     // A tap in selection mode: the card's index and its new selected flag.
     std::function<void(int index, bool selected)> selectionSet;
+    // A long press while files are selected: the selection ends.
+    std::function<void(int index)> selectionToggled;
     // The details page closed with a file's server id as its result.
     std::function<void(const QString &serverId)> fileReturned;
     // A page the card opened has closed and the card read its file again.

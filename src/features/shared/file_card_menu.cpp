@@ -187,6 +187,7 @@ void FileCardPopupMenu::build() {
             dots->addWidget(dot);
         }
         dots->addStretch(1);
+        labelBar_->setGeometry(labelBarRect());
     }
 }
 

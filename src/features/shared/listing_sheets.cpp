@@ -46,6 +46,15 @@ QCoro::Task<> loadListingEditor(std::shared_ptr<ListingEditor> editor) {
     redraw(*editor);
 }
 
+void presetListingCity(ListingEditor &editor, const sync::AccountScope &scope) {
+    const std::shared_ptr<db::City> city = sync::managingAccountOf(scope).cityId.target();
+    if (city) {
+        editor.city = *city;
+    } else {
+        editor.city.reset();
+    }
+}
+
 void chooseListingCity(ListingEditor &editor, const db::City &city) {
     editor.city = city;
     editor.district.reset();

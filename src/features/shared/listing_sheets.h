@@ -19,6 +19,7 @@
 
 #include "data/db/entities.h"
 #include "data/db/json_maps.h"
+#include "data/sync/account_scope.h"
 #include "data/sync/channel_service.h"
 #include "data/sync/public_listing.h"
 
@@ -72,6 +73,8 @@ inline constexpr int kListingLastStep = 4;
 // The listing read into the editor: district, map point (missing coordinates 0), media, description,
 // show-on-map when a point exists; then loaded. Without an answer the editor stays unloaded.
 QCoro::Task<> loadListingEditor(std::shared_ptr<ListingEditor> editor);
+// The city the editor opens with: the managing account's city, none without one.
+void presetListingCity(ListingEditor &editor, const sync::AccountScope &scope);
 // Another city clears the chosen district.
 void chooseListingCity(ListingEditor &editor, const db::City &city);
 void chooseListingDistrict(ListingEditor &editor, const sync::PublicDistrict &district);

@@ -87,6 +87,8 @@ function testEvents(socket) {
 }
 
 module.exports = function (api) {
+  // Other routes send live messages in the same packed form.
+  api.packMessage = pack;
   api.route('GET', '/__socket/log', (ctx) => ({ status: 200, body: logOf(ctx.state) }));
   api.route('GET', '/__socket/ports', () => ({ status: 200, body: ports }));
   api.route('POST', '/__socket/emit', (ctx) => {

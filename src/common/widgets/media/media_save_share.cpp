@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -39,7 +40,21 @@ std::optional<QString> shareVideoFrom(const media::FileSharer &share, const QStr
 }  // namespace
 
 std::optional<QString> copyMediaOnce(const QString &source, const QString &folder, const QString &address) {
-    const QString target = folder + QLatin1Char('/') + mediaCacheName(address);
+    return copyMediaAs(source, folder, mediaCacheName(address));
+}
+
+QString savedMediaName(const QString &address) {
+    static const QStringList pictures = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png")};
+    static const QStringList videos = {QStringLiteral(".mp4"), QStringLiteral(".mov"), QStringLiteral(".m4v"),
+                                       QStringLiteral(".webm")};
+    const QString extension = fileExtension(address);
+    if (pictures.contains(extension)) return imageCacheName(address) + extension;
+    const QString lower = extension.toLower();
+    return imageCacheName(address) + (videos.contains(lower) ? lower : QStringLiteral(".mp4"));
+}
+
+std::optional<QString> copyMediaAs(const QString &source, const QString &folder, const QString &name) {
+    const QString target = folder + QLatin1Char('/') + name;
     if (QFile::exists(target)) return target;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -66,7 +81,7 @@ MediaSaveOutcome saveMediaItem(const QString &address) {
     const QString source = picture ? imageCachePath(address)
                                    : videoCacheFolder() + QLatin1Char('/') + mediaCacheName(address);
     if (!QFile::exists(source)) return MediaSaveOutcome::notCached;
-    if (!copyMediaOnce(source, folder, address)) return MediaSaveOutcome::failed;
+    if (!copyMediaAs(source, folder, savedMediaName(address))) return MediaSaveOutcome::failed;
     showToast(picture ? kPictureSavedMessage : kVideoSavedMessage);
     return picture ? MediaSaveOutcome::picture : MediaSaveOutcome::video;
 }

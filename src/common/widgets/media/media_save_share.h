@@ -19,6 +19,13 @@ enum class MediaSaveOutcome { notCached, picture, video, failed };
 // The copy of `source` in `folder` named mediaCacheName(address); an existing copy is kept as it
 // is. None when the source is missing or the copy cannot be written.
 std::optional<QString> copyMediaOnce(const QString &source, const QString &folder, const QString &address);
+// The same under a given file name.
+std::optional<QString> copyMediaAs(const QString &source, const QString &folder, const QString &name);
+
+// The name a saved medium takes in Downloads: the cache key of the address and an allowed
+// extension (".jpg", ".jpeg", ".png" for pictures; ".mp4", ".mov", ".m4v", ".webm" for videos,
+// any other video ".mp4"). A name the server chose never reaches the folder.
+QString savedMediaName(const QString &address);
 
 // Downloads/kelvaro. ".jpg", ".jpeg" and ".png" (case as written) are pictures from the picture
 // cache; any other extension is a video from the video cache. A saved copy shows its toast.

@@ -298,13 +298,27 @@ void MediaViewer::restartControlsTimer() {
     controlsTimer_.start();
 }
 
+void MediaViewer::setTopBarActions(std::function<void(const QString &)> download,
+                                   std::function<void(const QString &)> share) {
+    downloadAction_ = std::move(download);
+    shareAction_ = std::move(share);
+}
+
 void MediaViewer::saveViewedMediaAfterDelay() {
     if (items_.isEmpty()) return;
+    if (downloadAction_) {
+        downloadAction_(items_.front());
+        return;
+    }
     saveMediaItemAfterDelay(layer_, items_.front());
 }
 
 void MediaViewer::shareViewedMedia() {
     if (items_.isEmpty()) return;
+    if (shareAction_) {
+        shareAction_(items_.front());
+        return;
+    }
     kelvaro::shareViewedMedia(media_.share, items_.front());
 }
 

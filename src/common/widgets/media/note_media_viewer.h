@@ -90,9 +90,14 @@ public:
     // Pointer movement: the controls show and the 3 s start again.
     void pointerMoved();
     void restartControlsTimer();
+    // The time without pointer movement before the controls hide (3 s unless set).
+    void setControlsTimeoutMs(int ms) { controlsTimer_.setInterval(ms); }
 
     void saveViewedMediaAfterDelay();
     void shareViewedMedia();
+    // The top bar's download and share, handed in by the host; unset, the viewer saves into
+    // Downloads after 300 ms and shares from the caches. Each is given the item in view.
+    void setTopBarActions(std::function<void(const QString &)> download, std::function<void(const QString &)> share);
 
     const QStringList &items() const { return items_; }
     int currentIndex() const { return 0; }
@@ -118,6 +123,8 @@ private:
 
     media::ViewerMedia media_;
     std::function<void()> onClosed_;
+    std::function<void(const QString &)> downloadAction_;
+    std::function<void(const QString &)> shareAction_;
     QStringList items_;
     QPointer<QWidget> context_;
     QPointer<MediaViewerLayer> layer_;

@@ -117,12 +117,12 @@ void importNameList(const StoreRepository &files, db::File &file, const Json &li
         if (mode.bulk()) {
             const QString id = referenceId(entry);
             if (district) {
-                auto it = mode.maps->districts.find(id);
-                if (it != mode.maps->districts.end())
+                auto it = mode.maps->districtMap().find(id);
+                if (it != mode.maps->districtMap().end())
                     addName(file, true, it->second.serverId.value_or(QString()), it->second.title);
             } else {
-                auto it = mode.maps->hashtags.find(id);
-                if (it != mode.maps->hashtags.end())
+                auto it = mode.maps->hashtagMap().find(id);
+                if (it != mode.maps->hashtagMap().end())
                     addName(file, false, it->second.serverId.value_or(QString()), it->second.title);
             }
             continue;
@@ -148,8 +148,8 @@ void importNameList(const StoreRepository &files, db::File &file, const Json &li
 std::optional<db::Contact> resolveContact(const StoreRepository &files, const Json &value,
                                           FileImportMode &mode) {
     if (mode.bulk()) {
-        auto it = mode.maps->contacts.find(referenceId(value));
-        if (it == mode.maps->contacts.end()) return std::nullopt;
+        auto it = mode.maps->contactMap().find(referenceId(value));
+        if (it == mode.maps->contactMap().end()) return std::nullopt;
         return it->second;
     }
     if (value.is_object()) return contactFromJson(files, value);
@@ -238,8 +238,8 @@ void fillFile(const StoreRepository &files, db::File &file, const Json &record, 
     if (const Json *agent = jsonValue(record, "agent_ref"); !agent || agent->is_null()) {
         file.agentId.clear();
     } else if (mode.bulk()) {
-        auto it = mode.maps->agents.find(referenceId(*agent));
-        file.agentId.setTargetId(it == mode.maps->agents.end() ? 0 : it->second);
+        auto it = mode.maps->agentMap().find(referenceId(*agent));
+        file.agentId.setTargetId(it == mode.maps->agentMap().end() ? 0 : it->second);
     } else {
         auto u = files.findUserByServerId(referenceId(*agent), db::AccountKind::agent);
         file.agentId.setTargetId(u ? u->id : 0);

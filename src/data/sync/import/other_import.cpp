@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <QDebug>
+
 #include "data/db/query_properties.h"
 #include "data/db/store_model.h"
 #include "data/sync/import/import_internal.h"
@@ -165,7 +167,9 @@ std::optional<db::FileNote> storeFileNoteFromJson(const StoreRepository &notes, 
         db::FileNote note = importFileNote(notes, record);
         notes.box<db::FileNote>().put(note);
         return note;
-    } catch (const JsonTypeError &) {
+    } catch (const JsonTypeError &error) {
+        // Refused whole: nothing of the record is stored.
+        qWarning().noquote() << "file note refused:" << error.what();
         return std::nullopt;
     }
 }

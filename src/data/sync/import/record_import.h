@@ -54,6 +54,17 @@ struct FileLookupMaps {
     std::map<QString, db::Hashtag> hashtags;
     std::map<QString, db::Contact> contacts;
     std::map<QString, db::City> cities;  // filled from the store as records name cities
+    // The caller's own maps, read in place of the four above when set: a page of records then
+    // copies none of them.
+    const std::map<QString, Id> *agentsIn = nullptr;
+    const std::map<QString, db::District> *districtsIn = nullptr;
+    const std::map<QString, db::Hashtag> *hashtagsIn = nullptr;
+    const std::map<QString, db::Contact> *contactsIn = nullptr;
+
+    const std::map<QString, Id> &agentMap() const { return agentsIn ? *agentsIn : agents; }
+    const std::map<QString, db::District> &districtMap() const { return districtsIn ? *districtsIn : districts; }
+    const std::map<QString, db::Hashtag> &hashtagMap() const { return hashtagsIn ? *hashtagsIn : hashtags; }
+    const std::map<QString, db::Contact> &contactMap() const { return contactsIn ? *contactsIn : contacts; }
 };
 
 // The bulk form: a new File (not put) with its new match tags (not put), references resolved

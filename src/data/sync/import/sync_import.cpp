@@ -291,10 +291,10 @@ int InitialSyncLocalSource::importFilesPage(const Json &page, const std::map<QSt
     const auto fileOwner = owner();
     const auto ownerPtr = fileOwner ? std::make_shared<db::User>(*fileOwner) : std::shared_ptr<db::User>();
     FileLookupMaps maps;
-    maps.agents = agents;
-    maps.districts = districts;
-    maps.hashtags = hashtags;
-    maps.contacts = contacts;
+    maps.agentsIn = &agents;
+    maps.districtsIn = &districts;
+    maps.hashtagsIn = &hashtags;
+    maps.contactsIn = &contacts;
 
     PageRows<db::File> rows;
     std::vector<std::vector<db::MatchTag>> tags;

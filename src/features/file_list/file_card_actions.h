@@ -1,0 +1,73 @@
+#pragma once
+// The file card's menu: which entries a file shows in which list, opening the pop-up overlay on
+// a long press (a draft goes straight to its delete-forever question), and the flow of every
+// entry — the confirmation sheets, the date sheets, the pages it opens — ending in one event of
+// the file list holder.
+//
+//   FileCardActionHost host{[holder](FileListStateHolder::Event e) { holder->add(std::move(e)); }, &channel};
+//   openFileCardMenu(card, host);
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "data/sync/account_scope.h"
+#include "features/file_list/file_list_holder.h"
+#include "features/shared/file_card.h"
+#include "features/shared/file_card_menu.h"
+
+namespace kelvaro::file_list {
+
+// What decides the entries besides the file and the account.
+struct FileCardMenuContext {
+    bool selectionAllowed = false;    // a binder's list
+    bool archiveDateAllowed = false;  // the list lets archived files take a new date
+    bool inBinList = false;
+    bool channelPage = false;
+    bool matchPage = false;
+};
+FileCardMenuContext fileCardMenuContext(const FileListState &state);
+
+// The file's owner (its user, else the scope's own) is the account the signed-in user works in
+// (itself when standalone, else its parent). False when nobody is signed in.
+bool isFileOfCurrentAccount(const sync::AccountScope &scope, const db::File &file);
+// The entries in their order; empty when no menu opens.
+std::vector<FileCardMenuEntry> fileActionsMenuEntries(const FileCardMenuContext &context, const db::FileItem &item,
+                                                      const sync::AccountScope &scope);
+
+// Where a card's flows send their events, and the user's channel record as last fetched.
+struct FileCardActionHost {
+    std::function<void(FileListStateHolder::Event)> send;
+    const std::optional<Json> *myChannel = nullptr;
+    sync::LocalStore *local = nullptr;
+};
+
+// The dialogs later screens bring; until they are set an entry shows a sheet that names the
+// dialog and says it is not available yet. `done` runs once the dialog finished its work.
+using FileCardChannelPostDialog = std::function<void(QWidget *from, const db::FileItem &item,
+                                                     const sync::AccountScope &scope, std::function<void()> done)>;
+using FileCardAdEditor =
+    std::function<void(QWidget *from, const db::FileItem &item, const sync::AccountScope &scope)>;
+void setFileCardChannelPostDialog(FileCardChannelPostDialog dialog);
+void setFileCardAdEditor(FileCardAdEditor editor);
+
+inline const QString kRetryToast = QStringLiteral("لطفا مجدد تلاش نمایید");
+inline const QString kChannelMissingToast = QStringLiteral("اطلاعات کانال شما ناقص است.");
+
+// The long press: a draft's delete-forever question, else the overlay when there are entries.
+FileCardPopupMenu *openFileCardMenu(FileCard &card, const FileCardActionHost &host);
+// One key chosen on the card (null: the card has gone, the retry toast shows).
+void runFileCardAction(FileCard *card, const QString &key, const FileCardActionHost &host);
+
+// The texts and queries the flows build.
+QString fileEditorQueryText(const db::File &file);
+QString relatedFilesQueryText(const db::File &file);
+// The public preview address: the site, the channel's link, "/", the code; empty unless it is an
+// http(s) address.
+QString filePreviewAddress(const QString &site, const std::optional<Json> &channel, const db::FileItem &item);
+// A label key's number: what follows "label_", 0 when it is no number.
+int labelOfKey(const QString &key);
+
+}  // namespace kelvaro::file_list

@@ -1,0 +1,87 @@
+#pragma once
+// FileNotesStateHolder: the notes thread of one property file (route file_note). It loads the
+// file and its stored notes, sends text, media and voice notes, edits, replies and deletes
+// through FileNoteService, keeps the chat colour in the settings and follows
+// "activity_notify" under "file_note_page_<µs>" until it closes.
+//
+//   FileNotesStateHolder holder(services);
+//   holder.add(FileNotesStarted{R"({"file_id":12})"});
+
+#include <QCoro/QCoroTask>
+#include <functional>
+#include <memory>
+
+#include "common/event_emitter.h"
+#include "common/screen_lifecycle.h"
+#include "common/state_holder.h"
+#include "features/file_note/file_note_service.h"
+#include "features/file_note/file_notes_state.h"
+
+namespace kelvaro::file_note {
+
+inline const QString kEmptyNoteText = QStringLiteral("متن یادداشت نمی تواند خالی باشد.");
+inline const QString kDeletedUserName = QStringLiteral("کاربر حذف شده");
+inline const QString kVoiceUploadFailed = QStringLiteral("ارسال یادداشت صوتی انجام نشد. دوباره تلاش کنید.");
+inline const QString kVoiceNoteQuote = QStringLiteral("یادداشت صوتی");
+inline const QString kImageQuote = QStringLiteral("تصویر");
+inline const QString kVideoQuote = QStringLiteral("ویدئو");
+
+struct FileNotesServices {
+    sync::LocalStore *local = nullptr;
+    ApiHub *hub = nullptr;
+    EventEmitter *emitter = nullptr;
+    // Uploads a recording (upload kind 3) and gives its address; the media service when unset.
+    std::function<QCoro::Task<std::optional<QString>>(QString path)> uploadVoice;
+    // Called with the settings row once the chat colour is stored.
+    std::function<void(const db::Settings &)> settingsChanged;
+};
+
+class FileNotesStateHolder
+    : public StateHolder<FileNotesStateHolder, FileNotesScreenState, FileNotesStarted, FileNoteChanged,
+                         FileNoteTextSent, FileNoteMediaSent, VoiceNoteRecorded, FileNoteDeleteRequested,
+                         FileNoteEditStarted, FileNoteReplyStarted, FileNoteComposeCancelled,
+                         FileNoteMessageReplaced, ChatColorChosen, ChatPaletteToggled> {
+    Q_OBJECT
+public:
+    explicit FileNotesStateHolder(FileNotesServices services, QObject *parent = nullptr);
+    ~FileNotesStateHolder() override;
+
+    void handle(const FileNotesStarted &e);
+    void handle(const FileNoteChanged &e);
+    QCoro::Task<> handle(const FileNoteTextSent &e);
+    QCoro::Task<> handle(const FileNoteMediaSent &e);
+    QCoro::Task<> handle(const VoiceNoteRecorded &e);
+    QCoro::Task<> handle(const FileNoteDeleteRequested &e);
+    void handle(const FileNoteEditStarted &e);
+    void handle(const FileNoteReplyStarted &e);
+    void handle(const FileNoteComposeCancelled &e);
+    void handle(const FileNoteMessageReplaced &e);
+    void handle(const ChatColorChosen &e);
+    void handle(const ChatPaletteToggled &e);
+
+    // Drops the live listener, then stops publishing.
+    void closeHolder();
+    // The listener key of the open thread; empty before the start.
+    QString listenerKey() const { return subscriptions_ ? subscriptions_->listenerId() : QString(); }
+    FileNoteService &service() const { return *service_; }
+    // Sends still waiting for the service or the upload.
+    int pendingSends() const { return *pending_; }
+
+    // The quote shown inside a replying message; none when the note is not stored.
+    std::optional<ThreadMessage> quotedMessageOf(const QString &serverId) const;
+
+private:
+    void onFileNotesActivity(const std::optional<Json> &payload);
+    ThreadMessages &messages() { return *mutableState().messages; }
+    // The thread message of a note made or received while the page is open.
+    std::optional<ThreadMessage> liveMessageOf(const db::FileNote &note, const std::optional<QString> &quoteId) const;
+    void linkToFile(const db::FileNote &note);
+    void emitTargets(bool clearEdit, bool clearReply);
+
+    FileNotesServices services_;
+    std::shared_ptr<FileNoteService> service_;
+    std::unique_ptr<PageSubscriptions> subscriptions_;
+    std::shared_ptr<int> pending_ = std::make_shared<int>(0);
+};
+
+}  // namespace kelvaro::file_note
