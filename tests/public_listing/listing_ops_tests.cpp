@@ -367,7 +367,7 @@ TEST_F(ListingTest, ThePublicLinkPanelReadsTheStoredFile) {
     EXPECT_EQ(requestsTo("/v1/channel/property_remove").size(), 2u);
     EXPECT_TRUE(shown.contains(sync::kNoOwnChannel));
 
-    loadPublicLinkPanel(panel, files, file.id, Json{{"_id", "ch-1"}}, site);
+    loadPublicLinkPanel(panel, files, file.id, Channel{{}, "ch-1", {}, {}, {}, {}, 0, {}}, site);
     EXPECT_TRUE(panel.link.isEmpty());
     loadPublicLinkPanel(panel, files, file.id + 1000, myChannel, site);
     EXPECT_FALSE(panel.item);
