@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include "account_fixture.h"
+#include "common/widgets/app_text.h"
 #include "common/widgets/identity_sheet.h"
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
@@ -131,12 +133,16 @@ TEST_F(ChannelScreens, SettingsMoveOnlyTheNearbyBitAndSendTheAgentsAsLoaded) {
         SCOPED_TRACE(c.start);
         mine = existing(c.start, {"a-local", "a-unknown"});
         serveMine();
+        // Every other run the page fetches it; else it reads the cached one, which stays whole.
+        if (c.on) mine.reset();
         ChannelSettingsStateHolder holder(services());
         holder.add(ChannelSettingsStarted{});
         ASSERT_TRUE(waitUntil([&] { return holder.state().status == ChannelStatus::normal; }));
+        ASSERT_TRUE(mine);
+        EXPECT_EQ(mine->id, "ch-1");
         holder.add(NearbyVisibilityToggled{c.on});
         holder.add(ChannelSettingsSaveRequested{});
-        ASSERT_TRUE(waitUntil([&] { return holder.state().status == ChannelStatus::close; }));
+        ASSERT_TRUE(waitUntil([&] { return holder.state().status == ChannelStatus::close; })) << shown.join("|").toStdString() << holder.state().permission;
         EXPECT_EQ(last()["body"], (Json{{"permission", c.sent}, {"agents", {"a-local", "a-unknown"}}}));
     }
     // Without a channel nothing is sent and the page says why.
@@ -206,10 +212,9 @@ TEST_F(ChannelScreens, IdentitySheetMismatchFailureAndMatch) {
     view.press();
     EXPECT_EQ(view.actionButton()->text(), kIdentityWaiting);
     EXPECT_FALSE(view.actionButton()->isButtonEnabled());
-    const std::size_t sent = serviceRequests(scope).size();
     view.press();  // ignored while the check runs
     ASSERT_TRUE(waitUntil([&] { return !sheet->waiting; }));
-    EXPECT_EQ(serviceRequests(scope).size(), sent);
+    EXPECT_EQ(requestsTo("/v1/jibit/set_national_code").size(), 1u);
     EXPECT_EQ(toasts, QStringList{kIdentityMismatch});
     EXPECT_EQ(view.actionButton()->text(), kIdentityCheck);
 

@@ -26,7 +26,11 @@ QString textOf(const TextControllerRef &controller) {
 
 // The cached channel, else the service's; none when neither has one.
 QCoro::Task<std::optional<Channel>> loadChannel(sync::ChannelService &channels, std::optional<Channel> *slot) {
-    if (slot != nullptr && *slot) co_return **slot;
+    if (slot != nullptr && *slot) {
+        // A named copy: the compiler may otherwise move the slot's record out.
+        std::optional<Channel> cached = **slot;
+        co_return cached;
+    }
     auto fetch = channels.fetchMyChannel();
     std::optional<Channel> fetched = co_await std::move(fetch);
     co_return fetched;

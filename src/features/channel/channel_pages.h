@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/image_loader.h"
+#include "common/widgets/app_sheet.h"
 #include "features/channel/channel_holders.h"
 
 class QVBoxLayout;
@@ -19,7 +20,6 @@ class AppText;
 class AppTextField;
 class IconView;
 class MediaUploadTile;
-class SheetRoute;
 }  // namespace kelvaro
 
 namespace kelvaro::channel {
