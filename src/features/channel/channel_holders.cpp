@@ -66,10 +66,9 @@ QCoro::Task<> ChannelEditorStateHolder::handle(const ChannelEditorStarted &) {
     next.linkText = std::make_shared<TextController>(channel ? channel->link : QString());
     auto image = std::make_shared<MediaItem>();
     image->placeHolder = kChannelPlaceholder;
-    if (channel && !channel->image.isEmpty()) {
-        image->url = channel->image;
-        image->uploadStatus = mediaUploadDone;
-    }
+    // Nothing to upload until a picture is chosen.
+    image->uploadStatus = mediaUploadDone;
+    if (channel && !channel->image.isEmpty()) image->url = channel->image;
     image->isImage = true;
     next.image = std::move(image);
     next.imageUpload = std::make_shared<MediaUploadLink>();

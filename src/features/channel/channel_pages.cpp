@@ -219,7 +219,8 @@ void ChannelEditorPage::build(const ChannelEditorState &s) {
     site.size = 20;
     QString address = hooks_.siteAddress;
     if (!address.endsWith(QLatin1Char('/'))) address += QLatin1Char('/');
-    auto *siteText = new AppText(address, site, linkRow);
+    // Embedded left to right, so the address reads as typed inside the right-to-left page.
+    auto *siteText = new AppText(QChar(0x202A) + address + QChar(0x202C), site, linkRow);
     siteText->setObjectName(QStringLiteral("channelSiteAddress"));
     siteText->setLayoutDirection(Qt::LeftToRight);
     row->addWidget(siteText);
