@@ -7,7 +7,8 @@
 // file by its automatic code as a manager and as an agent (who sees it only through the binders
 // shared with them). Over a second store with the service's real codes (real_code_store.h): one
 // list's 19 property-type tab counts, and the distinct files of the 20 binders an agent sees.
-// A binder list's scroll place saved among 2k scroll rows.
+// A binder list's scroll place saved among 2k scroll rows. A card's count of a file's
+// counterparts (countMatchingFiles).
 //
 // KELVARO_BENCH_SMOKE=1 shrinks the store to ~2k files for the CI smoke run.
 
@@ -713,6 +714,33 @@ void BM_FindFileByCodeAsAgent(benchmark::State &state) {
     state.SetLabel(code.toStdString() + (found > 0 ? " found" : " hidden"));
 }
 
+// A card's counterpart count: a file of the trade kind (0 sale, 1 rent, 2 request) with prices
+// and districts, counted afresh each time (the count a card keeps is dropped first).
+void BM_CountMatchingFiles(benchmark::State &state) {
+    Fixture &fx = fixture();
+    static const std::int64_t kTrades[] = {1, 2, 5};
+    const std::int64_t trade = kTrades[state.range(0)];
+    const auto &fp = fileProps();
+    std::optional<File> sample;
+    for (File &f : fx.local.store()->box<File>().find(fp.tradeType.equals(trade))) {
+        if ((f.price1 || f.price2) && f.districts && !f.districts->isEmpty() && !f.recycleBin) {
+            sample = std::move(f);
+            break;
+        }
+    }
+    if (!sample) {
+        state.SkipWithError("no sample file");
+        return;
+    }
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        File f = *sample;
+        f.matchCount.reset();
+        benchmark::DoNotOptimize(n = countMatchingFiles(fx.files(), f));
+    }
+    state.SetLabel("trade " + std::to_string(trade) + " (" + std::to_string(n) + " counterparts)");
+}
+
 // The activity report over a year: a full recomputation (two totals and, per each of the 19
 // property-type options, its offers and requests) and a kind change (the rows alone), for the
 // owner's own report (0) and an agent's (1).
@@ -782,6 +810,7 @@ BENCHMARK(BM_QuickSearchFirstPage)->Apply(searchArgs)->Unit(benchmark::kMillisec
 BENCHMARK(BM_QuickSearchCount)->Apply(searchArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeDeskCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergedPage)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountMatchingFiles)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BindersOfShelf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeskLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleLines)->Unit(benchmark::kMillisecond);

@@ -29,6 +29,7 @@
 #include "features/file/file_media_section.h"
 #include "features/file_list/file_list_page.h"
 #include "features/file_log/file_log_page.h"
+#include "features/match_filter/match_filter_page.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
@@ -42,6 +43,7 @@
 #include "features/notes/notes_page.h"
 #include "features/print/file_print_page.h"
 #include "features/channel/channel_pages.h"
+#include "features/map/map_page.h"
 #include "features/profile/profile_page.h"
 #include "features/profile/profile_service.h"
 #include "features/shared/identity_check.h"
@@ -388,14 +390,19 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
 
     setRoutePageBuilder(QStringLiteral("profile"), [app](const RouteState &) -> QWidget * {
         profile::ProfilePageHooks hooks;
-        hooks.openMap = [](const QString &queryJson, std::function<void(profile::MapPoint)>) {
-            if (Router *router = currentNavigator()) {
-                router->pushNamed(QStringLiteral("map"), {{QStringLiteral("query"), queryJson}});
-            }
-        };
         // Pushed over the desk (the registration check) it leaves by the hosting navigator; the
-        // cropper opens over it in the same navigator.
+        // cropper and the map picker open over it in the same navigator.
         auto page = std::make_shared<QPointer<QWidget>>();
+        hooks.openMap = [page](const QString &queryJson, std::function<void(profile::MapPoint)> onPoint) {
+            PageCallbacks callbacks;
+            callbacks.onResult = [onPoint](const QVariant &result) {
+                if (!onPoint || !result.canConvert<MapPoint>()) return;
+                const MapPoint point = result.value<MapPoint>();
+                onPoint(profile::MapPoint{point.lat, point.lng});
+            };
+            openPage(page->data(), QStringLiteral("map"), {{QStringLiteral("query"), queryJson}},
+                     std::move(callbacks));
+        };
         hooks.closePage = [page] {
             if (*page) closeHostingPage(*page);
         };
@@ -488,6 +495,19 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         QString query;
         if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
         return makeFileListPage(*app, query);
+    });
+
+    setRoutePageBuilder(QStringLiteral("map"), [app](const RouteState &state) -> QWidget * {
+        // The text rule gives the word null when no query came; the page reads it as no place.
+        QString query = QStringLiteral("null");
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        return new map::MapPage(app->localStore, query);
+    });
+
+    setRoutePageBuilder(QStringLiteral("match_filter"), [app](const RouteState &state) -> QWidget * {
+        QString query;
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        return new match_filter::MatchFilterPage(app->localStore, app->hub, query);
     });
 
     setRoutePageBuilder(QStringLiteral("filter"), [app](const RouteState &state) -> QWidget * {

@@ -57,6 +57,16 @@ protected:
     ScopedSetting tiles{"KELVARO_TILES_URL", serviceBaseUrl(scope).toUtf8()};
 };
 
+TEST(ProfileScroll, TappedFieldScrollsOnlyPastOneHundred) {
+    struct Case {
+        int scrolled, fieldTop, viewport;
+        std::optional<int> target;
+    };
+    const std::vector<Case> cases = {
+        {80, 900, 500, std::nullopt}, {100, 900, 500, std::nullopt}, {120, 900, 500, 750}, {400, 100, 500, 0}};
+    for (const Case &c : cases) EXPECT_EQ(profileScrollTarget(c.scrolled, c.fieldTop, c.viewport), c.target) << c.scrolled;
+}
+
 TEST_F(PageTest, IndependentProfileScreenshotAndEmailSuffix) {
     db::User me = independentAccount();
     me.fullName = QStringLiteral("سارا رضایی");

@@ -135,9 +135,12 @@ TEST_F(ListingTest, AnIdIsOneSegmentAndAMissingIdSendsNothing) {
     EXPECT_FALSE(runTask(listing->removePublicLink(QString())));
     EXPECT_FALSE(runTask(channel->addFileToChannelAndMark(QStringLiteral("ch-1"), QString(), {}, {}, {}, {})));
     EXPECT_FALSE(runTask(channel->addFileToChannelAndMark(QString(), QStringLiteral("f-1"), {}, {}, {}, {})));
+    EXPECT_FALSE(runTask(channel->removeFileFromChannelAndMark(QString(), QStringLiteral("f-1"))));
+    EXPECT_FALSE(runTask(channel->removeFileFromChannelAndMark(QStringLiteral("ch-1"), QString())));
     EXPECT_EQ(serviceRequests(scope).size(), before);
     EXPECT_EQ(shown, QStringList({sync::kFileNotOnServer, sync::kFileNotOnServer, sync::kFileNotOnServer,
-                                  sync::kFileNotOnServer, sync::kFileNotOnServer, sync::kNoOwnChannel}));
+                                  sync::kFileNotOnServer, sync::kFileNotOnServer, sync::kNoOwnChannel,
+                                  sync::kNoOwnChannel, sync::kFileNotOnServer}));
 }
 
 TEST_F(ListingTest, BadAnswersChangeNothing) {

@@ -64,6 +64,8 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("history"), AppIcon::history},
         {QStringLiteral("eye"), AppIcon::eye},
         {QStringLiteral("cash"), AppIcon::cash},
+        {QStringLiteral("fileQuestion"), AppIcon::fileQuestion},
+        {QStringLiteral("file"), AppIcon::file},
         {QStringLiteral("accountHardHat"), AppIcon::accountHardHat},
         {QStringLiteral("swapVertical"), AppIcon::swapVertical},
         {QStringLiteral("book"), AppIcon::book},
@@ -240,6 +242,11 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("eye");
         case AppIcon::cash:
             return QStringLiteral("cash");
+        case AppIcon::fileQuestion:
+            // The packaged font has no file with a question mark; the file under a lens is nearest.
+            return QStringLiteral("file-find");
+        case AppIcon::file:
+            return QStringLiteral("file");
         case AppIcon::accountHardHat:
             // The packaged font has no hard-hat account; its worker is the nearest.
             return QStringLiteral("worker");
@@ -672,6 +679,8 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::emoticonSad:
             case AppIcon::eye:
             case AppIcon::cash:
+            case AppIcon::fileQuestion:
+            case AppIcon::file:
             case AppIcon::accountHardHat:
             case AppIcon::swapVertical:
             case AppIcon::book:

@@ -107,6 +107,8 @@ enum class AppIcon {
     emoticonSad,
     eye,
     cash,
+    fileQuestion,
+    file,
     accountHardHat,
     swapVertical,
     book,

@@ -27,6 +27,15 @@ const FileProps &fileProps() {
     return p;
 }
 
+const FileLocationProps &fileLocationProps() {
+    static const FileLocationProps p = [] {
+        const auto &file = entity("File");
+        const auto &location = entity("Location");
+        return FileLocationProps{{file, "locationId"}, {location, "lat"}, {location, "lng"}};
+    }();
+    return p;
+}
+
 const FileInfoProps &fileInfoProps() {
     static const FileInfoProps p = [] {
         const auto &e = entity("FileInfo");

@@ -56,7 +56,14 @@ struct FormCardProps {
     store::IntegerProperty tradeType, propertyType;
 };
 
+// A file's location link and the point it leads to.
+struct FileLocationProps {
+    store::RelationProperty locationId;
+    store::RealProperty lat, lng;
+};
+
 const FileProps &fileProps();
+const FileLocationProps &fileLocationProps();
 const FileInfoProps &fileInfoProps();
 const UserProps &userProps();
 const ContactProps &contactProps();

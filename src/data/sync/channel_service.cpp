@@ -150,21 +150,14 @@ QCoro::Task<std::size_t> unpublishOwnFiles(LocalStore &local, std::size_t pass,
 }
 
 QCoro::Task<bool> ChannelService::removeFileFromChannelAndMark(QString channelId, QString fileServerId) {
-    LocalStore *local = local_;
+    if (refuseWithoutIds(channelId, fileServerId)) co_return false;
     Json body = {{"channel_id", channelId.toStdString()}, {"property_id", fileServerId.toStdString()}};
     auto request = hub_->apiClient().requestWithTokens(QStringLiteral("channel/property_remove"),
                                                        QStringLiteral("PUT"), std::move(body),
-                                                       signedInTokens(*local));
+                                                       signedInTokens(*local_));
     const std::optional<Json> answer = co_await std::move(request);
     if (!answer) co_return false;
-    const Json entries = Json::array({Json{{"file_id", fileServerId.toStdString()}, {"value", 0}}});
-    try {
-        applyFileBatchResult(local->entityBox<FileRepository>(), QString::fromLatin1(FileBatchOperation::statusAd),
-                             entries);
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "channel: listing status not stored locally:" << e.what();
-    }
-    co_return true;
+    co_return markAdStatus(fileServerId, 0);
 }
 
 QString ChannelService::myChannelId() const {

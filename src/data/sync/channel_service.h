@@ -37,7 +37,8 @@ public:
     // is sent and the hub says the channel is incomplete.
     QCoro::Task<bool> saveChannelSettings(QStringList agents, QString channelId, qint64 permission);
     // PUT channel/property_remove {channel_id, property_id}; on an answer the stored file's
-    // listing status becomes unpublished (0). False without an answer.
+    // listing status becomes unpublished (0). False without an answer, when the local mark
+    // fails, or without either id (nothing sent, the hub's message says which).
     QCoro::Task<bool> removeFileFromChannelAndMark(QString channelId, QString fileServerId);
     // The `_id` of the user's channel as last fetched; empty when none.
     QString myChannelId() const;
@@ -48,11 +49,11 @@ public:
     QCoro::Task<bool> addFileToChannelAndMark(QString channelId, QString fileId, QString description,
                                               QString districtId, std::optional<ListingPoint> point,
                                               std::vector<QString> media);
+
+private:
     // Without a channel id or a file server id: says which through the hub's message callback
     // and gives true, so the caller sends nothing.
     bool refuseWithoutIds(const QString &channelId, const QString &fileId) const;
-
-private:
     bool markAdStatus(const QString &fileId, int status) const;
 
     ApiHub *hub_;

@@ -149,6 +149,14 @@ FileListBody::FileListBody(sync::LocalStore *local, FileCardCallbacks callbacks,
         if (self) self->replaceItem(item);
         if (onRefreshed) onRefreshed(item);
     };
+    const auto onCounted = context_->callbacks.matchCounted;
+    context_->callbacks.matchCounted = [self, onCounted](db::Id id, std::int64_t count) {
+        // A card made again for the same file draws the count without counting again.
+        if (self)
+            for (db::FileItem &shown : self->items_)
+                if (shown.file.id == id && !shown.file.matchCount) shown.file.matchCount = count;
+        if (onCounted) onCounted(id, count);
+    };
     if (local) look_ = currentCardLook(*local);
 
     auto *layout = new QVBoxLayout(this);

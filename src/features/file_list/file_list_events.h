@@ -89,6 +89,11 @@ struct FileListFileRefreshRequested {
 struct FileListFileReturned {
     QString serverId;
 };
+// A card counted the counterparts of its file (local id); the loaded file keeps the count.
+struct FileListMatchCounted {
+    db::Id fileId = 0;
+    std::int64_t count = 0;
+};
 
 // ---- Actions on the shown files ----
 

@@ -626,6 +626,11 @@ void FileListStateHolder::handle(const FileListScrollTopButtonSet &e) {
     emitState(std::move(next));
 }
 
+void FileListStateHolder::handle(const FileListMatchCounted &e) {
+    for (db::FileItem &item : mutableState().files)
+        if (item.file.id == e.fileId && !item.file.matchCount) item.file.matchCount = e.count;
+}
+
 void FileListStateHolder::handle(const FileListVisitTabChosen &e) {
     if (state().status == FileListStatus::open) return;
     FileListState next = state();

@@ -66,7 +66,8 @@ class FileListStateHolder
                          FileListFileRefreshRequested, FileListFileReturned, FileListSelectionToggled,
                          FileListFileSelected, FileListFileActionRequested, FileListBatchActionRequested,
                          FileListSentToColleagues, FileListHashtagsChanged, FileListCopyRequested,
-                         FileListVisitResultChosen, FileListDraftDeleted, FileListDisplayModeToggled>,
+                         FileListVisitResultChosen, FileListDraftDeleted, FileListDisplayModeToggled,
+                         FileListMatchCounted>,
       public file_views::FileListScrollHolder {
     Q_OBJECT
 public:
@@ -107,6 +108,8 @@ public:
     QCoro::Task<> handle(const FileListVisitResultChosen &e);
     void handle(const FileListDraftDeleted &e);
     void handle(const FileListDisplayModeToggled &);
+    // Kept in place without an emission: the card that counted draws the count itself.
+    void handle(const FileListMatchCounted &e);
 
     // The list's scroll listener reads the scroll fields and sends the two events through these.
     file_views::FileListScrollFields scrollFields() const override;

@@ -23,6 +23,8 @@
 #include "data/sync/repositories.h"
 #include "features/file_list/file_card_actions.h"
 #include "features/file_list/file_list_body.h"
+#include "features/file_list/visit_result_menu.h"
+#include "features/file_list/visit_status_tabs.h"
 #include "features/file_list/selection_bar.h"
 
 namespace kelvaro::file_list {
@@ -77,6 +79,8 @@ FileListPage::FileListPage(FileListServices services, const QString &arguments, 
     : QWidget(parent), services_(services), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("fileListPage"));
     setLayoutDirection(Qt::RightToLeft);
+    // A tap on a card of a related-files list opens its visit-result menu.
+    setFileCardVisitMenuHandler([](FileCard &card) { showVisitResultMenu(card); });
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -194,6 +198,10 @@ void FileListPage::buildFrame(const FileListState &s) {
             tabs_ = new PropertyTabStrip([h](const PropertyTypeTab &tab) { h->add(FileListTabChosen{tab}); }, body_);
             column->addWidget(tabs_);
             break;
+        case FileListPageType::match:
+            visitTabs_ = new VisitStatusTabs([h](int tab) { h->add(FileListVisitTabChosen{tab}); }, body_);
+            column->addWidget(visitTabs_);
+            break;
         case FileListPageType::search:
             chips_ = new SearchFilterChips([h](int index) { h->add(FileListFilterRemoved{index}); }, body_);
             column->addWidget(chips_);
@@ -211,6 +219,10 @@ void FileListPage::buildFrame(const FileListState &s) {
     callbacks.selectionToggled = [h](int index) { h->add(FileListSelectionToggled{index}); };
     callbacks.itemRefreshed = [h](const db::FileItem &item) {
         h->add(FileListFileRefreshRequested{item.file.serverId.value_or(QString())});
+    };
+    callbacks.matchCounted = [h](db::Id id, std::int64_t count) { h->add(FileListMatchCounted{id, count}); };
+    callbacks.visitResultChosen = [h](const db::FileItem &item, db::VisitResult result) {
+        h->add(FileListVisitResultChosen{item, result});
     };
     fileBody_ = new FileListBody(services_.local, std::move(callbacks), hooks_.loadPicture, listArea_);
     list_ = fileBody_;
@@ -320,7 +332,13 @@ void FileListPage::listenToScroll(const FileListState &s) {
 }
 
 void FileListPage::showParts(const FileListState &s) {
-    if (fileBody_) fileBody_->setState(s);
+    if (fileBody_) {
+        if (visitTabs_)
+            fileBody_->setState(s, visitTabItems(s.files, s.visitTab));
+        else
+            fileBody_->setState(s);
+    }
+    if (visitTabs_) visitTabs_->showState(s);
     listenToScroll(s);
     if (bars_) bars_->showState(s);
     if (selectionBar_) selectionBar_->showState(s);

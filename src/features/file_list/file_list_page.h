@@ -31,6 +31,7 @@ class SearchDialog;
 namespace kelvaro::file_list {
 
 class FileListBody;
+class VisitStatusTabs;
 class SelectionBar;
 struct FileCardActionHost;
 
@@ -70,6 +71,7 @@ public:
     PageScaffold *scaffold() const { return scaffold_; }
     FileListBarStack *barStack() const { return bars_; }
     PropertyTabStrip *tabStrip() const { return tabs_; }
+    VisitStatusTabs *visitTabs() const { return visitTabs_; }
     SearchFilterChips *chips() const { return chips_; }
     SearchResultActions *searchActions() const { return actions_; }
     ChannelBar *channelBar() const { return channelBar_; }
@@ -120,6 +122,7 @@ private:
     FileListBarStack *bars_ = nullptr;
     SelectionBar *selectionBar_ = nullptr;
     PropertyTabStrip *tabs_ = nullptr;
+    VisitStatusTabs *visitTabs_ = nullptr;
     SearchFilterChips *chips_ = nullptr;
     SearchResultActions *actions_ = nullptr;
     ChannelBar *channelBar_ = nullptr;

@@ -1,5 +1,9 @@
 #include "features/profile/profile_page.h"
 
+#include <QEasingCurve>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -375,6 +379,7 @@ void ProfilePage::addField(const QString &label, const QString &name, KeyboardKi
         form_->addWidget(field);
     }
     fields_[name] = field;
+    if (field->lineEdit()) field->lineEdit()->installEventFilter(this);
     independentOnly_[name] = independentOnly;
 }
 
@@ -698,6 +703,45 @@ void ProfilePage::showMapPreview(const std::shared_ptr<MapController> &controlle
     options.controller = controller;
     mapPreview_ = new LocationPreviewMap(options, mapPreviewHost_);
     mapPreviewHost_->layout()->addWidget(mapPreview_);
+}
+
+std::optional<int> profileScrollTarget(int scrolled, int fieldTop, int viewportHeight) {
+    if (scrolled <= 100) return std::nullopt;
+    return std::max(0, fieldTop - static_cast<int>(0.3 * viewportHeight));
+}
+
+bool ProfilePage::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (QWidget *w = qobject_cast<QWidget *>(watched); w; w = w->parentWidget()) {
+            if (auto *field = qobject_cast<AppTextField *>(w)) {
+                scrollFieldIntoView(field);
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProfilePage::scrollFieldIntoView(QWidget *field) {
+    if (!scroll_ || !field) return;
+    QPointer<ProfilePage> self(this);
+    QPointer<QWidget> target(field);
+    // The position is read once the tap has been drawn.
+    QTimer::singleShot(0, this, [self, target] {
+        QTimer::singleShot(50, self, [self, target] {
+            if (!self || !target || !self->scroll_->widget()) return;
+            QScrollBar *bar = self->scroll_->verticalScrollBar();
+            const int top = target->mapTo(self->scroll_->widget(), QPoint(0, 0)).y();
+            const auto to = profileScrollTarget(bar->value(), top, self->scroll_->viewport()->height());
+            if (!to) return;
+            auto *move = new QPropertyAnimation(bar, "value", self);
+            move->setDuration(300);
+            move->setEasingCurve(QEasingCurve::InOutCubic);
+            move->setStartValue(bar->value());
+            move->setEndValue(std::min(*to, bar->maximum()));
+            move->start(QAbstractAnimation::DeleteWhenStopped);
+        });
+    });
 }
 
 QCoro::Task<> ProfilePage::openMapPicker() {

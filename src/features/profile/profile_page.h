@@ -41,6 +41,10 @@ struct MapPoint {
 // title; else the default point. Place-search failures give the default point.
 QCoro::Task<MapPoint> profileMapStartPoint(db::User account);
 
+// Where a tapped field scrolls the form: none while the form is scrolled by 100 or less;
+// otherwise the position that puts the field's top at 0.3 of the viewport's height.
+std::optional<int> profileScrollTarget(int scrolled, int fieldTop, int viewportHeight);
+
 // What the page asks of the application: pages it opens and the file it picks.
 struct ProfilePageHooks {
     // Opens the map page with its query JSON; the callback gets the chosen point.
@@ -80,6 +84,11 @@ public:
     void tapAvatarBadge();
     void chooseCity();
     QCoro::Task<> openMapPicker();
+    // After the next frame and 50 ms, brings the tapped field into view over 300 ms.
+    void scrollFieldIntoView(QWidget *field);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void render();

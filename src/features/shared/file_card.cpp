@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QtDebug>
+#include <deque>
 
 #include "common/navigation.h"
 #include "common/widgets/asset_image.h"
@@ -72,6 +74,41 @@ void drawCustomer(QPainter &p, const QRectF &rect, const std::optional<QString> 
     p.setPen(Qt::NoPen);
     p.setBrush(hidden);
     p.drawRoundedRect(QRectF(rect.center().x() - w / 2, rect.center().y() - h / 2, w, h), h / 2, h / 2);
+}
+
+// The cards waiting for their count, served one per turn of the event loop.
+class MatchCountQueue : public QObject {
+public:
+    void add(FileCard *card) {
+        waiting_.push_back(card);
+        arm();
+    }
+
+private:
+    void arm() {
+        if (armed_ || waiting_.empty()) return;
+        armed_ = true;
+        QTimer::singleShot(0, this, [this] {
+            armed_ = false;
+            while (!waiting_.empty()) {
+                const QPointer<FileCard> card = waiting_.front();
+                waiting_.pop_front();
+                if (!card) continue;
+                card->runQueuedMatchCount();
+                break;
+            }
+            arm();
+        });
+    }
+
+    std::deque<QPointer<FileCard>> waiting_;
+    bool armed_ = false;
+};
+
+MatchCountQueue &matchCountQueue() {
+    // Lives as long as the application's thread; never destroyed, as cards may queue up to the end.
+    static auto *queue = new MatchCountQueue;
+    return *queue;
 }
 
 }  // namespace
@@ -369,6 +406,14 @@ FileCard::FileCard(FileCardContextRef context, const FileListState &state, const
     setFixedHeight(rowMode ? kRowHeight : kCardImageHeight + kCardBodyHeight);
     onTap = [this] { tap(); };
     onLongPress = [this] { longPress(QCursor::pos()); };
+    countTimer_ = new QTimer(this);
+    countTimer_->setSingleShot(true);
+    countTimer_->setInterval(kMatchCountDelayMs);
+    connect(countTimer_, &QTimer::timeout, this, [this] {
+        if (!needsMatchCount() || countQueued_) return;
+        countQueued_ = true;
+        matchCountQueue().add(this);
+    });
     rebuild();
 }
 
@@ -405,6 +450,49 @@ void FileCard::rebuild() {
     layoutFace();
     setAccessibleName(sync::fileCodeText(item_));
     update();
+    scheduleMatchCount();
+}
+
+bool FileCard::needsMatchCount() const {
+    return context_ && context_->local && item_.file.tradeType <= 8 && !item_.file.matchCount &&
+           state_.pageType != FileListPageType::match && state_.status != FileListStatus::binMode && !binned();
+}
+
+bool FileCard::matchCountPending() const {
+    return countQueued_ || (countTimer_ && countTimer_->isActive());
+}
+
+void FileCard::scheduleMatchCount() {
+    if (!countTimer_ || !needsMatchCount() || matchCountPending()) return;
+    countTimer_->start();
+}
+
+void FileCard::runQueuedMatchCount() {
+    countQueued_ = false;
+    if (!needsMatchCount()) return;
+    // Only a card in view counts; one made next to the view waits until it is scrolled in.
+    if (!isVisible() || visibleRegion().isEmpty()) {
+        countTimer_->start();
+        return;
+    }
+    countMatches();
+}
+
+void FileCard::countMatches() {
+    if (!context_ || !context_->local) return;
+    std::int64_t count = 0;
+    try {
+        count = sync::countMatchingFiles(context_->local->entityBox<sync::FileRepository>(), item_.file);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "file card: counterparts not counted:" << e.what();
+        return;
+    }
+    // A file without prices counts 0 without a query; the card keeps that too.
+    item_.file.matchCount = count;
+    const db::Id id = item_.file.id;
+    const FileCardContextRef context = context_;
+    rebuild();
+    if (context->callbacks.matchCounted) context->callbacks.matchCounted(id, count);
 }
 
 QColor FileCard::backgroundColour() const {
@@ -536,9 +624,16 @@ void refreshFileFromStore(FileCard &card) {
         return;
     }
     if (!fresh) return;
-    // The related files' lookup of visit results comes with that list; until then the card keeps
-    // the result it had.
-    if (card.listState().matchSource && !fresh->visitResult) fresh->visitResult = card.item().visitResult;
+    // On a related-files list the file read again takes its pair's stored visit result.
+    if (const auto &source = card.listState().matchSource; source && !fresh->visitResult) {
+        try {
+            fresh->visitResult = sync::matchVisitResult(context->local->entityBox<sync::FileRepository>(),
+                                                        fresh->file, source->file.serverId.value_or(QString()));
+        } catch (const std::exception &e) {
+            qWarning().noquote() << "file card: visit result not read:" << e.what();
+            fresh->visitResult = card.item().visitResult;
+        }
+    }
     const FileListState state = card.listState();
     const db::FileItem item = *fresh;
     QPointer<FileCard> self(&card);

@@ -11,6 +11,7 @@
 //   auto *card = new FileCard(context, state, item, index, look);
 
 #include <QPixmap>
+#include <QTimer>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -45,6 +46,11 @@ struct FileCardCallbacks {
     std::function<void(const QString &serverId)> fileRefreshRequested;
     // The card replaced its item after reading it again: the list puts it at the same place.
     std::function<void(const db::FileItem &item)> itemRefreshed;
+    // The card counted its file's counterparts (the file's local id): the list keeps the count
+    // on its loaded file, so the file is not counted again.
+    std::function<void(db::Id fileId, std::int64_t count)> matchCounted;
+    // A visit result chosen in a related-files list's menu for the card's item.
+    std::function<void(const db::FileItem &item, db::VisitResult result)> visitResultChosen;
 };
 
 // Shared by the cards of one list.
@@ -185,6 +191,18 @@ public:
     // The long press, when the list allows it.
     void longPress(const QPoint &globalPosition);
 
+    // A live file (trade code up to 8) of a list that is no related-files list, not in the
+    // recycle bin, without a count yet: the card counts its counterparts once, 1.5 s after it
+    // shows it, when it is then in view. The counts of all cards run one per turn of the event
+    // loop, so scrolling past many cards never waits on them.
+    static constexpr int kMatchCountDelayMs = 1500;
+    bool needsMatchCount() const;
+    bool matchCountPending() const;
+    // Counts now, redraws and reports the count.
+    void countMatches();
+    // The queue's turn: counts when the card is in view, else waits another delay.
+    void runQueuedMatchCount();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -192,6 +210,7 @@ protected:
 private:
     void rebuild();
     void layoutFace();
+    void scheduleMatchCount();
 
     FileCardContextRef context_;
     FileListState state_;
@@ -202,6 +221,8 @@ private:
     FileCardImageArea *image_ = nullptr;
     FileCardBody *body_ = nullptr;
     FileTableRow *row_ = nullptr;
+    QTimer *countTimer_ = nullptr;
+    bool countQueued_ = false;
 };
 
 // The arguments of the details page for the card's file, from the list's mode and query.

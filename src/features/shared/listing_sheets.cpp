@@ -203,7 +203,6 @@ void loadPublicLinkPanel(PublicLinkPanelModel &panel, const sync::FileRepository
 QCoro::Task<> withdrawFileFromChannel(std::shared_ptr<PublicLinkPanelModel> panel, sync::ChannelService &channel) {
     const QString channelId = channel.myChannelId();
     const QString fileId = panel->item ? panel->item->file.serverId.value_or(QString()) : QString();
-    if (channel.refuseWithoutIds(channelId, fileId)) co_return;
     auto request = channel.removeFileFromChannelAndMark(channelId, fileId);
     const bool removed = co_await std::move(request);
     if (!removed || !panel->mounted) co_return;

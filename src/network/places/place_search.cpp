@@ -151,4 +151,31 @@ QCoro::Task<std::vector<PlaceSearchResult>> searchPlaces(QString text) {
     co_return results;
 }
 
+QCoro::Task<std::optional<PlacePoint>> geocodePlaceName(std::optional<QString> name) {
+    if (!name || name->isEmpty()) co_return std::nullopt;
+    std::vector<PlaceSearchResult> results = co_await searchPlaces(*name);
+    if (results.empty()) co_return std::nullopt;
+    bool latOk = false, lngOk = false;
+    PlacePoint point{results.front().lat.toDouble(&latOk), results.front().lon.toDouble(&lngOk)};
+    if (!latOk) point.lat = 0;
+    if (!lngOk) point.lng = 0;
+    if (point.lat == 0 && point.lng == 0) co_return std::nullopt;
+    co_return point;
+}
+
+std::optional<PlacePoint> placeResultPoint(const PlaceSearchResult &result) {
+    bool latOk = false, lngOk = false;
+    const double lat = result.lat.toDouble(&latOk);
+    const double lng = result.lon.toDouble(&lngOk);
+    if (!latOk || !lngOk) return std::nullopt;
+    return PlacePoint{lat, lng};
+}
+
+QString placeResultText(const PlaceAddress &address) {
+    const QString head = address.neighbourhood.value_or(address.district.value_or(QString()));
+    const std::optional<QString> tail = address.road ? address.road : address.hamlet ? address.hamlet : address.village;
+    if (!tail) return head;
+    return head + QStringLiteral(" - ") + *tail;
+}
+
 }  // namespace kelvaro

@@ -63,4 +63,23 @@ QUrlQuery placeSearchQuery(const QString &text);
 // Results in the service's order. Throws PlaceSearchError on any failure.
 QCoro::Task<std::vector<PlaceSearchResult>> searchPlaces(QString text);
 
+// A coordinate pair in degrees, as the place search gives it.
+struct PlacePoint {
+    double lat = 0;
+    double lng = 0;
+    friend bool operator==(const PlacePoint &, const PlacePoint &) = default;
+};
+
+// The first result's point for the name; none for an absent or empty name (no request), no
+// result, or a first result at (0, 0) (a coordinate that does not parse counts as 0). Request
+// failures are thrown as searchPlaces throws them.
+QCoro::Task<std::optional<PlacePoint>> geocodePlaceName(std::optional<QString> name);
+
+// lat and lon parsed as decimals; none when either does not parse.
+std::optional<PlacePoint> placeResultPoint(const PlaceSearchResult &result);
+
+// The caption of a result row: neighbourhood (else district, else empty), then " - " and the
+// road (else hamlet, else village) when there is one.
+QString placeResultText(const PlaceAddress &address);
+
 }  // namespace kelvaro

@@ -7,10 +7,28 @@
 //   places:         { "<query text>": [...] }   (unknown texts answer [])
 //   verified_email: the e-mail verify_email reports back (default: the one sent), status 1
 
+// Places the demo cities answer with, so a demo sign-in sees the map find and centre them.
+function demoPlaces() {
+  const place = (lat, lon, address) => ({ lat, lon, display_name: Object.values(address).join('، '), address });
+  const tehran = place('35.6892', '51.3890', { city: 'تهران', state: 'استان تهران', country: 'ایران', country_code: 'ir' });
+  return {
+    'تهران': [tehran],
+    'شمیرانات': [place('35.8180', '51.4580', { county: 'شمیرانات', state: 'استان تهران', country: 'ایران', country_code: 'ir' })],
+    'کاشان': [place('33.9850', '51.4100', { city: 'کاشان', state: 'استان اصفهان', country: 'ایران', country_code: 'ir' })],
+    'تهران ونک': [
+      place('35.7570', '51.4100', { neighbourhood: 'ونک', road: 'ملاصدرا', city: 'تهران', country_code: 'ir' }),
+      place('35.7600', '51.4040', { neighbourhood: 'ونک', road: 'ونک', city: 'تهران', country_code: 'ir' }),
+      place('35.7550', '51.4180', { district: 'منطقه ۳', village: 'ونک', city: 'تهران', country_code: 'ir' }),
+    ],
+    'تهران تجریش': [place('35.8040', '51.4330', { neighbourhood: 'تجریش', road: 'شریعتی', city: 'تهران', country_code: 'ir' })],
+    'تهران ' : [tehran],
+  };
+}
+
 module.exports = function (api) {
   api.seed((state) => {
     state.data.devices = { mine: [] };
-    state.data.places = {};
+    state.data.places = demoPlaces();
   });
 
   function guarded(handler) {

@@ -53,6 +53,8 @@ function generatedFiles(records, now) {
       wc: [1],
       customer_ref: { _id: `demo-gc${i}`, name_family: NAMES[i % NAMES.length], mobile_1: `0912${String(3000000 + i * 97).padStart(7, '0')}`, type: [1] },
     };
+    // Spread over about 6 × 6 km of central Tehran, so a tap on the map finds files around it.
+    file.map = { lat: 35.6892 + (((i * 37) % 61) - 30) * 0.001, lng: 51.389 + (((i * 53) % 71) - 35) * 0.001 };
     if (districts.length) file.district = [districts[i % districts.length]];
     if (hashtags.length && i % 3 === 0) file.hashtag = [hashtags[(i / 3) % hashtags.length]];
     if (agents.length && i % 5 === 0) file.agent_ref = { _id: agents[i % agents.length] };

@@ -161,10 +161,43 @@ db::VisitResult matchVisitResult(const StoreRepository &repo, const db::File &fi
     const std::int64_t trade = file.tradeType;
     const bool request = (trade >= 5 && trade <= 8) || (trade >= 13 && trade <= 16);
     const QString own = file.serverId.value_or(QString());
+    if (trade == 0) {
+        const auto tag = findMatchTag(repo, file.propertyType, otherServerId, otherServerId);
+        return tag && tag->result ? *tag->result : db::VisitResult::unknown;
+    }
     const auto tag = request ? findMatchTag(repo, file.propertyType, otherServerId, own)
                              : findMatchTag(repo, file.propertyType, own, otherServerId);
     if (!tag || !tag->result) return db::VisitResult::unknown;
     return *tag->result;
+}
+
+std::int64_t counterpartTradeType(std::int64_t tradeType) {
+    const std::int64_t folded = tradeType > 8 ? tradeType - 8 : tradeType;
+    return folded >= 5 && folded <= 8 ? folded - 4 : folded + 4;
+}
+
+std::vector<db::FilterItem> matchCountFilters(const db::File &file, std::int64_t counterpartTrade) {
+    std::vector<db::FilterItem> out;
+    if (counterpartTrade == 2 || counterpartTrade == 6) {
+        out.push_back(priceItem("price.price_1", file.price1));
+        out.push_back(priceItem("price.price_2", file.price2));
+        out.push_back(priceItem("price.total_price", file.totalPrice));
+    } else {
+        out.push_back(priceItem("price.price_2", file.price2));
+    }
+    if (file.districts && !file.districts->isEmpty())
+        out.push_back(enabledItem("district_array", file.districts->join(QStringLiteral("#,#,#,#"))));
+    return out;
+}
+
+std::int64_t countMatchingFiles(const FileRepository &files, db::File &file) {
+    if (!file.price1 && !file.price2) return 0;
+    if (file.matchCount) return *file.matchCount;
+    const std::int64_t counterpart = counterpartTradeType(file.tradeType);
+    const auto count = static_cast<std::int64_t>(
+        countFiles(files, matchCountFilters(file, counterpart), file.propertyType, counterpart));
+    file.matchCount = count;
+    return count;
 }
 
 std::vector<KelvaroListItem> visibleBinders(const LocalStore &local) {

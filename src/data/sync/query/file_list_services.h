@@ -72,8 +72,21 @@ std::vector<db::FilterItem> buildMatchFilters(const db::FileItem &source, std::i
 std::vector<db::FilterItem> withDistrictMatchFilter(const std::vector<db::FilterItem> &conditions);
 
 // The visit result stored for the pair of the file and the other file (the file on its side by
-// its trade group: 1–4 and 9–12 offers, 5–8 and 13–16 requests); unknown when none.
+// its trade group: 1–4 and 9–12 offers, 5–8 and 13–16 requests; a file of code 0 puts the
+// other file on both sides); unknown when none.
 db::VisitResult matchVisitResult(const StoreRepository &repo, const db::File &file, const QString &otherServerId);
+
+// The trade code a file's counterparts carry: archived codes fold first (less 8 above 8), then a
+// request (5–8) takes the offer 4 below, any other code the request 4 above.
+std::int64_t counterpartTradeType(std::int64_t tradeType);
+// The conditions a counterpart meets: its prices within 10 % of the file's (a missing price
+// reads as 0; a rent counterpart compares the first, second and total price, any other only the
+// second), then any of the file's districts.
+std::vector<db::FilterItem> matchCountFilters(const db::File &file, std::int64_t counterpartTrade);
+// How many stored files are the file's counterparts of its property type; 0 without a first or
+// second price. The count is kept on the file and given again while that record lives, so a
+// loaded file is counted once however often it is drawn.
+std::int64_t countMatchingFiles(const FileRepository &files, db::File &file);
 
 // Every binder of the cabinets the signed-in user sees, once each by local id, in tree order;
 // the contacts and add tiles are no binders and hold no files. Empty when nobody is signed in.

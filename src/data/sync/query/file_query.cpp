@@ -161,6 +161,19 @@ std::uint64_t countFiles(const FileRepository &files, const std::vector<db::Filt
     return files.box<db::File>().count(countCondition(files, filters, propertyType, tradeType, unseenOnly));
 }
 
+std::vector<db::File> findFilesInBox(const FileRepository &files, const std::vector<db::FilterItem> &filters,
+                                     std::optional<std::int64_t> propertyType,
+                                     std::optional<std::int64_t> tradeType, const MapBox &box) {
+    const FileFilterQuery query =
+        buildFileFilterQuery(files, tradeType.value_or(0), propertyType.value_or(0), filters);
+    Condition condition = query.combined();
+    if (!tradeType) condition = condition && db::fileProps().tradeType.lessOrEqual(4);
+    const auto &lp = db::fileLocationProps();
+    condition = condition && lp.locationId.link(lp.lat.between(box.south, box.north) &&
+                                                lp.lng.between(box.west, box.east));
+    return files.box<db::File>().find(condition);
+}
+
 std::uint64_t countFiles(store::Transaction &txn, const FileRepository &files,
                          const std::vector<db::FilterItem> &filters, std::int64_t propertyType,
                          std::int64_t tradeType, std::optional<bool> unseenOnly) {

@@ -84,6 +84,21 @@ std::vector<db::File> sortFilesLocally(const FileRepository &files,
 int compareFileItemsByOrder(const std::optional<QString> &orderField, const std::optional<QString> &orderType,
                             const db::FileItem &a, const db::FileItem &b);
 
+// The edges of a box on the map, in degrees.
+struct MapBox {
+    double north = 0;
+    double east = 0;
+    double south = 0;
+    double west = 0;
+};
+
+// The files the filters select whose location lies in the box, both bounds of each side
+// included; without a trade type only offers (trade type 4 or less). Files without a location
+// never match. Store order, no limit.
+std::vector<db::File> findFilesInBox(const FileRepository &files, const std::vector<db::FilterItem> &filters,
+                                     std::optional<std::int64_t> propertyType,
+                                     std::optional<std::int64_t> tradeType, const MapBox &box);
+
 // Echoes a batch operation the service accepted onto the stored files: the changed files are
 // written in one batch, then the "die" files removed in one call ("die" with the value false
 // keeps the file; "trade_ref" moves the date only when the item carries one other than 0). Throws
