@@ -610,6 +610,50 @@ bench::RealCodeStore &realCodes() {
     return *store;
 }
 
+// The details pager's list rebuilt as the opening list loads it, k pages of 100: a manager's
+// binder list (0) and an agent's search merged over the 20 binders the agent sees (1). The
+// figure is per page.
+void BM_PagerRebuild(benchmark::State &state) {
+    bench::RealCodeStore &rc = realCodes();
+    const bool agent = state.range(0) == 1;
+    const int pages = int(state.range(1));
+    agent ? rc.signInAsAgent() : rc.signInAsOwner();
+    const std::optional<AccountScope> account = currentAccount(rc.local);
+    FileListPageType kind = FileListPageType::search;
+    std::vector<db::FilterItem> filters;
+    std::int64_t trade = -1, property = -1;
+    if (!agent) {
+        // The owner's first binder.
+        std::vector<KelvaroListItem> tiles = visibleBindersOfTypes(rc.local, -1, -1);
+        if (tiles.empty()) {
+            state.SkipWithError("no binders");
+            return;
+        }
+        const db::Kelvaro &k = tiles.front().kelvaro;
+        kind = FileListPageType::kelvaro;
+        filters = binderFilterItems(k);
+        trade = k.tradeType;
+        property = k.propertyType;
+    }
+    BinderPageOptions options;
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::vector<db::FileItem> all;
+        for (int p = 1; p <= pages; ++p) {
+            BinderPageMerge page = loadFileListPage(rc.local, kind, account, filters, p, property, trade, options);
+            all.insert(all.end(), page.items.begin(), page.items.end());
+            if (!page.hasFullPage) break;
+        }
+        shown = all.size();
+        benchmark::DoNotOptimize(all);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / pages);
+    }
+    rc.signInAsOwner();
+    state.SetLabel(std::string(agent ? "agent search, " : "manager binder, ") + std::to_string(pages) +
+                   " pages, " + std::to_string(shown) + " files");
+}
+
 // One list's tabs: the 19 property types of a trade, each counted, in one read transaction.
 void BM_ListTabCounts(benchmark::State &state) {
     bench::RealCodeStore &rc = realCodes();
@@ -823,6 +867,7 @@ BENCHMARK(BM_VisibleBinderKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ActivityReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ActivityReportKind)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpsertScrollPosition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagerRebuild)->ArgsProduct({{0, 1}, {1, 5}})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 namespace {
 
@@ -860,7 +905,8 @@ public:
                                                            {"BM_VisibleBinderKeys", 60},
                                                            {"BM_ActivityReport", 400},
                                                            {"BM_ActivityReportKind", 350},
-                                                           {"BM_UpsertScrollPosition", 1}};
+                                                           {"BM_UpsertScrollPosition", 1},
+                                                           {"BM_PagerRebuild", 100}};
         std::printf("\nworst figure of each (ms), target in brackets:\n");
         for (const auto &[family, target] : targets) {
             auto it = worst_.find(family);

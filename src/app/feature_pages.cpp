@@ -12,6 +12,7 @@
 #include "app/root_view.h"
 #include "app/routes.h"
 #include "app/shell_actions.h"
+#include "app/viewer_wiring.h"
 #include "common/widgets/desktop_page_panel.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/channel_service.h"
@@ -25,8 +26,10 @@
 #include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
 #include "features/file/file_editor_page.h"
+#include "features/file/file_editor_state.h"
 #include "features/filter/file_filter_page.h"
 #include "features/file/file_media_section.h"
+#include "features/file_details/file_details_page.h"
 #include "features/file_list/file_list_page.h"
 #include "features/file_log/file_log_page.h"
 #include "features/match_filter/match_filter_page.h"
@@ -502,6 +505,22 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         QString query = QStringLiteral("null");
         if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
         return new map::MapPage(app->localStore, query);
+    });
+
+    setRoutePageBuilder(QStringLiteral("file_details"), [app](const RouteState &state) -> QWidget * {
+        QString params;
+        if (const auto *text = std::get_if<QString>(&state.argument)) params = *text;
+        file_details::FileDetailsServices s;
+        s.local = &app->localStore;
+        s.hub = &app->hub;
+        file_details::FileDetailsPageHooks hooks;
+        hooks.media = viewerMediaFor(*app);
+        hooks.editorQuery = [](db::Id id) {
+            file_editor::FileEditorArgs args;
+            args.fileId = id;
+            return file_editor::fileEditorArgsToJson(args);
+        };
+        return new file_details::FileDetailsPage(std::move(s), params, std::move(hooks));
     });
 
     setRoutePageBuilder(QStringLiteral("match_filter"), [app](const RouteState &state) -> QWidget * {

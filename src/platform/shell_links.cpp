@@ -1,5 +1,7 @@
 #include "platform/shell_links.h"
 
+#include <cmath>
+
 #include <QDebug>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -48,6 +50,21 @@ bool openUrlText(const QString &text) {
 bool openPhoneText(const QString &text) {
     if (!isPhoneText(text)) return refuse(text);
     return QDesktopServices::openUrl(QUrl(QStringLiteral("tel:") + text, QUrl::StrictMode));
+}
+
+std::optional<QString> geoLinkText(double lat, double lng) {
+    if (!std::isfinite(lat) || !std::isfinite(lng) || std::abs(lat) > 90 || std::abs(lng) > 180) return std::nullopt;
+    QString out = QStringLiteral("geo:");
+    out += QString::number(lat, 'g', 12);
+    out += QLatin1Char(',');
+    out += QString::number(lng, 'g', 12);
+    return out;
+}
+
+bool openGeoLocation(double lat, double lng) {
+    const std::optional<QString> text = geoLinkText(lat, lng);
+    if (!text) return false;
+    return QDesktopServices::openUrl(QUrl(*text, QUrl::StrictMode));
 }
 
 bool openMailText(const QString &text) {

@@ -24,6 +24,12 @@ bool openPhoneText(const QString &text);
 // that would start the address's headers or fragment are escaped.
 bool openMailText(const QString &text);
 
+// "geo:<lat>,<lng>" from the two numbers alone (finite, latitude within ±90, longitude within
+// ±180); none otherwise.
+std::optional<QString> geoLinkText(double lat, double lng);
+// Opens the place with the system's map handler; false when the numbers make no place.
+bool openGeoLocation(double lat, double lng);
+
 // Opens an existing local folder in the file manager (never a file: nothing is run); false
 // when the path is no folder.
 bool openLocalFolder(const QString &path);

@@ -12,6 +12,19 @@
 
 namespace kelvaro {
 
+void paintOverlayMenuRow(QWidget &row, AppIcon icon, const QString &label, int fontSize) {
+    QPainter p(&row);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (row.underMouse()) p.fillRect(row.rect(), QColor(0, 0, 0, 14));
+    const QRectF iconBox(row.width() - 10 - 22, (row.height() - 22) / 2.0, 22, 22);
+    paintIcon(p, iconBox, icon, AppColors::iconColor);
+    p.setPen(AppColors::text);
+    p.setFont(appFont(fontSize));
+    const QRectF text(10, 0, iconBox.left() - 8 - 10, row.height());
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignRight,
+               QFontMetrics(p.font()).elidedText(label, Qt::ElideRight, int(text.width())));
+}
+
 namespace {
 
 constexpr int kEdge = 8;         // the menu keeps this far from the overlay's edges

@@ -37,6 +37,10 @@ MenuAnchor menuAnchorAt(const QSize &overlay, const QPoint &point);
 QRect popupMenuRect(const MenuAnchor &anchor, const QSize &menu, const QSize &overlay,
                     Qt::LayoutDirection direction);
 
+// One row of a card's or a binder's overlay menu: a light shade under the mouse, the icon of 22
+// at the right edge and the label, elided, right-aligned beside it.
+void paintOverlayMenuRow(QWidget &row, AppIcon icon, const QString &label, int fontSize);
+
 class PopupMenu : public ModalRoute {
     Q_OBJECT
 public:

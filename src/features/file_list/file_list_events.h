@@ -14,6 +14,8 @@
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/query/file_list_services.h"
 
+#include "features/shared/file_batch_action.h"
+
 namespace kelvaro::file_list {
 
 // The route's argument text: the JSON of FileListArgs.
@@ -97,19 +99,6 @@ struct FileListMatchCounted {
 
 // ---- Actions on the shown files ----
 
-// The value an action carries: a flag, a whole number (a trade code, a label, a date) or a text
-// (an agent's server id); none for "empty".
-using FileActionValue = std::variant<std::monostate, bool, std::int64_t, QString>;
-
-// One action on one file, built by the file card's menu. The actions: "bin", "delete",
-// "archive" (value the new trade code, with date), "empty", "pin", "status.ad", "label",
-// "date.register" (value in milliseconds) and, for batches only, "assignTo".
-struct FileBatchAction {
-    QString action;
-    QString id;  // the file's server id
-    FileActionValue value;
-    std::optional<std::int64_t> date;
-};
 
 // index −1 clears every selection.
 struct FileListSelectionToggled {

@@ -126,27 +126,12 @@ sync::FileRepository &FileListStateHolder::files() const {
 }
 
 bool FileListStateHolder::pagesThroughBinders(const FileListState &s) const {
-    switch (s.pageType) {
-        case FileListPageType::filtered:
-        case FileListPageType::search:
-        case FileListPageType::match:
-        case FileListPageType::channel:
-            return !s.account || !sync::isManagerLevel(*s.account);
-        default:
-            return false;
-    }
+    return sync::listPagesThroughBinders(s.pageType, s.account);
 }
 
 std::vector<sync::KelvaroListItem> FileListStateHolder::bindersFor(std::int64_t propertyType,
                                                                    std::int64_t tradeType) const {
-    // A code not above 0 stands for every kind, as it does in the list's own query.
-    std::vector<sync::KelvaroListItem> out;
-    for (sync::KelvaroListItem &tile : sync::visibleBinders(*services_.local)) {
-        if (propertyType > 0 && tile.kelvaro.propertyType != propertyType) continue;
-        if (tradeType > 0 && tile.kelvaro.tradeType != tradeType) continue;
-        out.push_back(std::move(tile));
-    }
-    return out;
+    return sync::visibleBindersOfTypes(*services_.local, propertyType, tradeType);
 }
 
 LoadedPage FileListStateHolder::loadPage(const FileListState &s, const FilterList &conditions, int page,
@@ -158,16 +143,11 @@ LoadedPage FileListStateHolder::loadPage(const FileListState &s, const FilterLis
     options.keyword = keyword && !keyword->isEmpty() ? keyword : std::nullopt;
     options.orderField = sortValue(orderField);
     options.orderType = sortValue(orderType);
+    sync::BinderPageMerge merged = sync::loadFileListPage(*services_.local, s.pageType, s.account, conditions, page,
+                                                          propertyType, tradeType, options);
     LoadedPage out;
-    if (pagesThroughBinders(s)) {
-        sync::BinderPageMerge merged = sync::refreshBinderProperties(
-            files(), bindersFor(propertyType, tradeType), conditions, page, options);
-        out.items = std::move(merged.items);
-        out.hasMore = merged.hasFullPage;
-    } else {
-        out.items = sync::loadBinderProperties(files(), conditions, page, propertyType, tradeType, options);
-        out.hasMore = int(out.items.size()) == sync::kFilePageSize;
-    }
+    out.items = std::move(merged.items);
+    out.hasMore = merged.hasFullPage;
     setVisitResults(s, out.items);
     return out;
 }

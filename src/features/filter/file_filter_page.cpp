@@ -283,13 +283,11 @@ void FileFilterPage::render() {
     if (s.status == FileFilterStatus::open) return;
 
     QPointer<FileFilterController> h(holder_.get());
-    if (s.canChangeTrade) {
-        const QString text = s.tradeTitle.value_or(kChooseTradeTitle);
+    // The trade and property rows: a card with the chosen title and a chevron, opening a picker.
+    const auto addPickerRow = [&](const QString &name, const QString &text, std::function<void()> onTap) {
         auto *row = new Tappable(content);
-        row->setObjectName(QStringLiteral("tradeRow"));
-        row->onTap = [h] {
-            if (h) h->add(TradePickerRequested{});
-        };
+        row->setObjectName(name);
+        row->onTap = std::move(onTap);
         auto *card = new FilterCard(15, row);
         auto *rl = new QVBoxLayout(row);
         rl->setContentsMargins(0, 0, 0, 0);
@@ -299,23 +297,16 @@ void FileFilterPage::render() {
         cl->addWidget(titleText(text, card, false), 1);
         cl->addWidget(new IconView(AppIcon::chevronDown, 26, AppColors::iconColor, card));
         column_->addWidget(row);
+    };
+    if (s.canChangeTrade) {
+        addPickerRow(QStringLiteral("tradeRow"), s.tradeTitle.value_or(kChooseTradeTitle), [h] {
+            if (h) h->add(TradePickerRequested{});
+        });
     }
     if (s.canChangeTrade && s.tradeType.value_or(0) > 0) {
-        const QString text = s.propertyTitle.value_or(kChoosePropertyTitle);
-        auto *row = new Tappable(content);
-        row->setObjectName(QStringLiteral("propertyRow"));
-        row->onTap = [h] {
+        addPickerRow(QStringLiteral("propertyRow"), s.propertyTitle.value_or(kChoosePropertyTitle), [h] {
             if (h) h->add(PropertyPickerRequested{});
-        };
-        auto *card = new FilterCard(15, row);
-        auto *rl = new QVBoxLayout(row);
-        rl->setContentsMargins(0, 0, 0, 0);
-        rl->addWidget(card);
-        auto *cl = new QHBoxLayout(card);
-        cl->setContentsMargins(20, 12, 20, 12);
-        cl->addWidget(titleText(text, card, false), 1);
-        cl->addWidget(new IconView(AppIcon::chevronDown, 26, AppColors::iconColor, card));
-        column_->addWidget(row);
+        });
     }
     const bool typesChosen = s.tradeType.value_or(0) > 0 && s.propertyType.value_or(0) > 0;
     if (typesChosen) {

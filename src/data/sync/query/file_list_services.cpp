@@ -302,4 +302,42 @@ void saveBinderOrder(const KelvaroRepository &binders, const std::optional<QStri
     putInBoxByType(binders, *binder);
 }
 
+bool listPagesThroughBinders(FileListPageType kind, const std::optional<AccountScope> &account) {
+    switch (kind) {
+        case FileListPageType::filtered:
+        case FileListPageType::search:
+        case FileListPageType::match:
+        case FileListPageType::channel:
+            return !account || !isManagerLevel(*account);
+        default:
+            return false;
+    }
+}
+
+std::vector<KelvaroListItem> visibleBindersOfTypes(const LocalStore &local, std::int64_t propertyType,
+                                                   std::int64_t tradeType) {
+    std::vector<KelvaroListItem> out;
+    for (KelvaroListItem &tile : visibleBinders(local)) {
+        if (propertyType > 0 && tile.kelvaro.propertyType != propertyType) continue;
+        if (tradeType > 0 && tile.kelvaro.tradeType != tradeType) continue;
+        out.push_back(std::move(tile));
+    }
+    return out;
+}
+
+BinderPageMerge loadFileListPage(const LocalStore &local, FileListPageType kind,
+                                 const std::optional<AccountScope> &account,
+                                 const std::vector<db::FilterItem> &conditions, int page,
+                                 std::int64_t propertyType, std::int64_t tradeType,
+                                 const BinderPageOptions &options) {
+    const FileRepository &files = local.entityBox<FileRepository>();
+    if (listPagesThroughBinders(kind, account))
+        return refreshBinderProperties(files, visibleBindersOfTypes(local, propertyType, tradeType), conditions,
+                                       page, options);
+    BinderPageMerge out;
+    out.items = loadBinderProperties(files, conditions, page, propertyType, tradeType, options);
+    out.hasFullPage = int(out.items.size()) == kFilePageSize;
+    return out;
+}
+
 }  // namespace kelvaro::sync

@@ -15,6 +15,8 @@
 #include <set>
 #include <vector>
 
+#include "common/enums.h"
+#include "data/sync/account_scope.h"
 #include "data/sync/query/binder_pages.h"
 
 namespace kelvaro::sync {
@@ -91,6 +93,23 @@ std::int64_t countMatchingFiles(const FileRepository &files, db::File &file);
 // Every binder of the cabinets the signed-in user sees, once each by local id, in tree order;
 // the contacts and add tiles are no binders and hold no files. Empty when nobody is signed in.
 std::vector<KelvaroListItem> visibleBinders(const LocalStore &local);
+
+// Whether a list of that kind, seen by that account, pages through the binders the account may
+// see: filtered, search, related-files and channel lists of a user below the manager level (or
+// of nobody signed in).
+bool listPagesThroughBinders(FileListPageType kind, const std::optional<AccountScope> &account);
+
+// The visible binders of that property and trade type; a code not above 0 matches any.
+std::vector<KelvaroListItem> visibleBindersOfTypes(const LocalStore &local, std::int64_t propertyType,
+                                                   std::int64_t tradeType);
+
+// One page of a file list as the list itself loads it: through the visible binders, merged,
+// when listPagesThroughBinders holds, else the paged query of the conditions and types.
+BinderPageMerge loadFileListPage(const LocalStore &local, FileListPageType kind,
+                                 const std::optional<AccountScope> &account,
+                                 const std::vector<db::FilterItem> &conditions, int page,
+                                 std::int64_t propertyType, std::int64_t tradeType,
+                                 const BinderPageOptions &options = {});
 
 // The keys of the files any of the binders selects with the conditions joined before each
 // binder's own: one query, each file once.

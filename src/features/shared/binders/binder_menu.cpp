@@ -15,6 +15,7 @@
 #include "common/widgets/app_text.h"
 #include "common/widgets/cabinet_pictures.h"
 #include "common/widgets/palette.h"
+#include "common/widgets/popup_menu.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/search_field.h"
 #include "common/widgets/small_controls.h"
@@ -57,18 +58,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse()) p.fillRect(rect(), QColor(0, 0, 0, 14));
-        const QRectF icon(width() - 10 - 22, (height() - 22) / 2.0, 22, 22);
-        paintIcon(p, icon, entry_.icon, AppColors::iconColor);
-        p.setPen(AppColors::text);
-        p.setFont(appFont(16));
-        const QRectF label(10, 0, icon.left() - 8 - 10, height());
-        p.drawText(label, Qt::AlignVCenter | Qt::AlignRight,
-                   QFontMetrics(p.font()).elidedText(entry_.label, Qt::ElideRight, int(label.width())));
-    }
+    void paintEvent(QPaintEvent *) override { paintOverlayMenuRow(*this, entry_.icon, entry_.label, 16); }
     void enterEvent(QEnterEvent *) override { update(); }
     void leaveEvent(QEvent *) override { update(); }
 
