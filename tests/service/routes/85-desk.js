@@ -6,7 +6,7 @@
 //   /__state {data: {desk: {
 //     count:         {task, conversation}     the answer's data.count (absent: {task: 0, conversation: 0})
 //     announcements: [record, …]              the answer's data (absent: none)
-//     channel:       record | null            the answer's data of GET channel/
+//     channel:       record | null            GET channel/ for a caller without a bound user (routes/80-channel.js)
 //     member:        true                     every token counts as a plain agency member
 //   }}}
 // A token bound by the sign-in (routes/50-auth.js) to a membership that is not the deputy's is
@@ -187,13 +187,6 @@ module.exports = function (api) {
     desk(ctx.state).seen.push(ctx.params.id);
     return api.ok({ _id: ctx.params.id });
   }));
-
-  const channel = api.guarded((ctx) => {
-    const d = desk(ctx.state);
-    return api.ok(d.channel === undefined ? null : d.channel);
-  });
-  api.route('GET', '/v1/channel', channel);
-  api.route('GET', '/v1/channel/', channel);
 
   api.route('DELETE', '/v1/shelf/:id', api.guarded((ctx) => {
     if (!managerLevel(ctx)) return api.fail(403, 'دسترسی شما به این بخش توسط مدیریت محدود شده است.');
