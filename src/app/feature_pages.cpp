@@ -50,6 +50,8 @@
 #include "features/profile/profile_page.h"
 #include "features/profile/profile_service.h"
 #include "features/shared/identity_check.h"
+#include "features/shared/public_link_sheet.h"
+#include "features/file_list/file_card_actions.h"
 #include "features/report/activity_report_page.h"
 #include "features/shelves/cabinet_editor_page.h"
 #include "features/task_create/task_editor_page.h"
@@ -189,6 +191,14 @@ QCoro::Task<bool> openAndWaitFrom(QPointer<QWidget> page, QString route, PageQue
     if (!openPage(page, route, query, std::move(callbacks))) co_return false;
     while (!*closed && page) co_await QCoro::sleepFor(std::chrono::milliseconds(100));
     co_return true;
+}
+
+ListingSheetServices listingSheetServices(AppServices &app) {
+    ListingSheetServices s;
+    s.hub = &app.hub;
+    s.local = &app.localStore;
+    s.myChannel = &app.myChannel;
+    return s;
 }
 
 // The channel pages' services over the container; the page's result slot is read when asked.
@@ -448,6 +458,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         };
         sheet->showToast = [](const QString &text, bool error) { showToast(text, error); };
         showIdentityVerificationSheet(from, std::move(sheet));
+    });
+
+    // The file card's send-to-channel action.
+    file_list::setFileCardChannelPostDialog([app](QWidget *from, const db::FileItem &item,
+                                                  const sync::AccountScope &scope, std::function<void()> done) {
+        postFileToChannel(from, item, scope, listingSheetServices(*app), std::move(done));
     });
 
     setRoutePageBuilder(QStringLiteral("colleagues"), [app](const RouteState &) -> QWidget * {
