@@ -30,6 +30,7 @@
 #include "features/filter/file_filter_page.h"
 #include "features/file/file_media_section.h"
 #include "features/file_details/file_details_page.h"
+#include "features/file_details/file_share_menu.h"
 #include "features/file_list/file_list_page.h"
 #include "features/file_log/file_log_page.h"
 #include "features/match_filter/match_filter_page.h"
@@ -465,6 +466,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
                                                   const sync::AccountScope &scope, std::function<void()> done) {
         postFileToChannel(from, item, scope, listingSheetServices(*app), std::move(done));
     });
+
+    // The file detail's "اشتراک لینک عمومی".
+    file_details::setFilePublicLinkPanelHook(
+        [app](QWidget *from, const db::FileItem &item, const sync::AccountScope &scope) {
+            openPublicLinkPanel(from, item, scope, listingSheetServices(*app), config::siteAddress());
+        });
 
     setRoutePageBuilder(QStringLiteral("colleagues"), [app](const RouteState &) -> QWidget * {
         return colleagues::createColleaguesPage(app->hub, app->localStore);
