@@ -19,6 +19,8 @@
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
 #include "common/widgets/toast.h"
+#include "common/widgets/map/location_preview_map.h"
+#include "data/sync/form_choices.h"
 #include "data/sync/record_helpers.h"
 #include "data/sync/repositories.h"
 #include "features/shared/identity_check.h"
@@ -96,12 +98,19 @@ protected:
         for (const Json &r : requestsTo(path)) out.push_back(r["body"]);
         return out;
     }
+    // The views of that kind on screen, once a dialog's opening has shown one.
     template <class T>
     QList<T *> open() {
         QList<T *> out;
-        for (T *v : host->findChildren<T *>()) {
-            if (v->isVisible()) out << v;
-        }
+        (void)QTest::qWaitFor(
+            [&] {
+                out.clear();
+                for (T *v : host->findChildren<T *>()) {
+                    if (v->isVisible()) out << v;
+                }
+                return !out.isEmpty();
+            },
+            1000);
         return out;
     }
     ListingEditorView *editorView() {
@@ -110,11 +119,12 @@ protected:
     }
     static void click(QWidget *w) {
         ASSERT_TRUE(w);
-        ASSERT_TRUE(w->isVisible());
+        // A sheet that is still opening shows its buttons a moment later.
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->isVisible(); }, 2000));
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }
     static bool settled(ListingEditorView *v, int page) {
-        return v->shownPage() == page && !v->editor().busy;
+        return v->shownPage() == page && v->pagePosition() == page && !v->editor().busy;
     }
     QStringList toasts() {
         QStringList out;
@@ -129,7 +139,9 @@ protected:
         showChannelPostDialog(sheet, host.get(), services());
         ListingEditorView *v = editorView();
         EXPECT_TRUE(v);
-        if (v) EXPECT_TRUE(QTest::qWaitFor([&] { return v->editor().loaded; }, 5000));
+        if (v) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return v->editor().loaded; }, 5000));
+        }
         return v;
     }
 
@@ -255,7 +267,7 @@ TEST_F(ChannelSheetTest, PostingAFileChecksTheChannelTheServerIdAndTheIdentityFi
     EXPECT_EQ(toasts(), QStringList{sync::kChannelIncomplete});
     postFileToChannel(host.get(), draft, accountScope(), services(), finish);
     EXPECT_EQ(toasts().last(), kDraftFileToast);
-    EXPECT_TRUE(open<SearchDialog>().isEmpty());
+    EXPECT_TRUE(host->findChildren<SearchDialog *>().isEmpty());
 
     // An unverified account passes the check first; verified, the same action opens the sheet.
     db::User unverified = account;
@@ -358,7 +370,15 @@ TEST_F(ChannelSheetTest, AWithdrawalWithoutAnAnswerAndAFileGoneLeaveThingsAsThey
     db::FileItem gone = item;
     gone.file.id = item.file.id + 1000;
     ASSERT_TRUE(openPublicLinkPanel(host.get(), gone, accountScope(), services(), site));
-    auto *absent = open<PublicLinkSheetView>().last();
+    PublicLinkSheetView *absent = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (PublicLinkSheetView *view : open<PublicLinkSheetView>()) {
+                if (view->sheet().fileId == gone.file.id && view->isVisible()) absent = view;
+            }
+            return absent != nullptr;
+        },
+        3000));
     EXPECT_FALSE(absent->linkBox()->isVisible());
     EXPECT_FALSE(absent->detailsButton()->isButtonEnabled());
 }

@@ -192,6 +192,7 @@ ListingEditorView::ListingEditorView(std::shared_ptr<ListingEditor> editor, std:
     slide_ = new QVariantAnimation(this);
     slide_->setEasingCurve(QEasingCurve::InOutCubic);
     connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { placePages(v.toDouble()); });
+    connect(slide_, &QVariantAnimation::finished, this, [this] { placePages(target_); });
 
     target_ = editor_->step;
     position_ = target_;

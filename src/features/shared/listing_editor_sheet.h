@@ -62,6 +62,8 @@ public:
     ListingEditor &editor() const { return *editor_; }
     // The page in view (mid-slide: the target).
     int shownPage() const { return target_; }
+    // Where the slide is: the page index once it has settled.
+    double pagePosition() const { return position_; }
 
     AppButton *mainButton() const { return main_; }
     Tappable *backButton() const { return back_; }
