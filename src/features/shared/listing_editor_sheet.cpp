@@ -31,7 +31,7 @@ namespace kelvaro {
 
 namespace {
 
-constexpr int kPagerHeight = 330;
+constexpr int kPagerHeight = 345;
 const QColor kDoneGreen(0x4C, 0xAF, 0x50);
 
 struct PageLook {
@@ -108,6 +108,16 @@ public:
 
 }  // namespace
 
+void fitDialog(QWidget *content) {
+    for (QWidget *w = content->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (auto *dialog = qobject_cast<SearchDialog *>(w)) {
+            content->adjustSize();
+            dialog->fitContent();
+            return;
+        }
+    }
+}
+
 MapPoint listingPreviewCentre(const ListingEditor &editor, const sync::AccountScope &scope) {
     if (editor.point) return MapPoint{std::nullopt, editor.point->lat, editor.point->lng};
     if (const std::shared_ptr<db::Location> at = scope.account.locationId.target()) {
@@ -164,6 +174,8 @@ ListingEditorView::ListingEditorView(std::shared_ptr<ListingEditor> editor, std:
     bodyCol->setSpacing(0);
     pager_ = new QWidget(body_);
     pager_->setFixedHeight(kPagerHeight);
+    // The pages follow the pager's own width, which its layout sets after this view's resize.
+    pager_->installEventFilter(this);
     bodyCol->addWidget(pager_);
     pages_[0] = buildDistrictPage();
     pages_[1] = buildMediaPage();
@@ -218,10 +230,10 @@ QWidget *ListingEditorView::buildDistrictPage() {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     col->addWidget(centredText(QStringLiteral("نام محله و آدرس دقیق فایل\n(غیر قابل مشاهده برای دیگران)"), page));
-    col->addSpacing(20);
+    col->addSpacing(12);
     col->addWidget(new ReadOnlyTextBox(item_ ? sync::fileLocationText(*item_, true) : QString(),
                                        QMargins(10, 10, 10, 10), page));
-    col->addSpacing(20);
+    col->addSpacing(12);
     col->addWidget(centredText(QStringLiteral("نام محله جهت ثبت در آگهی را انتخاب کنید"), page));
     col->addSpacing(10);
     city_ = sheetButton(QString(), 65, [this] { chooseCity(); }, page);
@@ -240,6 +252,7 @@ QWidget *ListingEditorView::buildMediaPage() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     auto *grid = new QWidget;
     grid->setAutoFillBackground(false);
@@ -367,6 +380,11 @@ void ListingEditorView::resizeEvent(QResizeEvent *event) {
     placePages(position_);
 }
 
+bool ListingEditorView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == pager_ && event->type() == QEvent::Resize) placePages(position_);
+    return QWidget::eventFilter(watched, event);
+}
+
 void ListingEditorView::placePages(double position) {
     position_ = position;
     const int w = pager_->width();
@@ -397,6 +415,8 @@ void ListingEditorView::refresh() {
     const int step = std::clamp(target_, 0, kListingLastStep);
     icon_->setIcon(kPages[step].icon);
     title_->setFullText(QString::fromUtf8(kPages[step].title));
+    const bool resized = loading_->isVisibleTo(this) == e.loaded || busy_->isVisibleTo(this) != e.busy ||
+                         notice_->isVisibleTo(this) != e.noticeShown;
     loading_->setVisible(!e.loaded);
     body_->setVisible(e.loaded);
     main_->setText(mainLabel(e, step));
@@ -414,6 +434,7 @@ void ListingEditorView::refresh() {
     chooseArea_->setVisible(e.showOnMap);
     if (description_ && description_->text() != e.description) description_->setText(e.description);
     placePages(position_);
+    if (resized) fitDialog(this);
 }
 
 void ListingEditorView::setShowOnMap(bool on) {
@@ -475,12 +496,22 @@ void ListingEditorView::chooseArea() {
     choice.place = listingPreviewCentre(*editor_, scope_);
     const QString query = QString::fromStdString(sync::placeChoiceToJson(choice).dump());
     QPointer<ListingEditorView> self(this);
+    QPointer<SearchDialog> dialog;
+    for (QWidget *w = parentWidget(); w != nullptr && !dialog; w = w->parentWidget()) {
+        dialog = qobject_cast<SearchDialog *>(w);
+    }
     PageCallbacks callbacks;
     // The page's slot is emptied before this runs, whatever it hands back.
     callbacks.onResult = [self](const QVariant &result) {
         if (self) self->applyMapResult(result);
     };
-    openPage(this, QStringLiteral("map"), {{QStringLiteral("query"), query}}, std::move(callbacks));
+    // The map page opens under the sheet's overlay: the sheet steps aside until it closes.
+    callbacks.onClosed = [dialog] {
+        if (dialog) dialog->show();
+    };
+    if (openPage(this, QStringLiteral("map"), {{QStringLiteral("query"), query}}, std::move(callbacks)) && dialog) {
+        dialog->hide();
+    }
 }
 
 void ListingEditorView::applyMapResult(const QVariant &result) {

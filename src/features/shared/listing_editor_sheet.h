@@ -47,6 +47,9 @@ inline const QString kPublicAdDone = QStringLiteral("مشخصات آگهی با 
 inline const QString kDraftFileToast = QStringLiteral("این فایل پیش نویس است!");
 inline const QString kChooseAreaLabel = QStringLiteral("انتخاب محدوده");
 
+// The dialog holding the content takes the content's new height.
+void fitDialog(QWidget *content);
+
 // The preview's centre without a chosen point: the account's stored location, else Tehran.
 MapPoint listingPreviewCentre(const ListingEditor &editor, const sync::AccountScope &scope);
 
@@ -87,6 +90,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildDistrictPage();

@@ -182,12 +182,7 @@ void PublicLinkSheetView::refresh() {
     details_->setButtonEnabled(panel.item.has_value());
     link_->setFullText(panel.link);
     links_->setVisible(panel.published);
-    for (QWidget *w = parentWidget(); w != nullptr; w = w->parentWidget()) {
-        if (auto *dialog = qobject_cast<SearchDialog *>(w)) {
-            dialog->fitContent();
-            break;
-        }
-    }
+    fitDialog(this);
 }
 
 void PublicLinkSheetView::openDetails() {
