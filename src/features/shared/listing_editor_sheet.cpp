@@ -509,7 +509,9 @@ void ListingEditorView::chooseArea() {
     callbacks.onClosed = [dialog] {
         if (dialog) dialog->show();
     };
-    if (openPage(this, QStringLiteral("map"), {{QStringLiteral("query"), query}}, std::move(callbacks)) && dialog) {
+    // Pages open in the opener's navigator: the sheet's dialog sits outside any.
+    QWidget *from = opener_ ? opener_.data() : this;
+    if (openPage(from, QStringLiteral("map"), {{QStringLiteral("query"), query}}, std::move(callbacks)) && dialog) {
         dialog->hide();
     }
 }
@@ -532,8 +534,12 @@ SearchDialog *showListingEditorDialog(std::shared_ptr<ListingEditor> editor, std
     o.showDivider = false;
     o.searchable = false;
     o.barrierDismissible = true;
-    o.contentBuilder = [editor, item, scope, services](SearchDialog *, std::function<void()>) -> QWidget * {
-        return new ListingEditorView(editor, item, scope, services);
+    QPointer<QWidget> opener(context);
+    o.contentBuilder = [editor, item, scope, services, opener](SearchDialog *,
+                                                               std::function<void()>) -> QWidget * {
+        auto *view = new ListingEditorView(editor, item, scope, services);
+        view->setOpener(opener);
+        return view;
     };
     editor->close = [dialog] {
         if (*dialog) (*dialog)->close();

@@ -85,6 +85,9 @@ public:
     LoadingIndicator *busyRing() const { return busy_; }
     AppText *doneText() const { return doneText_; }
 
+    // The widget the sheet was opened from: the map page opens in its navigator.
+    void setOpener(QPointer<QWidget> opener) { opener_ = std::move(opener); }
+
     // The map page's answer: a point moves the preview there at zoom 14; anything else nothing.
     void applyMapResult(const QVariant &result);
 
@@ -112,6 +115,7 @@ private:
     sync::AccountScope scope_;
     ListingSheetServices services_;
     std::shared_ptr<MapController> map_;
+    QPointer<QWidget> opener_;
 
     IconView *icon_;
     AppText *title_;
