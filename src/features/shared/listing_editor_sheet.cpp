@@ -336,7 +336,10 @@ QWidget *ListingEditorView::buildDescriptionPage() {
     TextOptions small;
     small.size = 13;
     small.colour = AppColors::accentText;
-    chip->addWidget(new AppText(QStringLiteral("کپی متن"), small, copyText_));
+    small.maxLines = 1;
+    auto *chipText = new AppText(QStringLiteral("کپی متن"), small, copyText_);
+    chipText->setWordWrap(false);
+    chip->addWidget(chipText);
     copyText_->onTap = [this] {
         const QString text = item_ ? sync::fileDescription(*item_) : QString();
         editor_->description = text;

@@ -33,8 +33,10 @@ class LinkActionButton : public AppButton {
 public:
     LinkActionButton(const QString &label, AppIcon icon, double textSize, std::function<void()> onTap,
                      QWidget *parent)
-        : AppButton(options(label, textSize, std::move(onTap)), parent), icon_(icon) {
-        setMinimumWidth(fontMetrics().horizontalAdvance(label) + 90);
+        : AppButton(options(label, textSize, std::move(onTap)), parent), icon_(icon), textSize_(textSize) {
+        QFont f = font();
+        f.setPixelSize(int(textSize));
+        setMinimumWidth(QFontMetrics(f).horizontalAdvance(label) + 110);
     }
 
 protected:
@@ -43,8 +45,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         // The icon sits before the label: on the right, as the text reads.
-        const QFontMetrics fm(font());
-        const int labelWidth = fm.horizontalAdvance(text()) + 20;
+        QFont f = font();
+        f.setPixelSize(int(textSize_));
+        const int labelWidth = QFontMetrics(f).horizontalAdvance(text()) + 20;
         const double x = std::min(width() - 40.0, width() / 2.0 + labelWidth / 2.0);
         paintIcon(p, QRectF(x, (height() - 25) / 2.0, 25, 25), icon_, Qt::white);
     }
@@ -62,6 +65,7 @@ private:
         return o;
     }
     AppIcon icon_;
+    double textSize_;
 };
 
 // The link's box: radius 28, 15 by 10 inside.
@@ -250,6 +254,7 @@ SearchDialog *showPublicLinkDialog(std::shared_ptr<PublicLinkSheet> sheet, QWidg
     o.title = QStringLiteral("لینک عمومی");
     o.showHeader = true;
     o.showDivider = true;
+    o.showBackButton = true;
     o.searchable = false;
     o.barrierDismissible = true;
     o.leading = [] { return new IconView(AppIcon::share, 22, AppColors::accentText); };
