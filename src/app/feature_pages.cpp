@@ -30,6 +30,7 @@
 #include "features/filter/file_filter_page.h"
 #include "features/file/file_media_section.h"
 #include "features/file_details/file_details_page.h"
+#include "features/file_details/file_share_menu.h"
 #include "features/file_list/file_list_page.h"
 #include "features/file_log/file_log_page.h"
 #include "features/match_filter/match_filter_page.h"
@@ -50,6 +51,8 @@
 #include "features/profile/profile_page.h"
 #include "features/profile/profile_service.h"
 #include "features/shared/identity_check.h"
+#include "features/shared/public_link_sheet.h"
+#include "features/file_list/file_card_actions.h"
 #include "features/report/activity_report_page.h"
 #include "features/shelves/cabinet_editor_page.h"
 #include "features/task_create/task_editor_page.h"
@@ -189,6 +192,14 @@ QCoro::Task<bool> openAndWaitFrom(QPointer<QWidget> page, QString route, PageQue
     if (!openPage(page, route, query, std::move(callbacks))) co_return false;
     while (!*closed && page) co_await QCoro::sleepFor(std::chrono::milliseconds(100));
     co_return true;
+}
+
+ListingSheetServices listingSheetServices(AppServices &app) {
+    ListingSheetServices s;
+    s.hub = &app.hub;
+    s.local = &app.localStore;
+    s.myChannel = &app.myChannel;
+    return s;
 }
 
 // The channel pages' services over the container; the page's result slot is read when asked.
@@ -449,6 +460,18 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         sheet->showToast = [](const QString &text, bool error) { showToast(text, error); };
         showIdentityVerificationSheet(from, std::move(sheet));
     });
+
+    // The file card's send-to-channel action.
+    file_list::setFileCardChannelPostDialog([app](QWidget *from, const db::FileItem &item,
+                                                  const sync::AccountScope &scope, std::function<void()> done) {
+        postFileToChannel(from, item, scope, listingSheetServices(*app), std::move(done));
+    });
+
+    // The file detail's "اشتراک لینک عمومی".
+    file_details::setFilePublicLinkPanelHook(
+        [app](QWidget *from, const db::FileItem &item, const sync::AccountScope &scope) {
+            openPublicLinkPanel(from, item, scope, listingSheetServices(*app), config::siteAddress());
+        });
 
     setRoutePageBuilder(QStringLiteral("colleagues"), [app](const RouteState &) -> QWidget * {
         return colleagues::createColleaguesPage(app->hub, app->localStore);

@@ -30,6 +30,11 @@ protected:
         offer = put("f-1", 1, false);
         binned = put("f-2", 1, true);
         binnedRent = put("f-3", 2, true);
+        // The service knows the caller's channel and these files.
+        serviceControl(scope, "POST", "/__state",
+                       {{"data",
+                         {{"channel", {{"byOwner", {{"*", {{"_id", "ch-1"}}}}}}},
+                          {"property_ids", {"f-1", "f-2", "f-3"}}}}});
     }
     auto box() { return local.store()->box<File>(); }
     File put(const QString &serverId, std::int64_t trade, bool bin) {

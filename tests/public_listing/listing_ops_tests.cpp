@@ -33,6 +33,9 @@ protected:
         storeAccount(independentAccount());
         listing = std::make_shared<sync::PublicListingService>(hub, local);
         channel = std::make_shared<sync::ChannelService>(hub, local, &myChannel);
+        // The service knows the caller's channel and the files the cases post.
+        seed({{"channel", {{"byOwner", {{"*", {{"_id", "ch-1"}}}}}}},
+              {"property_ids", {"f-1", "f-2", "f-3", "f-4", "f-5", "f-6", "f-7", "f-8", "f-9"}}});
     }
 
     db::File storeFile(const QString &serverId, std::int64_t autoCode = 2051) {

@@ -295,6 +295,16 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("package-up");
         case AppIcon::send:
             return QStringLiteral("send");
+        case AppIcon::imageAlbum:
+            return QStringLiteral("image-album");
+        case AppIcon::fileCheck:
+            return QStringLiteral("file-check");
+        case AppIcon::linkVariantMinus:
+            return QStringLiteral("link-variant-off");
+        case AppIcon::fileDocumentEditOutline:
+            return QStringLiteral("pencil-box-outline");
+        case AppIcon::city:
+            return QStringLiteral("city");
         default:
             return {};
     }
@@ -695,6 +705,11 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::accountBox:
             case AppIcon::packageUp:
             case AppIcon::send:
+            case AppIcon::imageAlbum:
+            case AppIcon::fileCheck:
+            case AppIcon::linkVariantMinus:
+            case AppIcon::fileDocumentEditOutline:
+            case AppIcon::city:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;
             case AppIcon::wallpaper: {

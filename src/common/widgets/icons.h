@@ -133,6 +133,12 @@ enum class AppIcon {
     accountBox,
     packageUp,
     send,
+    // The channel post and public link sheets' glyphs.
+    imageAlbum,
+    fileCheck,
+    linkVariantMinus,
+    fileDocumentEditOutline,
+    city,
     // Names the font lacks, drawn here.
     flipHorizontal,
     downloadMultiple,

@@ -137,25 +137,18 @@ bool operator==(const SearchDialogOptions &a, const SearchDialogOptions &b) {
            a.inputFlagB == b.inputFlagB && a.inputFlagC == b.inputFlagC && a.inputValue == b.inputValue;
 }
 
-namespace {
+GradientDivider::GradientDivider(QWidget *parent) : QWidget(parent) {
+    setFixedHeight(2);
+}
 
-// A line 1.25 high across the width, a grey gradient from left to right.
-class GradientDivider : public QWidget {
-public:
-    GradientDivider() { setFixedHeight(2); }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        QLinearGradient g(0, 0, width(), 0);
-        for (int i = 0; i < 5; ++i) {
-            g.setColorAt(i / 4.0, kit_colors::dividerGradient[i]);
-        }
-        p.fillRect(QRectF(0, 0, width(), 1.25), g);
+void GradientDivider::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    QLinearGradient g(0, 0, width(), 0);
+    for (int i = 0; i < 5; ++i) {
+        g.setColorAt(i / 4.0, kit_colors::dividerGradient[i]);
     }
-};
-
-}  // namespace
+    p.fillRect(QRectF(0, 0, width(), 1.25), g);
+}
 
 QImage blurImage(const QImage &source, double radius) {
     if (source.isNull()) {

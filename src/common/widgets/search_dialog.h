@@ -19,6 +19,16 @@ class RoundClearButton;
 
 inline const QString kSearchHint = QStringLiteral("جستجو ...");
 
+// A line 1.25 high across the width, a grey gradient from left to right.
+class GradientDivider : public QWidget {
+    Q_OBJECT
+public:
+    explicit GradientDivider(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // The picture blurred by the radius (the backdrop of the dialogs and the binder menu).
 QImage blurImage(const QImage &source, double radius);
 

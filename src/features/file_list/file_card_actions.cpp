@@ -20,7 +20,6 @@
 #include "data/sync/file_texts.h"
 #include "data/sync/repositories.h"
 #include "features/shared/file_card_looks.h"
-#include "features/shared/identity_check.h"
 #include "platform/shell_links.h"
 
 namespace kelvaro::file_list {
@@ -364,20 +363,14 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
             showToast(kChannelMissingToast, true);
             return;
         }
-        QPointer<FileCard> guard(&card);
-        if (scope.account.identityVerified.value_or(false)) {
-            auto done = [send, file] {
-                send(FileListFileActionRequested{change(QStringLiteral("status.ad"), file, std::int64_t(1))});
-            };
-            if (channelPostDialog())
-                channelPostDialog()(context, item, scope, done);
-            else
-                showUnavailable(context, QStringLiteral("ارسال به کانال"));
-        } else {
-            showIdentityCheckDialog(context, scope.account, [guard, host] {
-                runFileCardAction(guard.data(), QStringLiteral("share_to_public"), host);
-            });
-        }
+        // The dialog checks the identity (and runs again after the check) before it posts.
+        auto done = [send, file] {
+            send(FileListFileActionRequested{change(QStringLiteral("status.ad"), file, std::int64_t(1))});
+        };
+        if (channelPostDialog())
+            channelPostDialog()(context, item, scope, done);
+        else
+            showUnavailable(context, QStringLiteral("ارسال به کانال"));
     } else if (key == u"remove_public_ad") {
         confirm(context, kSureTitle, QStringLiteral("در صورت تایید فایل  از لیست کانال حذف خواهد شد."),
                 anim + QStringLiteral("anim_delete_from_channel.json"),

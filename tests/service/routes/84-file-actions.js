@@ -2,8 +2,7 @@
 // The file list actions: the visit result of a related file (PUT property/tag/<source>), a
 // copy of a file (POST property/copy//<id>, which answers the copy with a new "_id" and
 // automatic code), emptying the recycle bin (PUT property/clean), assigning files to an agent
-// (PUT property/assign/), a new registration date (PUT property/due_date) and taking a file off
-// the user's channel (PUT channel/property_remove). Each checks the bearer token and the body's
+// (PUT property/assign/) and a new registration date (PUT property/due_date). Each checks the bearer token and the body's
 // key types and answers 400 with a Persian message for a malformed body.
 //
 // A copy is made of the file stored by the editor (routes/80-property.js) or of the demo's
@@ -22,7 +21,6 @@ module.exports = function (api) {
       b.filter.every((f) => isObject(f) && isText(f.key) && isObject(f.value)),
     'PUT /v1/property/assign/': (b) => texts(b.property_ids) && isText(b.agent_id),
     'PUT /v1/property/due_date': (b) => isText(b.property_id) && isInt(b.date),
-    'PUT /v1/channel/property_remove': (b) => isText(b.channel_id) && isText(b.property_id),
   };
   for (const [route, valid] of Object.entries(checks)) {
     const [method, path] = route.split(' ');

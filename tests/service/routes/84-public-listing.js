@@ -8,6 +8,10 @@
 //                    (a file without an entry answers data null: never listed)
 //   private_links:   { "<file id>": "<link code>" }     (generate_link makes one when absent)
 //   channel_members: { "<channel id>": ["<file id>", …] }
+//   property_ids:    ["<file id>", …]   files the service knows besides the stored and initial ones
+// Posting to (channel/property_add) and taking off (channel/property_remove) the channel answer
+// 403 for a channel that is not the caller's own (routes/80-channel.js) and 404 for a file the
+// service does not know.
 // The demo scope lists its first offer in the Tehran public districts and in the demo channel.
 
 module.exports = function (api) {
@@ -95,10 +99,50 @@ module.exports = function (api) {
     return api.ok({ property_id: ctx.id });
   }));
 
-  api.route('PUT', '/v1/channel/property_add', api.guarded((ctx) => {
-    const b = ctx.body;
+  // The caller's own channel id, as routes/80-channel.js keeps the channels; null without one.
+  function callerChannelId(ctx) {
+    const auth = ctx.state.data.auth;
+    const token = api.bearer(ctx);
+    const bound = auth && auth.bound && token ? auth.bound[token] : undefined;
+    const me = bound && bound.user_id ? bound.user_id : '*';
+    const book = ctx.state.data.channel || {};
+    const own = book.byOwner && book.byOwner[me];
+    if (own) return own._id;
+    const desk = ctx.state.data.desk;
+    if (me === '*' && desk && desk.channel) return desk.channel._id;
+    return null;
+  }
+
+  function knownProperty(data, id) {
+    if (data.properties && data.properties[id]) return true;
+    if (Array.isArray(data.property_ids) && data.property_ids.includes(id)) return true;
+    const initial = data.initial && data.initial.records && data.initial.records.property;
+    return Array.isArray(initial) && initial.some((r) => r && r._id === id);
+  }
+
+  // Null when the pair may be posted or taken off; else the refusal.
+  function refusal(ctx, b) {
     if (!isObject(b) || !isText(b.channel_id) || !isText(b.property_id)) return api.fail(400, BAD);
     if (!b.channel_id || !b.property_id) return api.fail(400, BAD);
+    if (b.channel_id !== callerChannelId(ctx)) return api.fail(403, 'این کانال متعلق به شما نیست.');
+    if (!knownProperty(ctx.state.data, b.property_id)) return api.fail(404, 'فایل مورد نظر یافت نشد');
+    return null;
+  }
+
+  api.route('PUT', '/v1/channel/property_remove', api.guarded((ctx) => {
+    const b = ctx.body;
+    const refused = refusal(ctx, b);
+    if (refused) return refused;
+    if (Object.keys(b).length !== 2) return api.fail(400, BAD);
+    const members = ctx.state.data.channel_members;
+    if (members[b.channel_id]) members[b.channel_id] = members[b.channel_id].filter((id) => id !== b.property_id);
+    return api.ok({ channel_id: b.channel_id, property_id: b.property_id });
+  }));
+
+  api.route('PUT', '/v1/channel/property_add', api.guarded((ctx) => {
+    const b = ctx.body;
+    const refused = refusal(ctx, b);
+    if (refused) return refused;
     const rest = Object.assign({}, b);
     delete rest.channel_id;
     delete rest.property_id;

@@ -1,0 +1,282 @@
+#include "features/shared/public_link_sheet.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "common/app_folders.h"
+#include "common/own_assets.h"
+#include "common/widgets/app_sheet.h"
+#include "common/widgets/app_text.h"
+#include "common/widgets/info_sheet.h"
+#include "common/widgets/palette.h"
+#include "common/widgets/profile_picture.h"
+#include "common/widgets/search_dialog.h"
+#include "common/widgets/small_controls.h"
+#include "common/widgets/toast.h"
+#include "data/sync/repositories.h"
+#include "features/shared/copy_or_share.h"
+#include "platform/shell_links.h"
+
+namespace kelvaro {
+
+namespace {
+
+PublishedListingEditor &publishedEditor() {
+    static PublishedListingEditor editor;
+    return editor;
+}
+
+// The sheet's buttons: radius 30 in the theme's blue, a white icon of 25 and a white label.
+class LinkActionButton : public AppButton {
+public:
+    LinkActionButton(const QString &label, AppIcon icon, double textSize, std::function<void()> onTap,
+                     QWidget *parent)
+        : AppButton(options(label, textSize, std::move(onTap)), parent), icon_(icon), textSize_(textSize) {
+        QFont f = font();
+        f.setPixelSize(int(textSize));
+        setMinimumWidth(QFontMetrics(f).horizontalAdvance(label) + 110);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        AppButton::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        // The icon sits before the label: on the right, as the text reads.
+        QFont f = font();
+        f.setPixelSize(int(textSize_));
+        const int labelWidth = QFontMetrics(f).horizontalAdvance(text()) + 20;
+        const double x = std::min(width() - 40.0, width() / 2.0 + labelWidth / 2.0);
+        paintIcon(p, QRectF(x, (height() - 25) / 2.0, 25, 25), icon_, Qt::white);
+    }
+
+private:
+    static AppButtonOptions options(const QString &label, double textSize, std::function<void()> onTap) {
+        AppButtonOptions o;
+        o.text = label;
+        o.textSize = textSize;
+        o.height = 50;
+        o.cornerRadius = 30;
+        o.colour = kit_colors::darkBlue;
+        o.textColour = Qt::white;
+        o.onTap = std::move(onTap);
+        return o;
+    }
+    AppIcon icon_;
+    double textSize_;
+};
+
+// The link's box: radius 28, 15 by 10 inside.
+class LinkBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 28, 28);
+        p.fillPath(path, AppColors::fieldFill);
+        p.setPen(QPen(AppColors::divider, 1));
+        p.drawPath(path);
+    }
+};
+
+}  // namespace
+
+void setPublishedListingEditor(PublishedListingEditor editor) {
+    publishedEditor() = std::move(editor);
+}
+
+PublicLinkSheetView::PublicLinkSheetView(std::shared_ptr<PublicLinkSheet> sheet, QWidget *parent)
+    : QWidget(parent), sheet_(std::move(sheet)) {
+    setObjectName(QStringLiteral("publicLinkSheet"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(20, 10, 20, 20);
+    col->setSpacing(0);
+
+    const std::optional<Channel> *mine = sheet_->services.myChannel;
+    ProfilePictureOptions o;
+    o.width = 150;
+    o.height = 150;
+    o.shape = PictureShape::circle;
+    o.borderColour = Qt::white;
+    o.borderWidth = 1;
+    o.filterQuality = Qt::SmoothTransformation;
+    o.pictureUrl = mine && mine->has_value() ? (*mine)->image : QString();
+    o.localPicturePath = ownAssetPath(kChannelAssetPicture);
+    o.placeholderIcon = AppIcon::televisionClassic;
+    o.iconSize = 120;
+    picture_ = new ProfilePicture(o, this);
+    picture_->setFixedSize(150, 150);
+    col->addWidget(picture_, 0, Qt::AlignHCenter);
+    col->addSpacing(20);
+
+    details_ = new LinkActionButton(QStringLiteral("تعیین مشخصات مهم"), AppIcon::fileDocumentEditOutline, 24,
+                                    [this] { openDetails(); }, this);
+    details_->setObjectName(QStringLiteral("publicLinkDetails"));
+    col->addWidget(details_, 0, Qt::AlignHCenter);
+
+    links_ = new QWidget(this);
+    auto *lc = new QVBoxLayout(links_);
+    lc->setContentsMargins(0, 15, 0, 0);
+    lc->setSpacing(15);
+    linkBox_ = new LinkBox(links_);
+    linkBox_->setObjectName(QStringLiteral("publicLinkBox"));
+    auto *boxCol = new QVBoxLayout(linkBox_);
+    boxCol->setContentsMargins(15, 10, 15, 10);
+    TextOptions lato;
+    lato.fontFamily = QStringLiteral("Lato");
+    lato.size = 22;
+    lato.maxLines = 2;
+    lato.ellipsis = true;
+    lato.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    link_ = new AppText(QString(), lato, linkBox_);
+    link_->setLayoutDirection(Qt::LeftToRight);
+    link_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    link_->setWordWrap(true);
+    link_->setTextInteractionFlags(Qt::NoTextInteraction);
+    boxCol->addWidget(link_);
+    lc->addWidget(linkBox_);
+
+    auto pair = [this, lc](AppButton *first, AppButton *second) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(10);
+        row->addWidget(first, 1);
+        row->addWidget(second, 1);
+        lc->addLayout(row);
+    };
+    std::weak_ptr<PublicLinkSheet> weak = sheet_;
+    share_ = new LinkActionButton(QStringLiteral("اشتراک"), AppIcon::shareVariant, 18, [weak] {
+        if (auto s = weak.lock()) copyOrShareText(s->panel->link, nullptr, false);
+    }, links_);
+    preview_ = new LinkActionButton(QStringLiteral("پیش نمایش"), AppIcon::web, 18, [weak] {
+        // Only a web address leaves the application.
+        if (auto s = weak.lock()) platform::openUrlText(s->panel->link);
+    }, links_);
+    pair(share_, preview_);
+    copy_ = new LinkActionButton(QStringLiteral("کپی"), AppIcon::contentCopy, 18, [this] {
+        copyTextWithToast(sheet_->panel->link, kLinkCopiedMessage, this);
+    }, links_);
+    remove_ = new LinkActionButton(QStringLiteral("حذف"), AppIcon::linkVariantMinus, 18,
+                                   [this] { confirmRemoval(); }, links_);
+    pair(copy_, remove_);
+    col->addWidget(links_);
+
+    QPointer<PublicLinkSheetView> self(this);
+    sheet_->panel->update = [self] {
+        if (self) self->refresh();
+    };
+    sheet_->panel->mounted = true;
+    refresh();
+}
+
+PublicLinkSheetView::~PublicLinkSheetView() {
+    sheet_->panel->mounted = false;
+    sheet_->panel->update = {};
+}
+
+void PublicLinkSheetView::refresh() {
+    const PublicLinkPanelModel &panel = *sheet_->panel;
+    // A file no longer stored posts nothing.
+    details_->setButtonEnabled(panel.item.has_value());
+    link_->setFullText(panel.link);
+    links_->setVisible(panel.published);
+    fitDialog(this);
+}
+
+void PublicLinkSheetView::openDetails() {
+    const PublicLinkPanelModel &panel = *sheet_->panel;
+    if (!panel.item) return;
+    if (panel.published) {
+        if (publishedEditor()) {
+            publishedEditor()(this, *panel.item, sheet_->scope);
+        } else {
+            InfoSheet info;
+            info.title = QStringLiteral("تعیین مشخصات مهم");
+            info.text = QStringLiteral("ویرایش مشخصات آگهی در این نسخه هنوز در دسترس نیست.");
+            info.buttonText = QStringLiteral("خُب!");
+            showInfoSheet(std::move(info), this);
+        }
+        return;
+    }
+    if (!panel.item->file.serverId || panel.item->file.serverId->isEmpty()) {
+        showToast(kDraftFileToast, true);
+        return;
+    }
+    auto post = std::make_shared<ChannelPostSheet>();
+    std::weak_ptr<PublicLinkPanelModel> weak = sheet_->panel;
+    initChannelPostDialog(
+        *post, panel.item,
+        [weak] {
+            auto p = weak.lock();
+            if (!p || !p->mounted) return;
+            p->published = true;
+            if (p->update) p->update();
+        },
+        sheet_->scope);
+    showChannelPostDialog(post, this, sheet_->services);
+}
+
+void PublicLinkSheetView::confirmRemoval() {
+    AppSheet confirm;
+    confirm.title = kSureTitle;
+    confirm.message = kRemoveFromChannelMessage;
+    confirm.confirmLabel = kSureConfirm;
+    confirm.confirmIcon = AppIcon::checkCircle;
+    confirm.secondLabel = kSureCancel;
+    confirm.secondIcon = AppIcon::closeCircle;
+    confirm.showThird = false;
+    confirm.animationPath = assetsFolder() + QStringLiteral("/lottie/anim_delete_from_channel.json");
+    std::shared_ptr<PublicLinkSheet> sheet = sheet_;
+    confirm.onConfirm = [sheet] {
+        if (sheet->services.hub == nullptr || sheet->services.local == nullptr) return;
+        auto channel = std::make_shared<sync::ChannelService>(*sheet->services.hub, *sheet->services.local,
+                                                              sheet->services.myChannel);
+        [](std::shared_ptr<PublicLinkPanelModel> panel,
+           std::shared_ptr<sync::ChannelService> service) -> QCoro::Task<> {
+            co_await withdrawFileFromChannel(panel, *service);
+        }(sheet->panel, channel);
+    };
+    showAppSheet(std::move(confirm), this);
+}
+
+SearchDialog *showPublicLinkDialog(std::shared_ptr<PublicLinkSheet> sheet, QWidget *context) {
+    if (sheet->services.local == nullptr) return nullptr;
+    loadPublicLinkPanel(*sheet->panel, sheet->services.local->entityBox<sync::FileRepository>(), sheet->fileId,
+                        sheet->services.myChannel ? *sheet->services.myChannel : std::nullopt, sheet->siteAddress);
+    SearchDialogOptions o;
+    o.width = 550;
+    o.title = QStringLiteral("لینک عمومی");
+    o.showHeader = true;
+    o.showDivider = true;
+    o.showBackButton = true;
+    o.searchable = false;
+    o.barrierDismissible = true;
+    o.leading = [] { return new IconView(AppIcon::share, 22, AppColors::accentText); };
+    o.contentBuilder = [sheet](SearchDialog *, std::function<void()>) -> QWidget * {
+        return new PublicLinkSheetView(sheet);
+    };
+    return showSearchDialog(std::move(o), context);
+}
+
+SearchDialog *openPublicLinkPanel(QWidget *from, const db::FileItem &current, const sync::AccountScope &scope,
+                                  ListingSheetServices services, const QString &siteAddress) {
+    if (services.myChannel == nullptr || !services.myChannel->has_value()) {
+        showToast(sync::kChannelIncomplete);
+        return nullptr;
+    }
+    auto sheet = std::make_shared<PublicLinkSheet>();
+    sheet->fileId = current.file.id;
+    sheet->scope = scope;
+    sheet->services = services;
+    sheet->siteAddress = siteAddress;
+    sheet->panel->link = siteAddress;
+    return showPublicLinkDialog(sheet, from);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,83 @@
+#pragma once
+// The "لینک عمومی" dialog of a file: the channel's picture, the button that posts the file to
+// the channel (or edits the listing of a file already there) and, once it is there, the file's
+// public link with share, preview, copy and removal.
+//
+//   openPublicLinkPanel(detailsPage, currentItem, scope, services, config::siteAddress());
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "features/shared/listing_editor_sheet.h"
+
+namespace kelvaro {
+
+class AppButton;
+class AppText;
+class ProfilePicture;
+class SearchDialog;
+
+inline const QString kChannelAssetPicture = QStringLiteral("assets/image/general/img_channel.png");
+inline const QString kRemoveFromChannelMessage =
+    QStringLiteral("در صورت تایید فایل  از لیست کانال حذف خواهد شد.");
+
+// The listing editor of a file already on the channel; until one is set a sheet says it is not
+// available yet.
+using PublishedListingEditor =
+    std::function<void(QWidget *from, const db::FileItem &item, const sync::AccountScope &scope)>;
+void setPublishedListingEditor(PublishedListingEditor editor);
+
+struct PublicLinkSheet {
+    db::Id fileId = 0;
+    sync::AccountScope scope;
+    ListingSheetServices services;
+    QString siteAddress;
+    // The stored file, its published flag and its link.
+    std::shared_ptr<PublicLinkPanelModel> panel = std::make_shared<PublicLinkPanelModel>();
+};
+
+class PublicLinkSheetView : public QWidget {
+    Q_OBJECT
+public:
+    PublicLinkSheetView(std::shared_ptr<PublicLinkSheet> sheet, QWidget *parent = nullptr);
+    ~PublicLinkSheetView() override;
+
+    void refresh();
+    PublicLinkSheet &sheet() const { return *sheet_; }
+    ProfilePicture *picture() const { return picture_; }
+    AppButton *detailsButton() const { return details_; }
+    QWidget *linkBox() const { return linkBox_; }
+    AppText *linkText() const { return link_; }
+    AppButton *shareButton() const { return share_; }
+    AppButton *previewButton() const { return preview_; }
+    AppButton *copyButton() const { return copy_; }
+    AppButton *removeButton() const { return remove_; }
+
+private:
+    void openDetails();
+    void confirmRemoval();
+
+    std::shared_ptr<PublicLinkSheet> sheet_;
+    ProfilePicture *picture_;
+    AppButton *details_;
+    QWidget *linkBox_;
+    AppText *link_;
+    QWidget *links_;
+    AppButton *share_;
+    AppButton *preview_;
+    AppButton *copy_;
+    AppButton *remove_;
+};
+
+// Reads the stored file (published flag, link made once here) and opens the dialog: 550 wide,
+// the share icon, the title "لینک عمومی", the divider and the close button.
+SearchDialog *showPublicLinkDialog(std::shared_ptr<PublicLinkSheet> sheet, QWidget *context);
+
+// The file detail's share entry: without the user's channel only the toast "اطلاعات کانال شما
+// ناقص است."; else the dialog for the file.
+SearchDialog *openPublicLinkPanel(QWidget *from, const db::FileItem &current, const sync::AccountScope &scope,
+                                  ListingSheetServices services, const QString &siteAddress);
+
+}  // namespace kelvaro
