@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QTest>
 
@@ -25,6 +26,11 @@ using namespace kelvaro::file_note;
 using namespace kelvaro::test;
 
 namespace {
+
+// Types any text, Persian included, one key event per character.
+void typeText(QWidget *widget, const QString &text) {
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
 
 class NotesPage : public NotesTest {
 protected:
@@ -60,7 +66,7 @@ TEST_F(NotesPage, TheInputBarSendsAndIsEmptiedOnceTheNoteIsSaved) {
     NoteInputBar *bar = page->threadView()->inputBar();
     ASSERT_NE(bar, nullptr);
     bar->field()->setFocus();
-    QTest::keyClicks(bar->field(), QStringLiteral("اول"));
+    typeText(bar->field(), QStringLiteral("اول"));
     QTest::keyClick(bar->field(), Qt::Key_Return);
     settle(*page, 1);
     EXPECT_EQ(noteRequests()[0]["body"]["message"], "اول");
@@ -70,7 +76,7 @@ TEST_F(NotesPage, TheInputBarSendsAndIsEmptiedOnceTheNoteIsSaved) {
 
     // A send the service refuses keeps what was typed.
     serviceOverride(scope, "/v1/propertyNote", 500, Json{{"statusCode", 500}, {"message", "خطا"}});
-    QTest::keyClicks(bar->field(), QStringLiteral("دوم"));
+    typeText(bar->field(), QStringLiteral("دوم"));
     QTest::keyClick(bar->field(), Qt::Key_Return);
     settle(*page, 2);
     EXPECT_EQ(bar->text(), QStringLiteral("دوم"));
@@ -134,6 +140,7 @@ TEST_F(NotesPage, FileReferencesShowTheCardOfAVisibleFile) {
     box<db::File>().put(visible);
     // A code that does not fit 64 bits is no code, never the code 0 it would wrap to.
     db::File zero = visible;
+    zero.id = 0;
     zero.serverId = QStringLiteral("file-0");
     zero.autoCode = 0;
     box<db::File>().put(zero);
@@ -177,8 +184,8 @@ TEST_F(NotesPage, AnUnknownKindIsNotShown) {
     o.makers.erase(ThreadMessageKind::audio);
     MessageThreadView view(o);
     EXPECT_EQ(view.list()->count(), 1);
-    EXPECT_NE(view.itemAt(1), nullptr);
-    EXPECT_EQ(view.itemAt(0), nullptr);
+    EXPECT_NE(view.itemAt(0), nullptr);
+    EXPECT_EQ(view.itemAt(1), nullptr);
 }
 
 TEST_F(NotesPage, AVoiceNoteDownloadsOnceShownAndAFailedOneOffersTheButtonAgain) {

@@ -12,11 +12,17 @@
 #include "common/color_utils.h"
 #include "common/widgets/chat/message_thread_view.h"
 #include "common/widgets/palette.h"
+#include "common/widgets/small_controls.h"
 #include "features/file_note/file_notes_page.h"
 
 using namespace kelvaro;
 
 namespace {
+
+// Types any text, Persian included, one key event per character.
+void typeText(QWidget *widget, const QString &text) {
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
 
 ThreadAuthor author(const QString &id, const QString &name = QStringLiteral("نگار")) {
     ThreadAuthor a;
@@ -155,7 +161,8 @@ TEST(NoteBubbles, AuthorColourIsFixedPerId) {
     EXPECT_EQ(authorColor(QStringLiteral("u-1")), authorColor(QStringLiteral("u-1")));
     EXPECT_NE(authorColor(QStringLiteral("u-1")), authorColor(QStringLiteral("u-2")));
     // The same in every run: the hash is over the id's bytes, never a seeded one.
-    EXPECT_EQ(authorColor(QStringLiteral("u-1")).name(), QStringLiteral("%1").arg(authorColor(QStringLiteral("u-1")).name()));
+    EXPECT_EQ(authorColor(QStringLiteral("u-1")).name(), QStringLiteral("#f06b8e"));
+    EXPECT_EQ(authorColor(QStringLiteral("owner-1")).name(), QStringLiteral("#b95a95"));
     EXPECT_EQ(authorColor(QStringLiteral("owner-1")).alpha(), 255);
 }
 
@@ -324,7 +331,7 @@ TEST_F(NoteInputBarKeys, ButtonsFollowTheText) {
     EXPECT_TRUE(bar->paletteButton()->isVisible());
     EXPECT_FALSE(bar->sendButton()->isVisible());
     EXPECT_EQ(bar->field()->endPadding(), 90);
-    QTest::keyClicks(bar->field(), QStringLiteral("سلام"));
+    typeText(bar->field(), QStringLiteral("سلام"));
     EXPECT_FALSE(bar->microphoneButton()->isVisible());
     EXPECT_FALSE(bar->attachmentButton()->isVisible());
     EXPECT_FALSE(bar->paletteButton()->isVisible());
@@ -339,7 +346,7 @@ TEST_F(NoteInputBarKeys, ButtonsFollowTheText) {
 
 TEST_F(NoteInputBarKeys, ClosingTheStripEmptiesTheInput) {
     bar->setTargets(std::nullopt, textNote("t", "you", "سلام"));
-    QTest::keyClicks(bar->field(), QStringLiteral("جواب"));
+    typeText(bar->field(), QStringLiteral("جواب"));
     ASSERT_NE(bar->strip()->closeButton(), nullptr);
     QTest::mouseClick(bar->strip()->closeButton(), Qt::LeftButton);
     EXPECT_EQ(cancelled, 1);

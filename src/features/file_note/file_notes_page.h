@@ -117,12 +117,12 @@ private:
     FileNotesPageHooks hooks_;
     FileNotesStateHolder *holder_;
     PageScaffold *scaffold_ = nullptr;
-    QWidget *body_;
-    FileSidePanel *side_;
-    QWidget *area_;
-    MessageThreadView *thread_;
-    LottieView *empty_;
-    ChatColorPalette *palette_;
+    QWidget *body_ = nullptr;
+    FileSidePanel *side_ = nullptr;
+    QWidget *area_ = nullptr;
+    MessageThreadView *thread_ = nullptr;
+    LottieView *empty_ = nullptr;
+    ChatColorPalette *palette_ = nullptr;
     QVariantAnimation *slide_;
     bool paletteShown_ = false;
     double paletteOffset_ = -100;

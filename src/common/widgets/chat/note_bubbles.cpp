@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/app_folders.h"
 #include "common/color_utils.h"
@@ -355,21 +356,23 @@ TextNoteBubble::TextNoteBubble(const ThreadItemContext &context, QWidget *parent
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(12, 8, 12, 0);
     column->setSpacing(4);
-    for (const NoteTextSpan &span : spans_) {
-        if (span.reference) {
-            QWidget *card = context.referenceCard ? context.referenceCard(span.code) : nullptr;
-            if (card) {
-                card->setParent(body);
-                card->setFixedSize(230, 380);
-                cards_ << card;
-                column->addWidget(card, 0, Qt::AlignHCenter);
-                continue;
-            }
+    // The cards first: the texts around a card lose the blanks and breaks at their edges.
+    std::vector<QWidget *> made(spans_.size(), nullptr);
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+        if (spans_[i].reference && context.referenceCard) made[i] = context.referenceCard(spans_[i].code);
+    }
+    const bool withCards = std::any_of(made.begin(), made.end(), [](QWidget *w) { return w != nullptr; });
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+        if (QWidget *card = made[i]) {
+            card->setParent(body);
+            card->setFixedSize(230, 380);
+            cards_ << card;
+            column->addWidget(card, 0, Qt::AlignHCenter);
+            continue;
         }
-        QString text = span.text;
+        QString text = spans_[i].text;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        // The line breaks around a card belong to the card's line.
-        if (!cards_.isEmpty() || span.reference) text = text.trimmed();
+        if (withCards) text = text.trimmed();
         if (text.isEmpty()) continue;
         auto *label = plainLabel(text, 18, AppColors::text);
         label->setObjectName(QStringLiteral("noteText"));
