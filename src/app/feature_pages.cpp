@@ -482,9 +482,10 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         s.hub = &app->hub;
         file_details::FileDetailsPageHooks hooks;
         hooks.media = viewerMediaFor(*app);
-        hooks.editorQuery = [](db::Id id) {
+        hooks.editorQuery = [](db::Id id, std::int64_t pageType) {
             file_editor::FileEditorArgs args;
             args.fileId = id;
+            args.pageType = pageType;
             return file_editor::fileEditorArgsToJson(args);
         };
         return new file_details::FileDetailsPage(std::move(s), params, std::move(hooks));

@@ -93,7 +93,8 @@ FileActionBar::FileActionBar(std::vector<FileActionBarEntry> entries, std::funct
             if (onTap) onTap(kind);
         });
         button->setCursor(Qt::PointingHandCursor);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        button->setMinimumSize(0, 0);
+        button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         buttons_.push_back(button);
         row->addWidget(button, 1);
     }
@@ -299,12 +300,16 @@ bool FilePageCard::eventFilter(QObject *watched, QEvent *event) {
         p.fillRect(header_->rect(), headerColour_);
         return false;
     }
-    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress) closeOpenBar();
+    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // The same press may come up to the card too when the view leaves it: one close only.
+        filteredPress_ = static_cast<QMouseEvent *>(event)->timestamp();
+        closeOpenBar();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void FilePageCard::mousePressEvent(QMouseEvent *event) {
-    closeOpenBar();
+    if (event->timestamp() != filteredPress_) closeOpenBar();
     QWidget::mousePressEvent(event);
 }
 
@@ -377,7 +382,7 @@ void FilePageCard::pickArchiveDate() {
     const std::int64_t target = archiveTradeTarget(inputs_.view.item.file.tradeType);
     QPointer<FilePageCard> self(this);
     pickers::showDatePickerSheet(this, kArchiveDateTitle, pickers::DatePickerMode::day,
-                                 QDateTime::currentMSecsSinceEpoch(), [self, target](qint64 millis) {
+                                 std::nullopt, [self, target](qint64 millis) {
                                      if (self) self->action(QStringLiteral("archive"), target, millis);
                                  });
 }

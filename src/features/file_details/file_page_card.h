@@ -127,6 +127,7 @@ private:
     bool labelsOpen_ = false;
     bool pinnedByMe_ = false;
     bool seenSent_ = false;
+    quint64 filteredPress_ = 0;
     double actionsAt_ = 0;  // 0 closed, 1 open
     double labelsAt_ = 0;
     QColor headerColour_;
