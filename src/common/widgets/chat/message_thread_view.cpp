@@ -158,11 +158,16 @@ void MessageThreadView::rebuildRows() {
     empty_->setVisible(list_->count() == 0 && !options_.emptyText.isEmpty());
     fitRows();
     // Newest at the bottom: a fresh thread opens there; otherwise the place from the bottom stays.
-    QTimer::singleShot(0, list_, [list = QPointer<QListWidget>(list_), scrollFromBottom, wasEmpty] {
+    const int fromBottom = wasEmpty ? 0 : scrollFromBottom;
+    auto place = [list = QPointer<QListWidget>(list_), fromBottom] {
         if (!list) return;
+        // The rows' geometry first, so the range is the new one.
+        list->doItemsLayout();
         QScrollBar *bar = list->verticalScrollBar();
-        bar->setValue(wasEmpty ? bar->maximum() : bar->maximum() - scrollFromBottom);
-    });
+        bar->setValue(bar->maximum() - fromBottom);
+    };
+    place();
+    QTimer::singleShot(0, list_, place);
 }
 
 void MessageThreadView::fitRows() {

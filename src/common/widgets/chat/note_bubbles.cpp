@@ -70,9 +70,8 @@ QLabel *plainLabel(const QString &text, double size, const QColor &colour, bool 
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(appFont(size, bold));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    // A style sheet, not the palette: the app's style sheet would win over a palette colour.
+    label->setStyleSheet(QStringLiteral("QLabel{color:%1;background:transparent;}").arg(colour.name(QColor::HexArgb)));
     label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (maxLines > 0) {
@@ -220,9 +219,9 @@ NoteRow::NoteRow(const ThreadItemContext &context, BubbleKind kind, QWidget *par
     column_ = new QVBoxLayout(frame_);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(4);
-    if (context.showAuthorName && kind == BubbleKind::text) {
-        QString name = context.message.author.name;
-        if (!context.message.author.secondName.isEmpty()) name += QLatin1Char(' ') + context.message.author.secondName;
+    QString name = context.message.author.name;
+    if (!context.message.author.secondName.isEmpty()) name += QLatin1Char(' ') + context.message.author.secondName;
+    if (context.showAuthorName && kind == BubbleKind::text && !name.trimmed().isEmpty()) {
         auto *label = plainLabel(name, 18, authorColor(context.message.author.id), true);
         label->setContentsMargins(12, 8, 12, 0);
         label->setWordWrap(false);

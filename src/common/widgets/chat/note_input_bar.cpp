@@ -126,7 +126,7 @@ ReplyEditStrip::ReplyEditStrip(media::ViewerMedia media, QWidget *parent)
         setFixedHeight(v.toInt());
     });
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 8, 10, 8);
+    layout->setContentsMargins(10, 4, 10, 4);
 }
 
 QString ReplyEditStrip::titleText() const {
@@ -192,7 +192,7 @@ void ReplyEditStrip::rebuild() {
             break;
     }
     auto *column = new QVBoxLayout;
-    column->setSpacing(2);
+    column->setSpacing(0);
     auto *top = new QHBoxLayout;
     top->setSpacing(6);
     top->addWidget(new IconView(replying_ ? AppIcon::reply : AppIcon::pencil, 20, AppColors::accentText, content_));
@@ -218,7 +218,7 @@ void ReplyEditStrip::rebuild() {
     top->addWidget(closeButton);
     column->addLayout(top);
     TextOptions body;
-    body.size = 14;
+    body.size = 13;
     QColor faded = AppColors::text;
     faded.setAlphaF(0.5);
     body.colour = faded;
