@@ -13,6 +13,7 @@
 #include "common/pickers/date_picker_sheet.h"
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
+#include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
 #include "common/widgets/toast.h"
@@ -605,6 +606,62 @@ TEST_F(PageCardTest, EditIsRefusedOnAnotherAgentsFileWithoutTheRight) {
             EXPECT_TRUE(toasts().contains(QStringLiteral("دسترسی شما به این بخش توسط مدیریت محدود شده است.")));
         }
     }
+}
+
+}  // namespace
+}  // namespace kelvaro::test
+
+namespace kelvaro::test {
+namespace {
+
+// By day and by night the card's bars take their palette colours; with KELVARO_SHOTS set the
+// card, the open bars, the contacts sheet and the toolbar are saved there as pictures.
+TEST_F(PageCardTest, BarsFollowDayAndNight) {
+    const QString shots = qEnvironmentVariable("KELVARO_SHOTS");
+    const File f = oneFile(2, 50, "n-file", [](File &file) {
+        file.label = 5;
+        file.agentId.setTargetId(0);
+    });
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        setNightMode(night);
+        applyThemeColors();
+        auto *page = card(item(f), scopeOf(&owner));
+        page->resize(390, 640);
+        page->toggleActions();
+        QTest::qWait(FilePageCard::kSlideMs + 80);
+        const QImage actions = page->grab().toImage();
+        EXPECT_EQ(QColor(actions.pixel(5, page->actionBarTop() + 5)),
+                  night ? QColor(0x1a, 0x22, 0x2d) : QColor(0x0d, 0x47, 0xa1));
+        // The label bar slides in over the action bar.
+        page->toggleLabels();
+        QTest::qWait(FilePageCard::kSlideMs + 80);
+        const QImage shot = page->grab().toImage();
+        EXPECT_EQ(QColor(shot.pixel(2, page->labelBarTop() + 2)), night ? QColor(0x1a, 0x22, 0x2d) : QColor(Qt::white));
+        if (!shots.isEmpty()) actions.save(shots + (night ? QStringLiteral("/actions_night.png") : QStringLiteral("/actions_day.png")));
+        const QString suffix = night ? QStringLiteral("_night.png") : QStringLiteral("_day.png");
+        if (!shots.isEmpty()) {
+            shot.save(shots + QStringLiteral("/card") + suffix);
+            FileDetailsToolbar bar({});
+            bar.grab().save(shots + QStringLiteral("/toolbar") + suffix);
+            FileItem withPeople = item(f);
+            Contact c;
+            c.fullName = QStringLiteral("مریم احمدی");
+            c.mobile = QStringLiteral("09121234567");
+            c.phone = QStringLiteral("02188776655");
+            withPeople.file.customerId.setTarget(c);
+            Contact g;
+            g.fullName = QStringLiteral("حسن نوری");
+            g.mobile = QStringLiteral("09195551122");
+            withPeople.file.guardId.setTarget(g);
+            FileContactsSheet sheet(withPeople, fileContactsState(withPeople, *scopeOf(&owner)), {});
+            sheet.resize(390, 300);
+            sheet.grab().save(shots + QStringLiteral("/contacts") + suffix);
+        }
+        delete page;
+    }
+    setNightMode(false);
+    applyThemeColors();
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include "common/widgets/desktop_page_panel.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/toast.h"
+#include "data/sync/file_list_args.h"
 #include "data/sync/file_texts.h"
 #include "features/file_details/file_share_menu.h"
-#include "features/file_list/file_card_actions.h"
 #include "features/shared/file_card.h"
 
 namespace kelvaro::file_details {
@@ -56,8 +56,12 @@ bool openRelatedFilesPage(QWidget *from, const db::FileItem &item) {
     if (!from) return false;
     labelHostTabAfterFrame(from, QStringLiteral("فایل مرتبط با ") + sync::fileCodeText(item),
                            iconName(relatedFilesIcon(item)), QStringLiteral("icon"));
+    sync::FileListArgs args;
+    args.matchFileId = std::int64_t(item.file.id);
+    args.pageTitle = QStringLiteral("فایل های مرتبط");
+    args.removeWhenDelete = true;
     return openPage(from, QStringLiteral("file_list"),
-                    PageQuery{{QStringLiteral("query"), file_list::relatedFilesQueryText(item.file)}});
+                    PageQuery{{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
 }
 
 AppIcon relatedFilesIcon(const std::optional<db::FileItem> &item) {

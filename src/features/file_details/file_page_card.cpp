@@ -18,6 +18,7 @@
 #include "common/widgets/desktop_page_panel.h"
 #include "common/widgets/file_looks.h"
 #include "common/widgets/palette.h"
+#include "common/text_format.h"
 #include "common/widgets/small_controls.h"
 #include "data/sync/file_rules.h"
 #include "data/sync/file_texts.h"
@@ -38,6 +39,33 @@ QColor labelBarColour() {
 QString myServerId(const std::optional<sync::AccountScope> &scope) {
     return scope ? scope->account.serverId.value_or(QString()) : QString();
 }
+
+// The code over the label ribbon; without the ribbon picture a ribbon in the label's colour.
+class RibbonCode : public Tappable {
+public:
+    explicit RibbonCode(QWidget *parent) : Tappable(parent) {}
+    std::int64_t label = 0;
+    QString code;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPixmap ribbon = labelRibbonImage(label);
+        if (!ribbon.isNull()) {
+            p.drawPixmap(rect(), ribbon);
+        } else {
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -4), 8, 8);
+            p.fillPath(shape, labelDotColor(label));
+        }
+        QFont f(QString::fromLatin1(kAppFontFamily));
+        f.setPixelSize(20);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(rect()).adjusted(0, 0, 0, -4), Qt::AlignCenter, code);
+    }
+};
 
 }  // namespace
 
@@ -168,23 +196,10 @@ FilePageCard::FilePageCard(FilePageCardInputs inputs, QWidget *parent) : QWidget
     menu_ = new ChromeIconButton(AppIcon::menu, 25, menuIconColor(), [this] { toggleActions(); }, header_);
     menu_->setObjectName(QStringLiteral("filePageMenu"));
     menu_->setCursor(Qt::PointingHandCursor);
-    code_ = new Tappable(header_);
+    code_ = new RibbonCode(header_);
     code_->setObjectName(QStringLiteral("filePageCode"));
     code_->setCursor(Qt::PointingHandCursor);
     code_->onTap = [this] { toggleLabels(); };
-    auto *ribbon = new QLabel(code_);
-    ribbon->setObjectName(QStringLiteral("filePageRibbon"));
-    ribbon->setScaledContents(true);
-    ribbon->setGeometry(0, 0, 160, 42);
-    ribbon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    codeText_ = new QLabel(code_);
-    codeText_->setAlignment(Qt::AlignCenter);
-    codeText_->setGeometry(0, 0, 160, 42);
-    codeText_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont f = codeText_->font();
-    f.setPixelSize(20);
-    codeText_->setFont(f);
-    codeText_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     code_->resize(160, 42);
 
     auto makeSlide = [this](double *at) {
@@ -227,9 +242,10 @@ void FilePageCard::rebuildBars() {
         actionsOpen_ = labelsOpen_ = false;
         actionsAt_ = labelsAt_ = 0;
     }
-    if (auto *ribbon = code_->findChild<QLabel *>(QStringLiteral("filePageRibbon")))
-        ribbon->setPixmap(labelRibbonImage(file.label));
-    codeText_->setText(sync::fileCodeText(inputs_.view.item));
+    auto *ribbon = static_cast<RibbonCode *>(code_);
+    ribbon->label = file.label;
+    ribbon->code = sync::fileCodeText(inputs_.view.item);
+    ribbon->update();
     header_->raise();
     place();
 }
@@ -275,8 +291,9 @@ void FilePageCard::place() {
     // The menu icon 15 from the start (right) edge.
     menu_->setGeometry(w - 15 - 30, (kHeaderHeight - 30) / 2, 30, 30);
     code_->move((w - 160) / 2, 0);
-    if (labelBar_) labelBar_->raise();
+    // Back to front: the view, the action bar, the label bar, the header.
     if (actionBar_) actionBar_->raise();
+    if (labelBar_) labelBar_->raise();
     header_->raise();
 }
 

@@ -140,7 +140,6 @@ private:
     QWidget *header_ = nullptr;
     Tappable *menu_ = nullptr;
     Tappable *code_ = nullptr;
-    QLabel *codeText_ = nullptr;
 };
 
 // The white icons of the entries, each an equal share of the width, on the action-bar colour.
