@@ -354,11 +354,17 @@ MessageThreadOptions FileNotesPage::threadOptions() {
         if (self) self->holder_->add(FileNoteDeleteRequested{id});
     };
     sync::LocalStore *local = services_.local;
-    o.referenceKnown = [local](const QString &code) {
-        return sync::findRecordByIdText(local->entityBox<sync::FileRepository>(), code).has_value();
+    // The card of a known code comes right after its lookup: the file found is kept for it, so
+    // each reference is looked up once per bubble.
+    auto lastFound = std::make_shared<std::optional<db::File>>();
+    o.referenceKnown = [local, lastFound](const QString &code) {
+        *lastFound = sync::findRecordByIdText(local->entityBox<sync::FileRepository>(), code);
+        return lastFound->has_value();
     };
-    o.referenceCard = [local](const QString &code) -> QWidget * {
-        const auto file = sync::findRecordByIdText(local->entityBox<sync::FileRepository>(), code);
+    o.referenceCard = [local, lastFound](const QString &code) -> QWidget * {
+        std::optional<db::File> file;
+        if (*lastFound && QString::number(lastFound->value().autoCode) == code) file = *lastFound;
+        else file = sync::findRecordByIdText(local->entityBox<sync::FileRepository>(), code);
         if (!file) return nullptr;
         file_list::FileListState state;
         state.status = file_list::FileListStatus::chatMode;
