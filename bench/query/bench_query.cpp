@@ -35,6 +35,8 @@
 #include "data/sync/query/activity_report.h"
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/quick_search.h"
+#include "common/widgets/chat/thread_look.h"
+#include "data/sync/store_access.h"
 #include "real_code_store.h"
 
 using namespace kelvaro;
@@ -732,6 +734,34 @@ const QString &codeNearTheEnd(Fixture &fx) {
     return code;
 }
 
+// A note bubble's file references: its text cut at every "#code#", each code looked up as a
+// visible file (the bubble repeats this on every rebuild). One reference to a file near the
+// end of the store and one to a code no file has, per note.
+void noteReferences(benchmark::State &state, bool asAgent) {
+    Fixture &fx = fixture();
+    const QString code = codeNearTheEnd(fx);
+    const QString text = QStringLiteral("قیمت این فایل را با #") + code + QStringLiteral("# و #999999999# مقایسه کن");
+    if (asAgent) fx.local.currentUser = fx.agent;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto spans = noteTextSpans(text, [&](const QString &c) {
+            return findRecordByIdText(fx.files(), c).has_value();
+        });
+        for (const auto &span : spans) found += span.reference;
+        benchmark::DoNotOptimize(spans);
+    }
+    fx.local.currentUser = fx.owner;
+    // Two references per note: the time per reference is half the time per iteration.
+    state.counters["references"] = 2;
+    state.SetLabel(found > 0 ? "card shown" : "no card");
+}
+void BM_NoteReferencesAsManager(benchmark::State &state) {
+    noteReferences(state, false);
+}
+void BM_NoteReferencesAsAgent(benchmark::State &state) {
+    noteReferences(state, true);
+}
+
 void BM_FindFileByCodeAsManager(benchmark::State &state) {
     Fixture &fx = fixture();
     const QString code = codeNearTheEnd(fx);
@@ -862,6 +892,8 @@ BENCHMARK(BM_ChooserList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChooserFilter)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindFileByCodeAsManager)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindFileByCodeAsAgent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoteReferencesAsManager)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoteReferencesAsAgent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListTabCounts)->ArgsProduct({{1, 2, 9}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VisibleBinderKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ActivityReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -33,6 +33,7 @@
 #include "features/file_details/file_share_menu.h"
 #include "features/file_list/file_list_page.h"
 #include "features/file_log/file_log_page.h"
+#include "features/file_note/file_notes_page.h"
 #include "features/match_filter/match_filter_page.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
@@ -56,6 +57,7 @@
 #include "features/report/activity_report_page.h"
 #include "features/shelves/cabinet_editor_page.h"
 #include "features/task_create/task_editor_page.h"
+#include "network/downloads/item_download.h"
 #include "network/media_upload.h"
 
 namespace kelvaro::app {
@@ -509,6 +511,26 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         // Opened without arguments: the history of no file.
         if (query.isEmpty()) query = QStringLiteral("{}");
         return new file_log::FileLogPage(app->hub, app->localStore, query);
+    });
+
+    setRoutePageBuilder(QStringLiteral("file_note"), [app](const RouteState &state) -> QWidget * {
+        QString query;
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        file_note::FileNotesServices s;
+        s.local = &app->localStore;
+        s.hub = &app->hub;
+        s.emitter = &app->socketHolder.emitter();
+        s.settingsChanged = [app](const db::Settings &row) { publishSettings(*app, row); };
+        file_note::FileNotesPageHooks hooks;
+        hooks.media = viewerMediaFor(*app);
+        hooks.recorder = app->recorder.get();
+        QNetworkAccessManager *network = &app->network;
+        hooks.fetchVoice = [network](const QString &address, QObject *receiver,
+                                     std::function<void(qint64, qint64)> progress,
+                                     std::function<void(const QString &)> done) {
+            downloads::fetchVoiceNote(*network, address, receiver, std::move(progress), std::move(done));
+        };
+        return new file_note::FileNotesPage(std::move(s), query, std::move(hooks));
     });
 
     setRoutePageBuilder(QStringLiteral("report"), [app](const RouteState &state) -> QWidget * {

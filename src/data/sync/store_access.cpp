@@ -166,8 +166,10 @@ std::optional<db::File> findAccessibleFileByCode(const FileRepository &files, st
 }
 
 std::optional<db::File> findRecordByIdText(const FileRepository &files, const QString &text) {
-    const std::int64_t code = isIntegerText(text) ? text.toLongLong() : -1;
-    return findAccessibleFileByCode(files, code);
+    // A number too large for 64 bits is no number: toLongLong would give 0, a real code.
+    bool ok = false;
+    const qlonglong parsed = isIntegerText(text) ? text.toLongLong(&ok) : -1;
+    return findAccessibleFileByCode(files, ok ? std::int64_t(parsed) : -1);
 }
 
 void filesOfRecord(const FileRepository &files, const QString &contactServerId) {

@@ -321,6 +321,7 @@ QCoro::Task<> FileNotesStateHolder::handle(const FileNoteTextSent &e) {
     const std::int64_t propertyType = s.file->file.propertyType;
     const std::optional<ThreadMessage> edit = s.editTarget;
     const std::optional<ThreadMessage> reply = s.replyTarget;
+    const std::shared_ptr<NoteInputController> input = s.inputController;
     std::optional<db::FileNote> saved;
     if (!edit) {
         auto pending = service->saveFileNote(propertyId, std::nullopt, propertyType,
@@ -362,8 +363,10 @@ QCoro::Task<> FileNotesStateHolder::handle(const FileNoteTextSent &e) {
             }
         }
     }
-    // A failed send keeps what was being edited or answered, so the user can try again.
+    // A failed send keeps what was typed and what was being edited or answered, so the user can
+    // try again; a saved one empties the input unless more was typed meanwhile.
     if (saved) {
+        if (input && input->text == e.text) input->text.clear();
         emitTargets(true, true);
     } else {
         emitTargets(false, false);

@@ -1,6 +1,8 @@
 #include "network/downloads/item_download.h"
 
 #include <QDebug>
+#include <QFileInfo>
+#include <QPointer>
 
 #include "common/media_cache.h"
 #include "network/downloads/file_download.h"
@@ -47,6 +49,26 @@ void startItemDownload(QNetworkAccessManager &nam, const std::shared_ptr<Attachm
     };
     downloadFileToCache(nam, mediaCacheName(view->mediaAddress), false, onDone, QUrl(view->mediaAddress),
                         onProgress, view->folder, onError);
+}
+
+void fetchVoiceNote(QNetworkAccessManager &nam, const QString &address, QObject *receiver,
+                    std::function<void(qint64, qint64)> progress, std::function<void(const QString &)> done,
+                    QString folder) {
+    const QPointer<QObject> guard(receiver);
+    QString name = fileBaseName(address);
+    if (name.isEmpty()) name = mediaCacheName(address);
+    auto finished = [guard, done](const QString &path) {
+        if (!guard || !done) return;
+        done(!path.isEmpty() && QFileInfo(path).isFile() ? path : QString());
+    };
+    auto failed = [guard, done](const QString &error) {
+        qWarning().noquote() << "voice note download failed:" << error;
+        if (guard && done) done(QString());
+    };
+    auto onProgress = [guard, progress](qint64 received, qint64 total, double) {
+        if (guard && progress) progress(received, total);
+    };
+    downloadFileToCache(nam, name, false, finished, QUrl(address), onProgress, std::move(folder), failed);
 }
 
 }  // namespace kelvaro::downloads

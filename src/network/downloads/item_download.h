@@ -2,6 +2,7 @@
 // The download an audio attachment view starts by itself when it is first shown.
 
 #include <QNetworkAccessManager>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -29,5 +30,12 @@ struct AttachmentDownloadView {
 // it into the cache under mediaCacheName of the address. The view is held weakly: one that is
 // gone hears nothing.
 void startItemDownload(QNetworkAccessManager &nam, const std::shared_ptr<AttachmentDownloadView> &view);
+
+// Fetches a voice note's file into the cache under the address's base name, resuming a partial
+// file: progress while it runs, then the local path, or an empty text when no file came (a
+// failure, or an answer that left nothing on disk). Nothing is reported once the receiver is gone.
+void fetchVoiceNote(QNetworkAccessManager &nam, const QString &address, QObject *receiver,
+                    std::function<void(qint64 received, qint64 total)> progress,
+                    std::function<void(const QString &path)> done, QString folder = {});
 
 }  // namespace kelvaro::downloads

@@ -106,7 +106,7 @@ function record(c, kind, i) {
   }
 }
 
-// A property's photo addresses and cover may start with "{base}": the scope's own base address,
+// A property's (or a file note's) photo addresses and cover may start with "{base}": the scope's own base address,
 // so the demo photos come from this service (routes/83-demo-photos.js).
 function withMediaBase(ctx, r) {
   if (!r || (!Array.isArray(r.media_links) && typeof r.cover !== 'string')) return r;
@@ -171,7 +171,7 @@ module.exports = function (api) {
       const n = count(own, kind);
       const data = [];
       for (let i = (page - 1) * PAGE + 1; i <= Math.min(page * PAGE, n); i++) data.push(record(own, kind, i));
-      return api.ok(kind === 'property' ? data.map((r) => withMediaBase(ctx, r)) : data);
+      return api.ok(kind === 'property' || kind === 'property_activity' ? data.map((r) => withMediaBase(ctx, r)) : data);
     });
   }
 

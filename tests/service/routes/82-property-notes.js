@@ -24,10 +24,14 @@ module.exports = function (api) {
   api.seed((state, { demo }) => {
     state.data.property_notes = {};
     state.data.property_note_serial = 0;
-    state.data.note_owner = 'me';
-    state.data.note_user = 'me';
+    // The demo's notes are written by its independent account, the one the demo signs in with.
+    state.data.note_owner = demo ? 'u-independent' : 'me';
+    state.data.note_user = demo ? 'u-independent' : 'me';
     state.data.property_logs = {};
     if (demo) {
+      // The demo file notes the initial synchronisation hands out can be edited and deleted here.
+      const desk = JSON.parse(require('fs').readFileSync(require('path').join(__dirname, '..', 'demo', 'desk.json'), 'utf8'));
+      for (const note of desk.property_activity || []) state.data.property_notes[note._id] = Object.assign({}, note);
       state.data.property_logs['*'] = [
         { _id: 'log-demo-3', type: 2, platform: 1, desc: '<p>قیمت کل از <b>۸ میلیارد</b> به <b>۷٫۵ میلیارد</b> تومان تغییر کرد.</p>' },
         { _id: 'log-demo-2', type: 3, platform: 2, desc: '<p>برچسب <i>فوری</i> به فایل افزوده شد.</p>' },

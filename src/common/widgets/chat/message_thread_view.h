@@ -1,0 +1,112 @@
+#pragma once
+// MessageThreadView: the thread of the thread pages (a file's notes, a channel's posts). The
+// newest message stands at the bottom; each message is made by the host's maker for its kind
+// (a kind without a maker is not shown); the list keys every row by its message id, so a
+// quote's tap reaches it through scrollToKeyedItem. With actions enabled the input bar sits
+// under the list and the rows take the menu and the swipes.
+//
+//   MessageThreadOptions o = notesThreadOptions(...);
+//   auto *view = new MessageThreadView(std::move(o));
+//   view->setOptions(next);    // on every new state: rows made again only when they changed
+
+#include <QCoro/QCoroTask>
+#include <QListWidget>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "common/widgets/chat/note_bubbles.h"
+#include "common/widgets/chat/note_input_bar.h"
+#include "common/widgets/media/note_media_viewer.h"
+
+namespace kelvaro {
+
+class AppText;
+class SheetRoute;
+
+using ThreadItemMaker = std::function<QWidget *(const ThreadItemContext &)>;
+// The text, image, video and voice makers of the note bubbles.
+std::map<ThreadMessageKind, ThreadItemMaker> noteItemMakers();
+
+struct MessageThreadOptions {
+    // Position 0 is the newest.
+    std::vector<ThreadMessage> messages;
+    ThreadAuthor currentAuthor;
+    bool showOtherPictures = true;
+    bool showOtherNames = true;
+    bool actionsEnabled = false;
+    std::function<void(const QString &text)> onSend;
+    std::function<void(const QString &path)> onAttachmentPicked;
+    std::function<void(int position, const ThreadMessage &message)> onMessageReplaced;
+    std::function<void()> onCancel;
+    std::function<void(const QString &path)> onVoiceRecorded;
+    std::function<void()> onPalette;
+    ThreadItemActions actions;
+    QString emptyText;
+    std::optional<ThreadMessage> editTarget;
+    std::optional<ThreadMessage> replyTarget;
+    int colorCode = 1;
+    std::map<ThreadMessageKind, ThreadItemMaker> makers = noteItemMakers();
+    media::ViewerMedia media;
+    VoiceFetcher fetchVoice;
+    media::MediaPlayerPool *pool = nullptr;
+    media::AudioRecorder *recorder = nullptr;
+    std::function<QWidget *(const QString &code)> referenceCard;
+    std::function<bool(const QString &code)> referenceKnown;
+    std::function<void(QWidget *context, const ThreadMessage &)> channelMenu;
+    std::function<void(QWidget *parent, std::function<void(const QString &path)>)> pickFile;
+};
+
+class MessageThreadView : public QWidget {
+    Q_OBJECT
+public:
+    explicit MessageThreadView(MessageThreadOptions options, QWidget *parent = nullptr);
+
+    void setOptions(MessageThreadOptions options);
+    const MessageThreadOptions &options() const { return options_; }
+
+    QListWidget *list() const { return list_; }
+    NoteInputBar *inputBar() const { return bar_; }
+    // The row widget of a message position (0 the newest), none when it is not shown.
+    QWidget *itemAt(int position) const;
+    // Whether the message at the position shows its author's name.
+    bool showsNameAt(int position) const;
+    // The viewer a picture or video opened, none once it closed.
+    MediaViewer *openViewer() const { return viewer_; }
+    AppText *emptyView() const { return empty_; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuildRows();
+    void fitRows();
+
+    MessageThreadOptions options_;
+    QListWidget *list_;
+    NoteInputBar *bar_ = nullptr;
+    AppText *empty_;
+    std::map<int, QWidget *> rows_;
+    std::map<QString, std::shared_ptr<VoiceItemState>> voices_;
+    QPointer<MediaViewer> viewer_;
+};
+
+// `showMediaSendDialog`: the picked file's preview (300 high), a caption field and the send
+// button; sending uploads the file (the button waits meanwhile), closes the dialog and hands the
+// address and the caption on. A failed upload keeps the dialog open with an error toast.
+struct MediaSendDialog {
+    QString path;
+    std::function<QCoro::Task<std::optional<QString>>(QString path)> upload;
+    std::function<void(const QString &address, const QString &caption)> onSent;
+};
+SheetRoute *showMediaSendDialog(MediaSendDialog dialog, QWidget *context);
+
+inline const QString kMediaUploadFailed = QStringLiteral("ارسال فایل انجام نشد. دوباره تلاش کنید.");
+inline const QString kCaptionHint = QStringLiteral("توضیحات");
+inline const QString kSendLabel = QStringLiteral("ارسال");
+
+}  // namespace kelvaro
