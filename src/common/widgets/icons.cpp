@@ -295,6 +295,10 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("package-up");
         case AppIcon::send:
             return QStringLiteral("send");
+        case AppIcon::accountPlus:
+            return QStringLiteral("account-plus");
+        case AppIcon::accountEdit:
+            return QStringLiteral("account-settings");
         default:
             return {};
     }
@@ -695,6 +699,8 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::accountBox:
             case AppIcon::packageUp:
             case AppIcon::send:
+            case AppIcon::accountPlus:
+            case AppIcon::accountEdit:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;
             case AppIcon::wallpaper: {
