@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -206,9 +208,17 @@ TEST_F(ContactFormTest, MobileFieldsKeepNumberRunsAndTheFirstIsNeeded) {
     ContactFormView *form = open(std::nullopt, true);
     ASSERT_TRUE(form);
     EXPECT_EQ(dialog->options().title, kNewContactTitle);
-    type(form->mobileField(), QStringLiteral("12 34-5 ab"));
+    // Pasted at once, the runs and the sign before the last stay; typed one by one, a lone
+    // sign is no run yet and drops out.
+    form->mobileField()->lineEdit()->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("12 34-5 ab"));
+    QTest::keySequence(form->mobileField()->lineEdit(), QKeySequence::Paste);
     EXPECT_EQ(form->mobileField()->text(), QStringLiteral("1234-5"));
-    type(form->mobile2Field(), QStringLiteral("۰۹۱۲"));
+    type(form->mobileField(), QStringLiteral("12 34-5 ab"));
+    EXPECT_EQ(form->mobileField()->text(), QStringLiteral("12345"));
+    form->mobile2Field()->lineEdit()->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("۰۹۱۲"));
+    QTest::keySequence(form->mobile2Field()->lineEdit(), QKeySequence::Paste);
     EXPECT_EQ(form->mobile2Field()->text(), QString());
 
     const std::size_t before = serviceRequests(scope).size();
@@ -305,7 +315,8 @@ protected:
                                       QStringLiteral("contacts"), QStringLiteral("دفترچه تلفن"),
                                       QStringLiteral("contact_list"));
         ContactListPage *page = nullptr;
-        QTest::qWaitFor([&] { return (page = shell->findChild<ContactListPage *>()) && page->isVisible(); }, 10000);
+        if (!QTest::qWaitFor([&] { return (page = shell->findChild<ContactListPage *>()) && page->isVisible(); }, 10000))
+            return nullptr;
         return page;
     }
     app::Router *router() {
@@ -369,7 +380,7 @@ TEST_F(ContactScreenTest, AHeldRowOffersEditAndDeleteAndTheOtherKindAsksAtOnce) 
     SearchDialog *menu = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = shell->findChild<SearchDialog *>()) != nullptr; }, 5000));
     menu->close();
-    QTest::qWaitFor([&] { return shell->findChild<SearchDialog *>() == nullptr; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell->findChild<SearchDialog *>() == nullptr; }, 5000));
     QTest::mouseClick(page->items(5)[0], Qt::RightButton);
     SheetRoute *sheet = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = shell->findChild<SheetRoute *>()) != nullptr; }, 5000));
@@ -403,7 +414,7 @@ TEST_F(ContactScreenTest, APageResultReachesItsOwnerOnceOrNotAtAll) {
                              std::move(callbacks)));
         QWidget *opened = router()->currentPage();
         c.close(opened, owner);
-        QTest::qWaitFor([&] { return router()->currentPath() == "/contact_list"; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return router()->currentPath() == "/contact_list"; }, 5000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(valid, c.valid);
@@ -427,8 +438,7 @@ TEST_F(ContactScreenTest, APageResultReachesItsOwnerOnceOrNotAtAll) {
     ASSERT_TRUE(map && map != first);
     panel.closeDesktopPage(pageId);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWaitFor([&] { return map.isNull(); }, 5000);
-    EXPECT_TRUE(map.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return map.isNull(); }, 5000));
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(later, 0);
 }

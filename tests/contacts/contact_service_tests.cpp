@@ -136,7 +136,9 @@ TEST_F(ContactServiceTest, LocalRemovalByKindOrWhole) {
         EXPECT_TRUE(source().removeContactReference("c1", k.kind));
         auto now = contactBox().get(c.id);
         ASSERT_EQ(now.has_value(), k.left.has_value());
-        if (now) EXPECT_EQ(now->typeList, *k.left);
+        if (now) {
+            EXPECT_EQ(now->typeList, *k.left);
+        }
     }
     storeContact("c2", "د", {"18"});
     EXPECT_TRUE(source().removeContactReference("c2", std::nullopt));

@@ -86,6 +86,8 @@ std::uint64_t countFilesQuery(const FileRepository &files, const std::vector<db:
 }
 
 std::uint64_t countDistrictFiles(const FileRepository &files, const db::District &district) {
+    // An empty identifier would select no district at all, and so every file.
+    if (district.serverId.value_or(QString()).isEmpty()) return 0;
     return countFilesReferring(files, "district_ref", district.serverId.value_or(QString()));
 }
 
