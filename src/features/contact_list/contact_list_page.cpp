@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kHoldMs = 500;
 constexpr int kHeaderHeight = 65;
-constexpr int kContentWidth = 700;
+constexpr int kMaxColumnsWidth = 1400;
 
 const std::array<QColor, kContactColumnCount> kHeaderColours{
     QColor(0x1E, 0x88, 0xE5), QColor(0x43, 0xA0, 0x47), QColor(0xFB, 0x8C, 0x00),
@@ -57,7 +57,7 @@ ContactListItem::ContactListItem(db::Contact contact, int index, std::int64_t ki
     auto *mobile = new AppText(contact_.mobile.value_or(QString()), number, this);
     mobile->setObjectName(QStringLiteral("contactMobile"));
     column->addWidget(mobile);
-    if (kind_ == kGuardContactKind || kind_ == kOtherContactKind) {
+    if ((kind_ == kGuardContactKind || kind_ == kOtherContactKind) && !contact_.address.value_or(QString()).isEmpty()) {
         TextOptions small;
         small.size = 16;
         small.maxLines = 2;
@@ -248,9 +248,10 @@ bool ContactListPage::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void ContactListPage::layoutBody() {
-    // Wider than the content's width, the columns keep to it in the middle.
+    // Six columns in a 700-wide middle would cut the mobile numbers at their size; the
+    // columns take the width up to a reading measure, the search field keeps its own.
     const int w = body_->width();
-    const int margin = w > kContentWidth ? (w - kContentWidth) / 2 : 10;
+    const int margin = w > kMaxColumnsWidth ? (w - kMaxColumnsWidth) / 2 : 10;
     if (auto *l = body_->layout()) l->setContentsMargins(margin, 12, margin, 10);
 }
 

@@ -15,8 +15,21 @@ const TEXTS = ['name_family', 'mobile_1', 'mobile_2', 'phone_1', 'phone_2', 'add
 const BAD = 'اطلاعات مخاطب نامعتبر است';
 
 module.exports = function (api) {
-  api.seed((state) => {
+  api.seed((state, { demo }) => {
     state.data.contactBook = { serial: 0 };
+    const records = demo && state.data.initial && state.data.initial.records;
+    if (!records || !Array.isArray(records.contact)) return;
+    // The demo's files name their customers and guards; the book lists them too, so the sellers'
+    // column pages and a contact with files cannot be deleted.
+    const known = new Set(records.contact.map((c) => c._id));
+    for (const file of records.property || []) {
+      for (const key of ['customer_ref', 'guard']) {
+        const c = file[key];
+        if (!c || typeof c !== 'object' || !c._id || known.has(c._id)) continue;
+        known.add(c._id);
+        records.contact.push(JSON.parse(JSON.stringify(c)));
+      }
+    }
   });
 
   function bookOf(state) {
