@@ -16,6 +16,7 @@
 #include "common/widgets/desktop_page_panel.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/channel_service.h"
+#include "data/sync/contact_service.h"
 #include "common/config.h"
 #include "common/widgets/identity_sheet.h"
 #include "common/widgets/toast.h"
@@ -23,6 +24,7 @@
 #include "data/sync/vocabulary_services.h"
 #include "common/app_folders.h"
 #include "features/colleagues/colleagues_page.h"
+#include "features/contact_list/contact_list_page.h"
 #include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
 #include "features/file/file_editor_page.h"
@@ -475,6 +477,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
             openPublicLinkPanel(from, item, scope, listingSheetServices(*app), config::siteAddress());
         });
 
+    setRoutePageBuilder(QStringLiteral("contact_list"), [app](const RouteState &) -> QWidget * {
+        auto service = std::make_shared<sync::ContactService>(app->hub, app->localStore);
+        auto holder = std::make_unique<contacts::ContactListHolder>(
+            app->localStore, std::move(service), [](const QString &text, bool error) { showToast(text, error); });
+        return new contacts::ContactListPage(std::move(holder));
+    });
     setRoutePageBuilder(QStringLiteral("colleagues"), [app](const RouteState &) -> QWidget * {
         return colleagues::createColleaguesPage(app->hub, app->localStore);
     });

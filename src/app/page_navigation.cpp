@@ -53,12 +53,23 @@ bool ShellNavigation::openDesktopPage(QWidget *from, const DesktopPageRequest &r
 
 bool ShellNavigation::pushPage(QWidget *from, const QString &routeName, const PageQuery &query,
                                PageCallbacks callbacks) {
+    // The control that had the keyboard leaves it behind with its page.
+    if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
     Router *router = hostingRouter(from);
+    if (router == nullptr) router = currentNavigator();
+    RoutePage *ownerPage = hostingRoutePage(from);
     if (router == nullptr || !router->pushNamed(routeName, query)) return false;
     RoutePage *opened = router->currentRoute();
     if (opened == nullptr) return false;
-    opened->resultSlot.set(std::move(callbacks.onResult));
+    opened->resultSlot.set(std::move(callbacks.onResult), from);
     opened->onClosed = std::move(callbacks.onClosed);
+    // A page that opened another and closes first takes its wait along.
+    if (ownerPage != nullptr && ownerPage != opened) {
+        QPointer<RoutePage> guard(opened);
+        QObject::connect(ownerPage, &RoutePage::closed, opened, [guard] {
+            if (guard) guard->resultSlot.drop();
+        });
+    }
     return true;
 }
 

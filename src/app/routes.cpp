@@ -221,8 +221,19 @@ RoutePage::~RoutePage() {
 }
 
 void RoutePage::closing() {
-    resultSlot.drop();
-    if (std::function<void()> closed = std::exchange(onClosed, {})) closed();
+    if (std::exchange(closed_, true)) return;
+    resultSlot.deliver(QVariant());
+    Q_EMIT closed();
+    if (std::function<void()> gone = std::exchange(onClosed, {})) gone();
+}
+
+bool RoutePage::closeWithResult(const QVariant &result) {
+    resultSlot.deliver(result);
+    auto *router = qobject_cast<Router *>(parentWidget());
+    for (QWidget *w = parentWidget(); router == nullptr && w != nullptr; w = w->parentWidget())
+        router = qobject_cast<Router *>(w);
+    if (router == nullptr || router->currentRoute() != this) return false;
+    return router->pop();
 }
 
 RoutePage *buildRoutePage(const RouteState &state, QWidget *page) {

@@ -97,10 +97,17 @@ public:
     // The opener's wait for this page's result, and its callback for when the page has gone.
     PageResultSlot resultSlot;
     std::function<void()> onClosed;
-    // The page leaves its navigator: the slot is dropped and onClosed runs, once.
+    // The page leaves its navigator, once: a wait not yet answered completes with an empty
+    // result, `closed` is emitted and onClosed runs.
     void closing();
+    // Hands the result to the opener's wait, then closes the page in its navigator.
+    bool closeWithResult(const QVariant &result);
+
+Q_SIGNALS:
+    void closed();
 
 private:
+    bool closed_ = false;
     RouteState state_;
     QWidget *page_;
 };

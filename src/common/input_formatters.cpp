@@ -1,8 +1,26 @@
 #include "common/input_formatters.h"
 
+#include <QRegularExpression>
+
 #include "common/text_format.h"
 
 namespace kelvaro {
+
+QString numberRunsText(const QString &text) {
+    static const QRegularExpression runs(QStringLiteral("[+-]?(([0-9]+(\\.[0-9]*)?)|(\\.[0-9]+))"));
+    QString kept;
+    for (auto it = runs.globalMatch(text); it.hasNext();) kept += it.next().captured(0);
+    return kept;
+}
+
+EditingValue numberRunsFormat(const EditingValue &oldValue, const EditingValue &newValue) {
+    (void)oldValue;
+    EditingValue out;
+    out.text = numberRunsText(newValue.text);
+    if (out.text == newValue.text) return newValue;
+    out.selectionBase = out.selectionExtent = int(out.text.size());
+    return out;
+}
 
 EditingValue thousandsInputFormat(const EditingValue &oldValue, const EditingValue &newValue) {
     const QString &typed = newValue.text;

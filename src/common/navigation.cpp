@@ -33,6 +33,11 @@ bool deliverPageResult(QWidget *page, const QVariant &result) {
     return installed() != nullptr && installed()->deliverPageResult(page, result);
 }
 
+bool closePageWithResult(QWidget *page, const QVariant &result) {
+    deliverPageResult(page, result);
+    return closeHostingPage(page);
+}
+
 bool closeHostingPage(QWidget *from) {
     return installed() != nullptr && installed()->closeHostingPage(from);
 }

@@ -92,6 +92,8 @@ bool openDesktopPage(QWidget *from, const DesktopPageRequest &request);
 bool openPage(QWidget *from, const QString &routeName, const PageQuery &query = {},
               PageCallbacks callbacks = {});
 bool deliverPageResult(QWidget *page, const QVariant &result);
+// Hands the result to the opener, then closes the page that hosts the widget.
+bool closePageWithResult(QWidget *page, const QVariant &result);
 bool closeHostingPage(QWidget *from);
 void relabelHostingPage(QWidget *from, const QString &title, const QString &iconValue,
                         const QString &iconKind);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "account_fixture.h"
+#include "console_capture.h"
 #include "data/db/enums.h"
 #include "data/db/query_properties.h"
 #include "data/sync/channel_service.h"
@@ -225,6 +226,24 @@ TEST_F(ChannelServiceTest, NationalCodeCheckHasThreeOutcomes) {
     auto stored = users().box<db::User>().get(me.id);
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->identityVerified.value_or(false));
+}
+
+TEST_F(ChannelServiceTest, NationalCodeAnswersWithoutATrueMatchAreMismatchesAndNothingIsLogged) {
+    profile::AccountService accounts(hub.apiClient(), local);
+    ConsoleCapture console;
+    const Json answers[] = {Json::object(), Json{{"match", "true"}}, Json{{"match", 1}}, Json{{"match", nullptr}}};
+    for (const Json &data : answers) {
+        SCOPED_TRACE(data.dump());
+        answerOnce("/v1/jibit/set_national_code", Json{{"data", data}});
+        EXPECT_EQ(runTask(accounts.verifyNationalCode("09121234567", "0012345679")), 0);
+    }
+    answerOnce("/v1/jibit/set_national_code", Json{{"statusCode", 500}, {"message", "x"}});
+    EXPECT_EQ(runTask(accounts.verifyNationalCode("09121234567", "0012345679")), -1);
+    EXPECT_FALSE(local.currentUser->identityVerified.value_or(false));
+    for (const QString &line : console.lines()) {
+        EXPECT_FALSE(line.contains(QStringLiteral("0012345679"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("09121234567"))) << line.toStdString();
+    }
 }
 
 }  // namespace

@@ -305,6 +305,10 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("pencil-box-outline");
         case AppIcon::city:
             return QStringLiteral("city");
+        case AppIcon::accountPlus:
+            return QStringLiteral("account-plus");
+        case AppIcon::accountEdit:
+            return QStringLiteral("account-settings");
         default:
             return {};
     }
@@ -710,6 +714,8 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::linkVariantMinus:
             case AppIcon::fileDocumentEditOutline:
             case AppIcon::city:
+            case AppIcon::accountPlus:
+            case AppIcon::accountEdit:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;
             case AppIcon::wallpaper: {

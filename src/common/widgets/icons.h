@@ -151,6 +151,9 @@ enum class AppIcon {
     // The viewers' arrows.
     arrowLeft,
     arrowRight,
+    // A person with a plus, and one being edited (the packaged font has no pencil form).
+    accountPlus,
+    accountEdit,
 };
 
 // The font name of an icon the kit takes from the icon font ("content-copy"); empty for the

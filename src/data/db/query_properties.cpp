@@ -57,7 +57,8 @@ const UserProps &userProps() {
 const ContactProps &contactProps() {
     static const ContactProps p = [] {
         const auto &e = entity("Contact");
-        return ContactProps{{e, "serverId"}, {e, "mobile"}, {e, "mobile2"}, {e, "userId"}, {e, "fullName"}};
+        return ContactProps{{e, "serverId"}, {e, "mobile"}, {e, "mobile2"}, {e, "userId"}, {e, "fullName"},
+                            {e, "typeList"}};
     }();
     return p;
 }

@@ -31,6 +31,7 @@ struct ContactProps {
     store::TextProperty serverId, mobile, mobile2;
     store::RelationProperty userId;
     store::TextProperty fullName;
+    store::TextListProperty typeList;
 };
 struct ShelvesProps {
     store::RelationProperty userId;

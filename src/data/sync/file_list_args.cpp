@@ -123,6 +123,13 @@ FileListArgs vocabularyFilesArgs(const char *idKey, std::int64_t localId, QStrin
 
 }  // namespace
 
+FileListArgs contactFilesArgs(std::int64_t contactLocalId, std::int64_t kind, const QString &fullName) {
+    FileListArgs a = vocabularyFilesArgs(kind == 17 ? "guard_id" : "customer_id", contactLocalId,
+                                         QString::fromUtf8("فایل های ") + fullName, QString());
+    a.lottieAnimation.clear();
+    return a;
+}
+
 FileListArgs hashtagFilesArgs(std::int64_t hashtagLocalId, const QString &hashtagTitle,
                               const QString &assetsFolder) {
     return vocabularyFilesArgs("hashtag_id", hashtagLocalId, QString::fromUtf8("فایل های برچسب ") + hashtagTitle,

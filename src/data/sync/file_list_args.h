@@ -88,6 +88,9 @@ FileLogQuery fileLogQueryFromJson(const db::Json &map);
 // a channel, else related files.
 FileListPageType fileListPageKind(const FileListArgs &args);
 
+// The files of a contact: as their guard for the kind 17, else as their customer; every trade
+// code, the recycle bin too; titled with the contact's name.
+FileListArgs contactFilesArgs(std::int64_t contactLocalId, std::int64_t kind, const QString &fullName);
 // The list of a district's files: its local id, every trade code, the recycle bin too.
 // `assetsFolder` is the unpacked assets folder the empty-list picture comes from.
 FileListArgs districtFilesArgs(std::int64_t districtLocalId, const QString &districtTitle,

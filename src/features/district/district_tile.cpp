@@ -46,8 +46,7 @@ VocabularyRowOptions tileOptions(const db::District &district, sync::LocalStore 
 }  // namespace
 
 std::uint64_t loadDistrictFileCount(sync::LocalStore &local, const db::District &district) {
-    return sync::countFilesReferring(local.entityBox<sync::FileRepository>(), "district_ref",
-                                     district.serverId.value_or(QString()));
+    return sync::countDistrictFiles(local.entityBox<sync::FileRepository>(), district);
 }
 
 DistrictTile::DistrictTile(db::District district, int index, const std::vector<db::District> *all,

@@ -81,8 +81,14 @@ std::optional<db::FileItem> getFileById(const FileRepository &files, Id id) {
 }
 
 std::uint64_t countFilesQuery(const FileRepository &files, const std::vector<db::FilterItem> &conditions,
-                              std::int64_t tradeType, std::int64_t propertyType) {
-    return countFiles(files, conditions, propertyType, tradeType);
+                              std::int64_t tradeType, std::int64_t propertyType, std::optional<bool> unseenOnly) {
+    return countFiles(files, conditions, propertyType, tradeType, unseenOnly);
+}
+
+std::uint64_t countDistrictFiles(const FileRepository &files, const db::District &district) {
+    // An empty identifier would select no district at all, and so every file.
+    if (district.serverId.value_or(QString()).isEmpty()) return 0;
+    return countFilesReferring(files, "district_ref", district.serverId.value_or(QString()));
 }
 
 std::uint64_t countFilesReferring(const FileRepository &files, const char *refKey, const QString &serverId) {

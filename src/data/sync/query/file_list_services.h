@@ -44,9 +44,13 @@ std::optional<db::FileItem> findFileItem(const FileRepository &files, const QStr
 // The stored file with that local id, not selected; none when there is no such row.
 std::optional<db::FileItem> getFileById(const FileRepository &files, Id id);
 
-// The stored files the conditions and the two types (each only above 0) select.
+// The stored files the conditions and the two types (each only above 0) select; with
+// unseenOnly only those the current user has not seen.
 std::uint64_t countFilesQuery(const FileRepository &files, const std::vector<db::FilterItem> &conditions,
-                              std::int64_t tradeType, std::int64_t propertyType);
+                              std::int64_t tradeType, std::int64_t propertyType,
+                              std::optional<bool> unseenOnly = std::nullopt);
+// The district's files, those in the recycle bin too (a district without a server id names none).
+std::uint64_t countDistrictFiles(const FileRepository &files, const db::District &district);
 // The stored files that name this server id under `refKey` ("district_ref", "hashtag_ref"),
 // those in the recycle bin too.
 std::uint64_t countFilesReferring(const FileRepository &files, const char *refKey, const QString &serverId);

@@ -1,0 +1,371 @@
+#include "features/contact_list/contact_list_page.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "common/app_folders.h"
+#include "common/navigation.h"
+#include "common/widgets/app_sheet.h"
+#include "common/widgets/app_text.h"
+#include "common/widgets/chrome.h"
+#include "common/widgets/palette.h"
+#include "common/widgets/search_dialog.h"
+#include "common/widgets/small_controls.h"
+#include "common/widgets/toast.h"
+#include "data/sync/contact_service.h"
+#include "data/sync/file_list_args.h"
+#include "features/contact_list/contact_form.h"
+
+namespace kelvaro::contacts {
+
+namespace {
+
+constexpr int kHoldMs = 500;
+constexpr int kHeaderHeight = 65;
+constexpr int kMaxColumnsWidth = 1400;
+
+const std::array<QColor, kContactColumnCount> kHeaderColours{
+    QColor(0x1E, 0x88, 0xE5), QColor(0x43, 0xA0, 0x47), QColor(0xFB, 0x8C, 0x00),
+    QColor(0x8E, 0x24, 0xAA), QColor(0x54, 0x6E, 0x7A), QColor(0xE5, 0x39, 0x35)};
+
+bool sameRow(const db::Contact &a, const db::Contact &b) {
+    return a.id == b.id && a.fullName == b.fullName && a.mobile == b.mobile && a.address == b.address;
+}
+
+}  // namespace
+
+ContactListItem::ContactListItem(db::Contact contact, int index, std::int64_t kind, QWidget *parent)
+    : QWidget(parent), contact_(std::move(contact)), index_(index), kind_(kind) {
+    setObjectName(QStringLiteral("contactItem"));
+    setAttribute(Qt::WA_Hover);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(2);
+    TextOptions big;
+    big.size = 18;
+    big.maxLines = 1;
+    big.ellipsis = true;
+    column->addWidget(new AppText(contact_.fullName.value_or(QString()), big, this));
+    TextOptions number = big;
+    number.colour = AppColors::secondaryText;
+    auto *mobile = new AppText(contact_.mobile.value_or(QString()), number, this);
+    mobile->setObjectName(QStringLiteral("contactMobile"));
+    column->addWidget(mobile);
+    if ((kind_ == kGuardContactKind || kind_ == kOtherContactKind) && !contact_.address.value_or(QString()).isEmpty()) {
+        TextOptions small;
+        small.size = 16;
+        small.maxLines = 2;
+        small.ellipsis = true;
+        small.colour = AppColors::secondaryText;
+        column->addWidget(new AppText(contact_.address.value_or(QString()), small, this));
+    }
+    RoundIconButtonOptions copy;
+    copy.radius = 16;
+    copy.colour = kit_colors::copyFill;
+    copy.icon = AppIcon::contentCopy;
+    copy.iconSize = 18;
+    copy.iconColour = kit_colors::copyIcon;
+    const QString number_ = contact_.mobile.value_or(QString());
+    copy.onTap = [this, number_] { copyTextWithToast(number_, kCopiedMessage, this); };
+    copy_ = new RoundIconButton(copy, this);
+    copy_->setObjectName(QStringLiteral("contactCopy"));
+    copy_->hide();
+    hold_.setSingleShot(true);
+    hold_.setInterval(kHoldMs);
+    connect(&hold_, &QTimer::timeout, this, [this] {
+        held_ = true;
+        Q_EMIT heldOrRightClicked();
+    });
+}
+
+void ContactListItem::enterEvent(QEnterEvent *event) {
+    hovered_ = true;
+    copy_->show();
+    copy_->raise();
+    update();
+    QWidget::enterEvent(event);
+}
+
+void ContactListItem::leaveEvent(QEvent *event) {
+    hovered_ = false;
+    copy_->hide();
+    hold_.stop();
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void ContactListItem::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::RightButton) {
+        Q_EMIT heldOrRightClicked();
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        held_ = false;
+        hold_.start();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ContactListItem::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    const bool wasHeld = held_ || !hold_.isActive();
+    hold_.stop();
+    held_ = false;
+    if (!wasHeld && rect().contains(event->position().toPoint())) Q_EMIT tapped();
+    event->accept();
+}
+
+void ContactListItem::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    // The copy button sits at the row's end in reading order: the left edge.
+    copy_->move(6, (height() - copy_->height()) / 2);
+}
+
+void ContactListItem::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(hovered_ ? AppColors::fieldFill : AppColors::surface);
+    p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 8, 8);
+}
+
+ContactListPage::ContactListPage(std::unique_ptr<ContactListHolder> holder, QWidget *parent)
+    : QWidget(parent), holder_(std::move(holder)) {
+    setObjectName(QStringLiteral("contactListPage"));
+    body_ = new QWidget;
+    body_->installEventFilter(this);
+    auto *column = new QVBoxLayout(body_);
+    column->setContentsMargins(10, 12, 10, 10);
+    column->setSpacing(12);
+    SearchInput::Options so;
+    so.hint = QStringLiteral("جستجو");
+    so.onChanged = [this](const QString &text) { holder_->add(SearchContacts{text}); };
+    so.onCleared = [this](const QString &) { holder_->add(SearchContacts{QString()}); };
+    search_ = new SearchInput(std::move(so), body_);
+    search_->setObjectName(QStringLiteral("contactSearch"));
+    search_->setFixedHeight(55);
+    search_->setMaximumWidth(550);
+    search_->setMinimumWidth(200);
+    column->addWidget(search_, 0, Qt::AlignHCenter);
+
+    columnsRow_ = new QWidget(body_);
+    auto *row = new QHBoxLayout(columnsRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    for (int i = 0; i < kContactColumnCount; ++i) {
+        auto *box = new QWidget(columnsRow_);
+        auto *boxColumn = new QVBoxLayout(box);
+        boxColumn->setContentsMargins(0, 0, 0, 0);
+        boxColumn->setSpacing(6);
+        auto *header = new QWidget(box);
+        header->setObjectName(QStringLiteral("contactColumnHeader"));
+        header->setFixedHeight(kHeaderHeight);
+        header->setAutoFillBackground(false);
+        const QColor colour = kHeaderColours[std::size_t(i)];
+        header->setStyleSheet(QStringLiteral("#contactColumnHeader { background: %1; border-radius: 12px; }")
+                                  .arg(colour.name()));
+        header->setAttribute(Qt::WA_StyledBackground);
+        auto *headerRow = new QHBoxLayout(header);
+        headerRow->setContentsMargins(8, 0, 8, 0);
+        TextOptions t;
+        t.colour = Qt::white;
+        t.size = 18;
+        t.bold = true;
+        t.alignment = Qt::AlignCenter;
+        t.maxLines = 1;
+        t.ellipsis = true;
+        headerRow->addWidget(new AppText(contactColumnTitle(i), t, header), 1);
+        if (kContactColumnKinds[std::size_t(i)] == kOtherContactKind) {
+            RoundIconButtonOptions plus;
+            plus.radius = 15;
+            plus.colour = Qt::white;
+            plus.icon = AppIcon::plus;
+            plus.iconSize = 20;
+            plus.iconColour = colour;
+            plus.onTap = [this] { openForm(std::nullopt, -1, kOtherContactKind, true); };
+            auto *button = new RoundIconButton(plus, header);
+            button->setObjectName(QStringLiteral("contactAdd"));
+            add_ = button;
+            headerRow->addWidget(button, 0, Qt::AlignVCenter);
+        }
+        boxColumn->addWidget(header);
+        auto *area = new QScrollArea(box);
+        area->setObjectName(QStringLiteral("contactColumn%1").arg(i));
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->viewport()->setAutoFillBackground(false);
+        auto *list = new QWidget;
+        list->setAutoFillBackground(false);
+        auto *listColumn = new QVBoxLayout(list);
+        listColumn->setContentsMargins(0, 0, 0, 0);
+        listColumn->setSpacing(4);
+        listColumn->addStretch(1);
+        area->setWidget(list);
+        areas_[std::size_t(i)] = area;
+        lists_[std::size_t(i)] = listColumn;
+        QScrollBar *bar = area->verticalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, this, [this, i] { checkMore(i); });
+        connect(bar, &QScrollBar::rangeChanged, this, [this, i] { checkMore(i); });
+        boxColumn->addWidget(area, 1);
+        row->addWidget(box, 1);
+    }
+    column->addWidget(columnsRow_, 1);
+
+    PageScaffoldOptions frame;
+    frame.title = kContactListTitle;
+    frame.actionIcon = AppIcon::contacts;
+    frame.showAction = true;
+    frame.onAction = [] {};
+    frame.body = body_;
+    frame.canGoBack = true;
+    scaffold_ = fillWithPageScaffold(this, std::move(frame));
+
+    connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+ContactListPage::~ContactListPage() {
+    if (holder_) holder_->close();
+}
+
+std::vector<ContactListItem *> ContactListPage::items(int column) const {
+    return rows_[std::size_t(column)];
+}
+
+bool ContactListPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == body_ && event->type() == QEvent::Resize) layoutBody();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ContactListPage::layoutBody() {
+    // Six columns in a 700-wide middle would cut the mobile numbers at their size; the
+    // columns take the width up to a reading measure, the search field keeps its own.
+    const int w = body_->width();
+    const int margin = w > kMaxColumnsWidth ? (w - kMaxColumnsWidth) / 2 : 10;
+    if (auto *l = body_->layout()) l->setContentsMargins(margin, 12, margin, 10);
+}
+
+void ContactListPage::render() {
+    for (int i = 0; i < kContactColumnCount; ++i) renderColumn(i);
+}
+
+void ContactListPage::renderColumn(int column) {
+    const std::size_t c = std::size_t(column);
+    const std::vector<db::Contact> &now = holder_->state().columns[c];
+    std::vector<ContactListItem *> &shown = rows_[c];
+    // A longer list that starts with the rows shown keeps them and adds the new ones.
+    bool grown = now.size() >= shown.size();
+    for (std::size_t i = 0; grown && i < shown.size(); ++i) grown = sameRow(shown[i]->contact(), now[i]);
+    if (!grown) {
+        for (ContactListItem *item : shown) delete item;
+        shown.clear();
+    }
+    const std::int64_t kind = kContactColumnKinds[c];
+    QVBoxLayout *list = lists_[c];
+    for (std::size_t i = shown.size(); i < now.size(); ++i) {
+        auto *item = new ContactListItem(now[i], int(i), kind, list->parentWidget());
+        connect(item, &ContactListItem::tapped, this, [this, item] { tapItem(item); });
+        connect(item, &ContactListItem::heldOrRightClicked, this, [this, item] { holdItem(item); });
+        list->insertWidget(list->count() - 1, item);
+        shown.push_back(item);
+    }
+}
+
+void ContactListPage::checkMore(int column) {
+    QScrollBar *bar = areas_[std::size_t(column)]->verticalScrollBar();
+    // Only a column the user can scroll asks for more; its end is in sight.
+    if (bar->maximum() <= 0) return;
+    if (bar->maximum() - bar->value() >= kLoadMoreDistance) return;
+    if (!holder_->hasMore(column)) return;
+    holder_->add(LoadMoreContacts{kContactColumnKinds[std::size_t(column)], column});
+}
+
+void ContactListPage::tapItem(ContactListItem *item) {
+    if (item == nullptr) return;
+    if (item->kind() == kOtherContactKind)
+        openForm(item->contact(), item->index(), item->kind(), true);
+    else
+        openFiles(item->contact(), item->kind());
+}
+
+void ContactListPage::holdItem(ContactListItem *item) {
+    if (item == nullptr) return;
+    const db::Contact contact = item->contact();
+    const int index = item->index();
+    const std::int64_t kind = item->kind();
+    if (kind == kOtherContactKind) {
+        confirmDelete(contact, index, kind);
+        return;
+    }
+    SearchableDropdown menu;
+    menu.title = contact.fullName.value_or(QString());
+    MenuEntry edit;
+    edit.label = QStringLiteral("ویرایش");
+    edit.index = 0;
+    edit.icon = AppIcon::pencil;
+    MenuEntry remove;
+    remove.label = QStringLiteral("حذف");
+    remove.index = 1;
+    remove.icon = AppIcon::deleteIcon;
+    menu.entries = {edit, remove};
+    QPointer<ContactListPage> self(this);
+    menu.onSelected = [self, contact, index, kind](int chosen) {
+        if (!self) return;
+        if (chosen == 0)
+            self->openForm(contact, index, kind, false);
+        else if (chosen == 1)
+            self->confirmDelete(contact, index, kind);
+    };
+    buildSearchableDropdown(std::move(menu), this);
+}
+
+SearchDialog *ContactListPage::openForm(const std::optional<db::Contact> &contact, int index, std::int64_t kind,
+                                        bool showJob) {
+    ContactFormInputs inputs;
+    inputs.contact = contact;
+    inputs.showJob = showJob;
+    QPointer<ContactListHolder> holder(holder_.get());
+    if (contact) {
+        inputs.onSaved = [holder, index, kind](const db::Contact &saved) {
+            if (holder) holder->add(ContactUpdated{saved, index, kind});
+        };
+    } else {
+        inputs.onSaved = [holder](const db::Contact &saved) {
+            if (holder) holder->add(ContactAdded{saved});
+        };
+    }
+    return showContactForm(this, holder_->service(), std::move(inputs));
+}
+
+SheetRoute *ContactListPage::confirmDelete(const db::Contact &contact, int index, std::int64_t kind) {
+    AppSheet sheet;
+    sheet.title = kSureTitle;
+    sheet.message = QStringLiteral("بعد از حذف مخاطب قادر به بازگردانی آن نخواهید بود!");
+    sheet.confirmLabel = kSureConfirm;
+    sheet.secondLabel = kSureCancel;
+    sheet.animationPath = assetsFolder() + QStringLiteral("/lottie/anim_delete.json");
+    QPointer<ContactListHolder> holder(holder_.get());
+    sheet.onConfirm = [holder, contact, index, kind] {
+        if (holder) holder->add(RemoveContact{contact, index, kind});
+    };
+    return showAppSheet(std::move(sheet), this);
+}
+
+void ContactListPage::openFiles(const db::Contact &contact, std::int64_t kind) {
+    const sync::FileListArgs args =
+        sync::contactFilesArgs(std::int64_t(contact.id), kind, contact.fullName.value_or(QString()));
+    openPage(this, QStringLiteral("file_list"),
+             {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+}
+
+}  // namespace kelvaro::contacts

@@ -1,0 +1,100 @@
+#pragma once
+// The contact book's screen: a search field over six columns, one per contact kind, each with
+// its coloured header and its rows; a row opens the contact's files or its form, offers edit
+// and delete on a long press or right click, and copies the mobile number while hovered.
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "data/db/entities.h"
+#include "features/contact_list/contact_list_holder.h"
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kelvaro {
+class AppText;
+class PageScaffold;
+class RoundIconButton;
+class SearchInput;
+class SearchDialog;
+class SheetRoute;
+}  // namespace kelvaro
+
+namespace kelvaro::contacts {
+
+class ContactListItem : public QWidget {
+    Q_OBJECT
+public:
+    ContactListItem(db::Contact contact, int index, std::int64_t kind, QWidget *parent = nullptr);
+    const db::Contact &contact() const { return contact_; }
+    int index() const { return index_; }
+    std::int64_t kind() const { return kind_; }
+    RoundIconButton *copyButton() const { return copy_; }
+
+Q_SIGNALS:
+    void tapped();
+    void heldOrRightClicked();
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    db::Contact contact_;
+    int index_;
+    std::int64_t kind_;
+    RoundIconButton *copy_ = nullptr;
+    QTimer hold_;
+    bool held_ = false;
+    bool hovered_ = false;
+};
+
+class ContactListPage : public QWidget {
+    Q_OBJECT
+public:
+    ContactListPage(std::unique_ptr<ContactListHolder> holder, QWidget *parent = nullptr);
+    ~ContactListPage() override;
+
+    ContactListHolder *holder() const { return holder_.get(); }
+    SearchInput *searchInput() const { return search_; }
+    QScrollArea *columnArea(int column) const { return areas_[std::size_t(column)]; }
+    QWidget *addButton() const { return add_; }
+    std::vector<ContactListItem *> items(int column) const;
+
+    // What a row's gestures do, callable from tests as from the row.
+    void tapItem(ContactListItem *item);
+    void holdItem(ContactListItem *item);
+    SearchDialog *openForm(const std::optional<db::Contact> &contact, int index, std::int64_t kind, bool showJob);
+    SheetRoute *confirmDelete(const db::Contact &contact, int index, std::int64_t kind);
+    void openFiles(const db::Contact &contact, std::int64_t kind);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void render();
+    void renderColumn(int column);
+    void checkMore(int column);
+    void layoutBody();
+
+    std::unique_ptr<ContactListHolder> holder_;
+    QWidget *body_ = nullptr;
+    SearchInput *search_ = nullptr;
+    QWidget *columnsRow_ = nullptr;
+    QWidget *add_ = nullptr;
+    std::array<QScrollArea *, kContactColumnCount> areas_{};
+    std::array<QVBoxLayout *, kContactColumnCount> lists_{};
+    std::array<std::vector<ContactListItem *>, kContactColumnCount> rows_;
+    PageScaffold *scaffold_ = nullptr;
+};
+
+}  // namespace kelvaro::contacts
