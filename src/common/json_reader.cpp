@@ -2,7 +2,9 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -203,10 +205,15 @@ bool copyValue(simdjson::dom::element element, Json &out) {
             auto &members = out.get_ref<Json::object_t &>();
             members.reserve(object.size());
             for (const simdjson::dom::key_value_pair member : object) {
-                Json value;
-                if (!copyValue(member.value, value)) return false;
-                auto [it, added] = members.emplace(std::string(member.key), std::move(value));
-                if (!added) it->second = std::move(value);
+                auto it = std::find_if(members.begin(), members.end(),
+                                       [&](const auto &m) { return m.first == member.key; });
+                if (it == members.end()) {
+                    // Made in place: the members were reserved, so no reference moves.
+                    members.emplace_back(std::piecewise_construct, std::forward_as_tuple(member.key),
+                                         std::forward_as_tuple());
+                    it = members.end() - 1;
+                }
+                if (!copyValue(member.value, it->second)) return false;
             }
             return true;
         }
@@ -248,8 +255,8 @@ nlohmann::ordered_json parseJsonBounded(std::string_view text, std::size_t maxDe
     // read otherwise goes to the library.
     if (!scan.readsOtherwise) {
         // One parser per thread keeps its buffers from one page to the next, but not the
-        // buffers of an unusually long text.
-        constexpr std::size_t kKeptCapacity = std::size_t(16) << 20;
+        // buffers of a long text: they take about fifteen times its size.
+        constexpr std::size_t kKeptCapacity = std::size_t(2) << 20;
         thread_local simdjson::dom::parser parser;
         simdjson::dom::element root;
         Json out;
