@@ -1,23 +1,40 @@
 #include "common/json_reader.h"
 
+#include <simdjson.h>
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 namespace kelvaro {
 
-std::size_t jsonNestingDepth(std::string_view text, std::size_t stopAbove) {
+namespace {
+
+struct TextScan {
     std::size_t depth = 0;
-    std::size_t deepest = 0;
+    // A \u escape of a surrogate, or a number "-0" without fraction or exponent: where the
+    // two readers below could read a text differently.
+    bool readsOtherwise = false;
+};
+
+// One pass over the text, counting brackets outside strings; stops once the depth passes
+// `stopAbove`. A malformed text gives some result, never an error.
+TextScan scanText(std::string_view text, std::size_t stopAbove) {
+    TextScan out;
+    const std::size_t n = text.size();
+    std::size_t depth = 0;
     bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
         if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
+            if (c == '"') {
                 inString = false;
+            } else if (c == '\\') {
+                if (i + 2 < n && text[i + 1] == 'u' && (text[i + 2] == 'd' || text[i + 2] == 'D'))
+                    out.readsOtherwise = true;
+                ++i;  // the escaped character
             }
             continue;
         }
@@ -27,20 +44,33 @@ std::size_t jsonNestingDepth(std::string_view text, std::size_t stopAbove) {
                 break;
             case '[':
             case '{':
-                if (++depth > deepest) {
-                    deepest = depth;
-                    if (deepest > stopAbove) return deepest;
+                if (++depth > out.depth) {
+                    out.depth = depth;
+                    if (out.depth > stopAbove) return out;
                 }
                 break;
             case ']':
             case '}':
                 if (depth > 0) --depth;
                 break;
+            case '-':
+                if (i + 1 < n && text[i + 1] == '0') {
+                    const char next = i + 2 < n ? text[i + 2] : ' ';
+                    if (next != '.' && next != 'e' && next != 'E' && (next < '0' || next > '9'))
+                        out.readsOtherwise = true;
+                }
+                break;
             default:
                 break;
         }
     }
-    return deepest;
+    return out;
+}
+
+}  // namespace
+
+std::size_t jsonNestingDepth(std::string_view text, std::size_t stopAbove) {
+    return scanText(text, stopAbove).depth;
 }
 
 namespace {
@@ -136,12 +166,9 @@ private:
     std::size_t depth_ = 0;
 };
 
-}  // namespace
-
-nlohmann::ordered_json parseJsonBounded(std::string_view text, std::size_t maxDepth) {
-    if (jsonNestingDepth(text, maxDepth) > maxDepth) {
-        throw JsonReadError("the JSON text nests deeper than " + std::to_string(maxDepth) + " levels");
-    }
+// The library's own reading, kept for every text the fast reader gives up on: it decides
+// what a text means wherever the two could differ, and words the errors.
+Json parseWithLibrary(std::string_view text) {
     try {
         DomBuilder builder;
         Json::sax_parse(text.begin(), text.end(), &builder);
@@ -149,7 +176,96 @@ nlohmann::ordered_json parseJsonBounded(std::string_view text, std::size_t maxDe
     } catch (const nlohmann::ordered_json::parse_error &e) {
         // The parser's own message quotes the text around the fault.
         throw JsonReadError("the text is not valid JSON (byte " + std::to_string(e.byte) + ")");
+    } catch (const nlohmann::ordered_json::exception &) {
+        // A number too large for a double: the library's message also quotes the text.
+        throw JsonReadError("the text holds a number out of range");
     }
+}
+
+// Copies a value read by simdjson into the same JSON value the library builds: non-negative
+// integers unsigned, negative ones signed, a repeated key in its first place with its last
+// value.
+bool copyValue(simdjson::dom::element element, Json &out) {
+    using simdjson::dom::element_type;
+    switch (element.type()) {
+        case element_type::ARRAY: {
+            const simdjson::dom::array array = element.get_array().value_unsafe();
+            out = Json::array();
+            auto &items = out.get_ref<Json::array_t &>();
+            items.reserve(array.size());
+            for (const simdjson::dom::element item : array) {
+                items.emplace_back();
+                if (!copyValue(item, items.back())) return false;
+            }
+            return true;
+        }
+        case element_type::OBJECT: {
+            const simdjson::dom::object object = element.get_object().value_unsafe();
+            out = Json::object();
+            auto &members = out.get_ref<Json::object_t &>();
+            members.reserve(object.size());
+            for (const simdjson::dom::key_value_pair member : object) {
+                auto it = std::find_if(members.begin(), members.end(),
+                                       [&](const auto &m) { return m.first == member.key; });
+                if (it == members.end()) {
+                    // Made in place: the members were reserved, so no reference moves.
+                    members.emplace_back(std::piecewise_construct, std::forward_as_tuple(member.key),
+                                         std::forward_as_tuple());
+                    it = members.end() - 1;
+                }
+                if (!copyValue(member.value, it->second)) return false;
+            }
+            return true;
+        }
+        case element_type::INT64: {
+            const std::int64_t v = element.get_int64().value_unsafe();
+            if (v >= 0)
+                out = Json(Json::number_unsigned_t(v));
+            else
+                out = Json(Json::number_integer_t(v));
+            return true;
+        }
+        case element_type::UINT64:
+            out = Json(Json::number_unsigned_t(element.get_uint64().value_unsafe()));
+            return true;
+        case element_type::DOUBLE:
+            out = Json(element.get_double().value_unsafe());
+            return true;
+        case element_type::STRING:
+            out = Json(std::string(element.get_string().value_unsafe()));
+            return true;
+        case element_type::BOOL:
+            out = Json(element.get_bool().value_unsafe());
+            return true;
+        case element_type::NULL_VALUE:
+            out = Json(nullptr);
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+nlohmann::ordered_json parseJsonBounded(std::string_view text, std::size_t maxDepth) {
+    const TextScan scan = scanText(text, maxDepth);
+    if (scan.depth > maxDepth) {
+        throw JsonReadError("the JSON text nests deeper than " + std::to_string(maxDepth) + " levels");
+    }
+    // simdjson reads several times faster than the library; anything it refuses or might
+    // read otherwise goes to the library.
+    if (!scan.readsOtherwise) {
+        // One parser per thread keeps its buffers from one page to the next, but not the
+        // buffers of a long text: they take about fifteen times its size.
+        constexpr std::size_t kKeptCapacity = std::size_t(2) << 20;
+        thread_local simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        Json out;
+        const bool read = parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS &&
+                          copyValue(root, out);
+        if (parser.capacity() > kKeptCapacity) parser = simdjson::dom::parser();
+        if (read) return out;
+    }
+    return parseWithLibrary(text);
 }
 
 std::optional<nlohmann::ordered_json> tryParseJsonBounded(std::string_view text, std::string *whyNot,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/json_reader.h"
@@ -19,6 +21,32 @@ std::string nestedObjects(std::size_t depth) {
     text += "{}";
     text += std::string(depth - 1, '}');
     return text;
+}
+
+// Equal values of the same kinds all the way down: signed and unsigned integers compare
+// equal but are not the same value to a reader that asks for the kind.
+void expectSameKinds(const nlohmann::ordered_json &ours, const nlohmann::ordered_json &theirs,
+                     const std::string &at = "$") {
+    ASSERT_EQ(ours.type(), theirs.type()) << at;
+    if (ours.is_object()) {
+        ASSERT_EQ(ours.size(), theirs.size()) << at;
+        auto a = ours.begin();
+        auto b = theirs.begin();
+        for (; a != ours.end(); ++a, ++b) {
+            ASSERT_EQ(a.key(), b.key()) << at;
+            expectSameKinds(a.value(), b.value(), at + "." + a.key());
+        }
+    } else if (ours.is_array()) {
+        ASSERT_EQ(ours.size(), theirs.size()) << at;
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            expectSameKinds(ours[i], theirs[i], at + "[" + std::to_string(i) + "]");
+    } else if (ours.is_number_float()) {
+        // Compared by their bits: a negative zero or a NaN would hide behind ==.
+        const double x = ours.get<double>(), y = theirs.get<double>();
+        EXPECT_EQ(0, std::memcmp(&x, &y, sizeof x)) << at << " " << x << " " << y;
+    } else {
+        EXPECT_EQ(ours, theirs) << at;
+    }
 }
 
 }  // namespace
@@ -104,5 +132,60 @@ TEST(BoundedJsonReader, SameValuesAsTheLibraryParser) {
     for (const std::string broken : {"{", R"({"a":})", "[1,]", R"({"a" 1})", "01", "1 2", "[nul]"}) {
         SCOPED_TRACE(broken);
         EXPECT_THROW(parseJsonBounded(broken), JsonReadError);
+    }
+}
+
+// Texts where a reader could go its own way: number edges, escapes, surrogates, bytes that are
+// not text, a byte-order mark. Each reads as the library reads it, or fails where it fails.
+TEST(BoundedJsonReader, EdgeTextsReadAsTheLibraryReadsThem) {
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        "-0", "[-0]", "-0.0", "[0,-0,0.0,-0.0]", "0", R"({"a":0,"b":-1,"c":1})",
+        "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
+        "[1e400]", "[-1e400]", "[1e-400]", "[4.9e-324]", "[1.7976931348623157e308]", "1E2", "0.1e+2",
+        "[123456789012345678901234567890]", "[1.0,2.50,3e0]",
+        R"(["\ud83d\ude00"])", R"(["\ud800"])", R"(["\udc00"])", R"(["\ud800x"])", R"(["\uD83D\uDE00"])",
+        R"(["\u0041\u00e9\u0622"])", R"(["a\u0000b"])", "[\"a\0b\"]"s, "[1]\0"s, "\0[1]"s,
+        "[\"\xff\"]", "[\"\xc3\x28\"]", "[\"\xed\xa0\x80\"]", "[\"a\tb\"]", "[\"a\nb\"]",
+        "\xEF\xBB\xBF[1]", "\xEF\xBB[1]", " \r\n\t[1] \r\n\t", "[1]\f", "[\"\\x\"]", "[\"\\u12\"]",
+        "[true,false,null]", "[tru]", "nulll", "[1,2", "{\"a\":1,}", "{\"a\":1}}", "[01]", "[-]",
+        "[.5]", "[5.]", "[+1]", "[0x10]", "[Infinity]", "[NaN]", "'a'", "{a:1}", "//c\n[1]", "/*c*/[1]",
+        "\"" + std::string(70000, 'x') + "\"",
+        R"(["d-0","-0",{"-0":"x-0"}])", R"({"a":-0})", R"({"a":[-0]})", R"(["\\ud800",-01])", R"([-0e1,-0E1,-01])",
+    };
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(text.substr(0, 60)));
+        std::optional<nlohmann::ordered_json> theirs;
+        try {
+            theirs = nlohmann::ordered_json::parse(text);
+        } catch (const nlohmann::ordered_json::exception &) {
+        }
+        if (!theirs) {
+            EXPECT_THROW(parseJsonBounded(text), JsonReadError);
+            continue;
+        }
+        nlohmann::ordered_json ours;
+        ASSERT_NO_THROW(ours = parseJsonBounded(text));
+        expectSameKinds(ours, *theirs);
+    }
+}
+
+// A page of records as the service sends it, read again and again: the reader keeps no state
+// from one text to the next, also after a text it refused.
+TEST(BoundedJsonReader, PagesReadTheSameEveryTime) {
+    std::string page = R"({"data":[)";
+    for (int i = 0; i < 300; ++i) {
+        if (i) page += ',';
+        page += R"({"_id":"f)" + std::to_string(i) + R"(","type":)" + std::to_string(i % 10) +
+                R"(,"price":{"price_1":)" + std::to_string(i * 1000000LL) + R"(,"loan":-)" + std::to_string(i) +
+                R"(},"meter":{"area":)" + std::to_string(i) + R"(.25},"info":{"desc":"خانه \"دو\" خوابه"},"wc":[1,3]})";
+    }
+    page += "]}";
+    const auto theirs = nlohmann::ordered_json::parse(page);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        expectSameKinds(parseJsonBounded(page), theirs);
+        EXPECT_THROW(parseJsonBounded(page.substr(0, page.size() / 2)), JsonReadError);
+        expectSameKinds(parseJsonBounded("[7]"), nlohmann::ordered_json::parse("[7]"));
     }
 }
