@@ -483,7 +483,7 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
 
     setRoutePageBuilder(QStringLiteral("agent"), [app](const RouteState &state) -> QWidget * {
         QString query;
-        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        if (const auto *text = std::get_if<std::optional<QString>>(&state.argument)) query = text->value_or(QString());
         return new agent::AgencyUserEditorPage(app->hub, app->localStore, query);
     });
 

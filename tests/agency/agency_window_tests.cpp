@@ -54,7 +54,8 @@ protected:
         storeCabinet("S2", QStringLiteral("کمد اجاره"), {}, 1);
         setPageNavigation(&app::shellNavigation());
         app::setRoutePageBuilder(QStringLiteral("agent"), [this](const app::RouteState &state) -> QWidget * {
-            return new AgencyUserEditorPage(hub, local, std::get<QString>(state.argument));
+            const auto *text = std::get_if<std::optional<QString>>(&state.argument);
+            return new AgencyUserEditorPage(hub, local, text ? text->value_or(QString()) : QString());
         });
         router = std::make_unique<app::Router>(app::RouterKind::single, QStringLiteral("/"), QString());
         router->setWindowTitle(QStringLiteral("کلوارو"));

@@ -108,11 +108,13 @@ std::optional<Json> agencyMemberRecord(const Json &answer) {
     return member;
 }
 
-AgencyService::AgencyService(ApiHub &hub, LocalStore &local)
-    : hub_(&hub), local_(&local), api_(hub.apiClient()) {}
+AgencyService::AgencyService(ApiHub &hub, LocalStore &local) : hub_(&hub), local_(&local) {}
+
+AgencyApi AgencyService::api() const { return AgencyApi(hub_->apiClient()); }
 
 QCoro::Task<std::optional<db::User>> AgencyService::findAgentByMobile(QString mobile) {
-    auto request = api_.findAgentByMobile(std::move(mobile), signedInTokens(*local_));
+    AgencyApi rest = api();
+    auto request = rest.findAgentByMobile(std::move(mobile), signedInTokens(*local_));
     auto answer = co_await std::move(request);
     if (!answer) co_return std::nullopt;
     co_return lookedUpUser(*hub_, *answer);
@@ -121,7 +123,8 @@ QCoro::Task<std::optional<db::User>> AgencyService::findAgentByMobile(QString mo
 QCoro::Task<bool> AgencyService::changeAgentStatus(QString agentId, std::int64_t status) {
     // An empty id would name the group's own path.
     if (agentId.isEmpty()) co_return false;
-    auto request = api_.changeAgentStatus(agentId, status, signedInTokens(*local_));
+    AgencyApi rest = api();
+    auto request = rest.changeAgentStatus(agentId, status, signedInTokens(*local_));
     auto answer = co_await std::move(request);
     if (!answer) co_return false;
     co_return setStoredAgentStatus(*local_, agentId, status);
@@ -129,14 +132,16 @@ QCoro::Task<bool> AgencyService::changeAgentStatus(QString agentId, std::int64_t
 
 QCoro::Task<bool> AgencyService::removeAgent(QString agentId) {
     if (agentId.isEmpty()) co_return false;
-    auto request = api_.deleteAgent(agentId, signedInTokens(*local_));
+    AgencyApi rest = api();
+    auto request = rest.deleteAgent(agentId, signedInTokens(*local_));
     auto answer = co_await std::move(request);
     if (!answer) co_return false;
     co_return removeStoredAgent(*local_, agentId);
 }
 
 QCoro::Task<bool> AgencyService::setShelvesAccess(QStringList add, QString agentId, QStringList remove) {
-    auto request = api_.setShelvesAccess(add, agentId, remove, signedInTokens(*local_));
+    AgencyApi rest = api();
+    auto request = rest.setShelvesAccess(add, agentId, remove, signedInTokens(*local_));
     auto answer = co_await std::move(request);
     if (!answer) co_return false;
     grantShelfAccess(*local_, add, agentId, remove);
@@ -144,7 +149,8 @@ QCoro::Task<bool> AgencyService::setShelvesAccess(QStringList add, QString agent
 }
 
 QCoro::Task<bool> AgencyService::setKelvaroAccess(QStringList add, QString agentId, QStringList remove) {
-    auto request = api_.setKelvaroAccess(add, agentId, remove, signedInTokens(*local_));
+    AgencyApi rest = api();
+    auto request = rest.setKelvaroAccess(add, agentId, remove, signedInTokens(*local_));
     auto answer = co_await std::move(request);
     if (!answer) co_return false;
     grantKelvaroAccess(*local_, add, agentId, remove);
@@ -158,7 +164,8 @@ QCoro::Task<std::optional<db::User>> AgencyService::submitAgencyUser(AgencyUserC
         const auto stored = users.findUserByServerId(change.agentId, db::AccountKind::agent);
         // Never sent as a new member: a member not stored here is left alone.
         if (!stored || change.agentId.isEmpty()) co_return std::nullopt;
-        auto request = api_.editAgent(change.agentId, Json{{"access", change.access}, {"type", db::dbCode(change.type)}},
+        AgencyApi rest = api();
+    auto request = rest.editAgent(change.agentId, Json{{"access", change.access}, {"type", db::dbCode(change.type)}},
                                       signedInTokens(*local_));
         answer = co_await std::move(request);
     } else {
@@ -167,7 +174,8 @@ QCoro::Task<std::optional<db::User>> AgencyService::submitAgencyUser(AgencyUserC
                   {"agent_id", change.agentId.toStdString()},
                   {"kelvaro", textArray(change.binderIds)},
                   {"shelf", textArray(change.cabinetIds)}};
-        auto request = api_.addAgent(std::move(body), signedInTokens(*local_));
+        AgencyApi rest = api();
+    auto request = rest.addAgent(std::move(body), signedInTokens(*local_));
         answer = co_await std::move(request);
     }
     if (!answer) co_return std::nullopt;

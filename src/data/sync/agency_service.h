@@ -79,9 +79,11 @@ public:
     QCoro::Task<std::optional<db::User>> submitAgencyUser(AgencyUserChange change);
 
 private:
+    // Made per call: the hub's client is the one in place at the time of the call.
+    AgencyApi api() const;
+
     ApiHub *hub_;
     LocalStore *local_;
-    AgencyApi api_;
 };
 
 // The answer's member record with the answer's own fields copied in (`access`, `type`, `status`,

@@ -32,7 +32,10 @@ QFrame *divider(QWidget *parent) {
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
     QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, AppColors::divider);
+    // The theme's secondary text, faint: the divider colour alone vanishes on the page background.
+    QColor colour = AppColors::secondaryText;
+    colour.setAlpha(60);
+    pal.setColor(QPalette::Window, colour);
     line->setPalette(pal);
     return line;
 }
@@ -104,9 +107,12 @@ RightsSection::RightsSection(AgencyUserEditorHolder &holder, QWidget *parent) : 
         const db::AgencyAccessRight right = db::kAgencyAccessRights[i];
         auto *row = new TapCheckRow(
             db::accessRightCaption(right), label, kRowHeight, false,
-            [this, right](bool ticked) {
-                // A vice manager's rights are fixed: the tap changes nothing.
-                if (inert_) return;
+            [this, i, right](bool ticked) {
+                // A vice manager's rights are fixed: the tap changes nothing, the box included.
+                if (inert_) {
+                    rows_[i]->checkBox()->setValue(!ticked);
+                    return;
+                }
                 holder_->add(ToggleRight{right, ticked});
             },
             this);
@@ -195,7 +201,7 @@ void EditorHeader::rebuild(const AgencyUserEditorState &state) {
         row->addLayout(texts, 1);
         return;
     }
-    setFixedHeight(state.isEditing ? 180 : 200);
+    setFixedHeight(200);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 10, 0, 5);
     column->setSpacing(4);
