@@ -181,6 +181,20 @@ TEST_F(EditorTest, StepsSlideTheirPagesAndSearchesKeepToTheirList) {
     EXPECT_EQ(delivered[0].serverId, QStringLiteral("fr-06"));
 }
 
+// Before any list is shown (step 0) a search or "انتخاب همه" reaches both lists, each over its
+// own options: a binder list never holds cabinets.
+TEST_F(EditorTest, OnTheFirstStepBothListsKeepTheirOwnOptions) {
+    auto h = holder(form(false, db::AgencyUserType::agent, 960));
+    h->add(SearchOptions{QStringLiteral("اجاره")});
+    EXPECT_EQ(titles(h->state().shownBinders), QStringList{"اجاره آپارتمان"});
+    EXPECT_EQ(titles(h->state().shownCabinets), QStringList{"کمد اجاره"});
+    h->add(ChooseAllOptions{true});
+    EXPECT_TRUE(h->state().allBindersChosen);
+    EXPECT_TRUE(h->state().allCabinetsChosen);
+    EXPECT_EQ(chosenOptionIds(h->state().binders), (QStringList{"K1", "K2", ""}));
+    EXPECT_EQ(chosenOptionIds(h->state().cabinets), (QStringList{"S1", "S2"}));
+}
+
 TEST_F(EditorTest, FailedOrUndeliveredSubmitsKeepTheEditorOpen) {
     auto h = holder(form(false, db::AgencyUserType::secretary, 3070));
     serviceOverride(scope, "/v1/agency", 200, {{"statusCode", 500}, {"message", "خطای سرور"}});
