@@ -37,6 +37,7 @@
 #include "features/file_log/file_log_page.h"
 #include "features/file_note/file_notes_page.h"
 #include "features/match_filter/match_filter_page.h"
+#include "features/agent/agency_user_editor_page.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
 #include "features/initial_sync/initial_sync_page.h"
@@ -511,6 +512,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         QString query;
         if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
         return new friends::SendToColleaguesPage(app->hub, app->localStore, query);
+    });
+
+    setRoutePageBuilder(QStringLiteral("agent"), [app](const RouteState &state) -> QWidget * {
+        QString query;
+        if (const auto *text = std::get_if<std::optional<QString>>(&state.argument)) query = text->value_or(QString());
+        return new agent::AgencyUserEditorPage(app->hub, app->localStore, query);
     });
 
     setRoutePageBuilder(QStringLiteral("file_log"), [app](const RouteState &state) -> QWidget * {

@@ -18,7 +18,7 @@ SegmentedTabs::SegmentedTabs(SegmentedTabsOptions options, QWidget *parent)
     selected_ = n > 0 ? std::clamp(options_.selected, 0, n - 1) : 0;
     indicator_ = selected_ * segmentWidth();
     slide_ = new QVariantAnimation(this);
-    slide_->setDuration(200);
+    slide_->setDuration(options_.slideMs);
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
     slide_->setEasingCurve(curve);
@@ -37,6 +37,7 @@ QMargins SegmentedTabs::padding() const {
 }
 
 int SegmentedTabs::barHeight() const {
+    if (options_.height) return *options_.height;
     return options_.counts ? 55 : 50;
 }
 

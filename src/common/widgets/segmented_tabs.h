@@ -28,6 +28,10 @@ struct SegmentedTabsOptions {
     std::optional<QMargins> padding;
     double elevation = 0;
     int selected = 0;
+    // How long the indicator slides to a newly chosen segment.
+    int slideMs = 200;
+    // The bar's height; none: 50, or 55 with counts.
+    std::optional<int> height;
 };
 
 class SegmentedTabs : public QWidget {

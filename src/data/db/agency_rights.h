@@ -49,6 +49,33 @@ constexpr std::int64_t defaultAccessMask(AgencyUserType type) {
     return type == AgencyUserType::agent ? kAgentDefaultAccess : kStaffDefaultAccess;
 }
 
+// The mask with the right's bit set (ticked) or cleared (unticked). Setting and clearing, not
+// adding and subtracting: a repeated tick must not carry into another right's bit. `unknown`
+// is no right and leaves the mask as it is.
+constexpr std::int64_t withRight(std::int64_t mask, AgencyAccessRight right, bool ticked) {
+    if (right == AgencyAccessRight::unknown) return mask;
+    const std::int64_t value = rightValue(right);
+    return ticked ? (mask | value) : (mask & ~value);
+}
+
+// The member types of the editor's selector, in its order.
+inline constexpr std::array<AgencyUserType, 3> kAgencyUserTypes{
+    AgencyUserType::agent, AgencyUserType::secretary, AgencyUserType::viceManager};
+
+inline QString agencyUserTypeCaption(AgencyUserType type) {
+    switch (type) {
+        case AgencyUserType::agent:
+            return QStringLiteral("مشاور");
+        case AgencyUserType::secretary:
+            return QStringLiteral("منشی");
+        case AgencyUserType::viceManager:
+            return QStringLiteral("معاون");
+        case AgencyUserType::unknown:
+            break;
+    }
+    return QStringLiteral("نامشخص");
+}
+
 inline QString accessRightCaption(AgencyAccessRight right) {
     switch (right) {
         case AgencyAccessRight::add:

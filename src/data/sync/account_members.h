@@ -19,4 +19,20 @@ std::vector<db::User> membersOfAccount(LocalStore &local, const db::User &accoun
 // signed in: an empty list).
 std::vector<db::User> getUsers(LocalStore &local, const std::optional<db::User> &owner = std::nullopt);
 
+// How the members table orders its rows.
+enum MemberSortCode : int {
+    kMemberSortNone = -1,      // store order (ascending local id)
+    kMemberSortNameAsc = 1,
+    kMemberSortNameDesc = 2,
+    kMemberSortTypeAsc = 3,    // by the stored agency user type number
+    kMemberSortTypeDesc = 4,
+};
+
+// The members of the managing account whose name contains the text (its Persian and
+// Arabic-Indic digits read as ASCII first; an empty or absent text lists every member), in the
+// sort code's order. Reads the local store only; an account without members gives none.
+std::vector<db::User> listAgencyMembers(LocalStore &local, const db::User &managing,
+                                        const std::optional<QString> &text = std::nullopt,
+                                        int sortCode = kMemberSortNone);
+
 }  // namespace kelvaro::sync

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/sync/account_scope.h"
+#include "data/sync/account_members.h"
 #include "data/sync/local_store.h"
 #include "data/sync/repositories.h"
 #include "features/profile/profile_api.h"
@@ -38,6 +39,12 @@ public:
 
     // Puts the account into the store; true.
     bool saveCurrentAccount(db::User &account);
+
+    // The managing account's members, searched and sorted (the store only).
+    std::vector<db::User> listAgencyMembers(const db::User &managing, const std::optional<QString> &text = std::nullopt,
+                                            int sortCode = sync::kMemberSortNone) const {
+        return sync::listAgencyMembers(*local_, managing, text, sortCode);
+    }
 
     sync::LocalStore &localStore() const { return *local_; }
 
