@@ -33,11 +33,11 @@ QColor halfOpaque(const QString &shade) {
 }
 
 void drawText(QPainter &p, const QRectF &box, const QString &text, double size, bool bold, const QColor &colour,
-              Qt::Alignment align, const QString &family = QString()) {
+              Qt::Alignment align, const QString &family = QString(), bool elide = true) {
     p.setFont(appFont(size, bold, family));
     p.setPen(colour);
-    const QString shown = QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, int(box.width()));
-    p.drawText(box, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+    const QString shown = elide ? QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, int(box.width())) : text;
+    p.drawText(box, int(align | Qt::AlignVCenter) | Qt::TextSingleLine | (elide ? 0 : int(Qt::TextDontClip)), shown);
 }
 
 void divider(QPainter &p, double x, double y, double w, const QColor &colour) {
@@ -177,7 +177,7 @@ void CardTemplatePreview::paintEvent(QPaintEvent *) {
             double start = cell.center().x() + total / 2;  // right edge of the pair
             auto put = [&](const QString &text, bool isValue, double w) {
                 const QRectF box(start - w, cell.top(), w, cell.height());
-                drawText(p, box, text, 14, isValue, isValue ? k.value : k.caption, Qt::AlignCenter);
+                drawText(p, box, text, 14, isValue, isValue ? k.value : k.caption, Qt::AlignCenter, QString(), false);
                 start -= w + 2;
             };
             if (pair.firstIsValue) {
@@ -263,11 +263,12 @@ void SwatchItem::paintEvent(QPaintEvent *) {
 CardSwatchStrip::CardSwatchStrip(std::vector<ColorSwatch> swatches, std::function<void(const ColorSwatch &)> onChoose,
                                  QWidget *parent)
     : QScrollArea(parent), onChoose_(std::move(onChoose)) {
-    setFixedHeight(120 + 12);
+    setFixedHeight(120 + 14);
+    // Left to right, the first swatch at the left edge.
+    setLayoutDirection(Qt::LeftToRight);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
-    setStyleSheet(scrollListStyle());
     auto *holder = new QWidget;
     holder->setLayoutDirection(Qt::LeftToRight);
     auto *row = new QHBoxLayout(holder);
