@@ -117,6 +117,12 @@ PasscodeEntryView::PasscodeEntryView(std::shared_ptr<PasscodeDialog> record, std
     errorGap_ = new QWidget(this);
     errorGap_->setFixedHeight(10);
     column->addWidget(errorGap_);
+    // The dialog keeps its size while an error comes and goes.
+    for (QWidget *w : {static_cast<QWidget *>(error_), errorGap_}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     refresh();
     QTimer::singleShot(200, this, [this] { boxes_->focusFirstEmpty(); });
 }

@@ -24,6 +24,31 @@ namespace kelvaro::settings {
 
 namespace {
 
+// A card heading: the glyph (22) and the text (20), both in the accent colour of the moment.
+class CardHeading : public QWidget {
+public:
+    CardHeading(AppIcon icon, QString text, QWidget *parent) : QWidget(parent), icon_(icon), text_(std::move(text)) {
+        setFixedHeight(30);
+        followTheme(this, [this] { update(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF glyph(width() - 24, (height() - 22) / 2.0, 22, 22);
+        paintIcon(p, glyph, icon_, AppColors::accentText);
+        p.setFont(appFont(20));
+        p.setPen(AppColors::accentText);
+        p.setLayoutDirection(Qt::RightToLeft);
+        p.drawText(QRectF(0, 0, width() - 30, height()), int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter), text_);
+    }
+
+private:
+    AppIcon icon_;
+    QString text_;
+};
+
 // A card of the page in the card colour, corner radius 10.
 class SettingsCard : public QWidget {
 public:
@@ -34,14 +59,7 @@ public:
         followTheme(this, [this] { update(); });
     }
     void addHeading(AppIcon icon, const QString &text) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(6);
-        row->addWidget(new IconView(icon, 22, AppColors::accentText, this));
-        TextOptions o;
-        o.size = 20;
-        o.colour = AppColors::accentText;
-        row->addWidget(new AppText(text, o, this), 1);
-        column->addLayout(row);
+        column->addWidget(new CardHeading(icon, text, this));
         column->addSpacing(10);
     }
     QVBoxLayout *column;
@@ -238,6 +256,9 @@ void AppearanceSettingsPage::stateChanged() {
     fontCaption_->setFullText(fontSizeCaption(fontSize));
     radiusCaption_->setFullText(t ? QString::number(radius) : QString());
     const bool isRow = t && t->isRow;
+    const QString radioStyle = QStringLiteral("QRadioButton { color: %1; }").arg(cssColor(AppColors::secondaryText));
+    vertical_->setStyleSheet(radioStyle);
+    horizontal_->setStyleSheet(radioStyle);
     {
         const QSignalBlocker a(vertical_);
         const QSignalBlocker b(horizontal_);

@@ -126,6 +126,8 @@ FormCustomizationPage::FormCustomizationPage(FormCustomizationServices services,
     frame.body = body;
     fillWithPageScaffold(this, std::move(frame));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &FormCustomizationPage::stateChanged);
+    // The cards take the colours of the moment.
+    connect(ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &FormCustomizationPage::stateChanged);
     stateChanged();
 }
 
