@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "account_fixture.h"
@@ -13,6 +15,7 @@
 #include "common/widgets/text_fields.h"
 #include "features/channel/channel_pages.h"
 #include "features/profile/profile_service.h"
+#include "network/media_upload.h"
 #include "run_task.h"
 
 using namespace kelvaro;
@@ -189,6 +192,39 @@ TEST_F(ChannelScreens, PagesShowTheirTitlesButtonsAndWidth) {
     settings.show();
     ASSERT_TRUE(waitUntil([&] { return settings.holder()->state().status == ChannelStatus::normal; }));
     EXPECT_TRUE(settings.nearbySwitch()->value());
+}
+
+TEST_F(ChannelScreens, APictureChosenIsUploadedAndTheSaveCarriesItsAddress) {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("pic.png");
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture));
+    ChannelServices s = services();
+    s.media = std::make_shared<MediaService>(hub, [] { return std::optional<SessionTokens>(SessionTokens{"a1", "r1"}); });
+    ChannelPageHooks hooks;
+    hooks.pickImageFile = [picture] { return picture; };
+    ChannelEditorPage page(std::move(s), hooks);
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return !page.actionButtons().isEmpty(); }));
+    auto *camera = page.findChild<QWidget *>("channelCameraButton");
+    ASSERT_TRUE(camera);
+    QTest::mouseClick(camera, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto &item = page.holder()->state().image;
+        return item && item->url && !item->url->isEmpty();
+    })) << "the picture never uploaded";
+    bool started = false;
+    for (const Json &r : serviceRequests(scope)) started |= r["path"] == "/v1/upload/start";
+    EXPECT_TRUE(started);
+    page.holder()->state().titleText->text = "کانال من";
+    page.holder()->state().linkText->text = "with-picture";
+    page.holder()->add(ChannelLinkChanged{"with-picture"});
+    ASSERT_TRUE(waitUntil([&] { return page.holder()->state().linkValid; }));
+    page.holder()->add(ChannelSaveRequested{});
+    ASSERT_TRUE(waitUntil([&] { return mine.has_value(); }));
+    EXPECT_EQ(mine->image, *page.holder()->state().image->url);
 }
 
 TEST_F(ChannelScreens, IdentitySheetMismatchFailureAndMatch) {
