@@ -45,6 +45,9 @@
 #include "features/kelvaro_create/binder_editor_page.h"
 #include "features/kelvaro_select/binder_picker_page.h"
 #include "features/lock/app_lock_dialog.h"
+#include "features/lock/lock_settings_page.h"
+#include "features/settings/appearance_page.h"
+#include "features/settings/form_customization_page.h"
 #include "features/login/login_page.h"
 #include "features/main/home_page.h"
 #include "features/note_create/note_editor_page.h"
@@ -452,6 +455,47 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         auto *settings = new channel::ChannelSettingsPage(channelServices(*app, page));
         *page = settings;
         return settings;
+    });
+    setRoutePageBuilder(QStringLiteral("customize_form"), [app](const RouteState &) -> QWidget * {
+        settings::FormCustomizationServices services;
+        services.local = &app->localStore;
+        auto accounts = std::make_shared<profile::AccountService>(app->hub.apiClient(), app->localStore);
+        services.saveFormSettings = [accounts](QString value,
+                                               std::vector<std::shared_ptr<db::FormToggle>> toggles) -> QCoro::Task<bool> {
+            auto save = accounts->saveFormSettings(std::move(value), std::move(toggles));
+            const bool saved = co_await std::move(save);
+            co_return saved;
+        };
+        return new settings::FormCustomizationPage(std::move(services));
+    });
+    setRoutePageBuilder(QStringLiteral("settings_design"), [app](const RouteState &) -> QWidget * {
+        auto page = std::make_shared<QPointer<QWidget>>();
+        settings::AppearancePageHooks hooks;
+        hooks.currentSettings = [] { return appState().appSettings; };
+        hooks.multiWindowMode = [] { return appState().multiWindowMode; };
+        hooks.setMultiWindowMode = [](bool on) { appState().multiWindowMode = on; };
+        hooks.preferences = app->preferences.get();
+        hooks.rebuildAppRoot = [page] {
+            // After the dialog's own step has ended: the page goes with the tree.
+            RootView *root = rootViewOf(page->data());
+            QPointer<RootView> guard(root);
+            QTimer::singleShot(0, [guard] {
+                if (guard) guard->restart();
+            });
+        };
+        auto *view = new settings::AppearanceSettingsPage(app->settingsService(), std::move(hooks));
+        *page = view;
+        return view;
+    });
+    setRoutePageBuilder(QStringLiteral("lock"), [app](const RouteState &) -> QWidget * {
+        lock::LockPageHooks hooks;
+        hooks.currentSettings = [] { return appState().appSettings; };
+        hooks.picture = [app] {
+            return app->localStore.currentUser ? app->localStore.currentUser->image.value_or(QString()) : QString();
+        };
+        hooks.biometrics = std::shared_ptr<platform::BiometricService>(platform::createBiometricService());
+        return new lock::AppLockSettingsPage(app->settingsService(), std::move(hooks),
+                                             [](const QString &text) { showToast(text, true); });
     });
     setIdentityCheckDialog([app](QWidget *from, const db::User &account, std::function<void()> onVerified) {
         auto sheet = std::make_shared<IdentityVerificationSheet>();

@@ -2,6 +2,10 @@
 
 namespace kelvaro::platform {
 
+QCoro::Task<QStringList> BiometricService::availableBiometrics() {
+    co_return QStringList();
+}
+
 namespace {
 
 class UnavailableBiometrics final : public BiometricService {

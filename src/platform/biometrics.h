@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace kelvaro::platform {
@@ -23,7 +24,11 @@ public:
     virtual QCoro::Task<bool> isDeviceSupported() = 0;
     // True only when the user was recognised; cancel and errors give false.
     virtual QCoro::Task<bool> authenticate(BiometricPrompt prompt) = 0;
+    // The kinds of check enrolled now ("strong", "weak", "fingerprint", "face"); none by default.
+    virtual QCoro::Task<QStringList> availableBiometrics();
 };
+
+inline const QString kStrongBiometric = QStringLiteral("strong");
 
 // The service of this machine: never available.
 std::unique_ptr<BiometricService> createBiometricService();

@@ -74,6 +74,10 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("fileDocument"), AppIcon::fileDocument},
         {QStringLiteral("accountCheck"), AppIcon::accountCheck},
         {QStringLiteral("cameraPlus"), AppIcon::cameraPlus},
+        {QStringLiteral("fileSettings"), AppIcon::fileSettings},
+        {QStringLiteral("formatFont"), AppIcon::formatFont},
+        {QStringLiteral("redo"), AppIcon::redo},
+        {QStringLiteral("lock"), AppIcon::lock},
         {QStringLiteral("calendar"), AppIcon::calendar},
         {QStringLiteral("chartAreaspline"), AppIcon::chartAreaspline},
         {QStringLiteral("chevronDown"), AppIcon::chevronDown},
@@ -268,6 +272,15 @@ QString fontIconName(AppIcon icon) {
         // The packaged font has no camera with a plus: the plain camera.
         case AppIcon::cameraPlus:
             return QStringLiteral("camera");
+        // The packaged font has neither a file with a cog nor "format-font": their neighbours.
+        case AppIcon::fileSettings:
+            return QStringLiteral("file-check");
+        case AppIcon::formatFont:
+            return QStringLiteral("format-size");
+        case AppIcon::redo:
+            return QStringLiteral("redo");
+        case AppIcon::lock:
+            return QStringLiteral("lock");
         // The packaged font has no outline calendars: their filled forms.
         case AppIcon::calendarTextOutline:
             return QStringLiteral("calendar-text");
@@ -703,6 +716,10 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::fileDocument:
             case AppIcon::accountCheck:
             case AppIcon::cameraPlus:
+            case AppIcon::fileSettings:
+            case AppIcon::formatFont:
+            case AppIcon::redo:
+            case AppIcon::lock:
             case AppIcon::select:
             case AppIcon::history:
             case AppIcon::web:

@@ -118,6 +118,11 @@ enum class AppIcon {
     fileDocument,
     accountCheck,
     cameraPlus,
+    // The settings pages' glyphs.
+    fileSettings,
+    formatFont,
+    redo,
+    lock,
     // The notes page's glyphs.
     calendarTextOutline,
     calendarOutline,

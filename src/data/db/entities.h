@@ -154,6 +154,7 @@ struct FormToggle {
     ToManyRelation<FormInput> attachedInputs{6};
 
     bool selected = false;  // not stored
+    bool hidden = false;    // not stored: marked on the form customisation page
 };
 
 struct Location {

@@ -26,4 +26,45 @@ void SettingsService::saveSettingsAndNotify(db::Settings settings) {
     if (changed_) changed_(settings);
 }
 
+db::Settings SettingsService::currentSettings() const {
+    return getSettings(local_->entityBox<SettingsRepository>());
+}
+
+void SettingsService::setOpenStartingDoor(bool on) {
+    db::Settings row = currentSettings();
+    row.openStartingDoor = on;
+    saveSettingsAndNotify(std::move(row));
+}
+
+void SettingsService::setOldFilesReminder(bool on) {
+    db::Settings row = currentSettings();
+    row.oldFiles = on;
+    saveSettingsAndNotify(std::move(row));
+}
+
+void SettingsService::setFileColorByClip(bool on) {
+    db::Settings row = currentSettings();
+    row.fileColor = on;
+    saveSettingsAndNotify(std::move(row));
+}
+
+void SettingsService::setAppLockSettingValue(bool locked) {
+    db::Settings row = currentSettings();
+    row.locked = locked;
+    saveSettingsAndNotify(std::move(row));
+}
+
+void SettingsService::setAppLockPin(const QString &digest) {
+    db::Settings row = currentSettings();
+    row.lockPassword = digest;
+    row.locked = true;
+    saveSettingsAndNotify(std::move(row));
+}
+
+void SettingsService::setFingerprintUnlock(bool on) {
+    db::Settings row = currentSettings();
+    row.canUnlockUsingFingerprint = on;
+    saveSettingsAndNotify(std::move(row));
+}
+
 }  // namespace kelvaro::sync

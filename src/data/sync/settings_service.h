@@ -24,6 +24,17 @@ public:
     // Stores the row (its template with it), makes it the cached row and calls the callback.
     void saveSettingsAndNotify(db::Settings settings);
 
+    // Each reads the current row, sets its field(s) and saves it as saveSettingsAndNotify does.
+    void setOpenStartingDoor(bool on);
+    void setOldFilesReminder(bool on);
+    void setFileColorByClip(bool on);
+    void setAppLockSettingValue(bool locked);
+    // Takes the salted digest of the new passcode (never the passcode) and turns the lock on.
+    void setAppLockPin(const QString &digest);
+    void setFingerprintUnlock(bool on);
+
+    db::Settings currentSettings() const;
+
 private:
     LocalStore *local_;
     Changed changed_;

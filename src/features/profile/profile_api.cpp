@@ -86,4 +86,20 @@ QCoro::Task<std::optional<Json>> AccountApi::setNationalCode(QString nationalCod
     co_return answer;
 }
 
+Json accountSettingBody(const QString &value) {
+    Json setting = Json::object();
+    setting["key"] = "form";
+    setting["value"] = value.toStdString();
+    Json body = Json::object();
+    body["setting"] = std::move(setting);
+    return body;
+}
+
+QCoro::Task<std::optional<Json>> AccountApi::updateAccountSetting(QString value, SessionTokens tokens) {
+    Json body = accountSettingBody(value);
+    auto answer = co_await client_->requestWithTokens(QStringLiteral("account/setting"), QStringLiteral("PUT"),
+                                                      std::move(body), std::move(tokens));
+    co_return answer;
+}
+
 }  // namespace kelvaro::profile

@@ -15,6 +15,9 @@ namespace kelvaro::profile {
 // instagram}, desc. Unset values are null. No e-mail and no whatsapp.
 Json profileBody(const db::User &account);
 
+// The body of the form setting: {"setting": {"key": "form", "value": value}}.
+Json accountSettingBody(const QString &value);
+
 class AccountApi {
 public:
     explicit AccountApi(ApiClient &client) : client_(&client) {}
@@ -29,6 +32,9 @@ public:
     QCoro::Task<std::optional<Json>> removeProfileImage(SessionTokens tokens);
     // PUT jibit/set_national_code {national_code, mobile}.
     QCoro::Task<std::optional<Json>> setNationalCode(QString nationalCode, QString mobile, SessionTokens tokens);
+
+    // PUT account/setting {"setting": {"key": "form", "value": value}}.
+    QCoro::Task<std::optional<Json>> updateAccountSetting(QString value, SessionTokens tokens);
 
 private:
     ApiClient *client_;

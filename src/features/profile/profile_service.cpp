@@ -95,6 +95,24 @@ QCoro::Task<int> AccountService::verifyNationalCode(QString mobile, QString nati
     co_return 1;
 }
 
+QCoro::Task<bool> AccountService::saveFormSettings(QString value,
+                                                  std::vector<std::shared_ptr<db::FormToggle>> toggles) {
+    sync::LocalStore *local = local_;
+    SessionTokens pair = sync::signedInTokens(*local);
+    auto request = api_.updateAccountSetting(value, pair);
+    const std::optional<Json> answer = co_await std::move(request);
+    if (!answer || !local->currentUser) co_return false;
+    auto &users = local->entityBox<sync::UserRepository>();
+    // The stored row, so tokens renewed while the request ran are kept.
+    std::optional<db::User> account = users.box<db::User>().get(local->currentUser->id);
+    if (!account) co_return false;
+    account->invisibleToggles.clear();
+    for (const auto &toggle : toggles) account->invisibleToggles.add(toggle);
+    users.box<db::User>().put(*account);
+    sync::loadCurrentUser(*local);
+    co_return true;
+}
+
 QCoro::Task<std::optional<QString>> AccountService::removeProfileImage() {
     SessionTokens pair = sync::signedInTokens(*local_);
     auto answer = co_await api_.removeProfileImage(pair);

@@ -37,6 +37,11 @@ public:
     // is then marked verified), 0 on a mismatch, -1 without an answer or its data.
     QCoro::Task<int> verifyNationalCode(QString mobile, QString nationalCode);
 
+    // Sends the hidden form options (the setting's value text) with the cached account's tokens;
+    // on an answer, while an account is cached, its invisibleToggles become the toggles (in
+    // order) and are stored. False without an answer or without a cached account.
+    QCoro::Task<bool> saveFormSettings(QString value, std::vector<std::shared_ptr<db::FormToggle>> toggles);
+
     // Puts the account into the store; true.
     bool saveCurrentAccount(db::User &account);
 

@@ -210,6 +210,10 @@ void importFormCards(FormRepository &forms, const Json &cards) {
     });
 }
 
+std::vector<db::FormCard> FormLocalSource::listAllFormCards() const {
+    return buildFormFieldList(local_.entityBox<FormRepository>());
+}
+
 bool FormLocalSource::hasCards() const {
     return local_.entityBox<FormRepository>().box<db::FormCard>().count() > 0;
 }

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "common/preferences.h"
+#include "data/sync/form_customization.h"
 #include "data/sync/import/json_readers.h"
 #include "data/sync/local_store.h"
 
@@ -33,6 +34,8 @@ public:
     void clearFormTables();
     void importFormStructure(const QString &text);
     void resetSettingsToDefaults();
+    // The cards of the form customisation page (buildFormFieldList over the form repository).
+    std::vector<db::FormCard> listAllFormCards() const;
 
 private:
     LocalStore &local_;
@@ -50,6 +53,7 @@ public:
     void clearFormTables();
     // Writes the default settings row.
     void resetSettingsToDefaults();
+    std::vector<db::FormCard> listAllFormCards() const { return source_.listAllFormCards(); }
 
 private:
     FormLocalSource source_;
