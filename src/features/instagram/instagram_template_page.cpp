@@ -199,14 +199,14 @@ void InstagramTemplatePage::onState() {
     const InstagramTemplateState &s = holder_->state();
     if (s.status == InstagramStatus::open) {
         scaffold_->headerBar()->titleView()->setFullText(QString());
-        show(Shown::loading);
+        showContent(Shown::loading);
         return;
     }
     scaffold_->headerBar()->titleView()->setFullText(instagramPageTitle(s));
-    show(s.status == InstagramStatus::selectTemplate ? Shown::gallery : Shown::designer);
+    showContent(s.status == InstagramStatus::selectTemplate ? Shown::gallery : Shown::designer);
 }
 
-void InstagramTemplatePage::show(Shown kind) {
+void InstagramTemplatePage::showContent(Shown kind) {
     // A designer always starts afresh; the gallery and the loading view stay when shown again.
     if (kind == shown_ && kind != Shown::designer) return;
     QPixmap before;

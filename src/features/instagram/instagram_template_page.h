@@ -58,7 +58,7 @@ protected:
 private:
     enum class Shown { nothing, loading, gallery, designer };
     void onState();
-    void show(Shown kind);
+    void showContent(Shown kind);
     void applyWidth();
 
     std::unique_ptr<InstagramTemplateStateHolder> holder_;

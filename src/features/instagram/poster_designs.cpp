@@ -419,6 +419,8 @@ PosterTextField::PosterTextField(std::shared_ptr<PosterTextModel> model, PosterF
     : QLineEdit(parent), model_(std::move(model)) {
     setObjectName(QStringLiteral("posterTextField"));
     setFrame(false);
+    // Focus comes with a tap only: a poster shown anew has no caret in it.
+    setFocusPolicy(Qt::ClickFocus);
     setAlignment(Qt::AlignCenter);
     setTextMargins(0, 0, 0, 0);
     setLayoutDirection(Qt::RightToLeft);

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QObject>
+#include <QPainterPath>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
