@@ -145,6 +145,7 @@ TEST_F(TemplateScreenTest, TheContentIsAtMost700WideAndCentred) {
         ASSERT_NE(page->designer(), nullptr);
         EXPECT_EQ(page->designer()->posterWidth(), std::min(width, 700));
         EXPECT_EQ(page->designer()->poster()->size(), QSize(std::min(width, 700), std::min(width, 700) * 5 / 4));
+        EXPECT_EQ(page->designer()->findChild<QWidget *>("posterDesignerContent")->width(), std::min(width, 700));
     }
 }
 
@@ -241,6 +242,31 @@ TEST_F(TemplateScreenTest, SwitchesColourAndPicturesRebuildThePoster) {
     picked.clear();
     runTask(designer->pickLogo());
     EXPECT_EQ(designer->data().logoImagePath, picture);
+}
+
+TEST_F(TemplateScreenTest, WindowEventsLayThePosterOutAgainAndKeepWhatWasTyped) {
+    QWidget window;
+    platform::WindowManager windows(&window);
+    windows.ensureInitialized();
+    InstagramTemplateState state;
+    state.status = InstagramStatus::normal;
+    state.templateNumber = 1;
+    state.file = itemOf(fullFile(1, 50));
+    auto *designer = new PosterDesigner(state, 600, 0, {}, &window);
+    window.resize(600, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *field = designer->poster()->findChildren<PosterTextField *>().front();
+    click(field);
+    QTest::keyClicks(field, "kept");
+    const QPointer<QWidget> before = designer->poster();
+    window.resize(640, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before.isNull(); }));
+    EXPECT_TRUE(fieldTexts(designer->poster()).contains("kept"));
+    // Gone, it is told nothing more.
+    delete designer;
+    window.resize(660, 800);
+    QTest::qWait(10);
 }
 
 class DesignerSaveTest : public TemplateScreenTest {

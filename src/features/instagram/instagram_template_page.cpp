@@ -238,12 +238,16 @@ void InstagramTemplatePage::showContent(Shown kind) {
         bodyLayout_->addWidget(next);
         next->show();
     }
+    applyWidth();
     crossFade(body_, before);
 }
 
 void InstagramTemplatePage::applyWidth() {
     const int d = instagramSideMargin(width());
-    areaLayout_->setContentsMargins(d, 0, d, 0);
+    // The designer keeps the margins inside its own scrolling area, so its scroll bar stands at
+    // the page's edge rather than over the poster.
+    const int outer = designer() ? 0 : d;
+    areaLayout_->setContentsMargins(outer, 0, outer, 0);
     if (auto *designer = this->designer()) designer->setWidth(width(), d);
 }
 

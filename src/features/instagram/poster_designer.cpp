@@ -61,16 +61,25 @@ PosterDesigner::PosterDesigner(const InstagramTemplateState &state, int width, i
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll_);
 
-    auto *content = new QWidget;
+    // The scroll bar stands at the page's edge, outside the column the poster is as wide as.
+    auto *page = new QWidget;
+    page->setAttribute(Qt::WA_TranslucentBackground);
+    auto *centred = new QHBoxLayout(page);
+    centred->setContentsMargins(0, 0, 0, 0);
+    scroll_->setWidget(page);
+    scroll_->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget(page);
+    content_ = content;
     content->setObjectName(QStringLiteral("posterDesignerContent"));
     content->setAutoFillBackground(true);
     QPalette pal = content->palette();
     pal.setColor(QPalette::Window, AppColors::surface);
     content->setPalette(pal);
+    content->setFixedWidth(int(posterWidth_));
+    centred->addWidget(content, 0, Qt::AlignHCenter);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    scroll_->setWidget(content);
 
     posterSlot_ = new QWidget(content);
     posterLayout_ = new QHBoxLayout(posterSlot_);
@@ -144,6 +153,7 @@ void PosterDesigner::setWidth(int width, int sideMargin) {
     if (next == posterWidth_) return;
     posterWidth_ = next;
     for (CheckTile *tile : tiles_) tile->setFixedWidth(int(posterWidth_ / 3));
+    content_->setFixedWidth(int(posterWidth_));
     rebuildPoster();
 }
 

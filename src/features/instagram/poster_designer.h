@@ -83,6 +83,7 @@ private:
     std::shared_ptr<PosterDesignerState> saving_;
     double posterWidth_ = 0;
     QScrollArea *scroll_ = nullptr;
+    QWidget *content_ = nullptr;
     QWidget *posterSlot_ = nullptr;
     QHBoxLayout *posterLayout_ = nullptr;
     QPointer<QWidget> poster_;
