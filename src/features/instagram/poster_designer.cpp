@@ -63,7 +63,10 @@ PosterDesigner::PosterDesigner(const InstagramTemplateState &state, int width, i
 
     // The scroll bar stands at the page's edge, outside the column the poster is as wide as.
     auto *page = new QWidget;
-    page->setAttribute(Qt::WA_TranslucentBackground);
+    page->setAutoFillBackground(true);
+    QPalette pagePalette = page->palette();
+    pagePalette.setColor(QPalette::Window, AppColors::pageBackground);
+    page->setPalette(pagePalette);
     auto *centred = new QHBoxLayout(page);
     centred->setContentsMargins(0, 0, 0, 0);
     scroll_->setWidget(page);
