@@ -15,6 +15,7 @@
 #include "data/sync/settings_service.h"
 #include "data/sync/socket_holder.h"
 #include "network/api_hub.h"
+#include "network/channel_api.h"
 #include "network/downloads/image_cache.h"
 
 namespace kelvaro::app {
@@ -42,8 +43,8 @@ public:
     sync::LocalStore localStore;
     sync::SocketHolder socketHolder;
     std::unique_ptr<Preferences> preferences;
-    // The signed-in user's own channel record, filled by the channel service.
-    std::optional<Json> channel;
+    // The signed-in user's own channel, filled by the channel service; emptied by a login.
+    std::optional<Channel> myChannel;
     // For downloads that are not REST calls (the application update, media).
     QNetworkAccessManager network;
     // Pictures at web addresses, cached in the image cache; screens take images.loader().

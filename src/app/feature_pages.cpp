@@ -16,6 +16,8 @@
 #include "common/widgets/desktop_page_panel.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/channel_service.h"
+#include "common/config.h"
+#include "common/widgets/identity_sheet.h"
 #include "common/widgets/toast.h"
 #include "data/sync/store_access.h"
 #include "data/sync/vocabulary_services.h"
@@ -44,8 +46,11 @@
 #include "features/note_create/note_editor_page.h"
 #include "features/notes/notes_page.h"
 #include "features/print/file_print_page.h"
+#include "features/channel/channel_pages.h"
 #include "features/map/map_page.h"
 #include "features/profile/profile_page.h"
+#include "features/profile/profile_service.h"
+#include "features/shared/identity_check.h"
 #include "features/report/activity_report_page.h"
 #include "features/shelves/cabinet_editor_page.h"
 #include "features/task_create/task_editor_page.h"
@@ -110,6 +115,7 @@ QWidget *makeLoginPage(AppServices &services, const QString &baseAddress, bool a
     const QString base = baseAddress;
     login::LoginContext context =
         login::makeLoginContext(services.hub, services.localStore, services.socketHolder);
+    context.loggedIn = [app] { app->myChannel.reset(); };
     login::LoginPageHooks hooks;
     hooks.buildDestination = [app, base](login::LoginDestination destination, QWidget *host) -> QWidget * {
         if (destination == login::LoginDestination::initialSync) return makeInitialSyncPage(*app, base, host);
@@ -148,18 +154,13 @@ QWidget *makeFileListPage(AppServices &services, const QString &query) {
     s.local = &services.localStore;
     s.hub = &services.hub;
     s.emitter = &services.socketHolder.emitter();
-    s.myChannel = &services.channel;
+    s.myChannel = &services.myChannel;
     s.settingsChanged = [app](const db::Settings &row) { publishSettings(*app, row); };
     file_list::FileListPageHooks hooks;
     // The user's own channel as the shell last fetched it.
     hooks.channel = [app]() -> std::pair<QString, QString> {
-        if (!app->channel || !app->channel->is_object()) return {};
-        const auto text = [app](const char *key) {
-            const auto it = app->channel->find(key);
-            return it != app->channel->end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                                                : QString();
-        };
-        return {text("name"), text("image")};
+        if (!app->myChannel) return {};
+        return {app->myChannel->title, app->myChannel->image};
     };
     hooks.loadPicture = app->images.loader();
     return new file_list::FileListPage(std::move(s), query, std::move(hooks));
@@ -191,10 +192,33 @@ QCoro::Task<bool> openAndWaitFrom(QPointer<QWidget> page, QString route, PageQue
     co_return true;
 }
 
+// The channel pages' services over the container; the page's result slot is read when asked.
+channel::ChannelServices channelServices(AppServices &app, std::shared_ptr<QPointer<QWidget>> page) {
+    AppServices *a = &app;
+    channel::ChannelServices s;
+    s.hub = &app.hub;
+    s.local = &app.localStore;
+    s.myChannel = &app.myChannel;
+    s.media = std::make_shared<MediaService>(app.hub, [a]() -> std::optional<SessionTokens> {
+        if (!a->localStore.currentUser) return std::nullopt;
+        return sync::signedInTokens(a->localStore);
+    });
+    s.showToast = [](const QString &text, bool error) { showToast(text, error); };
+    s.takePendingResult = [page]() -> PageResultCallback {
+        RoutePage *route = *page ? hostingRoutePage(*page) : nullptr;
+        return route ? route->resultSlot.take() : PageResultCallback{};
+    };
+    return s;
+}
+
 QCoro::Task<> fetchChannelInto(AppServices *app) {
-    sync::ChannelService channel(app->hub, app->localStore, &app->channel);
-    auto fetch = channel.fetchMyChannel();
-    co_await std::move(fetch);
+    sync::ChannelService channel(app->hub, app->localStore, &app->myChannel);
+    try {
+        auto fetch = channel.fetchMyChannel();
+        co_await std::move(fetch);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "channel: the record did not read:" << e.what();
+    }
 }
 
 }  // namespace
@@ -395,6 +419,37 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     });
 
     setRoutePageBuilder(QStringLiteral("image_cropper"), buildImageCropperPage);
+
+    setRoutePageBuilder(QStringLiteral("channel"), [app](const RouteState &) -> QWidget * {
+        auto page = std::make_shared<QPointer<QWidget>>();
+        channel::ChannelPageHooks hooks;
+        hooks.openCropper = [page](const QString &path, std::function<void(QByteArray)> onCropped) {
+            openImageCropper(page->data(), path, std::move(onCropped));
+        };
+        hooks.loadImage = app->images.loader();
+        hooks.siteAddress = config::siteAddress();
+        auto *editor = new channel::ChannelEditorPage(channelServices(*app, page), std::move(hooks));
+        *page = editor;
+        return editor;
+    });
+    setRoutePageBuilder(QStringLiteral("channel_settings"), [app](const RouteState &) -> QWidget * {
+        auto page = std::make_shared<QPointer<QWidget>>();
+        auto *settings = new channel::ChannelSettingsPage(channelServices(*app, page));
+        *page = settings;
+        return settings;
+    });
+    setIdentityCheckDialog([app](QWidget *from, const db::User &account, std::function<void()> onVerified) {
+        auto sheet = std::make_shared<IdentityVerificationSheet>();
+        initVerifyIdentityDialog(*sheet, std::move(onVerified), account.mobile.value_or(QString()));
+        auto accounts = std::make_shared<profile::AccountService>(app->hub.apiClient(), app->localStore);
+        sheet->verify = [accounts](QString mobile, QString code) -> QCoro::Task<int> {
+            auto check = accounts->verifyNationalCode(mobile, code);
+            const int result = co_await std::move(check);
+            co_return result;
+        };
+        sheet->showToast = [](const QString &text, bool error) { showToast(text, error); };
+        showIdentityVerificationSheet(from, std::move(sheet));
+    });
 
     setRoutePageBuilder(QStringLiteral("colleagues"), [app](const RouteState &) -> QWidget * {
         return colleagues::createColleaguesPage(app->hub, app->localStore);

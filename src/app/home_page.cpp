@@ -48,7 +48,7 @@ QWidget *makeHomeDeskPage(AppServices &services, bool openDoor) {
     home::AccountMenuServices menu;
     menu.localStore = &services.localStore;
     menu.socketHolder = &services.socketHolder;
-    menu.hasChannel = [app] { return app->channel.has_value(); };
+    menu.hasChannel = [app] { return app->myChannel.has_value(); };
     menu.assetsRoot = assetsFolder();
     auto *view = new home::HomeDeskView(desk, std::move(menu), home::HomeDeskHooks{});
     auto *frame = new home::HomePageFrame(view);

@@ -25,6 +25,8 @@ public:
         return true;
     }
     void drop() { callback_ = {}; }
+    // Takes the waiting callback out (empty when none waits).
+    PageResultCallback take() { return std::exchange(callback_, {}); }
 
 private:
     PageResultCallback callback_;

@@ -70,7 +70,7 @@ protected:
     ApiHub hub;
     QString scope = uniqueScope();
     QStringList shown;
-    std::optional<Json> channel = Json{{"_id", "ch-1"}, {"link", "agency"}};
+    std::optional<Channel> channel = Channel{{}, "ch-1", {}, {}, "agency", {}, 0, {}};
 };
 
 // ---- Menu entries ----
@@ -233,7 +233,7 @@ TEST_F(FileActionTest, EachKeyItsEvent) {
     runFileCardAction(nullptr, QStringLiteral("pin"), host);
     EXPECT_TRUE(sent.empty());
     // No channel record: the channel entry stops at its toast.
-    std::optional<Json> none;
+    std::optional<Channel> none;
     host.myChannel = &none;
     runFileCardAction(card, QStringLiteral("share_to_public"), host);
     EXPECT_TRUE(sent.empty());
@@ -256,10 +256,10 @@ TEST_F(FileActionTest, QueriesAndPreviewAddress) {
 
     FileItem item;
     item.file.autoCode = 1234;
-    EXPECT_EQ(filePreviewAddress("https://kelvaro.ir/", Json{{"link", "agency"}}, item),
+    EXPECT_EQ(filePreviewAddress("https://kelvaro.ir/", Channel{{}, {}, {}, {}, "agency", {}, 0, {}}, item),
               QStringLiteral("https://kelvaro.ir/agency/1234"));
     // Only a web address opens.
-    EXPECT_EQ(filePreviewAddress("file:///etc/", Json{{"link", "x"}}, item), QString());
+    EXPECT_EQ(filePreviewAddress("file:///etc/", Channel{{}, {}, {}, {}, "x", {}, 0, {}}, item), QString());
     EXPECT_EQ(filePreviewAddress("javascript:alert(1)//", std::nullopt, item), QString());
     EXPECT_EQ(labelOfKey("label_4"), 4);
     EXPECT_EQ(labelOfKey("label_"), 0);

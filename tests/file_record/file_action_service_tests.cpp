@@ -57,7 +57,7 @@ protected:
     }
     Json lastRequest() { return serviceRequests(scope).back(); }
 
-    std::optional<Json> channel = Json{{"_id", "ch-1"}};
+    std::optional<Channel> channel = Channel{{}, "ch-1", {}, {}, {}, {}, 0, {}};
     sync::FileService files{local, hub};
     sync::ChannelService channels{hub, local, &channel};
     db::User me;

@@ -321,16 +321,17 @@ TEST_F(HomeTest, MembersCountOnlyTheirTasks) {
 }
 
 TEST_F(HomeTest, ChannelFetchFillsTheSlot) {
-    std::optional<Json> mine;
+    std::optional<Channel> mine;
     ChannelService channels(hub, local, &mine);
-    deskState({{"channel", {{"_id", "ch1"}, {"name", "کانال"}}}});
+    deskState({{"channel", {{"user_ref", "u1"}, {"_id", "ch1"}, {"title", "کانال"}, {"image", ""},
+                            {"link", "amlak"}, {"description", ""}, {"permission", 0}}}});
     EXPECT_TRUE(runTask(channels.fetchMyChannel()));
     ASSERT_TRUE(mine);
-    EXPECT_EQ((*mine)["_id"], "ch1");
-    // A failed request leaves it.
+    EXPECT_EQ(mine->id, "ch1");
+    // An answer without a record leaves it.
     deskState({{"channel", nullptr}});
     EXPECT_FALSE(runTask(channels.fetchMyChannel()));
-    EXPECT_EQ((*mine)["_id"], "ch1");
+    EXPECT_EQ(mine->id, "ch1");
 }
 
 TEST_F(HomeTest, PaymentRepositoryKeepsItsHubAndStore) {

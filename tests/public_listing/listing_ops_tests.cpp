@@ -77,7 +77,7 @@ protected:
         return e;
     }
 
-    std::optional<Json> myChannel = Json{{"_id", "ch-1"}, {"link", "amlak"}};
+    std::optional<Channel> myChannel = Channel{{}, "ch-1", {}, {}, "amlak", {}, 0, {}};
     std::shared_ptr<sync::PublicListingService> listing;
     std::shared_ptr<sync::ChannelService> channel;
     int redraws = 0, closes = 0, finishes = 0, leftAtStart = 0;
@@ -370,7 +370,7 @@ TEST_F(ListingTest, ThePublicLinkPanelReadsTheStoredFile) {
     EXPECT_EQ(requestsTo("/v1/channel/property_remove").size(), 2u);
     EXPECT_TRUE(shown.contains(sync::kNoOwnChannel));
 
-    loadPublicLinkPanel(panel, files, file.id, Json{{"_id", "ch-1"}}, site);
+    loadPublicLinkPanel(panel, files, file.id, Channel{{}, "ch-1", {}, {}, {}, {}, 0, {}}, site);
     EXPECT_TRUE(panel.link.isEmpty());
     loadPublicLinkPanel(panel, files, file.id + 1000, myChannel, site);
     EXPECT_FALSE(panel.item);

@@ -73,6 +73,7 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("elevatorPassenger"), AppIcon::elevatorPassenger},
         {QStringLiteral("fileDocument"), AppIcon::fileDocument},
         {QStringLiteral("accountCheck"), AppIcon::accountCheck},
+        {QStringLiteral("cameraPlus"), AppIcon::cameraPlus},
         {QStringLiteral("calendar"), AppIcon::calendar},
         {QStringLiteral("chartAreaspline"), AppIcon::chartAreaspline},
         {QStringLiteral("chevronDown"), AppIcon::chevronDown},
@@ -264,6 +265,9 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("file-document");
         case AppIcon::accountCheck:
             return QStringLiteral("account-check");
+        // The packaged font has no camera with a plus: the plain camera.
+        case AppIcon::cameraPlus:
+            return QStringLiteral("camera");
         // The packaged font has no outline calendars: their filled forms.
         case AppIcon::calendarTextOutline:
             return QStringLiteral("calendar-text");
@@ -684,6 +688,7 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::elevatorPassenger:
             case AppIcon::fileDocument:
             case AppIcon::accountCheck:
+            case AppIcon::cameraPlus:
             case AppIcon::select:
             case AppIcon::history:
             case AppIcon::web:

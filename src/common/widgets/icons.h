@@ -117,6 +117,7 @@ enum class AppIcon {
     // The file editor's glyphs.
     fileDocument,
     accountCheck,
+    cameraPlus,
     // The notes page's glyphs.
     calendarTextOutline,
     calendarOutline,

@@ -25,6 +25,26 @@ void paintOverlayMenuRow(QWidget &row, AppIcon icon, const QString &label, int f
                QFontMetrics(p.font()).elidedText(label, Qt::ElideRight, int(text.width())));
 }
 
+void paintOverlayMenuBackdrop(QPainter &painter, const QRect &area, const QImage &blurred, const QColor &tint,
+                              const QPixmap &source, const QRectF &sourceBox, double progress) {
+    painter.setOpacity(progress);
+    if (!blurred.isNull()) painter.drawImage(area, blurred);
+    painter.fillRect(area, tint);
+    painter.setOpacity(1);
+    if (!source.isNull()) painter.drawPixmap(sourceBox, source, QRectF(source.rect()));
+}
+
+void paintOverlayMenuPop(QPainter &painter, const QPixmap &snapshot, const QRectF &panel, double scale,
+                         double progress) {
+    painter.save();
+    painter.setOpacity(std::clamp(progress * 2, 0.0, 1.0));
+    painter.translate(panel.center());
+    painter.scale(scale, scale);
+    painter.translate(-panel.center());
+    painter.drawPixmap(panel.topLeft(), snapshot);
+    painter.restore();
+}
+
 namespace {
 
 constexpr int kEdge = 8;         // the menu keeps this far from the overlay's edges

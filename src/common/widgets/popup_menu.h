@@ -4,6 +4,8 @@
 // label. A tap outside or the back key closes it without a choice.
 
 #include <QCoro/QCoroTask>
+#include <QImage>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <QVariant>
@@ -40,6 +42,13 @@ QRect popupMenuRect(const MenuAnchor &anchor, const QSize &menu, const QSize &ov
 // One row of a card's or a binder's overlay menu: a light shade under the mouse, the icon of 22
 // at the right edge and the label, elided, right-aligned beside it.
 void paintOverlayMenuRow(QWidget &row, AppIcon icon, const QString &label, int fontSize);
+// The page under such a menu: its blurred copy and the barrier tint fading in, then the card or
+// tile the menu belongs to, unblurred, where it stood.
+void paintOverlayMenuBackdrop(QPainter &painter, const QRect &area, const QImage &blurred, const QColor &tint,
+                              const QPixmap &source, const QRectF &sourceBox, double progress);
+// The menu's panel growing about its centre by `scale`, fully shown by half the way.
+void paintOverlayMenuPop(QPainter &painter, const QPixmap &snapshot, const QRectF &panel, double scale,
+                         double progress);
 
 class PopupMenu : public ModalRoute {
     Q_OBJECT

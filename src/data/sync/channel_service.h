@@ -3,23 +3,39 @@
 // channel record is handed in, so every screen reads the same record.
 
 #include <QCoro/QCoroTask>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "data/sync/local_store.h"
 #include "data/sync/public_listing.h"
 #include "network/api_hub.h"
+#include "network/channel_api.h"
 
 namespace kelvaro::sync {
 
 class ChannelService {
 public:
-    ChannelService(ApiHub &hub, LocalStore &local, std::optional<Json> *myChannel)
+    ChannelService(ApiHub &hub, LocalStore &local, std::optional<Channel> *myChannel)
         : hub_(&hub), local_(&local), myChannel_(myChannel) {}
 
     // GET channel/ with the signed-in account's tokens; a `data` record becomes the user's
-    // channel record. Gives whether one came; a failed request leaves the record as it was.
-    QCoro::Task<bool> fetchMyChannel();
+    // channel. None without an answer or a record: the slot is left as it was. A malformed
+    // record throws.
+    QCoro::Task<std::optional<Channel>> fetchMyChannel();
+    // Creates (no id) or edits the channel; the answer's record replaces the slot. False without
+    // an answer; a malformed record throws.
+    QCoro::Task<bool> saveChannel(QString description, std::optional<QString> channelId, QString image,
+                                  QString link, QString title);
+    // Removes the channel; once the service confirmed, the owner's published files are taken off
+    // locally and the slot is emptied (also when the local step fails, which is logged). Without
+    // an id nothing is sent and the hub says the channel is incomplete.
+    QCoro::Task<bool> deleteChannel(QString channelId);
+    // False at once for a link that is not one path segment; else the answer's data.valid.
+    QCoro::Task<bool> validateChannelLink(QString link);
+    // PUT the permission and agents; the answer's record replaces the slot. Without an id nothing
+    // is sent and the hub says the channel is incomplete.
+    QCoro::Task<bool> saveChannelSettings(QStringList agents, QString channelId, qint64 permission);
     // PUT channel/property_remove {channel_id, property_id}; on an answer the stored file's
     // listing status becomes unpublished (0). False without an answer, when the local mark
     // fails, or without either id (nothing sent, the hub's message says which).
@@ -42,12 +58,19 @@ private:
 
     ApiHub *hub_;
     LocalStore *local_;
-    std::optional<Json> *myChannel_;
+    std::optional<Channel> *myChannel_;
 };
 
+// Marks the owner account's published files outside the recycle bin unpublished with view count
+// 0, in passes of `pass` files (each pass one batch write). `between` runs after each pass and
+// may yield to the event loop. Throws on a store error.
+QCoro::Task<std::size_t> unpublishOwnFiles(LocalStore &local, std::size_t pass = 100,
+                                           std::function<QCoro::Task<>()> between = {});
+
+inline const QString kChannelIncomplete = QStringLiteral("اطلاعات کانال شما ناقص است.");
 inline const QString kNoOwnChannel = QStringLiteral("هنوز کانالی برای شما ساخته نشده است.");
 
-// A text of the user's channel record (its `link`); "" without a record or the key.
-QString myChannelText(const std::optional<Json> &channel, const char *key);
+// The channel's link; "" without a channel.
+QString myChannelLink(const std::optional<Channel> &channel);
 
 }  // namespace kelvaro::sync

@@ -14,6 +14,15 @@ std::optional<db::User> StoreRepository::cachedCurrentUser() const {
     return local_->currentUser;
 }
 
+bool StoreRepository::markIdentityVerified() const {
+    std::optional<db::User> user = cachedCurrentUser();
+    if (!user) return false;
+    user->identityVerified = true;
+    saveEntityWithRelations(*this, *user);
+    local_->currentUser = *user;
+    return true;
+}
+
 db::User StoreRepository::userOrCurrent(const std::optional<db::User> &user) const {
     if (user) return *user;
     if (auto current = cachedCurrentUser()) return *current;

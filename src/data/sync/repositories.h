@@ -25,6 +25,9 @@ public:
 
     // The LocalStore's cached current user, loaded first when the cache is empty.
     std::optional<db::User> cachedCurrentUser() const;
+    // The cached signed-in user becomes identity-verified and is stored with its links; false
+    // (nothing changed) without one.
+    bool markIdentityVerified() const;
     // The given user; else the cached current user; else a new, unsaved User.
     db::User userOrCurrent(const std::optional<db::User> &user = std::nullopt) const;
     bool isStandaloneUser(const std::optional<db::User> &user = std::nullopt) const;

@@ -364,6 +364,23 @@ SheetRoute *FileMediaSection::confirmRemoval(const MediaItemRef &item) {
     return showAppSheet(std::move(sheet), this);
 }
 
+PopupMenuItem FileMediaSection::removalEntry(int value, const MediaItemRef &item) {
+    QPointer<FileMediaSection> self(this);
+    const std::weak_ptr<MediaItem> weak = item;
+    PopupMenuItem remove;
+    remove.value = value;
+    remove.label = kDeleteMenuText;
+    remove.icon = AppIcon::deleteIcon;
+    remove.onChosen = [self, weak] {
+        const MediaItemRef it = weak.lock();
+        // After the menu has closed, so the sheet opens over the page.
+        if (self && it) QTimer::singleShot(0, self, [self, it] {
+                if (self) self->confirmRemoval(it);
+            });
+    };
+    return remove;
+}
+
 PopupMenu *FileMediaSection::showPictureMenu(const MediaItemRef &item, const QPoint &globalPoint) {
     if (!item || !item->url) return nullptr;
     QPointer<FileMediaSection> self(this);
@@ -378,37 +395,14 @@ PopupMenu *FileMediaSection::showPictureMenu(const MediaItemRef &item, const QPo
         if (self && it && it->url && self->settings_.editor.coverChosen) self->settings_.editor.coverChosen(*it->url);
     };
     entries.push_back(std::move(cover));
-    PopupMenuItem remove;
-    remove.value = 1;
-    remove.label = kDeleteMenuText;
-    remove.icon = AppIcon::deleteIcon;
-    remove.onChosen = [self, weak] {
-        const MediaItemRef it = weak.lock();
-        // After the menu has closed, so the sheet opens over the page.
-        if (self && it) QTimer::singleShot(0, self, [self, it] {
-                if (self) self->confirmRemoval(it);
-            });
-    };
-    entries.push_back(std::move(remove));
+    entries.push_back(removalEntry(1, item));
     return showPopupMenu(this, globalPoint, std::move(entries));
 }
 
 PopupMenu *FileMediaSection::showVideoMenu(const MediaItemRef &item, const QPoint &globalPoint) {
     if (!item || !item->url) return nullptr;
-    QPointer<FileMediaSection> self(this);
-    const std::weak_ptr<MediaItem> weak = item;
     std::vector<PopupMenuItem> entries;
-    PopupMenuItem remove;
-    remove.value = 0;
-    remove.label = kDeleteMenuText;
-    remove.icon = AppIcon::deleteIcon;
-    remove.onChosen = [self, weak] {
-        const MediaItemRef it = weak.lock();
-        if (self && it) QTimer::singleShot(0, self, [self, it] {
-                if (self) self->confirmRemoval(it);
-            });
-    };
-    entries.push_back(std::move(remove));
+    entries.push_back(removalEntry(0, item));
     return showPopupMenu(this, globalPoint, std::move(entries));
 }
 

@@ -23,6 +23,7 @@ namespace kelvaro {
 class MediaService;
 class SheetRoute;
 class PopupMenu;
+struct PopupMenuItem;
 }  // namespace kelvaro
 
 namespace kelvaro::file_editor {
@@ -119,6 +120,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The menus' delete entry: it asks first, once the menu has closed.
+    PopupMenuItem removalEntry(int value, const MediaItemRef &item);
     void layTiles();
     void removeFromSection(bool picture, MediaItemRef item);
     bool anyPending() const;

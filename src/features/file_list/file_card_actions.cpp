@@ -175,12 +175,8 @@ QString relatedFilesQueryText(const db::File &file) {
     return jsonText(args.toRouteMap());
 }
 
-QString filePreviewAddress(const QString &site, const std::optional<Json> &channel, const db::FileItem &item) {
-    QString link;
-    if (channel && channel->is_object()) {
-        const auto it = channel->find("link");
-        if (it != channel->end() && it->is_string()) link = QString::fromStdString(it->get<std::string>());
-    }
+QString filePreviewAddress(const QString &site, const std::optional<Channel> &channel, const db::FileItem &item) {
+    const QString link = channel ? channel->link : QString();
     QString base = site;
     if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
     const QString address = base + link + QLatin1Char('/') + sync::fileCodeText(item);

@@ -40,7 +40,7 @@ std::vector<FileCardMenuEntry> fileActionsMenuEntries(const FileCardMenuContext 
 // Where a card's flows send their events, and the user's channel record as last fetched.
 struct FileCardActionHost {
     std::function<void(FileListStateHolder::Event)> send;
-    const std::optional<Json> *myChannel = nullptr;
+    const std::optional<Channel> *myChannel = nullptr;
     sync::LocalStore *local = nullptr;
 };
 
@@ -66,7 +66,7 @@ QString fileEditorQueryText(const db::File &file);
 QString relatedFilesQueryText(const db::File &file);
 // The public preview address: the site, the channel's link, "/", the code; empty unless it is an
 // http(s) address.
-QString filePreviewAddress(const QString &site, const std::optional<Json> &channel, const db::FileItem &item);
+QString filePreviewAddress(const QString &site, const std::optional<Channel> &channel, const db::FileItem &item);
 // A label key's number: what follows "label_", 0 when it is no number.
 int labelOfKey(const QString &key);
 

@@ -17,6 +17,7 @@
 #include "common/screen_lifecycle.h"
 #include "common/state_holder.h"
 #include "data/sync/local_store.h"
+#include "network/channel_api.h"
 #include "features/file_list/file_list_events.h"
 #include "features/shared/file_list_scroll.h"
 #include "features/shared/file_list_state.h"
@@ -41,7 +42,7 @@ struct FileListServices {
     // The page's grid of a binder or search list; one column of no height when unset.
     std::function<FileListGrid()> cardGrid;
     // The user's own channel record as last fetched (its "_id" takes a file off the channel).
-    std::optional<Json> *myChannel = nullptr;
+    std::optional<Channel> *myChannel = nullptr;
     // Told when the card layout was switched and stored.
     std::function<void(const db::Settings &)> settingsChanged;
     // The current time in milliseconds since 1970 (the registration-date window); the clock when unset.

@@ -296,6 +296,7 @@ QCoro::Task<> LoginController::handle(const AccountChosen &e) {
         stopLoading();
         co_return;
     }
+    if (context_.loggedIn) context_.loggedIn();
     if (context_.saveWidgetData)
         context_.saveWidgetData(QStringLiteral("user_name"), owner->fullName.value_or(QString()));
     if (context_.updateHomeWidget) context_.updateHomeWidget();

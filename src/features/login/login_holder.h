@@ -37,6 +37,8 @@ struct LoginContext {
     // The home-screen widget channel; nothing answers it on the desktop.
     std::function<void(const QString &id, const QString &data)> saveWidgetData;
     std::function<void()> updateHomeWidget;
+    // Runs after every successful login (the shell forgets the previous user's channel).
+    std::function<void()> loggedIn;
     // The pause between one view leaving and the next coming in.
     std::chrono::milliseconds stepDelay{320};
 };

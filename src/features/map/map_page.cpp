@@ -243,7 +243,8 @@ MapPreviewLayer::MapPreviewLayer(QWidget *window, const MapFileMarker &marker, c
         new AppText(kViewFileText, textStyle(std::nullopt, false, QColor(Qt::white), Qt::AlignCenter)));
     column->addWidget(button);
     card_->setFixedWidth(250);
-    card_->adjustSize();
+    // Long amounts wrap: the height follows the fixed width, or the rows are cut.
+    card_->setFixedHeight(column->hasHeightForWidth() ? column->heightForWidth(250) : column->sizeHint().height());
     card_->move(mapPreviewCardPosition(box_, rent));
 
     // The fade of the whole layer, then the card's pulse.

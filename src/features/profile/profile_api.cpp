@@ -76,4 +76,14 @@ QCoro::Task<std::optional<Json>> AccountApi::removeProfileImage(SessionTokens to
     co_return answer;
 }
 
+QCoro::Task<std::optional<Json>> AccountApi::setNationalCode(QString nationalCode, QString mobile,
+                                                             SessionTokens tokens) {
+    Json body = Json::object();
+    body["national_code"] = nationalCode.toStdString();
+    body["mobile"] = mobile.toStdString();
+    auto answer = co_await client_->requestWithTokens(QStringLiteral("jibit/set_national_code"),
+                                                      QStringLiteral("PUT"), std::move(body), std::move(tokens));
+    co_return answer;
+}
+
 }  // namespace kelvaro::profile

@@ -27,6 +27,8 @@ public:
     QCoro::Task<std::optional<Json>> setProfileImage(QString reference, SessionTokens tokens);
     // DELETE account/profile.
     QCoro::Task<std::optional<Json>> removeProfileImage(SessionTokens tokens);
+    // PUT jibit/set_national_code {national_code, mobile}.
+    QCoro::Task<std::optional<Json>> setNationalCode(QString nationalCode, QString mobile, SessionTokens tokens);
 
 private:
     ApiClient *client_;

@@ -81,6 +81,20 @@ QCoro::Task<std::optional<QString>> AccountService::setProfileImage(QString refe
     co_return url;
 }
 
+QCoro::Task<int> AccountService::verifyNationalCode(QString mobile, QString nationalCode) {
+    sync::LocalStore *local = local_;
+    SessionTokens pair = sync::signedInTokens(*local);
+    auto request = api_.setNationalCode(nationalCode, mobile, pair);
+    const std::optional<Json> answer = co_await std::move(request);
+    if (!answer || !answer->is_object()) co_return -1;
+    const auto data = answer->find("data");
+    if (data == answer->end() || !data->is_object()) co_return -1;
+    const auto match = data->find("match");
+    if (match == data->end() || !match->is_boolean() || !match->get<bool>()) co_return 0;
+    local->entityBox<sync::UserRepository>().markIdentityVerified();
+    co_return 1;
+}
+
 QCoro::Task<std::optional<QString>> AccountService::removeProfileImage() {
     SessionTokens pair = sync::signedInTokens(*local_);
     auto answer = co_await api_.removeProfileImage(pair);

@@ -32,6 +32,10 @@ public:
     QCoro::Task<std::optional<QString>> setProfileImage(QString reference);
     QCoro::Task<std::optional<QString>> removeProfileImage();
 
+    // Has the service match the national code with the mobile number: 1 on a match (the account
+    // is then marked verified), 0 on a mismatch, -1 without an answer or its data.
+    QCoro::Task<int> verifyNationalCode(QString mobile, QString nationalCode);
+
     // Puts the account into the store; true.
     bool saveCurrentAccount(db::User &account);
 

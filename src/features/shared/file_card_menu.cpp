@@ -213,23 +213,12 @@ void FileCardPopupMenu::resizeEvent(QResizeEvent *event) {
 }
 
 void FileCardPopupMenu::paintBackdrop(QPainter &painter, double progress) {
-    painter.setOpacity(progress);
-    if (!blurred_.isNull()) painter.drawImage(rect(), blurred_);
-    painter.fillRect(rect(), barrierColour());
-    painter.setOpacity(1);
-    if (!options_.face.isNull()) painter.drawPixmap(options_.cardRect, options_.face);
+    paintOverlayMenuBackdrop(painter, rect(), blurred_, barrierColour(), options_.face, QRectF(options_.cardRect),
+                             progress);
 }
 
 void FileCardPopupMenu::paintTransition(QPainter &painter, const QPixmap &snapshot, double progress) {
-    const QRectF card = panelRect();
-    const double scale = fileCardMenuPopScale(progress * kFileCardMenuPopMs);
-    painter.save();
-    painter.setOpacity(std::clamp(progress * 2, 0.0, 1.0));
-    painter.translate(card.center());
-    painter.scale(scale, scale);
-    painter.translate(-card.center());
-    painter.drawPixmap(card.topLeft(), snapshot);
-    painter.restore();
+    paintOverlayMenuPop(painter, snapshot, panelRect(), fileCardMenuPopScale(progress * kFileCardMenuPopMs), progress);
 }
 
 void FileCardPopupMenu::keyPressEvent(QKeyEvent *event) {

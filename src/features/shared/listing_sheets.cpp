@@ -192,10 +192,10 @@ QString publicLinkText(const QString &siteAddress, const QString &channelLink, c
 }
 
 void loadPublicLinkPanel(PublicLinkPanelModel &panel, const sync::FileRepository &files, db::Id localId,
-                         const std::optional<Json> &myChannel, const QString &siteAddress) {
+                         const std::optional<Channel> &myChannel, const QString &siteAddress) {
     panel.item = sync::getFileById(files, localId);
     panel.published = panel.item && panel.item->file.adStatus == db::AdStatus::published;
-    panel.link = panel.item ? publicLinkText(siteAddress, sync::myChannelText(myChannel, "link"), *panel.item)
+    panel.link = panel.item ? publicLinkText(siteAddress, sync::myChannelLink(myChannel), *panel.item)
                             : QString();
     if (panel.update) panel.update();
 }

@@ -129,7 +129,7 @@ struct PublicLinkPanelModel {
 QString publicLinkText(const QString &siteAddress, const QString &channelLink, const db::FileItem &item);
 // The stored file by local id; published exactly when its AdStatus is published.
 void loadPublicLinkPanel(PublicLinkPanelModel &panel, const sync::FileRepository &files, db::Id localId,
-                         const std::optional<Json> &myChannel, const QString &siteAddress);
+                         const std::optional<Channel> &myChannel, const QString &siteAddress);
 
 // The panel's file taken off the user's own channel; when the service agreed the panel shows it
 // unpublished. No channel or no server id sends nothing and says so.

@@ -15,7 +15,10 @@
 const crypto = require('crypto');
 
 module.exports = function (api) {
-  api.seed((state) => {
+  api.seed((state, { demo }) => {
+    // Local demo runs keep what was uploaded and hand out an address on this service, so an
+    // uploaded picture shows again when it is reopened; tests keep the fixed address below.
+    state.keepUploads = Boolean(demo);
     state.data.uploads = {};
     state.data.partLog = [];
     state.data.partsInFlight = 0;
@@ -104,6 +107,7 @@ module.exports = function (api) {
     if (problems.length) return { status: 400, body: { message: problems.join(', ') } };
     const tag = crypto.createHash('md5').update(bytes).digest('hex');
     upload.tags[n] = tag;
+    if (ctx.state.keepUploads) (upload.bytes || (upload.bytes = {}))[n] = bytes;
     return { status: 200, headers: { ETag: `"${tag}"` }, body: {} };
   });
 
@@ -122,7 +126,30 @@ module.exports = function (api) {
       return api.fail(400, 'بخش‌های بارگذاری ناقص است');
     }
     upload.finished = true;
+    if (ctx.state.keepUploads && upload.bytes) {
+      const chunks = [];
+      for (let n = 1; n <= upload.parts; n += 1) chunks.push(upload.bytes[n] || Buffer.alloc(0));
+      upload.content = Buffer.concat(chunks);
+      delete upload.bytes;
+      const scope = encodeURIComponent(ctx.state.name);
+      return api.ok({ location: `http://${ctx.headers.host}/t/${scope}/uploaded/${upload.fileId}` });
+    }
     return api.ok({ location: `https://files.kelvaro.test/${upload.fileKey}` });
+  });
+
+  api.route('GET', '/uploaded/:id', (ctx) => {
+    const upload = ctx.state.data.uploads[String(ctx.id)];
+    if (!upload || !upload.content) return { status: 404, body: { message: 'not found' } };
+    const bytes = upload.content;
+    const type = typeof upload.mime === 'string' && /^[a-z]+\/[a-z0-9.+-]+$/.test(upload.mime)
+      ? upload.mime : 'application/octet-stream';
+    return {
+      status: 200,
+      respond: (res) => {
+        res.writeHead(200, { 'Content-Type': type, 'Content-Length': bytes.length });
+        res.end(bytes);
+      },
+    };
   });
 
   api.route('GET', '/upload-stats', (ctx) => ({

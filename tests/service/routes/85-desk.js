@@ -6,7 +6,7 @@
 //   /__state {data: {desk: {
 //     count:         {task, conversation}     the answer's data.count (absent: {task: 0, conversation: 0})
 //     announcements: [record, …]              the answer's data (absent: none)
-//     channel:       record | null            the answer's data of GET channel/
+//     channel:       record | null            GET channel/ for a caller without a bound user (routes/80-channel.js)
 //     member:        true                     every token counts as a plain agency member
 //   }}}
 // A token bound by the sign-in (routes/50-auth.js) to a membership that is not the deputy's is
@@ -51,16 +51,23 @@ function generatedFiles(records, now) {
       dates: { register: now - age, create: now - age },
       status: { delete: i % 53 === 0, is_private: false, ad: 0, pin: i % 17 === 0 },
       wc: [1],
-      customer_ref: { _id: `demo-gc${i}`, name_family: NAMES[i % NAMES.length], mobile_1: `0912${String(3000000 + i * 97).padStart(7, '0')}`, type: [1] },
+      customer_ref: { _id: `demo-gc${i % NAMES.length}` },
     };
-    // Spread over about 6 × 6 km of central Tehran, so a tap on the map finds files around it.
-    file.map = { lat: 35.6892 + (((i * 37) % 61) - 30) * 0.001, lng: 51.389 + (((i * 53) % 71) - 35) * 0.001 };
+    // Spread over about 10 × 6 km of Tehran, from the city's centre up to the demo account's own
+    // point (Vanak), so the map finds files around where it opens and around the city's centre.
+    file.map = { lat: 35.6892 + ((i * 37) % 91) * 0.001, lng: 51.37 + ((i * 53) % 71) * 0.001 };
     if (districts.length) file.district = [districts[i % districts.length]];
     if (hashtags.length && i % 3 === 0) file.hashtag = [hashtags[(i / 3) % hashtags.length]];
     if (agents.length && i % 5 === 0) file.agent_ref = { _id: agents[i % agents.length] };
     out.push(file);
   }
   return out;
+}
+
+function generatedOwners() {
+  return NAMES.map((name, k) => ({
+    _id: `demo-gc${k}`, name_family: name, mobile_1: `0912${String(3000000 + k * 97).padStart(7, '0')}`, type: [1, 3],
+  }));
 }
 
 module.exports = function (api) {
@@ -76,6 +83,9 @@ module.exports = function (api) {
     const initial = state.data.initial;
     if (initial && initial.records && Array.isArray(initial.records.property)) {
       initial.records.property.push(...generatedFiles(records, Date.now()));
+      // Their owners: six contacts with many files each, so cards and the map name an owner.
+      if (!Array.isArray(initial.records.contact)) initial.records.contact = [];
+      initial.records.contact.push(...generatedOwners());
     }
   });
 
@@ -177,13 +187,6 @@ module.exports = function (api) {
     desk(ctx.state).seen.push(ctx.params.id);
     return api.ok({ _id: ctx.params.id });
   }));
-
-  const channel = api.guarded((ctx) => {
-    const d = desk(ctx.state);
-    return api.ok(d.channel === undefined ? null : d.channel);
-  });
-  api.route('GET', '/v1/channel', channel);
-  api.route('GET', '/v1/channel/', channel);
 
   api.route('DELETE', '/v1/shelf/:id', api.guarded((ctx) => {
     if (!managerLevel(ctx)) return api.fail(403, 'دسترسی شما به این بخش توسط مدیریت محدود شده است.');

@@ -232,24 +232,12 @@ QRect BinderTileMenu::panelRect() const {
 }
 
 void BinderTileMenu::paintBackdrop(QPainter &painter, double progress) {
-    painter.setOpacity(progress);
-    if (!blurred_.isNull()) painter.drawImage(rect(), blurred_);
-    QColor tint = barrierColour();
-    painter.fillRect(rect(), tint);
-    painter.setOpacity(1);
-    if (!tileCopy_.isNull()) painter.drawPixmap(tileRect_.topLeft(), tileCopy_);
+    paintOverlayMenuBackdrop(painter, rect(), blurred_, barrierColour(), tileCopy_,
+                             QRectF(tileRect_.topLeft(), tileCopy_.deviceIndependentSize()), progress);
 }
 
 void BinderTileMenu::paintTransition(QPainter &painter, const QPixmap &snapshot, double progress) {
-    const QRectF card = panelRect();
-    const double scale = popScale(progress * kBinderMenuMs);
-    painter.save();
-    painter.setOpacity(std::clamp(progress * 2, 0.0, 1.0));
-    painter.translate(card.center());
-    painter.scale(scale, scale);
-    painter.translate(-card.center());
-    painter.drawPixmap(card.topLeft(), snapshot);
-    painter.restore();
+    paintOverlayMenuPop(painter, snapshot, panelRect(), popScale(progress * kBinderMenuMs), progress);
 }
 
 void BinderTileMenu::keyPressEvent(QKeyEvent *event) {
