@@ -132,7 +132,7 @@ struct Band {
     bool shortEdgeTop = false;
 };
 
-struct BoxSpec {
+struct BoxPlan {
     QRectF rect;
     QColor fill;
     PosterText text = PosterText::city;
@@ -143,25 +143,25 @@ struct BoxSpec {
     QMargins padding;
 };
 
-BoxSpec makeBox(const QRectF &rect, QColor fill, PosterText text, std::optional<QColor> ink) {
-    BoxSpec spec;
-    spec.rect = rect;
-    spec.fill = fill;
-    spec.text = text;
-    spec.textColour = ink;
-    return spec;
+BoxPlan makeBox(const QRectF &rect, QColor fill, PosterText text, std::optional<QColor> ink) {
+    BoxPlan plan;
+    plan.rect = rect;
+    plan.fill = fill;
+    plan.text = text;
+    plan.textColour = ink;
+    return plan;
 }
 
 // A filled shape with one field centred in it.
 class PosterBox : public QWidget {
 public:
-    PosterBox(const BoxSpec &spec, std::shared_ptr<PosterTextModel> model, QWidget *parent)
-        : QWidget(parent), spec_(spec) {
+    PosterBox(const BoxPlan &plan, std::shared_ptr<PosterTextModel> model, QWidget *parent)
+        : QWidget(parent), plan_(plan) {
         setObjectName(QStringLiteral("posterBox"));
-        setGeometry(pixelRect(spec.rect));
-        field_ = new PosterTextField(std::move(model), {spec.fontSize, spec.textColour}, this);
+        setGeometry(pixelRect(plan.rect));
+        field_ = new PosterTextField(std::move(model), {plan.fontSize, plan.textColour}, this);
         const int fieldHeight = std::min(height(), field_->sizeHint().height());
-        const QMargins &m = spec.padding;
+        const QMargins &m = plan.padding;
         field_->setGeometry(m.left(), (height() - fieldHeight) / 2, width() - m.left() - m.right(), fieldHeight);
     }
 
@@ -169,13 +169,13 @@ protected:
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath path = spec_.band ? slantedBandPath(size(), spec_.band->slantOnLeft, spec_.band->shortEdgeTop)
-                                             : roundedPath(QRectF(rect()), spec_.corners);
-        p.fillPath(path, spec_.fill);
+        const QPainterPath path = plan_.band ? slantedBandPath(size(), plan_.band->slantOnLeft, plan_.band->shortEdgeTop)
+                                             : roundedPath(QRectF(rect()), plan_.corners);
+        p.fillPath(path, plan_.fill);
     }
 
 private:
-    BoxSpec spec_;
+    BoxPlan plan_;
     PosterTextField *field_;
 };
 
@@ -235,8 +235,8 @@ public:
         return posterSwatches()[size_t(std::clamp(data_.swatch, 0, int(posterSwatches().size()) - 1))];
     }
 
-    void addBox(const BoxSpec &spec) {
-        auto *box = new PosterBox(spec, data_.texts[size_t(spec.text)], this);
+    void addBox(const BoxPlan &plan) {
+        auto *box = new PosterBox(plan, data_.texts[size_t(plan.text)], this);
         box->show();
     }
 
@@ -260,8 +260,8 @@ public:
         const double top = h_ - 75 - 35;
         const QColor fill = faded(kWhite, 0.7);
         if (data_.showPrice) {
-            BoxSpec first = makeBox(QRectF(w_ - share, top, share, 35), fill, PosterText::price1, AppColors::text);
-            BoxSpec second = makeBox(QRectF(0, top, share, 35), fill, PosterText::price2, AppColors::text);
+            BoxPlan first = makeBox(QRectF(w_ - share, top, share, 35), fill, PosterText::price1, AppColors::text);
+            BoxPlan second = makeBox(QRectF(0, top, share, 35), fill, PosterText::price2, AppColors::text);
             if (rounded) {
                 first.corners = {15, 0, 0, 15};
                 second.corners = {0, 15, 15, 0};
@@ -270,7 +270,7 @@ public:
             addBox(second);
         }
         if (data_.showCode) {
-            BoxSpec code = makeBox(QRectF(share + 5, top, 80, 35), fill, PosterText::code, AppColors::text);
+            BoxPlan code = makeBox(QRectF(share + 5, top, 80, 35), fill, PosterText::code, AppColors::text);
             code.fontSize = 14;
             if (rounded) code.corners = {17.5, 17.5, 17.5, 17.5};
             addBox(code);
@@ -282,7 +282,7 @@ public:
         QFontMetrics metrics(appFont(20));
         const double height = 10 + metrics.height() + 10;
         const double top = centred ? (h_ - height) / 2 : 0;
-        BoxSpec box = makeBox(QRectF((w_ - 350) / 2, top, 350, height), kWhite, PosterText::custom, kBlue900);
+        BoxPlan box = makeBox(QRectF((w_ - 350) / 2, top, 350, height), kWhite, PosterText::custom, kBlue900);
         box.corners = {25, 25, 25, 25};
         box.fontSize = 20;
         box.padding = QMargins(5, 10, 5, 10);
@@ -340,7 +340,7 @@ void addBarColumn(PosterCanvas &c, bool atRight, double r, bool fullyRounded, QC
     for (size_t i = 0; i < 8; ++i) {
         const bool upper = i < 4;
         const double w = kBarWidths[i];
-        BoxSpec bar = makeBox(QRectF(atRight ? c.w_ - w : 0, 50 + 40 * double(i), w, 40),
+        BoxPlan bar = makeBox(QRectF(atRight ? c.w_ - w : 0, 50 + 40 * double(i), w, 40),
                     faded(upper ? topFill : bottomFill, kBarOpacities[i]), upper ? top[i] : bottom[i - 4],
                     upper ? kWhite : kBlack);
         const double topR = upper || fullyRounded ? r : 0;
@@ -360,15 +360,15 @@ void buildBars(PosterCanvas &c, double r, bool fullyRounded) {
         addBarColumn(c, false, r, fullyRounded, kTeal500, kAmber500, kExtraTop, kExtraBottom);
     const double half = (c.w_ - 40) / 2;
     const PosterSwatch &s = c.swatch();
-    BoxSpec agency = makeBox(QRectF(20 + half, c.h_ - 69, half, 30), s.shade500, PosterText::agency, kWhite);
+    BoxPlan agency = makeBox(QRectF(20 + half, c.h_ - 69, half, 30), s.shade500, PosterText::agency, kWhite);
     agency.corners = {0, r, 0, 0};
-    BoxSpec mobile = makeBox(QRectF(20, c.h_ - 69, half, 30), s.shade500, PosterText::mobile, kWhite);
+    BoxPlan mobile = makeBox(QRectF(20, c.h_ - 69, half, 30), s.shade500, PosterText::mobile, kWhite);
     mobile.corners = {r, 0, 0, 0};
-    BoxSpec name = makeBox(QRectF(20 + half, c.h_ - 38, half, 30), s.shade800, PosterText::name, kWhite);
+    BoxPlan name = makeBox(QRectF(20 + half, c.h_ - 38, half, 30), s.shade800, PosterText::name, kWhite);
     name.corners = {0, 0, r, 0};
-    BoxSpec phone = makeBox(QRectF(20, c.h_ - 38, half, 30), s.shade800, PosterText::phone, kWhite);
+    BoxPlan phone = makeBox(QRectF(20, c.h_ - 38, half, 30), s.shade800, PosterText::phone, kWhite);
     phone.corners = {0, 0, 0, r};
-    for (const BoxSpec &box : {agency, mobile, name, phone}) c.addBox(box);
+    for (const BoxPlan &box : {agency, mobile, name, phone}) c.addBox(box);
     c.addLogo(6);
     c.addPriceRow(true);
     c.addCustomText(false);
@@ -378,7 +378,7 @@ void buildBars(PosterCanvas &c, double r, bool fullyRounded) {
 void addBandColumn(PosterCanvas &c, bool atRight, QColor topFill, QColor bottomFill) {
     for (size_t i = 0; i < 8; ++i) {
         const bool upper = i < 4;
-        BoxSpec band = makeBox(QRectF(atRight ? c.w_ - 140 : 0, 50 + 40 * double(i), 140, 40),
+        BoxPlan band = makeBox(QRectF(atRight ? c.w_ - 140 : 0, 50 + 40 * double(i), 140, 40),
                      faded(upper ? topFill : bottomFill, kBarOpacities[i]), upper ? kInfoTop[i] : kInfoBottom[i - 4],
                      upper ? kWhite : kBlack);
         band.band = Band{atRight, i % 2 == 1};
@@ -393,15 +393,15 @@ void buildBands(PosterCanvas &c) {
     if (c.data_.showThirdRow && c.data_.showFourthRow) addBandColumn(c, false, kTeal500, kAmber500);
     const double bw = (c.w_ - 50) / 2;
     const PosterSwatch &s = c.swatch();
-    BoxSpec agency = makeBox(QRectF(c.w_ - bw, c.h_ - 44 - 35, bw, 35), s.shade500, PosterText::agency, kWhite);
+    BoxPlan agency = makeBox(QRectF(c.w_ - bw, c.h_ - 44 - 35, bw, 35), s.shade500, PosterText::agency, kWhite);
     agency.band = Band{false, true};
-    BoxSpec mobile = makeBox(QRectF(c.w_ - 2 * bw, c.h_ - 44 - 35, bw, 35), s.shade500, PosterText::mobile, kWhite);
+    BoxPlan mobile = makeBox(QRectF(c.w_ - 2 * bw, c.h_ - 44 - 35, bw, 35), s.shade500, PosterText::mobile, kWhite);
     mobile.band = Band{true, true};
-    BoxSpec name = makeBox(QRectF(c.w_ - bw, c.h_ - 8 - 35, bw, 35), s.shade800, PosterText::name, kWhite);
+    BoxPlan name = makeBox(QRectF(c.w_ - bw, c.h_ - 8 - 35, bw, 35), s.shade800, PosterText::name, kWhite);
     name.band = Band{false, false};
-    BoxSpec phone = makeBox(QRectF(c.w_ - 2 * bw, c.h_ - 8 - 35, bw, 35), s.shade800, PosterText::phone, kWhite);
+    BoxPlan phone = makeBox(QRectF(c.w_ - 2 * bw, c.h_ - 8 - 35, bw, 35), s.shade800, PosterText::phone, kWhite);
     phone.band = Band{true, false};
-    for (const BoxSpec &box : {agency, mobile, name, phone}) c.addBox(box);
+    for (const BoxPlan &box : {agency, mobile, name, phone}) c.addBox(box);
     c.addLogo(11);
     c.addPriceRow(true);
     c.addCustomText(false);
