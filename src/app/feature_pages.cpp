@@ -40,6 +40,7 @@
 #include "features/agent/agency_user_editor_page.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
+#include "features/instagram/instagram_template_page.h"
 #include "features/initial_sync/initial_sync_page.h"
 #include "features/kelvaro/kelvaro_page.h"
 #include "features/kelvaro_create/binder_editor_page.h"
@@ -562,6 +563,14 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         QString query;
         if (const auto *text = std::get_if<std::optional<QString>>(&state.argument)) query = text->value_or(QString());
         return new agent::AgencyUserEditorPage(app->hub, app->localStore, query);
+    });
+    setRoutePageBuilder(QStringLiteral("instagram"), [app](const RouteState &state) -> QWidget * {
+        // The text rule gives the word null when no query came: the screen stays at its loading view.
+        QString query = QStringLiteral("null");
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        instagram::PosterDesignerServices services;
+        services.images = app->images.loader();
+        return new instagram::InstagramTemplatePage(app->localStore, query, std::move(services));
     });
 
     setRoutePageBuilder(QStringLiteral("file_log"), [app](const RouteState &state) -> QWidget * {

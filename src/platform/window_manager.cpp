@@ -10,12 +10,29 @@
 
 namespace kelvaro::platform {
 
+namespace {
+std::vector<WindowManager *> &managers() {
+    static std::vector<WindowManager *> all;
+    return all;
+}
+}  // namespace
+
 WindowManager::WindowManager(QWidget *window, QObject *parent) : QObject(parent), window_(window) {
     onDestroyed = [] { QCoreApplication::exit(0); };
+    managers().push_back(this);
 }
 
 WindowManager::~WindowManager() {
     if (window_ && initialized_) window_->removeEventFilter(this);
+    auto &all = managers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+WindowManager *WindowManager::forWindow(const QWidget *window) {
+    if (window == nullptr) return nullptr;
+    for (WindowManager *manager : managers())
+        if (manager->window_ == window) return manager;
+    return nullptr;
 }
 
 void WindowManager::ensureInitialized() {
@@ -104,6 +121,23 @@ bool WindowManager::eventFilter(QObject *watched, QEvent *event) {
         const auto listeners = listeners_;
         for (WindowListener *listener : listeners) listener->onWindowClose();
         return true;
+    }
+    if (watched == window_) {
+        switch (event->type()) {
+            case QEvent::Resize:
+            case QEvent::Move:
+            case QEvent::WindowStateChange:
+            case QEvent::Show:
+            case QEvent::Hide: {
+                const auto listeners = listeners_;
+                // One that left meanwhile (its page closed) is not told.
+                for (WindowListener *listener : listeners)
+                    if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+                        listener->onWindowEvent(event->type());
+                break;
+            }
+            default: break;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

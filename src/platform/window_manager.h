@@ -3,6 +3,7 @@
 // minimum size, to ask before it closes and to open maximised; the close request is handed
 // to the listeners (the root view), and the window goes only when told to destroy itself.
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -15,7 +16,9 @@ class WindowListener {
 public:
     virtual ~WindowListener() = default;
     // The user asked to close the window while closing is prevented.
-    virtual void onWindowClose() = 0;
+    virtual void onWindowClose() {}
+    // The window was resized, moved, maximised, restored, shown or hidden.
+    virtual void onWindowEvent(QEvent::Type type) { (void)type; }
 };
 
 class WindowManager : public QObject {
@@ -46,6 +49,8 @@ public:
     void removeListener(WindowListener *listener);
 
     QWidget *window() const { return window_; }
+    // The manager of that top-level window; none when it has none.
+    static WindowManager *forWindow(const QWidget *window);
     // Run after the window has been destroyed (tests keep the process).
     std::function<void()> onDestroyed;
 

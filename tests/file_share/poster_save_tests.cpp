@@ -153,25 +153,31 @@ TEST_F(PosterSaveTest, NoPictureOrNoDownloadsFolderWritesNothingAndSaysSo) {
 }
 
 TEST_F(PosterSaveTest, APickedPictureSetsOnlyItsOwnSlot) {
-    QString next = QStringLiteral("/tmp/bg.jpg");
+    // Real pictures: a file that is no readable picture is refused.
+    const QString bg = QDir::tempPath() + QStringLiteral("/bg.jpg");
+    const QString me = QDir::tempPath() + QStringLiteral("/me.png");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(bg, "JPG") && picture.save(me, "PNG"));
+    QString next = bg;
     state->pickImageFile = [&next](QWidget *) { return next; };
     runTask(pickImageIntoState(state, false));
-    EXPECT_EQ(state->backgroundPath, QStringLiteral("/tmp/bg.jpg"));
+    EXPECT_EQ(state->backgroundPath, bg);
     EXPECT_FALSE(state->agentPhotoPath);
-    next = QStringLiteral("/tmp/me.png");
+    next = me;
     runTask(pickImageIntoState(state, true));
-    EXPECT_EQ(state->agentPhotoPath, QStringLiteral("/tmp/me.png"));
-    EXPECT_EQ(state->backgroundPath, QStringLiteral("/tmp/bg.jpg"));
+    EXPECT_EQ(state->agentPhotoPath, me);
+    EXPECT_EQ(state->backgroundPath, bg);
     EXPECT_EQ(redraws, 2);
 
     // Nothing chosen, or the designer gone meanwhile: nothing changes.
     next.clear();
     runTask(pickImageIntoState(state, false));
-    EXPECT_EQ(state->backgroundPath, QStringLiteral("/tmp/bg.jpg"));
-    next = QStringLiteral("/tmp/other.jpg");
+    EXPECT_EQ(state->backgroundPath, bg);
+    next = bg;
     state->designer = nullptr;
     runTask(pickImageIntoState(state, true));
-    EXPECT_EQ(state->agentPhotoPath, QStringLiteral("/tmp/me.png"));
+    EXPECT_EQ(state->agentPhotoPath, me);
     EXPECT_EQ(redraws, 2);
 }
 

@@ -81,6 +81,11 @@ QList<Picture> pictures() {
     for (const char *empty : {"kelvaro_empty", "empty_search", "draft_empty"})
         add(QStringLiteral("placeholder/") + QLatin1String(empty), {200, 200}, false,
             fixed(AppColors::grey300), QString());
+    // The post template gallery: one square and three upright poster previews.
+    for (int design = 1; design <= 4; ++design)
+        add(QStringLiteral("instagram/insta_template_") + QString::number(design),
+            design == 1 ? QSize(200, 200) : QSize(200, 250), false, fixed(kit_colors::blue),
+            QString::number(design));
     for (int wall = 1; wall <= 20; ++wall)
         add(
             wallpaperImageName(QStringLiteral("img_wall_") + QString::number(wall)), {400, 300}, true,

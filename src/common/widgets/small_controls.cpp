@@ -27,7 +27,6 @@ void paintShadow(QPainter &p, const QPainterPath &shape, double elevation) {
     p.restore();
 }
 
-namespace {
 QPainterPath roundedPath(const QRectF &r, const CornerRadii &c) {
     QPainterPath path;
     path.moveTo(r.left() + c.topLeft, r.top());
@@ -42,7 +41,6 @@ QPainterPath roundedPath(const QRectF &r, const CornerRadii &c) {
     path.closeSubpath();
     return path;
 }
-}  // namespace
 
 Tappable::Tappable(QWidget *parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QCoro/QCoroTask>
 #include <QMargins>
+#include <QPainterPath>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -172,6 +173,9 @@ private:
 struct CornerRadii {
     double topLeft = 0, topRight = 0, bottomRight = 0, bottomLeft = 0;
 };
+
+// The rectangle's outline with each corner rounded by its own radius (0: square).
+QPainterPath roundedPath(const QRectF &r, const CornerRadii &c);
 
 struct AppButtonOptions {
     std::optional<double> width;  // none: as wide as the layout gives

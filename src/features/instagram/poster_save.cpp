@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QPixmap>
 #include <chrono>
 
@@ -97,6 +98,8 @@ std::optional<QString> copyToDownloadsFolder(const QString &path, const QString 
 QCoro::Task<> pickImageIntoState(std::shared_ptr<PosterDesignerState> state, bool agentPhoto) {
     const QString path = state->pickImageFile ? state->pickImageFile(state->designer) : pickWithDialog(state->designer);
     if (path.isEmpty() || !state->designer) co_return;
+    // A file that is no readable picture leaves the poster as it was.
+    if (!QImageReader(path).canRead()) co_return;
     (agentPhoto ? state->agentPhotoPath : state->backgroundPath) = path;
     if (state->update) state->update();
 }

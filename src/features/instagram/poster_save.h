@@ -61,8 +61,8 @@ QCoro::Task<std::optional<QString>> captureToPngFile(QPointer<QWidget> area, QSt
 // partial copy is left).
 std::optional<QString> copyToDownloadsFolder(const QString &path, const QString &downloadsFolder);
 
-// The chosen picture becomes the agent photo (agentPhoto) or the background; nothing chosen, or
-// the designer gone meanwhile, changes nothing.
+// The chosen picture becomes the agent photo (agentPhoto) or the background; nothing chosen, a
+// file that is no readable picture, or the designer gone meanwhile, changes nothing.
 QCoro::Task<> pickImageIntoState(std::shared_ptr<PosterDesignerState> state, bool agentPhoto);
 // Maximised: saved into both folders and the saved sheet opened, whose button opens the
 // Downloads copy's folder; gives the copy's path. Not maximised: the sheet that offers to
