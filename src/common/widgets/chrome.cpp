@@ -1,4 +1,5 @@
 #include "common/widgets/chrome.h"
+#include "common/widgets/titled_page.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -251,6 +252,24 @@ PageScaffold *fillWithPageScaffold(QWidget *page, PageScaffoldOptions options) {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold);
     return scaffold;
+}
+
+PageScaffold *fillWithTitledPage(QWidget *page, const QString &title, AppIcon icon, QWidget *body) {
+    PageScaffoldOptions frame;
+    frame.title = title;
+    frame.actionIcon = icon;
+    frame.showAction = true;
+    frame.canGoBack = true;
+    frame.body = body;
+    return fillWithPageScaffold(page, std::move(frame));
+}
+
+QWidget *contentRow(QWidget *content) {
+    auto *box = new QWidget;
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(content);
+    return box;
 }
 
 PaneButtons::PaneButtons(QColor colour, bool desktop, QWidget *parent) : QWidget(parent) {

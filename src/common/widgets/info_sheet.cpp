@@ -14,4 +14,12 @@ SheetRoute *showInfoSheet(InfoSheet sheet, QWidget *context) {
     return showAppSheet(std::move(app), context);
 }
 
+SheetRoute *showUnavailableSheet(QWidget *from, const QString &title) {
+    InfoSheet sheet;
+    sheet.title = title;
+    sheet.text = title + QStringLiteral(" در این نسخه هنوز در دسترس نیست.");
+    sheet.buttonText = QStringLiteral("خُب!");
+    return showInfoSheet(std::move(sheet), from);
+}
+
 }  // namespace kelvaro

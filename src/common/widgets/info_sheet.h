@@ -21,5 +21,7 @@ struct InfoSheet {
 
 // The button closes the sheet, then calls onButton.
 SheetRoute *showInfoSheet(InfoSheet sheet, QWidget *context);
+// What a dialog this version does not have yet shows: its title and "… در این نسخه هنوز در دسترس نیست.".
+SheetRoute *showUnavailableSheet(QWidget *from, const QString &title);
 
 }  // namespace kelvaro

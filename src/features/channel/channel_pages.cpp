@@ -14,6 +14,7 @@
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
+#include "common/widgets/titled_page.h"
 #include "common/widgets/icons.h"
 #include "common/widgets/media/media_upload_tile.h"
 #include "common/widgets/palette.h"
@@ -382,17 +383,7 @@ ChannelSettingsPage::ChannelSettingsPage(ChannelServices services, QWidget *pare
     save_ = new AppButton(save, content_);
     save_->setObjectName(QStringLiteral("channelSettingsSave"));
     col->addWidget(save_);
-    auto *holderBox = new QWidget;
-    auto *hrow = new QHBoxLayout(holderBox);
-    hrow->setContentsMargins(0, 0, 0, 0);
-    hrow->addWidget(content_);
-    PageScaffoldOptions frame;
-    frame.title = kSettingsTitle;
-    frame.actionIcon = AppIcon::cog;
-    frame.showAction = true;
-    frame.canGoBack = true;
-    frame.body = holderBox;
-    fillWithPageScaffold(this, std::move(frame));
+    fillWithTitledPage(this, kSettingsTitle, AppIcon::cog, contentRow(content_));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &ChannelSettingsPage::stateChanged);
     holder_->add(ChannelSettingsStarted{});
 }

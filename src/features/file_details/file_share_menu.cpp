@@ -20,13 +20,6 @@ FileLinkHook &privateLinkHook() {
     return hook;
 }
 
-void showUnavailable(QWidget *from, const QString &title) {
-    InfoSheet sheet;
-    sheet.title = title;
-    sheet.text = title + QStringLiteral(" در این نسخه هنوز در دسترس نیست.");
-    sheet.buttonText = QStringLiteral("خُب!");
-    showInfoSheet(std::move(sheet), from);
-}
 
 MenuEntry entry(const QString &label, FileShareChoice value, AppIcon icon) {
     MenuEntry e;
@@ -78,13 +71,13 @@ void runFileShareChoice(QWidget *from, const FileShareMenuInputs &in, FileShareC
         if (publicLinkHook())
             publicLinkHook()(from, in.item, in.scope);
         else
-            showUnavailable(from, QStringLiteral("لینک عمومی"));
+            showUnavailableSheet(from, QStringLiteral("لینک عمومی"));
         break;
     case FileShareChoice::privateLink:
         if (privateLinkHook())
             privateLinkHook()(from, in.item, in.scope);
         else
-            showUnavailable(from, QStringLiteral("لینک اختصاصی"));
+            showUnavailableSheet(from, QStringLiteral("لینک اختصاصی"));
         break;
     }
 }

@@ -35,13 +35,6 @@ FileCardAdEditor &adEditor() {
     return editor;
 }
 
-void showUnavailable(QWidget *from, const QString &title) {
-    InfoSheet sheet;
-    sheet.title = title;
-    sheet.text = title + QStringLiteral(" در این نسخه هنوز در دسترس نیست.");
-    sheet.buttonText = QStringLiteral("خُب!");
-    showInfoSheet(std::move(sheet), from);
-}
 
 bool archived(const db::File &f) {
     return f.tradeType > 8;
@@ -315,7 +308,7 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
                 if (adEditor())
                     adEditor()(guard, item, scope);
                 else
-                    showUnavailable(guard, QStringLiteral("مشخصات آگهی"));
+                    showUnavailableSheet(guard, QStringLiteral("مشخصات آگهی"));
             }
         };
         buildSearchableDropdown(std::move(dropdown), context);
@@ -370,7 +363,7 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
         if (channelPostDialog())
             channelPostDialog()(context, item, scope, done);
         else
-            showUnavailable(context, QStringLiteral("ارسال به کانال"));
+            showUnavailableSheet(context, QStringLiteral("ارسال به کانال"));
     } else if (key == u"remove_public_ad") {
         confirm(context, kSureTitle, QStringLiteral("در صورت تایید فایل  از لیست کانال حذف خواهد شد."),
                 anim + QStringLiteral("anim_delete_from_channel.json"),

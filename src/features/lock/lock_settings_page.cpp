@@ -9,6 +9,7 @@
 
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
+#include "common/widgets/titled_page.h"
 #include "common/widgets/digit_code_boxes.h"
 #include "common/widgets/icons.h"
 #include "common/widgets/palette.h"
@@ -222,17 +223,7 @@ AppLockSettingsPage::AppLockSettingsPage(sync::SettingsService settings, LockPag
     column->addWidget(fingerprintGap_);
     column->addStretch(1);
 
-    auto *body = new QWidget;
-    auto *row = new QHBoxLayout(body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(content_);
-    PageScaffoldOptions frame;
-    frame.title = kLockSettingsTitle;
-    frame.actionIcon = AppIcon::lock;
-    frame.showAction = true;
-    frame.canGoBack = true;
-    frame.body = body;
-    fillWithPageScaffold(this, std::move(frame));
+    fillWithTitledPage(this, kLockSettingsTitle, AppIcon::lock, contentRow(content_));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &AppLockSettingsPage::stateChanged);
     stateChanged();
 }

@@ -14,6 +14,7 @@
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
+#include "common/widgets/titled_page.h"
 #include "common/widgets/form_rows.h"
 #include "common/widgets/icons.h"
 #include "common/widgets/palette.h"
@@ -212,21 +213,12 @@ AppearanceSettingsPage::AppearanceSettingsPage(sync::SettingsService settings, A
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *holderBox = new QWidget;
-    auto *row = new QHBoxLayout(holderBox);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(content_);
+    QWidget *holderBox = contentRow(content_);
     scroll->setWidget(holderBox);
     scroll->viewport()->setAutoFillBackground(false);
     holderBox->setAutoFillBackground(false);
 
-    PageScaffoldOptions frame;
-    frame.title = kAppearanceTitle;
-    frame.actionIcon = AppIcon::palette;
-    frame.showAction = true;
-    frame.canGoBack = true;
-    frame.body = scroll;
-    fillWithPageScaffold(this, std::move(frame));
+    fillWithTitledPage(this, kAppearanceTitle, AppIcon::palette, scroll);
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &AppearanceSettingsPage::stateChanged);
     connect(ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &AppearanceSettingsPage::stateChanged);
     stateChanged();

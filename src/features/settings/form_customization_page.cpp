@@ -11,6 +11,7 @@
 #include "common/navigation.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
+#include "common/widgets/titled_page.h"
 #include "common/widgets/form_toggle_chip.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
@@ -114,17 +115,7 @@ FormCustomizationPage::FormCustomizationPage(FormCustomizationServices services,
     save_->setObjectName(QStringLiteral("formSave"));
     column->addWidget(save_);
 
-    auto *body = new QWidget;
-    auto *row = new QHBoxLayout(body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(content_);
-    PageScaffoldOptions frame;
-    frame.title = kFormCustomizationTitle;
-    frame.actionIcon = AppIcon::fileSettings;
-    frame.showAction = true;
-    frame.canGoBack = true;
-    frame.body = body;
-    fillWithPageScaffold(this, std::move(frame));
+    fillWithTitledPage(this, kFormCustomizationTitle, AppIcon::fileSettings, contentRow(content_));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &FormCustomizationPage::stateChanged);
     // The cards take the colours of the moment.
     connect(ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &FormCustomizationPage::stateChanged);
