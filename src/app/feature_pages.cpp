@@ -57,7 +57,7 @@
 #include "features/channel/channel_pages.h"
 #include "features/map/map_page.h"
 #include "features/profile/profile_page.h"
-#include "features/profile/profile_service.h"
+#include "data/sync/account_service.h"
 #include "features/shared/identity_check.h"
 #include "features/shared/public_link_sheet.h"
 #include "features/file_list/file_card_actions.h"
@@ -460,7 +460,7 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     setRoutePageBuilder(QStringLiteral("customize_form"), [app](const RouteState &) -> QWidget * {
         settings::FormCustomizationServices services;
         services.local = &app->localStore;
-        auto accounts = std::make_shared<profile::AccountService>(app->hub.apiClient(), app->localStore);
+        auto accounts = std::make_shared<sync::AccountService>(app->hub.apiClient(), app->localStore);
         services.saveFormSettings = [accounts](QString value,
                                                std::vector<std::shared_ptr<db::FormToggle>> toggles) -> QCoro::Task<bool> {
             auto save = accounts->saveFormSettings(std::move(value), std::move(toggles));
@@ -501,7 +501,7 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     setIdentityCheckDialog([app](QWidget *from, const db::User &account, std::function<void()> onVerified) {
         auto sheet = std::make_shared<IdentityVerificationSheet>();
         initVerifyIdentityDialog(*sheet, std::move(onVerified), account.mobile.value_or(QString()));
-        auto accounts = std::make_shared<profile::AccountService>(app->hub.apiClient(), app->localStore);
+        auto accounts = std::make_shared<sync::AccountService>(app->hub.apiClient(), app->localStore);
         sheet->verify = [accounts](QString mobile, QString code) -> QCoro::Task<int> {
             auto check = accounts->verifyNationalCode(mobile, code);
             const int result = co_await std::move(check);

@@ -14,7 +14,7 @@
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
 #include "features/channel/channel_pages.h"
-#include "features/profile/profile_service.h"
+#include "data/sync/account_service.h"
 #include "network/media_upload.h"
 #include "run_task.h"
 
@@ -229,7 +229,7 @@ TEST_F(ChannelScreens, APictureChosenIsUploadedAndTheSaveCarriesItsAddress) {
 
 TEST_F(ChannelScreens, IdentitySheetMismatchFailureAndMatch) {
     serviceControl(scope, "POST", "/__state", {{"data", {{"channel", {{"national", {{"09121234567", "0012345679"}}}}}}}});
-    profile::AccountService accounts(hub.apiClient(), local);
+    sync::AccountService accounts(hub.apiClient(), local);
     auto sheet = std::make_shared<IdentityVerificationSheet>();
     int done = 0;
     initVerifyIdentityDialog(*sheet, [&] { ++done; }, "09121234567");

@@ -10,7 +10,7 @@
 #include "data/db/enums.h"
 #include "data/db/query_properties.h"
 #include "data/sync/channel_service.h"
-#include "features/profile/profile_service.h"
+#include "data/sync/account_service.h"
 #include "network/channel_api.h"
 #include "run_task.h"
 
@@ -212,7 +212,7 @@ TEST_F(ChannelServiceTest, DeletionUnpublishesTheOwnersFilesInPasses) {
 }
 
 TEST_F(ChannelServiceTest, NationalCodeCheckHasThreeOutcomes) {
-    profile::AccountService accounts(hub.apiClient(), local);
+    sync::AccountService accounts(hub.apiClient(), local);
     seed({{"channel", {{"national", {{"09121234567", "0012345679"}}}}}});
     EXPECT_EQ(runTask(accounts.verifyNationalCode("09121234567", "0000000000")), 0);
     EXPECT_FALSE(local.currentUser->identityVerified.value_or(false));
@@ -229,7 +229,7 @@ TEST_F(ChannelServiceTest, NationalCodeCheckHasThreeOutcomes) {
 }
 
 TEST_F(ChannelServiceTest, NationalCodeAnswersWithoutATrueMatchAreMismatchesAndNothingIsLogged) {
-    profile::AccountService accounts(hub.apiClient(), local);
+    sync::AccountService accounts(hub.apiClient(), local);
     ConsoleCapture console;
     const Json answers[] = {Json::object(), Json{{"match", "true"}}, Json{{"match", 1}}, Json{{"match", nullptr}}};
     for (const Json &data : answers) {

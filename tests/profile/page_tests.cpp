@@ -19,6 +19,7 @@
 
 using namespace kelvaro;
 using namespace kelvaro::profile;
+using namespace kelvaro::sync;
 using namespace kelvaro::test;
 
 namespace {

@@ -15,6 +15,7 @@
 
 using namespace kelvaro;
 using namespace kelvaro::profile;
+using namespace kelvaro::sync;
 using namespace kelvaro::test;
 
 namespace {
@@ -59,7 +60,7 @@ protected:
 TEST_F(ProfileTest, RegistrationOnFirstLoginOfAnIndependentAccount) {
     storeAccount(independentAccount());
     ASSERT_TRUE(local.currentUser);
-    EXPECT_TRUE(needsRegistration(*local.currentUser));
+    EXPECT_TRUE(sync::needsRegistration(*local.currentUser));
     const db::City tehran = storeCity(QStringLiteral("c-21"), QStringLiteral("تهران"));
 
     auto editor = makeEditor();
@@ -97,7 +98,7 @@ TEST_F(ProfileTest, RegistrationOnFirstLoginOfAnIndependentAccount) {
     ASSERT_TRUE(stored->cityId.target());
     EXPECT_EQ(stored->cityId.target()->serverId, QStringLiteral("c-21"));
     EXPECT_EQ(stored->accessToken, QStringLiteral("a1"));
-    EXPECT_FALSE(needsRegistration(*stored));
+    EXPECT_FALSE(sync::needsRegistration(*stored));
 }
 
 TEST_F(ProfileTest, AgencyMemberWithoutCityMaySave) {
@@ -111,7 +112,7 @@ TEST_F(ProfileTest, AgencyMemberWithoutCityMaySave) {
     const auto parents = users().box<db::User>().getAll();
     member.parentId.setTargetId(parents.front().id);
     storeAccount(member);
-    EXPECT_FALSE(needsRegistration(*local.currentUser));
+    EXPECT_FALSE(sync::needsRegistration(*local.currentUser));
 
     auto editor = makeEditor();
     EXPECT_FALSE(isIndependentAccount(account(*editor)));
@@ -155,7 +156,7 @@ TEST_F(ProfileTest, ExactVersionTwoBody) {
 
     // Without details or a point every value of those groups is null.
     db::User bare;
-    const Json body = profileBody(bare);
+    const Json body = sync::profileBody(bare);
     EXPECT_EQ(
         body.dump(),
         R"({"name_family":null,"city_id":null,"business_name":null,"union_code":null,"map":{"lat":null,"lng":null},)"

@@ -10,7 +10,7 @@
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
 #include "data/sync/form_customization.h"
-#include "features/profile/profile_service.h"
+#include "data/sync/account_service.h"
 #include "features/settings/form_customization_page.h"
 #include "run_task.h"
 
@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         AccountTest::SetUp();
         // The REST client exists once the fixture has set it up.
-        accounts = std::make_unique<profile::AccountService>(hub.apiClient(), local);
+        accounts = std::make_unique<sync::AccountService>(hub.apiClient(), local);
     }
     sync::FormRepository &forms() { return local.entityBox<sync::FormRepository>(); }
 
@@ -87,7 +87,7 @@ protected:
         card("جهت", 1, 2, {toggle(40, "side", "شمالی")});
     }
 
-    std::unique_ptr<profile::AccountService> accounts;
+    std::unique_ptr<sync::AccountService> accounts;
     db::User me;
     db::FormToggle flat, villa, lift, parking, store;
 };
@@ -147,7 +147,7 @@ TEST_F(FormCustomization, TheSettingValueListsHiddenTogglesInOrder) {
     ASSERT_EQ(hidden.toggles.size(), 2u);
     EXPECT_EQ(hidden.toggles[0]->id, flat.id);
     EXPECT_EQ(hidden.toggles[1]->id, store.id);
-    EXPECT_EQ(profile::accountSettingBody(hidden.value),
+    EXPECT_EQ(sync::accountSettingBody(hidden.value),
               (Json{{"setting", {{"key", "form"}, {"value", hidden.value.toStdString()}}}}));
 }
 

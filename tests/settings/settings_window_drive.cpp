@@ -17,7 +17,7 @@
 #include "common/widgets/toast.h"
 #include "data/sync/startup/form_structure.h"
 #include "features/lock/lock_settings_page.h"
-#include "features/profile/profile_service.h"
+#include "data/sync/account_service.h"
 #include "features/settings/appearance_page.h"
 #include "features/settings/form_customization_page.h"
 
@@ -52,7 +52,7 @@ TEST_F(SettingsDrive, DISABLED_Window) {
     std::optional<db::Settings> current = sync::getSettings(local.entityBox<sync::SettingsRepository>());
     bool multiWindow = true;
     hub.showMessage = [](const QString &text) { showToast(text, true); };
-    profile::AccountService accounts(hub.apiClient(), local);
+    sync::AccountService accounts(hub.apiClient(), local);
 
     DriveWindow window;
     window.setWindowTitle(QStringLiteral("settings"));

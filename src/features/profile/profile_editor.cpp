@@ -12,7 +12,7 @@
 
 namespace kelvaro::profile {
 
-ProfileEditor::ProfileEditor(AccountService &service, ProfileEditorDeps deps, QObject *parent)
+ProfileEditor::ProfileEditor(sync::AccountService &service, ProfileEditorDeps deps, QObject *parent)
     : StateHolder(ProfileEditorState{}, parent), service_(&service), deps_(std::move(deps)) {}
 
 void ProfileEditor::toast(const QString &text, bool error) {
@@ -26,7 +26,7 @@ QCoro::Task<> ProfileEditor::handle(const ProfileLoadRequested &) {
     next.scope = scope;
     next.mapController = std::make_shared<MapController>();
     emitState(next);
-    if (!isIndependentAccount(scope.account)) co_return;
+    if (!sync::isIndependentAccount(scope.account)) co_return;
     QPointer<ProfileEditor> self(this);
     QTimer wait;
     wait.setSingleShot(true);
@@ -180,11 +180,11 @@ QCoro::Task<> ProfileEditor::handle(const EmailVerificationRequested &e) {
 
 QCoro::Task<> ProfileEditor::handle(const ProfileSaveRequested &) {
     const auto &scope = state().scope;
-    if (!scope || isNameMissing(scope->account)) {
+    if (!scope || sync::isNameMissing(scope->account)) {
         toast(kNameMissingToast, true);
         co_return;
     }
-    if (!scope->account.cityId.hasTarget() && isIndependentAccount(scope->account)) {
+    if (!scope->account.cityId.hasTarget() && sync::isIndependentAccount(scope->account)) {
         toast(kCityMissingToast, true);
         co_return;
     }

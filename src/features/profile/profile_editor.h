@@ -10,7 +10,7 @@
 
 #include "common/state_holder.h"
 #include "common/widgets/map/map_controller.h"
-#include "features/profile/profile_service.h"
+#include "data/sync/account_service.h"
 #include "network/api_hub.h"
 #include "network/multipart_uploader.h"
 
@@ -75,7 +75,7 @@ class ProfileEditor
                          EmailVerificationRequested, ProfileSaveRequested> {
     Q_OBJECT
 public:
-    ProfileEditor(AccountService &service, ProfileEditorDeps deps, QObject *parent = nullptr);
+    ProfileEditor(sync::AccountService &service, ProfileEditorDeps deps, QObject *parent = nullptr);
 
     QCoro::Task<> handle(const ProfileLoadRequested &);
     void handle(const ProfileCityChosen &e);
@@ -85,16 +85,16 @@ public:
     QCoro::Task<> handle(const EmailVerificationRequested &e);
     QCoro::Task<> handle(const ProfileSaveRequested &);
 
-    AccountService &service() const { return *service_; }
+    sync::AccountService &service() const { return *service_; }
     // Keeps the service alive as long as the editor.
-    void adoptService(std::unique_ptr<AccountService> service) { ownedService_ = std::move(service); }
+    void adoptService(std::unique_ptr<sync::AccountService> service) { ownedService_ = std::move(service); }
 
 private:
     void toast(const QString &text, bool error = false);
     void uploadFailed(std::optional<QByteArray> previous);
 
-    AccountService *service_;
-    std::unique_ptr<AccountService> ownedService_;
+    sync::AccountService *service_;
+    std::unique_ptr<sync::AccountService> ownedService_;
     ProfileEditorDeps deps_;
 };
 

@@ -390,7 +390,7 @@ AppTextField *ProfilePage::field(const QString &name) const {
 
 bool ProfilePage::independent() const {
     const auto &scope = editor_->state().scope;
-    return scope && isIndependentAccount(scope->account);
+    return scope && sync::isIndependentAccount(scope->account);
 }
 
 db::PersonalInfo &ProfilePage::details() {
@@ -608,7 +608,7 @@ void ProfilePage::submitProfileForm() {
 
 void ProfilePage::backAction() {
     const auto &scope = editor_->state().scope;
-    if (!scope || isNameMissing(scope->account)) {
+    if (!scope || sync::isNameMissing(scope->account)) {
         showToast(kNameMissingToast, true);
         return;
     }
@@ -760,7 +760,7 @@ QCoro::Task<> ProfilePage::openMapPicker() {
 
 ProfilePage *createProfilePage(ApiHub &hub, sync::LocalStore &local, ProfilePageHooks hooks,
                                QWidget *parent) {
-    auto service = std::make_unique<AccountService>(hub.apiClient(), local);
+    auto service = std::make_unique<sync::AccountService>(hub.apiClient(), local);
     auto editor = std::make_unique<ProfileEditor>(*service, defaultProfileEditorDeps(hub, local));
     editor->adoptService(std::move(service));
     return new ProfilePage(std::move(editor), std::move(hooks), parent);

@@ -1,8 +1,8 @@
-#include "features/profile/profile_service.h"
+#include "data/sync/account_service.h"
 
 #include "data/sync/store_access.h"
 
-namespace kelvaro::profile {
+namespace kelvaro::sync {
 
 bool isNameMissing(const db::User &account) {
     return !account.fullName || account.fullName->trimmed().isEmpty();
@@ -120,4 +120,4 @@ QCoro::Task<std::optional<QString>> AccountService::removeProfileImage() {
     co_return url;
 }
 
-}  // namespace kelvaro::profile
+}  // namespace kelvaro::sync

@@ -1,6 +1,6 @@
-#include "features/profile/profile_api.h"
+#include "data/sync/account_api.h"
 
-namespace kelvaro::profile {
+namespace kelvaro::sync {
 
 namespace {
 
@@ -102,4 +102,4 @@ QCoro::Task<std::optional<Json>> AccountApi::updateAccountSetting(QString value,
     co_return answer;
 }
 
-}  // namespace kelvaro::profile
+}  // namespace kelvaro::sync

@@ -10,9 +10,9 @@
 #include "data/sync/account_members.h"
 #include "data/sync/local_store.h"
 #include "data/sync/repositories.h"
-#include "features/profile/profile_api.h"
+#include "data/sync/account_api.h"
 
-namespace kelvaro::profile {
+namespace kelvaro::sync {
 
 using sync::isIndependentAccount;
 // A name that is unset or only blanks.
@@ -60,4 +60,4 @@ private:
     sync::LocalStore *local_;
 };
 
-}  // namespace kelvaro::profile
+}  // namespace kelvaro::sync

@@ -8,7 +8,7 @@
 #include "data/db/entities.h"
 #include "network/api_client.h"
 
-namespace kelvaro::profile {
+namespace kelvaro::sync {
 
 // The body of the version-2 account update: name_family, city_id, business_name, union_code,
 // map {lat, lng}, info {site, address, phone_1, phone_2, mobile_1, mobile_2, telegram,
@@ -40,4 +40,4 @@ private:
     ApiClient *client_;
 };
 
-}  // namespace kelvaro::profile
+}  // namespace kelvaro::sync
