@@ -176,8 +176,8 @@ TEST_F(ChatListPageTest, FailuresAndUnreadableRecords) {
     ASSERT_TRUE(waitUntil([&] { return holder.state().serial == 1; }));
     ASSERT_EQ(holder.state().conversations.size(), 1u);
     seed(Json::array({conversationJson("c-2"), Json{{"_id", 7}}}));
-    holder.add(LoadConversations{});
     const auto before = serviceRequests(scope).size();
+    holder.add(LoadConversations{});
     ASSERT_TRUE(waitUntil([&] { return serviceRequests(scope).size() > before; }));
     QTest::qWait(200);
     EXPECT_EQ(holder.state().serial, 1u);

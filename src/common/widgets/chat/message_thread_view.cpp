@@ -177,12 +177,20 @@ MessageThreadView::MessageThreadView(MessageThreadOptions options, QWidget *pare
         bar_->setTargets(options_.editTarget, options_.replyTarget);
         column->addWidget(bar_);
     }
-    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (!placing_) {
-            placing_ = true;
-            materializeVisible();
-            placing_ = false;
-        }
+    // The view keeps its distance from the bottom (the newest message) whatever the rows above
+    // do as they are made or laid out; only the user's scrolling changes it.
+    QScrollBar *bar = list_->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (placing_) return;
+        fromBottom_ = list_->verticalScrollBar()->maximum() - value;
+        materializeVisible();
+    });
+    connect(bar, &QScrollBar::rangeChanged, this, [this](int, int max) {
+        if (placing_) return;
+        placing_ = true;
+        list_->verticalScrollBar()->setValue(max - fromBottom_);
+        placing_ = false;
+        materializeVisible();
     });
     rebuildRows();
 }
@@ -305,8 +313,10 @@ void MessageThreadView::materializeVisible() {
     const QRect wanted = area.adjusted(0, -area.height(), 0, area.height());
     int first = 0;
     int last = n - 1;
-    if (QListWidgetItem *top = list_->itemAt(QPoint(1, std::max(wanted.top(), 0)))) first = list_->row(top);
-    else if (wanted.top() > 0) return;
+    // No row under the top while the list is between layouts: nothing to go by yet.
+    QListWidgetItem *top = list_->itemAt(QPoint(1, std::max(wanted.top(), 0)));
+    if (!top) return;
+    first = list_->row(top);
     if (QListWidgetItem *bottom = list_->itemAt(QPoint(1, std::min(wanted.bottom(), area.bottom())))) {
         last = list_->row(bottom);
     }
@@ -316,8 +326,9 @@ void MessageThreadView::materializeVisible() {
         above -= list_->visualItemRect(list_->item(i)).height();
         first = i;
     }
+    if (materializing_) return;
+    materializing_ = true;
     QScrollBar *bar = list_->verticalScrollBar();
-    const int fromBottom = bar->maximum() - bar->value();
     bool changed = false;
     for (int i = std::max(first, 0); i <= std::min(last + 2, n - 1); ++i) {
         if (!seq_[std::size_t(i)].made) {
@@ -325,21 +336,23 @@ void MessageThreadView::materializeVisible() {
             changed = true;
         }
     }
-    if (!changed) return;
-    // Rows above changed their height: what shows stays where it was from the bottom.
-    list_->doItemsLayout();
-    const bool wasPlacing = placing_;
-    placing_ = true;
-    bar->setValue(bar->maximum() - fromBottom);
-    placing_ = wasPlacing;
+    if (changed) {
+        // Rows above changed their height: what shows stays where it was from the bottom.
+        const bool wasPlacing = placing_;
+        placing_ = true;
+        list_->doItemsLayout();
+        bar->setValue(bar->maximum() - fromBottom_);
+        placing_ = wasPlacing;
+    }
+    materializing_ = false;
 }
 
 void MessageThreadView::rebuildRows() { syncRows(true); }
 
 void MessageThreadView::syncRows(bool full) {
-    QScrollBar *bar = list_->verticalScrollBar();
-    const int scrollFromBottom = bar->maximum() - bar->value();
     const bool wasEmpty = list_->count() == 0;
+    // A fresh thread opens at the bottom; otherwise the place from the bottom stays.
+    if (wasEmpty) fromBottom_ = 0;
     if (full) {
         list_->clear();
         seq_.clear();
@@ -460,15 +473,13 @@ void MessageThreadView::syncRows(bool full) {
     }
     empty_->setVisible(rowOfPosition_.empty() && !options_.emptyText.isEmpty());
     empty_->setGeometry(list_->viewport()->rect());
-    // Newest at the bottom: a fresh thread opens there; otherwise the place from the bottom stays.
-    const int fromBottom = wasEmpty ? 0 : scrollFromBottom;
-    auto place = [self = QPointer<MessageThreadView>(this), fromBottom] {
+    auto place = [self = QPointer<MessageThreadView>(this)] {
         if (!self) return;
         // The rows' geometry first, so the range is the new one.
+        self->placing_ = true;
         self->list_->doItemsLayout();
         QScrollBar *b = self->list_->verticalScrollBar();
-        self->placing_ = true;
-        b->setValue(b->maximum() - fromBottom);
+        b->setValue(b->maximum() - self->fromBottom_);
         self->placing_ = false;
         self->materializeVisible();
     };

@@ -147,6 +147,8 @@ private:
     std::map<int, int> rowOfPosition_;
     quint64 unkeyedSerial_ = 0;
     bool placing_ = false;
+    bool materializing_ = false;
+    int fromBottom_ = 0;
     std::map<QString, std::shared_ptr<VoiceItemState>> voices_;
     QPointer<MediaViewer> viewer_;
 };
