@@ -216,9 +216,8 @@ VoiceMessageBubble::VoiceMessageBubble(const ThreadItemContext &context, QWidget
     time_->setTextFormat(Qt::PlainText);
     time_->setLayoutDirection(Qt::LeftToRight);
     time_->setFont(appFont(defaultTextSize));
-    QPalette timeInk = time_->palette();
-    timeInk.setColor(QPalette::WindowText, timeColour());
-    time_->setPalette(timeInk);
+    // A style sheet, since the application's own sheet would override a palette.
+    time_->setStyleSheet(QStringLiteral("QLabel{color:%1;background:transparent;}").arg(timeColour().name()));
     timeLine->addWidget(time_);
     timeLine->addStretch(1);
     column()->addWidget(timeRow);
