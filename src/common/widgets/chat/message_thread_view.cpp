@@ -1,5 +1,7 @@
 #include "common/widgets/chat/message_thread_view.h"
+#include "common/widgets/chat/voice_message_bubble.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -8,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/jalali.h"
 #include "common/media_cache.h"
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
@@ -26,6 +29,102 @@ std::map<ThreadMessageKind, ThreadItemMaker> noteItemMakers() {
             {ThreadMessageKind::video, makeVideoNoteBubble},
             {ThreadMessageKind::audio, makeVoiceNoteItem}};
 }
+
+std::map<ThreadMessageKind, ThreadItemMaker> chatItemMakers() {
+    return {{ThreadMessageKind::text, makeTextNoteBubble},
+            {ThreadMessageKind::image, makeImageNoteBubble},
+            {ThreadMessageKind::video, makeVideoNoteBubble},
+            {ThreadMessageKind::audio, makeVoiceMessageBubble}};
+}
+
+MessageThreadOptions chatThreadOptions() {
+    MessageThreadOptions o;
+    o.makers = chatItemMakers();
+    o.showOtherPictures = false;
+    o.showOtherNames = false;
+    o.dateChips = true;
+    o.disposePlayersOnClose = true;
+    o.colorCode = 0;
+    return o;
+}
+
+namespace {
+
+// The day chip: a translucent blue box with the date, left to right, centred in its row.
+class DateChip : public QWidget {
+public:
+    DateChip(const QString &text, QWidget *parent = nullptr) : QWidget(parent), text_(text) {
+        setObjectName(QStringLiteral("dateChip"));
+        setProperty("dateText", text);
+        setLayoutDirection(Qt::LeftToRight);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(boxSize().height() + 2 * kMargin);
+    }
+    QSize sizeHint() const override { return boxSize() + QSize(2 * kMargin, 2 * kMargin); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QSize box = boxSize();
+        const QRectF r((width() - box.width()) / 2.0, kMargin, box.width(), box.height());
+        QColor fill(0x0D, 0x47, 0xA1);
+        fill.setAlphaF(0.7f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(r, 15, 15);
+        p.setPen(Qt::white);
+        p.setFont(appFont(16));
+        p.drawText(r, Qt::AlignCenter, text_);
+    }
+
+private:
+    static constexpr int kMargin = 2;
+    QSize boxSize() const {
+        const QFontMetrics fm(appFont(16));
+        return {fm.horizontalAdvance(text_) + 40, fm.height() + 4};
+    }
+    QString text_;
+};
+
+// The local day of a moment, to tell where a new day starts.
+qint64 localDayOf(std::int64_t ms) {
+    return QDateTime::fromMSecsSinceEpoch(ms).date().toJulianDay();
+}
+
+}  // namespace
+
+QWidget *makeDateChip(std::int64_t createdAtMs) { return new DateChip(jalaliDateText(createdAtMs)); }
+
+MessageThreadView::~MessageThreadView() {
+    if (options_.disposePlayersOnClose && options_.pool) options_.pool->clearPlayers();
+}
+
+QWidget *MessageThreadView::composer() const { return bar_ ? static_cast<QWidget *>(bar_) : composer_; }
+
+bool MessageThreadView::closeOverlay() {
+    if (!viewer_ || !viewer_->isOpen() || viewer_->closing()) {
+        viewer_ = nullptr;
+        return false;
+    }
+    QPointer<MediaViewer> open = viewer_;
+    viewer_ = nullptr;
+    open->close();
+    return true;
+}
+
+bool MessageThreadView::applyLinkPreview(const QString &id, const QString &text) {
+    const auto &list = options_.messages;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].id != id || list[i].kind != ThreadMessageKind::text) continue;
+        if (options_.onMessageReplaced) options_.onMessageReplaced(int(i), copyTextMessage(list[i], text));
+        return true;
+    }
+    return false;
+}
+
+QList<QWidget *> MessageThreadView::dateChipWidgets() const { return chips_; }
 
 MessageThreadView::MessageThreadView(MessageThreadOptions options, QWidget *parent)
     : QWidget(parent), options_(std::move(options)) {
@@ -50,7 +149,10 @@ MessageThreadView::MessageThreadView(MessageThreadOptions options, QWidget *pare
     emptyText.alignment = Qt::AlignCenter;
     empty_ = new AppText(options_.emptyText, emptyText, list_->viewport());
     empty_->hide();
-    if (options_.actionsEnabled) {
+    if (options_.actionsEnabled && options_.composer) {
+        composer_ = options_.composer(this);
+        if (composer_) column->addWidget(composer_);
+    } else if (options_.actionsEnabled) {
         NoteInputBarOptions bar;
         QPointer<MessageThreadView> self(this);
         bar.onSend = [self](const QString &text) {
@@ -108,6 +210,8 @@ void MessageThreadView::rebuildRows() {
     const bool wasEmpty = list_->count() == 0;
     list_->clear();
     rows_.clear();
+    chips_.clear();
+    std::optional<qint64> lastDay;
     ListScrollState *keys = listScrollState(list_);
     keys->clearItemKeys();
     const auto &messages = options_.messages;
@@ -147,6 +251,20 @@ void MessageThreadView::rebuildRows() {
         context.messageChanged = [](const ThreadMessage &) {};
         QWidget *widget = maker->second(context);
         if (!widget) continue;
+        if (options_.dateChips) {
+            const qint64 day = localDayOf(m.createdAt);
+            if (!lastDay || *lastDay != day) {
+                lastDay = day;
+                QWidget *chip = options_.dateChip ? options_.dateChip(m.createdAt) : makeDateChip(m.createdAt);
+                if (chip) {
+                    auto *chipItem = new QListWidgetItem(list_);
+                    chipItem->setFlags(Qt::ItemIsEnabled);
+                    list_->setItemWidget(chipItem, chip);
+                    chips_.push_back(chip);
+                    ++row;
+                }
+            }
+        }
         auto *item = new QListWidgetItem(list_);
         item->setFlags(Qt::ItemIsEnabled);
         list_->setItemWidget(item, widget);

@@ -28,10 +28,17 @@ namespace kelvaro {
 
 class AppText;
 class SheetRoute;
+class MessageThreadView;
 
 using ThreadItemMaker = std::function<QWidget *(const ThreadItemContext &)>;
 // The text, image, video and voice makers of the note bubbles.
 std::map<ThreadMessageKind, ThreadItemMaker> noteItemMakers();
+// The chat's makers: the note bubbles for text (500 wide), image and video (450), and the voice
+// message bubble (450).
+std::map<ThreadMessageKind, ThreadItemMaker> chatItemMakers();
+
+// The chip above a local day's first message: its Jalali date, white, on translucent blue 900.
+QWidget *makeDateChip(std::int64_t createdAtMs);
 
 struct MessageThreadOptions {
     // Position 0 is the newest.
@@ -60,15 +67,42 @@ struct MessageThreadOptions {
     std::function<bool(const QString &code)> referenceKnown;
     std::function<void(QWidget *context, const ThreadMessage &)> channelMenu;
     std::function<void(QWidget *parent, std::function<void(const QString &path)>)> pickFile;
+    // Chat threads: a chip (made by dateChip, makeDateChip when empty) above the first message of
+    // each local day, by the messages' createdAt in milliseconds.
+    bool dateChips = false;
+    std::function<QWidget *(std::int64_t createdAtMs)> dateChip;
+    // The host's composer in place of the input bar; made only while the thread may post
+    // (actionsEnabled), and nothing stands in its place otherwise.
+    std::function<QWidget *(MessageThreadView *view)> composer;
+    // Closing the view disposes every player of the pool, so the voices it played leave it.
+    bool disposePlayersOnClose = false;
 };
+
+// The chat's defaults: its makers, the date chips, no other authors' pictures or names, players
+// disposed on close. The host fills in messages, author, may-post, callbacks and media.
+MessageThreadOptions chatThreadOptions();
 
 class MessageThreadView : public QWidget {
     Q_OBJECT
 public:
     explicit MessageThreadView(MessageThreadOptions options, QWidget *parent = nullptr);
+    ~MessageThreadView() override;
 
     void setOptions(MessageThreadOptions options);
     const MessageThreadOptions &options() const { return options_; }
+
+    // Whether the composer shows and the bubbles take the menus.
+    bool mayPost() const { return options_.actionsEnabled; }
+    // The input bar or the host's composer; none while the thread may not post.
+    QWidget *composer() const;
+    // The back action: closes a showing viewer a bubble opened and forgets it (true); false when
+    // none was showing, so the page may go.
+    bool closeOverlay();
+    // A link preview for a listed text message: its copy with the new text goes to
+    // onMessageReplaced with its position; false (nothing called) when the message is gone.
+    bool applyLinkPreview(const QString &id, const QString &text);
+    // The date chips shown, oldest first.
+    QList<QWidget *> dateChipWidgets() const;
 
     QListWidget *list() const { return list_; }
     NoteInputBar *inputBar() const { return bar_; }
@@ -90,7 +124,9 @@ private:
     MessageThreadOptions options_;
     QListWidget *list_;
     NoteInputBar *bar_ = nullptr;
+    QWidget *composer_ = nullptr;
     AppText *empty_;
+    QList<QWidget *> chips_;
     std::map<int, QWidget *> rows_;
     std::map<QString, std::shared_ptr<VoiceItemState>> voices_;
     QPointer<MediaViewer> viewer_;
