@@ -298,7 +298,9 @@ TEST_F(ThreadHolder, RefusedCallsLeaveTheListWithTheServicesMessage) {
         attempts[i]();
         settle(*h);
         // The text of a refused send stays in the composer for another try.
-        if (i == 0) EXPECT_EQ(h->state().textController->text, QStringLiteral("نوشته"));
+        if (i == 0) {
+            EXPECT_EQ(h->state().textController->text, QStringLiteral("نوشته"));
+        }
         EXPECT_EQ(ids(*h), QStringList({"m-1"}));
         EXPECT_EQ(h->state().messages[0].text, QStringLiteral("یک"));
         EXPECT_EQ(messages, QStringList({"شما اجازه ارسال پیام در این کانال را ندارید."}));

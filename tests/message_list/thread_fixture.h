@@ -42,11 +42,14 @@ protected:
                     {"description", ""}, {"last_message", nullptr}, {"type", 2}, {"image", ""}, {"name", "کانال"}};
     }
     void seed(const Json &messagesOldestFirst, Json admins = Json::array({"owner-1"})) {
+        // The stand-in keeps them newest first.
+        Json newestFirst = Json::array();
+        for (auto it = messagesOldestFirst.rbegin(); it != messagesOldestFirst.rend(); ++it) newestFirst.push_back(*it);
         serviceControl(scope, "POST", "/__state",
                        {{"data",
                          {{"chat",
                            {{"conversations", Json::array({conversation(admins)})},
-                            {"messages", {{"conv-1", messagesOldestFirst}}},
+                            {"messages", {{"conv-1", newestFirst}}},
                             {"caller", "owner-1"}}}}}});
     }
     QString query(Json admins = Json::array({"owner-1"})) const {

@@ -49,32 +49,16 @@ void removeAllWithId(std::vector<ThreadMessage> &list, const QString &id) {
 
 }  // namespace
 
-MessageType messageTypeOf(std::optional<qint64> number) {
-    if (!number) return MessageType::unknown;
-    switch (*number) {
-        case 1:
-            return MessageType::text;
-        case 2:
-            return MessageType::voice;
-        case 3:
-            return MessageType::image;
-        case 4:
-            return MessageType::video;
-        default:
-            return MessageType::unknown;
-    }
-}
-
 std::optional<ThreadMessage> threadMessageOf(const ChatMessage &record, bool fromLoad) {
-    const MessageType type = messageTypeOf(record.type);
-    if (type == MessageType::unknown) return std::nullopt;
+    const std::optional<MessageType> kind = record.kind();
+    if (!kind) return std::nullopt;
+    const MessageType type = *kind;
     ThreadMessage m;
     m.author.id = record.userRef.value_or(QString());
     // The service counts seconds; the thread view counts milliseconds.
-    m.createdAt = record.create ? *record.create * 1000 : 0;
+    m.createdAt = record.createdAtMs().value_or(0);
     m.id = record.id.value_or(QString());
-    const QStringList links = record.mediaLinks.value_or(QStringList());
-    const QString first = links.isEmpty() ? QString() : links.first();
+    const QString first = record.firstMediaLink();
     QVariantMap seen;
     if (fromLoad && record.seenCount) seen.insert(kSeenKey, QVariant::fromValue<qint64>(*record.seenCount));
     switch (type) {
@@ -102,8 +86,6 @@ std::optional<ThreadMessage> threadMessageOf(const ChatMessage &record, bool fro
             m.metadata = meta;
             break;
         }
-        case MessageType::unknown:
-            return std::nullopt;
     }
     return m;
 }
@@ -144,8 +126,14 @@ QCoro::Task<> MessageListStateHolder::handle(const MessagesLoadRequested &e) {
     QPointer<MessageListStateHolder> self(this);
     auto chat = chat_;
     const QString id = conversation->id;
-    auto fetching = chat->fetchMessages(id);
-    const std::optional<std::vector<ChatMessage>> records = co_await std::move(fetching);
+    std::optional<std::vector<ChatMessage>> records;
+    try {
+        auto fetching = chat->fetchMessages(id);
+        records = co_await std::move(fetching);
+    } catch (const std::exception &) {
+        // A record that cannot be read: the thread stays as it was.
+        records.reset();
+    }
     if (!self) co_return;
     if (records) {
         MessageListState next = state();

@@ -211,7 +211,7 @@ void MessageListPage::renderHeader() {
 MessageThreadOptions MessageListPage::threadOptions() {
     const MessageListState &s = holder_->state();
     const bool canManage = holder_->canManage();
-    MessageThreadOptions o = thread_ ? thread_->options() : MessageThreadOptions{};
+    MessageThreadOptions o = thread_ ? thread_->options() : chatThreadOptions();
     o.messages = s.messages;
     o.currentAuthor = s.author.value_or(ThreadAuthor{});
     o.showOtherPictures = false;

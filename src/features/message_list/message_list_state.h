@@ -13,10 +13,6 @@ namespace kelvaro::message_list {
 
 enum class MessageListStatus { normal };
 
-// The numbers the service uses; any other number is unknown and not shown.
-enum class MessageType { text = 1, voice = 2, image = 3, video = 4, unknown = 0 };
-MessageType messageTypeOf(std::optional<qint64> number);
-
 // The composer's text.
 struct ThreadTextController {
     QString text;
