@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QDir>
 #include <QEventLoop>
 #include <QImage>
 #include <QTimer>
 
 #include "common/widgets/app_text.h"
+#include "common/widgets/chat/thread_look.h"
+#include "common/widgets/palette.h"
 #include "common/widgets/chat/media_composer.h"
 #include "common/widgets/media/media_upload_tile.h"
 #include "common/widgets/profile_picture.h"
@@ -75,7 +78,29 @@ TEST_F(ThreadPage, HeaderShowsNameCountAndThePlaceholderPicture) {
     ASSERT_TRUE(page->picture());
     EXPECT_EQ(page->picture()->shown(), ProfilePicture::Shown::icon);
     EXPECT_EQ(page->picture()->size(), QSize(45, 45));
-    EXPECT_FALSE(page->wallpaper()->tile().isNull());
+}
+
+TEST_F(ThreadPage, TheWallpaperAddsTheTintToThePicture) {
+    // A black wallpaper: what shows is the added tint alone, 0.9 of palette colour 2.
+    const QString path = wallpaperAssetPath(kThreadWallpaper);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage black(8, 6, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    ASSERT_TRUE(black.save(path, "WEBP", 100));
+    seed(Json::array());
+    MessageListPage *page = openPage(query());
+    settlePage(page);
+    const QImage tile = page->wallpaper()->tile().toImage();
+    ASSERT_EQ(tile.size(), QSize(8, 6));
+    const QColor tint = paletteColor(2);
+    const QColor got = tile.pixelColor(3, 3);
+    EXPECT_NEAR(got.red(), tint.red() * 0.9, 2);
+    EXPECT_NEAR(got.green(), tint.green() * 0.9, 2);
+    EXPECT_NEAR(got.blue(), tint.blue() * 0.9, 2);
+    // The empty thread says so.
+    EXPECT_TRUE(page->threadView()->emptyView()->isVisible());
+    EXPECT_EQ(page->threadView()->emptyView()->fullText(), kEmptyChannelText);
+    QFile::remove(path);
 }
 
 TEST_F(ThreadPage, AReaderGetsNoComposerMenuOrMediaComposer) {

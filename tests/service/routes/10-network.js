@@ -134,13 +134,15 @@ module.exports = function (api) {
       upload.content = Buffer.concat(chunks);
       delete upload.bytes;
       const scope = encodeURIComponent(ctx.state.name);
-      return api.ok({ location: `http://${ctx.headers.host}/t/${scope}/uploaded/${upload.fileId}` });
+      // The address keeps the kind of file in its name, as the service's own addresses do.
+      const ext = extensionOf(upload.mime);
+      return api.ok({ location: `http://${ctx.headers.host}/t/${scope}/uploaded/${upload.fileId}${ext}` });
     }
     return api.ok({ location: `https://files.kelvaro.test/${upload.fileKey}` });
   });
 
   api.route('GET', '/uploaded/:id', (ctx) => {
-    const upload = ctx.state.data.uploads[String(ctx.id)];
+    const upload = ctx.state.data.uploads[String(ctx.id).replace(/\.[a-z0-9]+$/, '')];
     if (!upload || !upload.content) return { status: 404, body: { message: 'not found' } };
     const bytes = upload.content;
     const type = typeof upload.mime === 'string' && /^[a-z]+\/[a-z0-9.+-]+$/.test(upload.mime)
@@ -195,6 +197,16 @@ module.exports = function (api) {
     },
   }));
 };
+
+const EXTENSIONS = {
+  'image/jpeg': '.jpg', 'image/png': '.png', 'image/gif': '.gif', 'image/webp': '.webp', 'image/bmp': '.bmp',
+  'video/mp4': '.mp4', 'video/quicktime': '.mov', 'audio/mp4': '.m4a', 'audio/x-m4a': '.m4a', 'audio/m4a': '.m4a',
+  'audio/aac': '.aac',
+};
+
+function extensionOf(mime) {
+  return typeof mime === 'string' && EXTENSIONS[mime] ? EXTENSIONS[mime] : '';
+}
 
 function keeps(state) {
   return Boolean(state.keepUploads || state.data.keepUploads === true);

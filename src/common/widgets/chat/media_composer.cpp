@@ -135,7 +135,8 @@ QCoro::Task<> MediaComposerView::upload(QString caption) {
     const std::optional<QString> address = co_await std::move(pending);
     // The dialog was closed meanwhile: nothing is sent.
     if (!self) co_return;
-    auto *dialog = qobject_cast<SearchDialog *>(property("composerDialog").value<QObject *>());
+    SearchDialog *dialog = nullptr;
+    for (QObject *up = parent(); up && !dialog; up = up->parent()) dialog = qobject_cast<SearchDialog *>(up);
     if (dialog && dialog->isClosing()) co_return;
     uploading_ = false;
     if (!address || address->isEmpty()) {
@@ -147,15 +148,8 @@ QCoro::Task<> MediaComposerView::upload(QString caption) {
 }
 
 SearchDialog *showMediaSendDialog(MediaSendDialog dialog, QWidget *context) {
-    auto view = std::make_shared<QPointer<MediaComposerView>>();
-    SearchDialog *shown = showFramedDialog(context, kMediaComposerWidth, QString(), AppIcon::messageBulleted, true,
-                                           [dialog = std::move(dialog), view]() -> QWidget * {
-                                               auto *body = new MediaComposerView(dialog);
-                                               *view = body;
-                                               return body;
-                                           });
-    if (shown && *view) (*view)->setProperty("composerDialog", QVariant::fromValue<QObject *>(shown));
-    return shown;
+    return showFramedDialog(context, kMediaComposerWidth, QString(), AppIcon::messageBulleted, true,
+                            [dialog = std::move(dialog)]() -> QWidget * { return new MediaComposerView(dialog); });
 }
 
 }  // namespace kelvaro
