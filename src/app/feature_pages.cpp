@@ -24,6 +24,7 @@
 #include "data/sync/vocabulary_services.h"
 #include "common/app_folders.h"
 #include "features/colleagues/colleagues_page.h"
+#include "features/chat_list/chat_list_page.h"
 #include "features/contact_list/contact_list_page.h"
 #include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
@@ -529,6 +530,14 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         auto holder = std::make_unique<contacts::ContactListHolder>(
             app->localStore, std::move(service), [](const QString &text, bool error) { showToast(text, error); });
         return new contacts::ContactListPage(std::move(holder));
+    });
+    setRoutePageBuilder(QStringLiteral("chat_list"), [app](const RouteState &) -> QWidget * {
+        sync::LocalStore *local = &app->localStore;
+        auto service = std::make_shared<ChatService>(app->hub, [local]() -> std::optional<SessionTokens> {
+            if (!sync::currentUser(*local)) return std::nullopt;
+            return sync::signedInTokens(*local);
+        });
+        return new chat_list::ChatListPage(std::make_unique<chat_list::ChatListHolder>(std::move(service)));
     });
     setRoutePageBuilder(QStringLiteral("colleagues"), [app](const RouteState &) -> QWidget * {
         return colleagues::createColleaguesPage(app->hub, app->localStore);

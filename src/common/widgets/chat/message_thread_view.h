@@ -118,8 +118,25 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // One row of the list: a message or the date chip before a day's first message. A row's
+    // widget is made when it first comes near the view.
+    struct Row {
+        bool chip = false;
+        QString key;
+        int position = -1;
+        std::int64_t createdAt = 0;
+        ThreadMessage message;
+        bool showsName = false;
+        QWidget *widget = nullptr;
+        bool made = false;
+    };
     void rebuildRows();
+    void syncRows(bool full);
     void fitRows();
+    void fitRow(int index);
+    void materialize(int index);
+    void materializeVisible();
+    ThreadItemContext contextFor(const Row &row);
 
     MessageThreadOptions options_;
     QListWidget *list_;
@@ -127,7 +144,12 @@ private:
     QWidget *composer_ = nullptr;
     AppText *empty_;
     QList<QWidget *> chips_;
-    std::map<int, QWidget *> rows_;
+    std::vector<Row> seq_;
+    std::map<int, int> rowOfPosition_;
+    quint64 unkeyedSerial_ = 0;
+    bool placing_ = false;
+    bool materializing_ = false;
+    int fromBottom_ = 0;
     std::map<QString, std::shared_ptr<VoiceItemState>> voices_;
     QPointer<MediaViewer> viewer_;
 };
