@@ -103,10 +103,9 @@ MediaComposerView::MediaComposerView(MediaSendDialog dialog, QWidget *parent)
     option.setAlignment(Qt::AlignRight);
     option.setTextDirection(Qt::RightToLeft);
     caption_->document()->setDefaultTextOption(option);
-    // Several lines: from one line up to four before it scrolls.
+    // Two lines show; a longer caption scrolls inside.
     const int line = QFontMetrics(caption_->font()).lineSpacing();
-    caption_->setMinimumHeight(line + 16);
-    caption_->setMaximumHeight(4 * line + 16);
+    caption_->setFixedHeight(2 * line + 16);
     grid->addWidget(caption_, 0, 0);
     send_ = new ComposerSendButton(box_);
     // Right to left: the leading edge is the right.
