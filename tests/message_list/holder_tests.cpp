@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/media/fixture_audio_recorder.h"
 
 #include "run_task.h"
 #include "thread_fixture.h"
@@ -317,4 +320,24 @@ TEST_F(ThreadHolder, ReplacingPutsTheMessageAtItsIndexOnly) {
     h->add(MessageReplaced{5, next});
     h->add(MessageReplaced{-1, next});
     EXPECT_EQ(ids(*h), QStringList({"m-2", "m-1"}));
+}
+
+TEST(FixtureRecorder, StopCopiesTheSoundWhereTheRecordingWasAsked) {
+    QTemporaryDir folder;
+    const QString fixture = QStringLiteral(KELVARO_TEST_SOURCE_DIR "/tests/fixtures/media/note.m4a");
+    platform::FixtureAudioRecorder recorder(fixture);
+    recorder.create(QStringLiteral("r"));
+    EXPECT_FALSE(runTask(recorder.stop(QStringLiteral("r"))));
+    const QString target = folder.filePath(QStringLiteral("temp/1700000000000.m4a"));
+    ASSERT_TRUE(runTask(recorder.start(QStringLiteral("r"), media::voiceRecorderSettings(), target)));
+    EXPECT_TRUE(runTask(recorder.isRecording(QStringLiteral("r"))));
+    EXPECT_EQ(runTask(recorder.stop(QStringLiteral("r"))), target);
+    EXPECT_FALSE(runTask(recorder.isRecording(QStringLiteral("r"))));
+    QFile copy(target);
+    QFile original(fixture);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), original.readAll());
+    // Without a fixture nothing records.
+    platform::FixtureAudioRecorder none{QString()};
+    EXPECT_FALSE(runTask(none.start(QStringLiteral("r"), media::voiceRecorderSettings(), target)));
 }
