@@ -227,31 +227,27 @@ QCoro::Task<std::optional<std::vector<ChatMessage>>> ChatApi::getMessages(QStrin
 }
 
 QCoro::Task<std::optional<Json>> ChatApi::postMessage(QString conversationId, Json body, SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(pathWithId(QStringLiteral("conversation/message/"), conversationId),
-                                                      QStringLiteral("POST"), std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(pathWithId(QStringLiteral("conversation/message/"), conversationId),
+                                      QStringLiteral("POST"), std::move(body), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> ChatApi::editMessage(QString messageId, Json body, SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(
+    return client_->requestWithTokens(
         pathWithId(QStringLiteral("conversation/message/edit/"), messageId), QStringLiteral("PUT"), std::move(body),
         std::move(tokens));
-    co_return answer;
 }
 
 QCoro::Task<std::optional<Json>> ChatApi::deleteMessage(QString messageId, SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(
+    return client_->requestWithTokens(
         pathWithId(QStringLiteral("conversation/message/delete/"), messageId), QStringLiteral("DELETE"),
         Json::object(), std::move(tokens));
-    co_return answer;
 }
 
 QCoro::Task<std::optional<Json>> ChatApi::postSeen(QString conversationId, qint64 timestampMs, SessionTokens tokens) {
     Json body = Json::object();
     body["timestamp"] = timestampMs;
-    auto answer = co_await client_->requestWithTokens(pathWithId(QStringLiteral("conversation/seen/"), conversationId),
-                                                      QStringLiteral("POST"), std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(pathWithId(QStringLiteral("conversation/seen/"), conversationId),
+                                      QStringLiteral("POST"), std::move(body), std::move(tokens));
 }
 
 // ---- ChatService ----

@@ -210,9 +210,14 @@ VoiceMessageBubble::VoiceMessageBubble(const ThreadItemContext &context, QWidget
     timeRow->setLayoutDirection(Qt::LeftToRight);
     auto *timeLine = new QHBoxLayout(timeRow);
     timeLine->setContentsMargins(75, 0, 0, 0);
-    time_ = plainText(QString(), timeColour(), timeRow);
+    // "position / duration" reads left to right: a label of its own with a left-to-right base.
+    time_ = new QLabel(timeRow);
     time_->setObjectName(QStringLiteral("voiceTime"));
+    time_->setTextFormat(Qt::PlainText);
     time_->setLayoutDirection(Qt::LeftToRight);
+    time_->setFont(appFont(defaultTextSize));
+    // A style sheet, since the application's own sheet would override a palette.
+    time_->setStyleSheet(QStringLiteral("QLabel{color:%1;background:transparent;}").arg(timeColour().name()));
     timeLine->addWidget(time_);
     timeLine->addStretch(1);
     column()->addWidget(timeRow);
@@ -285,7 +290,7 @@ AppIcon VoiceMessageBubble::playIcon() const {
 }
 
 QString VoiceMessageBubble::timeText() const {
-    return time_->fullText();
+    return time_->text();
 }
 
 QString VoiceMessageBubble::timeOfDay() const {
@@ -407,7 +412,7 @@ void VoiceMessageBubble::refresh() {
     play->glyph = playIcon();
     play->update();
     seek_->setValue(voiceSeekValue(voice_->position, voice_->duration));
-    time_->setFullText(voiceTimeText(voice_->playing, voice_->position, voice_->duration));
+    time_->setText(voiceTimeText(voice_->playing, voice_->position, voice_->duration));
 }
 
 QWidget *makeVoiceMessageBubble(const ThreadItemContext &context) {

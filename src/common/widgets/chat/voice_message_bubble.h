@@ -5,6 +5,7 @@
 // It plays through the app-wide player pool and fetches through the host's VoiceFetcher; a
 // sound counts as local only inside the application's cache and temp folders.
 
+#include <QLabel>
 #include <QWidget>
 #include <optional>
 
@@ -103,7 +104,7 @@ private:
     QWidget *download_;
     QWidget *play_;
     VoiceSeekBar *seek_;
-    AppText *time_;
+    QLabel *time_;
     QWidget *caption_ = nullptr;
     AppText *clock_;
     AppText *seen_ = nullptr;
