@@ -6,6 +6,7 @@
 //     conversations: [record]          every caller's list, unless byUser names the caller
 //     byUser:        {user_id: [record]}
 //     messages:      {conversation id: [message]}   newest first
+//     caller:        the user of a token bound to nobody (default "*")
 //   }}}
 // Texts in records may hold "{me}" (the caller's bound user, "*" without one) and "{base}" (the
 // scope's own address, so media links point at this service's /files/). A test that sets
@@ -71,7 +72,9 @@ module.exports = function (api) {
     const auth = ctx.state.data.auth;
     const token = api.bearer(ctx);
     const bound = auth && auth.bound && token ? auth.bound[token] : undefined;
-    return bound && bound.user_id ? bound.user_id : '*';
+    if (bound && bound.user_id) return bound.user_id;
+    const b = ctx.state.data.chat;
+    return b && typeof b.caller === 'string' ? b.caller : '*';
   }
 
   // A copy with "{me}" and "{base}" filled in every text.
@@ -103,4 +106,170 @@ module.exports = function (api) {
 
   // Shared with the message routes.
   api.chat = { book, me, filled, conversationsOf };
+
+  // ---- the messages of a conversation ----
+  //   GET    conversation/message/<conversation id>     data: its messages, oldest first
+  //   POST   conversation/message/<conversation id>     {type, message, media_links}
+  //   PUT    conversation/message/edit/<message id>     {type, message, media_links}
+  //   DELETE conversation/message/delete/<message id>   {}
+  //   POST   conversation/seen/<conversation id>        {timestamp}: whole ms; clears `count`
+  // Only the conversation's `admins` may post, edit or delete: others get statusCode 403 and a
+  // Persian message. New messages carry the caller as `user_ref` and `create` in whole seconds.
+  // Each post, edit or delete goes as the live message "chat" ({content: {type, data},
+  // timestamp}) to the scope's joined sockets.
+  //   POST /__chat/post {conversation, user_ref, type?, message?, media_links?}  a message of
+  //        another member, stored and announced the same way (for drives and tests)
+
+  const isText = (v) => typeof v === 'string';
+  const texts = (v) => Array.isArray(v) && v.every(isText);
+  const BODY_KEYS = ['type', 'message', 'media_links'];
+  const NOT_ADMIN = 'شما اجازه ارسال پیام در این کانال را ندارید.';
+  const NO_CONVERSATION = 'گفتگوی مورد نظر یافت نشد.';
+  const NO_MESSAGE = 'پیام مورد نظر یافت نشد.';
+  const BAD = 'درخواست نامعتبر است';
+
+  function conversationOf(ctx, id) {
+    const list = conversationsOf(ctx);
+    return Array.isArray(list) ? list.find((c) => c && c._id === id) : undefined;
+  }
+
+  function isAdmin(ctx, conversation) {
+    const admins = filled(ctx, conversation.admins);
+    return Array.isArray(admins) && admins.includes(me(ctx));
+  }
+
+  function messagesOf(state, conversationId) {
+    const all = book(state).messages;
+    return all[conversationId] || (all[conversationId] = []);
+  }
+
+  // The message, its list (newest first) and the conversation's id, or null.
+  function findMessage(state, id) {
+    const all = book(state).messages;
+    for (const conversationId of Object.keys(all)) {
+      const list = all[conversationId] || [];
+      const index = list.findIndex((m) => m && m._id === id);
+      if (index >= 0) return { conversationId, list, index };
+    }
+    return null;
+  }
+
+  function bodyFault(b) {
+    if (!b || typeof b !== 'object' || Array.isArray(b)) return BAD;
+    const got = Object.keys(b);
+    if (got.length !== BODY_KEYS.length || got.some((k, i) => k !== BODY_KEYS[i])) {
+      return `کلیدهای درخواست باید ${BODY_KEYS.join('، ')} باشند`;
+    }
+    if (!Number.isInteger(b.type) || b.type < 1 || b.type > 4) return 'مقدار type نامعتبر است';
+    if (!isText(b.message)) return 'مقدار message نامعتبر است';
+    if (!texts(b.media_links)) return 'مقدار media_links نامعتبر است';
+    if (b.type === 1 && !b.message.trim()) return 'متن پیام نمی تواند خالی باشد.';
+    if (b.type !== 1 && b.media_links.length === 0) return 'فایل پیام ارسال نشده است.';
+    return null;
+  }
+
+  function announce(ctx, type, data) {
+    if (!api.io || !api.packMessage) return;
+    const message = { content: { type, data }, timestamp: Date.now() };
+    api.io.to(`joined:${ctx.state.name}`).emit('chat', api.packMessage(message));
+  }
+
+  function refreshLast(ctx, conversationId) {
+    const conversation = conversationOf(ctx, conversationId);
+    if (!conversation) return;
+    const list = messagesOf(ctx.state, conversationId);
+    conversation.last_message = list.length ? list[0] : null;
+  }
+
+  function serial(state) {
+    const b = book(state);
+    b.serial = (b.serial || 0) + 1;
+    return `msg-${state.name}-${b.serial}`;
+  }
+
+  function store(ctx, conversation, user, body) {
+    const record = {
+      _id: serial(ctx.state),
+      conversation_ref: conversation._id,
+      user_ref: user,
+      type: body.type,
+      seen_count: 0,
+      media_links: body.media_links,
+      message: body.message,
+      create: Math.floor(Date.now() / 1000),
+    };
+    messagesOf(ctx.state, conversation._id).unshift(record);
+    refreshLast(ctx, conversation._id);
+    announce(ctx, 'create', filled(ctx, record));
+    return record;
+  }
+
+  api.route('GET', '/v1/conversation/message/:id', api.guarded((ctx) => {
+    const conversation = conversationOf(ctx, ctx.params.id);
+    if (!conversation) return api.fail(404, NO_CONVERSATION);
+    return api.ok(filled(ctx, messagesOf(ctx.state, conversation._id).slice().reverse()));
+  }));
+
+  api.route('POST', '/v1/conversation/message/:id', api.guarded((ctx) => {
+    const conversation = conversationOf(ctx, ctx.params.id);
+    if (!conversation) return api.fail(404, NO_CONVERSATION);
+    if (!isAdmin(ctx, conversation)) return api.fail(403, NOT_ADMIN);
+    const fault = bodyFault(ctx.body);
+    if (fault) return api.fail(400, fault);
+    return api.ok(filled(ctx, store(ctx, conversation, me(ctx), ctx.body)));
+  }));
+
+  api.route('PUT', '/v1/conversation/message/edit/:id', api.guarded((ctx) => {
+    const found = findMessage(ctx.state, ctx.params.id);
+    if (!found) return api.fail(404, NO_MESSAGE);
+    const conversation = conversationOf(ctx, found.conversationId);
+    if (!conversation || !isAdmin(ctx, conversation)) return api.fail(403, NOT_ADMIN);
+    const fault = bodyFault(ctx.body);
+    if (fault) return api.fail(400, fault);
+    const record = Object.assign({}, found.list[found.index], {
+      type: ctx.body.type, message: ctx.body.message, media_links: ctx.body.media_links,
+    });
+    found.list[found.index] = record;
+    refreshLast(ctx, found.conversationId);
+    announce(ctx, 'edit', filled(ctx, record));
+    return api.ok(filled(ctx, record));
+  }));
+
+  api.route('DELETE', '/v1/conversation/message/delete/:id', api.guarded((ctx) => {
+    const b = ctx.body;
+    if (!b || typeof b !== 'object' || Array.isArray(b) || Object.keys(b).length) return api.fail(400, BAD);
+    const found = findMessage(ctx.state, ctx.params.id);
+    if (!found) return api.fail(404, NO_MESSAGE);
+    const conversation = conversationOf(ctx, found.conversationId);
+    if (!conversation || !isAdmin(ctx, conversation)) return api.fail(403, NOT_ADMIN);
+    const [removed] = found.list.splice(found.index, 1);
+    refreshLast(ctx, found.conversationId);
+    announce(ctx, 'remove', filled(ctx, removed));
+    return api.ok({ _id: removed._id });
+  }));
+
+  api.route('POST', '/v1/conversation/seen/:id', api.guarded((ctx) => {
+    const conversation = conversationOf(ctx, ctx.params.id);
+    if (!conversation) return api.fail(404, NO_CONVERSATION);
+    const b = ctx.body;
+    if (!b || typeof b !== 'object' || Array.isArray(b) || Object.keys(b).join() !== 'timestamp' ||
+        !Number.isSafeInteger(b.timestamp) || b.timestamp <= 0) {
+      return api.fail(400, 'مقدار timestamp نامعتبر است');
+    }
+    conversation.count = 0;
+    (book(ctx.state).seen || (book(ctx.state).seen = {}))[conversation._id] = b.timestamp;
+    return api.ok({ _id: conversation._id, timestamp: b.timestamp });
+  }));
+
+  api.route('POST', '/__chat/post', (ctx) => {
+    const b = ctx.body || {};
+    const conversation = conversationOf(ctx, b.conversation);
+    if (!conversation || !isText(b.user_ref)) return api.fail(400, BAD, 400);
+    const body = {
+      type: Number.isInteger(b.type) ? b.type : 1,
+      message: isText(b.message) ? b.message : '',
+      media_links: texts(b.media_links) ? b.media_links : [],
+    };
+    return api.ok(store(ctx, conversation, b.user_ref, body));
+  });
 };

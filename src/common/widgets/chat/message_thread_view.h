@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/widgets/chat/media_composer.h"
 #include "common/widgets/chat/note_bubbles.h"
 #include "common/widgets/chat/note_input_bar.h"
 #include "common/widgets/media/note_media_viewer.h"
@@ -152,19 +153,5 @@ private:
     std::map<QString, std::shared_ptr<VoiceItemState>> voices_;
     QPointer<MediaViewer> viewer_;
 };
-
-// `showMediaSendDialog`: the picked file's preview (300 high), a caption field and the send
-// button; sending uploads the file (the button waits meanwhile), closes the dialog and hands the
-// address and the caption on. A failed upload keeps the dialog open with an error toast.
-struct MediaSendDialog {
-    QString path;
-    std::function<QCoro::Task<std::optional<QString>>(QString path)> upload;
-    std::function<void(const QString &address, const QString &caption)> onSent;
-};
-SheetRoute *showMediaSendDialog(MediaSendDialog dialog, QWidget *context);
-
-inline const QString kMediaUploadFailed = QStringLiteral("ارسال فایل انجام نشد. دوباره تلاش کنید.");
-inline const QString kCaptionHint = QStringLiteral("توضیحات");
-inline const QString kSendLabel = QStringLiteral("ارسال");
 
 }  // namespace kelvaro
