@@ -60,6 +60,7 @@
 #include "features/map/map_page.h"
 #include "features/profile/profile_page.h"
 #include "data/sync/account_service.h"
+#include "features/shared/chat_voice.h"
 #include "features/shared/identity_check.h"
 #include "features/shared/public_link_sheet.h"
 #include "features/file_list/file_card_actions.h"
@@ -620,13 +621,17 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         message_list::MessageListPageHooks hooks;
         hooks.media = viewerMediaFor(*app);
         hooks.recorder = app->recorder.get();
-        QNetworkAccessManager *network = &app->network;
-        hooks.fetchVoice = [network](const QString &address, QObject *receiver,
-                                     std::function<void(qint64, qint64)> progress,
-                                     std::function<void(const QString &)> done) {
-            downloads::fetchVoiceNote(*network, address, receiver, std::move(progress), std::move(done));
-        };
-        return new message_list::MessageListPage(std::move(s), query, std::move(hooks));
+        hooks.fetchVoice = chatVoiceFetcher(app->network);
+        auto *page = new message_list::MessageListPage(std::move(s), query, std::move(hooks));
+        // Back first closes a viewer a bubble opened.
+        QPointer<message_list::MessageListPage> guard(page);
+        QTimer::singleShot(0, page, [guard] {
+            if (RoutePage *route = hostingRoutePage(guard))
+                route->willPop = [guard] {
+                    return !guard || !guard->threadView() || !guard->threadView()->closeOverlay();
+                };
+        });
+        return page;
     });
 
     setRoutePageBuilder(QStringLiteral("report"), [app](const RouteState &state) -> QWidget * {

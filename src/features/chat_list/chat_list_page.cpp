@@ -192,7 +192,7 @@ ChatListPage::ChatListPage(std::unique_ptr<ChatListHolder> holder, QWidget *pare
 
     PageScaffoldOptions frame;
     frame.title = kChatListTitle;
-    frame.actionIcon = AppIcon::messageBulleted;
+    frame.actionIcon = AppIcon::chatSleep;
     frame.showAction = true;
     frame.onAction = [] {};
     frame.body = body;
