@@ -255,7 +255,6 @@ QWidget *ListingEditorView::buildMediaPage() {
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     auto *grid = new QWidget;
-    grid->setAutoFillBackground(false);
     auto *cells = new QGridLayout(grid);
     cells->setContentsMargins(0, 0, 0, 0);
     cells->setSpacing(10);
@@ -279,6 +278,8 @@ QWidget *ListingEditorView::buildMediaPage() {
     }
     cells->setRowStretch(int(docs.size() + 2) / 3, 1);
     scroll->setWidget(grid);
+    // The scroll area fills its widget's background on taking it: the sheet's white shows through.
+    grid->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -506,23 +507,26 @@ void ListingEditorView::chooseArea() {
     choice.place = listingPreviewCentre(*editor_, scope_);
     const QString query = QString::fromStdString(sync::placeChoiceToJson(choice).dump());
     QPointer<ListingEditorView> self(this);
-    QPointer<SearchDialog> dialog;
-    for (QWidget *w = parentWidget(); w != nullptr && !dialog; w = w->parentWidget()) {
-        dialog = qobject_cast<SearchDialog *>(w);
+    // The map page opens under the overlays: the sheet's dialog and any it was opened over (the
+    // link dialogs) step aside until it closes.
+    QList<QPointer<SearchDialog>> aside;
+    for (SearchDialog *d : window()->findChildren<SearchDialog *>()) {
+        if (d->isVisible() && !d->isClosing()) aside << d;
     }
     PageCallbacks callbacks;
     // The page's slot is emptied before this runs, whatever it hands back.
     callbacks.onResult = [self](const QVariant &result) {
         if (self) self->applyMapResult(result);
     };
-    // The map page opens under the sheet's overlay: the sheet steps aside until it closes.
-    callbacks.onClosed = [dialog] {
-        if (dialog) dialog->show();
+    callbacks.onClosed = [aside] {
+        for (const QPointer<SearchDialog> &d : aside) {
+            if (d) d->show();
+        }
     };
     // Pages open in the opener's navigator: the sheet's dialog sits outside any.
     QWidget *from = opener_ ? opener_.data() : this;
-    if (openPage(from, QStringLiteral("map"), {{QStringLiteral("query"), query}}, std::move(callbacks)) && dialog) {
-        dialog->hide();
+    if (openPage(from, QStringLiteral("map"), {{QStringLiteral("query"), query}}, std::move(callbacks))) {
+        for (const QPointer<SearchDialog> &d : aside) d->hide();
     }
 }
 

@@ -138,6 +138,7 @@ PublicLinkSheetView::PublicLinkSheetView(std::shared_ptr<PublicLinkSheet> sheet,
     lato.size = 22;
     lato.maxLines = 2;
     lato.ellipsis = true;
+    lato.direction = Qt::LeftToRight;
     lato.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     link_ = new AppText(QString(), lato, linkBox_);
     link_->setLayoutDirection(Qt::LeftToRight);
@@ -314,6 +315,7 @@ PrivateLinkSheetView::PrivateLinkSheetView(std::shared_ptr<PrivateLinkSheet> she
     lato.size = 20;
     lato.maxLines = 2;
     lato.ellipsis = true;
+    lato.direction = Qt::LeftToRight;
     lato.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     link_ = new AppText(QString(), lato, linkBox_);
     link_->setLayoutDirection(Qt::LeftToRight);
