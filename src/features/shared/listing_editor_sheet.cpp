@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -357,6 +359,13 @@ QWidget *ListingEditorView::buildDescriptionPage() {
     field.onChanged = [this](const QString &text) { editor_->description = text; };
     description_ = new AppTextField(field, page);
     description_->setObjectName(QStringLiteral("listingDescription"));
+    if (QPlainTextEdit *edit = description_->textEdit()) {
+        // The public text is written centred, as the listing shows it.
+        QTextOption centred = edit->document()->defaultTextOption();
+        centred.setAlignment(Qt::AlignHCenter);
+        centred.setTextDirection(Qt::RightToLeft);
+        edit->document()->setDefaultTextOption(centred);
+    }
     col->addWidget(description_);
     col->addStretch(1);
     return page;
