@@ -295,8 +295,9 @@ TEST_F(PrivateLinkTest, AListedFileShowsItsLinkAtOnceAndItsButtonsActOnIt) {
     PrivateLinkSheetView *sheet = openLink(item);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(dialog->options().title, QStringLiteral("لینک اختصاصی"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->linkText()->fullText() != kSite; }, 5000));
-    EXPECT_EQ(sheet->linkText()->fullText(), QStringLiteral("https://kelvaro.ir/p/Ab12"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->sheet().model->link != kSite; }, 5000));
+    EXPECT_EQ(sheet->sheet().model->link, QStringLiteral("https://kelvaro.ir/p/Ab12"));
+    EXPECT_EQ(sheet->linkText()->fullText(), leftToRightShown(QStringLiteral("https://kelvaro.ir/p/Ab12")));
     EXPECT_EQ(sheet->linkText()->layoutDirection(), Qt::LeftToRight);
     EXPECT_TRUE(host->findChildren<ListingEditorView *>().isEmpty());
 
@@ -351,7 +352,7 @@ TEST_F(PrivateLinkTest, WithoutADistrictTheEditorComesFirst) {
         ASSERT_TRUE(sheet);
         ListingEditorView *v = editorOver();
         ASSERT_TRUE(v);
-        EXPECT_EQ(sheet->linkText()->fullText(), kSite);
+        EXPECT_EQ(sheet->linkText()->fullText(), leftToRightShown(kSite));
         QPointer<SearchDialog> editorDialog;
         for (QWidget *w = v->parentWidget(); w && !editorDialog; w = w->parentWidget()) {
             editorDialog = qobject_cast<SearchDialog *>(w);
@@ -370,7 +371,8 @@ TEST_F(PrivateLinkTest, WithoutADistrictTheEditorComesFirst) {
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !editorDialog; }, 3000));
         if (c.linkDialogStays) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->linkText()->fullText() == c.link; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->sheet().model->link == c.link; }, 5000));
+            EXPECT_EQ(sheet->linkText()->fullText(), leftToRightShown(c.link));
             EXPECT_TRUE(dialog && !dialog->isClosing());
             dialog->close();
         }
@@ -391,7 +393,7 @@ TEST_F(PrivateLinkTest, AFileWithoutAServerIdReachesNoPathAndKeepsTheSiteAddress
     // Its read was refused: the editor stays on its ring.
     EXPECT_FALSE(v->editor().loaded);
     EXPECT_TRUE(v->loadingRing()->isVisible());
-    EXPECT_EQ(sheet->linkText()->fullText(), kSite);
+    EXPECT_EQ(sheet->sheet().model->link, kSite);
     click(v->backButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog; }, 3000));
     for (const Json &r : serviceRequests(scope)) {
@@ -409,11 +411,11 @@ TEST_F(PrivateLinkTest, ALongLinkTakesTwoLinesAndEndsInAnEllipsis) {
                       {"private_links", {{"f-1", code.toStdString()}}}}}});
     PrivateLinkSheetView *sheet = openLink(storeFile(QStringLiteral("f-1")));
     ASSERT_TRUE(sheet);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->linkText()->fullText().endsWith(code); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->sheet().model->link.endsWith(code); }, 5000));
     QFont f = sheet->linkText()->font();
     const QStringList lines = elidedLines(sheet->linkText()->fullText(), f, sheet->linkText()->width(), 2);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(lines.last().contains(QChar(0x2026))) << lines.last().toStdString();
     EXPECT_LE(sheet->linkText()->height(), 3 * QFontMetrics(f).height());
 }
 

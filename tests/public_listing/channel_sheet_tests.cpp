@@ -179,7 +179,7 @@ TEST_F(ChannelSheetTest, ThePublicLinkDialogShowsPostsAndWithdrawsTheLink) {
     EXPECT_FALSE(link->linkBox()->isVisible());
     click(v->backButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return link->linkBox()->isVisible(); }, 3000));
-    EXPECT_EQ(link->linkText()->fullText(), QStringLiteral("https://kelvaro.ir/amlak/2051"));
+    EXPECT_EQ(link->linkText()->fullText(), leftToRightShown(QStringLiteral("https://kelvaro.ir/amlak/2051")));
     EXPECT_EQ(link->linkText()->layoutDirection(), Qt::LeftToRight);
 
     click(link->shareButton());

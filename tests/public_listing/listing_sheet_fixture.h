@@ -32,6 +32,11 @@ inline Json district(const std::string &id, const std::string &title) {
                 {"status", 1}, {"created_at", 1704067200000}, {"updated_at", 1704067200000}};
 }
 
+// A link as the link boxes show it: embedded left to right inside the right-to-left sheet.
+inline QString leftToRightShown(const QString &link) {
+    return QChar(0x202A) + link + QChar(0x202C);
+}
+
 struct ShareRecorder : platform::ShareSheet {
     QStringList shared;
     void shareText(const QString &text) override { shared << text; }

@@ -32,8 +32,7 @@ QFont appFont(double size, bool bold, const QString &family) {
     return font;
 }
 
-QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines,
-                        Qt::LayoutDirection direction) {
+QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines) {
     QStringList lines;
     if (width <= 0) {
         return {text};
@@ -44,7 +43,7 @@ QStringList elidedLines(const QString &text, const QFont &font, int width, int m
     laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(laid, font);
     QTextOption option;
-    option.setTextDirection(direction);
+    option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
@@ -133,8 +132,7 @@ bool AppText::hasHeightForWidth() const {
 
 int AppText::heightForWidth(int width) const {
     const int maxLines = options_.maxLines.value_or(0);
-    const QStringList lines =
-        elidedLines(full_, font(), width, maxLines, options_.direction.value_or(Qt::RightToLeft));
+    const QStringList lines = elidedLines(full_, font(), width, maxLines);
     return int(lines.size()) * lineSpacing(font(), options_.lineHeight);
 }
 
@@ -148,7 +146,7 @@ void AppText::paintEvent(QPaintEvent *) {
     if (maxLines == 1) {
         lines = {QFontMetrics(font()).elidedText(full_, Qt::ElideRight, area.width())};
     } else {
-        lines = elidedLines(full_, font(), area.width(), maxLines, options_.direction.value_or(Qt::RightToLeft));
+        lines = elidedLines(full_, font(), area.width(), maxLines);
     }
     const int spacing = lineSpacing(font(), options_.lineHeight);
     const int total = int(lines.size()) * spacing;
@@ -169,7 +167,7 @@ void AppText::paintEvent(QPaintEvent *) {
     }
     for (const QString &line : lines) {
         QTextOption option(horizontal | Qt::AlignVCenter);
-        option.setTextDirection(options_.direction.value_or(Qt::RightToLeft));
+        option.setTextDirection(Qt::RightToLeft);
         option.setWrapMode(QTextOption::NoWrap);
         p.drawText(QRectF(area.left(), y, area.width(), spacing), line, option);
         y += spacing;

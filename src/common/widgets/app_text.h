@@ -31,8 +31,6 @@ struct TextOptions {
     std::optional<double> styleFactor;
     QString key;
     std::optional<QMargins> padding;
-    // The reading direction of the lines; right to left when absent (an address reads left to right).
-    std::optional<Qt::LayoutDirection> direction;
 };
 
 // A text view; colour follows the palette when none is given. Elides after maxLines lines.
@@ -62,8 +60,7 @@ private:
 };
 
 // Lays out text in at most maxLines lines of the width, the last cut with an ellipsis.
-QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines,
-                        Qt::LayoutDirection direction = Qt::RightToLeft);
+QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines);
 
 QWidget *appText(const QString &text, const TextOptions &options = {});
 // Centred both ways in the space its parent gives it.

@@ -535,7 +535,9 @@ void ListingEditorView::chooseArea() {
     // Pages open in the opener's navigator: the sheet's dialog sits outside any.
     QWidget *from = opener_ ? opener_.data() : this;
     if (openPage(from, QStringLiteral("map"), {{QStringLiteral("query"), query}}, std::move(callbacks))) {
-        for (const QPointer<SearchDialog> &d : aside) d->hide();
+        for (const QPointer<SearchDialog> &d : aside) {
+            if (d) d->hide();
+        }
     }
 }
 

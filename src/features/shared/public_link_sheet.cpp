@@ -89,6 +89,12 @@ protected:
     }
 };
 
+// An address embedded left to right, so its slashes stay where they are typed inside the
+// right-to-left sheet.
+QString leftToRight(const QString &address) {
+    return address.isEmpty() ? address : QChar(0x202A) + address + QChar(0x202C);
+}
+
 }  // namespace
 
 void setPublishedListingEditor(PublishedListingEditor editor) {
@@ -138,7 +144,6 @@ PublicLinkSheetView::PublicLinkSheetView(std::shared_ptr<PublicLinkSheet> sheet,
     lato.size = 22;
     lato.maxLines = 2;
     lato.ellipsis = true;
-    lato.direction = Qt::LeftToRight;
     lato.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     link_ = new AppText(QString(), lato, linkBox_);
     link_->setLayoutDirection(Qt::LeftToRight);
@@ -189,7 +194,7 @@ void PublicLinkSheetView::refresh() {
     const PublicLinkPanelModel &panel = *sheet_->panel;
     // A file no longer stored posts nothing.
     details_->setButtonEnabled(panel.item.has_value());
-    link_->setFullText(panel.link);
+    link_->setFullText(leftToRight(panel.link));
     links_->setVisible(panel.published);
     fitDialog(this);
 }
@@ -315,7 +320,6 @@ PrivateLinkSheetView::PrivateLinkSheetView(std::shared_ptr<PrivateLinkSheet> she
     lato.size = 20;
     lato.maxLines = 2;
     lato.ellipsis = true;
-    lato.direction = Qt::LeftToRight;
     lato.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     link_ = new AppText(QString(), lato, linkBox_);
     link_->setLayoutDirection(Qt::LeftToRight);
@@ -359,7 +363,7 @@ PrivateLinkSheetView::~PrivateLinkSheetView() {
 }
 
 void PrivateLinkSheetView::refresh() {
-    link_->setFullText(sheet_->model->link);
+    link_->setFullText(leftToRight(sheet_->model->link));
     fitDialog(this);
 }
 
