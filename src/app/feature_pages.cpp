@@ -525,6 +525,18 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         [app](QWidget *from, const db::FileItem &item, const sync::AccountScope &scope) {
             openPublicLinkPanel(from, item, scope, listingSheetServices(*app), config::siteAddress());
         });
+    // The file detail's "اشتراک لینک اختصاصی".
+    file_details::setFilePrivateLinkDialogHook(
+        [app](QWidget *from, const db::FileItem &item, const sync::AccountScope &scope) {
+            openPrivateLinkDialog(from, item, scope, listingSheetServices(*app), config::siteAddress());
+        });
+    // The public-ad editor: from the file card's "مشخصات آگهی" and from the public link sheet of a
+    // file already on the channel; neither waits for it to finish.
+    auto editListing = [app](QWidget *from, const db::FileItem &item, const sync::AccountScope &scope) {
+        openAdEditor(makeAdEditorSheet(scope, item), from, listingSheetServices(*app));
+    };
+    file_list::setFileCardAdEditor(editListing);
+    setPublishedListingEditor(editListing);
 
     setRoutePageBuilder(QStringLiteral("contact_list"), [app](const RouteState &) -> QWidget * {
         auto service = std::make_shared<sync::ContactService>(app->hub, app->localStore);

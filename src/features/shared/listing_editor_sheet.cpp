@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -255,7 +257,6 @@ QWidget *ListingEditorView::buildMediaPage() {
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     auto *grid = new QWidget;
-    grid->setAutoFillBackground(false);
     auto *cells = new QGridLayout(grid);
     cells->setContentsMargins(0, 0, 0, 0);
     cells->setSpacing(10);
@@ -279,6 +280,8 @@ QWidget *ListingEditorView::buildMediaPage() {
     }
     cells->setRowStretch(int(docs.size() + 2) / 3, 1);
     scroll->setWidget(grid);
+    // The scroll area fills its widget's background on taking it: the sheet's white shows through.
+    grid->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -356,6 +359,13 @@ QWidget *ListingEditorView::buildDescriptionPage() {
     field.onChanged = [this](const QString &text) { editor_->description = text; };
     description_ = new AppTextField(field, page);
     description_->setObjectName(QStringLiteral("listingDescription"));
+    if (QPlainTextEdit *edit = description_->textEdit()) {
+        // The public text is written centred, as the listing shows it.
+        QTextOption centred = edit->document()->defaultTextOption();
+        centred.setAlignment(Qt::AlignHCenter);
+        centred.setTextDirection(Qt::RightToLeft);
+        edit->document()->setDefaultTextOption(centred);
+    }
     col->addWidget(description_);
     col->addStretch(1);
     return page;
@@ -433,6 +443,13 @@ void ListingEditorView::refresh() {
     for (int i = 0; i < marks_.size() && i < docs.size(); ++i) {
         marks_[i]->setVisible(std::find(e.media.begin(), e.media.end(), docs[i]) != e.media.end());
     }
+    if (e.loaded && !centred_) {
+        // The view stands before the stored listing arrives: its point centres the preview.
+        centred_ = true;
+        const MapPoint centre = listingPreviewCentre(e, scope_);
+        moveMapTo(*map_, centre, map_settings::kInitialZoom);
+        preview_->setPoint(centre);
+    }
     switch_->setValue(e.showOnMap);
     chooseArea_->setVisible(e.showOnMap);
     if (description_ && description_->text() != e.description) description_->setText(e.description);
@@ -499,23 +516,28 @@ void ListingEditorView::chooseArea() {
     choice.place = listingPreviewCentre(*editor_, scope_);
     const QString query = QString::fromStdString(sync::placeChoiceToJson(choice).dump());
     QPointer<ListingEditorView> self(this);
-    QPointer<SearchDialog> dialog;
-    for (QWidget *w = parentWidget(); w != nullptr && !dialog; w = w->parentWidget()) {
-        dialog = qobject_cast<SearchDialog *>(w);
+    // The map page opens under the overlays: the sheet's dialog and any it was opened over (the
+    // link dialogs) step aside until it closes.
+    QList<QPointer<SearchDialog>> aside;
+    for (SearchDialog *d : window()->findChildren<SearchDialog *>()) {
+        if (d->isVisible() && !d->isClosing()) aside << d;
     }
     PageCallbacks callbacks;
     // The page's slot is emptied before this runs, whatever it hands back.
     callbacks.onResult = [self](const QVariant &result) {
         if (self) self->applyMapResult(result);
     };
-    // The map page opens under the sheet's overlay: the sheet steps aside until it closes.
-    callbacks.onClosed = [dialog] {
-        if (dialog) dialog->show();
+    callbacks.onClosed = [aside] {
+        for (const QPointer<SearchDialog> &d : aside) {
+            if (d) d->show();
+        }
     };
     // Pages open in the opener's navigator: the sheet's dialog sits outside any.
     QWidget *from = opener_ ? opener_.data() : this;
-    if (openPage(from, QStringLiteral("map"), {{QStringLiteral("query"), query}}, std::move(callbacks)) && dialog) {
-        dialog->hide();
+    if (openPage(from, QStringLiteral("map"), {{QStringLiteral("query"), query}}, std::move(callbacks))) {
+        for (const QPointer<SearchDialog> &d : aside) {
+            if (d) d->hide();
+        }
     }
 }
 
@@ -569,24 +591,68 @@ void initChannelPostDialog(ChannelPostSheet &sheet, std::optional<db::FileItem> 
     sheet.done = std::move(done);
 }
 
+namespace {
+
+// Both modes: the city preset, the calls made, the stored listing read and the dialog opened.
+SearchDialog *openListingSheet(const std::shared_ptr<ListingEditor> &editor, const std::optional<db::FileItem> &item,
+                               const sync::AccountScope &scope, ListingSheetServices services, QWidget *context,
+                               std::function<void()> finished, std::function<void()> leftAtStart) {
+    if (!editor || services.hub == nullptr || services.local == nullptr) return nullptr;
+    ListingEditor &e = *editor;
+    presetListingCity(e, scope);
+    e.listing = std::make_shared<sync::PublicListingService>(*services.hub, *services.local);
+    if (e.kind == ListingEditorKind::channelPost) {
+        e.channel = std::make_shared<sync::ChannelService>(*services.hub, *services.local, services.myChannel);
+    }
+    e.onFinished = std::move(finished);
+    e.onLeftAtStart = std::move(leftAtStart);
+    SearchDialog *shown = showListingEditorDialog(editor, item, scope, services, context);
+    // Read once the dialog stands: a refused read answers at once and must find it there.
+    loadListingEditor(editor);
+    return shown;
+}
+
+void movePageTo(const std::shared_ptr<ListingEditor> &editor, int page) {
+    if (!editor) return;
+    editor->step = page;
+    if (editor->movePage) editor->movePage(page);
+}
+
+}  // namespace
+
+std::shared_ptr<AdEditorSheet> makeAdEditorSheet(sync::AccountScope scope, std::optional<db::FileItem> item,
+                                                 std::function<void()> done, std::function<void()> cancel) {
+    auto sheet = std::make_shared<AdEditorSheet>();
+    sheet->editor = std::make_shared<ListingEditor>();
+    sheet->editor->kind = ListingEditorKind::publicAd;
+    sheet->editor->fileId = item ? item->file.serverId.value_or(QString()) : QString();
+    sheet->item = std::move(item);
+    sheet->scope = std::move(scope);
+    sheet->done = std::move(done);
+    sheet->cancel = std::move(cancel);
+    return sheet;
+}
+
+SearchDialog *openAdEditor(std::shared_ptr<AdEditorSheet> sheet, QWidget *context, ListingSheetServices services) {
+    if (!sheet) return nullptr;
+    sheet->dialog = openListingSheet(sheet->editor, sheet->item, sheet->scope, services, context, sheet->done,
+                                     sheet->cancel);
+    return sheet->dialog;
+}
+
+void goToAdEditorPage(AdEditorSheet &sheet, int page) {
+    movePageTo(sheet.editor, page);
+}
+
 SearchDialog *showChannelPostDialog(std::shared_ptr<ChannelPostSheet> sheet, QWidget *context,
                                     ListingSheetServices services) {
-    if (!sheet->editor || services.hub == nullptr || services.local == nullptr) return nullptr;
-    ListingEditor &e = *sheet->editor;
-    presetListingCity(e, sheet->scope);
-    e.listing = std::make_shared<sync::PublicListingService>(*services.hub, *services.local);
-    e.channel = std::make_shared<sync::ChannelService>(*services.hub, *services.local, services.myChannel);
-    e.onFinished = sheet->done;
-    e.onLeftAtStart = {};
-    loadListingEditor(sheet->editor);
-    sheet->dialog = showListingEditorDialog(sheet->editor, sheet->item, sheet->scope, services, context);
+    if (!sheet) return nullptr;
+    sheet->dialog = openListingSheet(sheet->editor, sheet->item, sheet->scope, services, context, sheet->done, {});
     return sheet->dialog;
 }
 
 void showChannelPostStep(ChannelPostSheet &sheet, int page) {
-    if (!sheet.editor) return;
-    sheet.editor->step = page;
-    if (sheet.editor->movePage) sheet.editor->movePage(page);
+    movePageTo(sheet.editor, page);
 }
 
 void postFileToChannel(QWidget *from, const db::FileItem &item, const sync::AccountScope &scope,

@@ -1,8 +1,11 @@
 #pragma once
 // The five-step sheet over a ListingEditor: the file's city and public district, the photos the
-// listing shows, the area on the map, the public description and the done page. The channel
-// post is this sheet with the post as its last call; it opens from a file card and from the
-// public link sheet.
+// listing shows, the area on the map, the public description and the done page. The public-ad
+// editor saves the listing as its last call; the channel post is the same sheet posting the file
+// to the user's channel. Both open from a file card and from the link sheets.
+//
+//   auto ad = makeAdEditorSheet(scope, item, [] { /* saved and left */ }, [] { /* left at start */ });
+//   openAdEditor(ad, from, services);
 //
 //   auto sheet = std::make_shared<ChannelPostSheet>();
 //   initChannelPostDialog(*sheet, item, [] { /* posted and left */ }, scope);
@@ -141,12 +144,35 @@ private:
     QVariantAnimation *slide_;
     double position_ = 0;
     int target_ = 0;
+    bool centred_ = false;
 };
 
 // Opens the sheet's dialog: 550 wide, no header or divider of the dialog's own, closed by a tap
 // outside (then nothing is called). The editor's city, services and callbacks are set before.
 SearchDialog *showListingEditorDialog(std::shared_ptr<ListingEditor> editor, std::optional<db::FileItem> item,
                                       sync::AccountScope scope, ListingSheetServices services, QWidget *context);
+
+// The sheet editing one file's public listing.
+struct AdEditorSheet {
+    std::shared_ptr<ListingEditor> editor;
+    std::optional<db::FileItem> item;
+    sync::AccountScope scope;
+    // Left from the done page (forward or back).
+    std::function<void()> done;
+    // Left by back on the first page, or while still loading.
+    std::function<void()> cancel;
+    QPointer<SearchDialog> dialog;
+};
+
+// Fresh values: page 0, no notice, the switch off, not loaded, no media.
+std::shared_ptr<AdEditorSheet> makeAdEditorSheet(sync::AccountScope scope, std::optional<db::FileItem> item,
+                                                 std::function<void()> done = {},
+                                                 std::function<void()> cancel = {});
+// The managing account's city, the stored listing read (not awaited) and the dialog opened: 550
+// wide, no header of the dialog's own; a tap outside ends it and neither callback runs.
+SearchDialog *openAdEditor(std::shared_ptr<AdEditorSheet> sheet, QWidget *context, ListingSheetServices services);
+// The sheet's pages slide to the page (300 ms).
+void goToAdEditorPage(AdEditorSheet &sheet, int page);
 
 // The sheet posting one file to the user's own channel.
 struct ChannelPostSheet {

@@ -28,15 +28,18 @@ PublishedListingEditor &publishedEditor() {
     return editor;
 }
 
-// The sheet's buttons: radius 30 in the theme's blue, a white icon of 25 and a white label.
+// The link sheets' buttons: radius 30 in the theme's blue, a white icon and a white label.
 class LinkActionButton : public AppButton {
 public:
     LinkActionButton(const QString &label, AppIcon icon, double textSize, std::function<void()> onTap,
-                     QWidget *parent)
-        : AppButton(options(label, textSize, std::move(onTap)), parent), icon_(icon), textSize_(textSize) {
+                     QWidget *parent, int iconSize = 25, int height = 50)
+        : AppButton(options(label, textSize, height, std::move(onTap)), parent),
+          icon_(icon),
+          textSize_(textSize),
+          iconSize_(iconSize) {
         QFont f = font();
         f.setPixelSize(int(textSize));
-        setMinimumWidth(QFontMetrics(f).horizontalAdvance(label) + 110);
+        setMinimumWidth(QFontMetrics(f).horizontalAdvance(label) + 2 * iconSize + 60);
     }
 
 protected:
@@ -48,16 +51,16 @@ protected:
         QFont f = font();
         f.setPixelSize(int(textSize_));
         const int labelWidth = QFontMetrics(f).horizontalAdvance(text()) + 20;
-        const double x = std::min(width() - 40.0, width() / 2.0 + labelWidth / 2.0);
-        paintIcon(p, QRectF(x, (height() - 25) / 2.0, 25, 25), icon_, Qt::white);
+        const double x = std::min(width() - iconSize_ - 15.0, width() / 2.0 + labelWidth / 2.0);
+        paintIcon(p, QRectF(x, (height() - iconSize_) / 2.0, iconSize_, iconSize_), icon_, Qt::white);
     }
 
 private:
-    static AppButtonOptions options(const QString &label, double textSize, std::function<void()> onTap) {
+    static AppButtonOptions options(const QString &label, double textSize, int height, std::function<void()> onTap) {
         AppButtonOptions o;
         o.text = label;
         o.textSize = textSize;
-        o.height = 50;
+        o.height = height;
         o.cornerRadius = 30;
         o.colour = kit_colors::darkBlue;
         o.textColour = Qt::white;
@@ -66,6 +69,7 @@ private:
     }
     AppIcon icon_;
     double textSize_;
+    int iconSize_;
 };
 
 // The link's box: radius 28, 15 by 10 inside.
@@ -84,6 +88,12 @@ protected:
         p.drawPath(path);
     }
 };
+
+// An address embedded left to right, so its slashes stay where they are typed inside the
+// right-to-left sheet.
+QString leftToRight(const QString &address) {
+    return address.isEmpty() ? address : QChar(0x202A) + address + QChar(0x202C);
+}
 
 }  // namespace
 
@@ -184,7 +194,7 @@ void PublicLinkSheetView::refresh() {
     const PublicLinkPanelModel &panel = *sheet_->panel;
     // A file no longer stored posts nothing.
     details_->setButtonEnabled(panel.item.has_value());
-    link_->setFullText(panel.link);
+    link_->setFullText(leftToRight(panel.link));
     links_->setVisible(panel.published);
     fitDialog(this);
 }
@@ -277,6 +287,144 @@ SearchDialog *openPublicLinkPanel(QWidget *from, const db::FileItem &current, co
     sheet->siteAddress = siteAddress;
     sheet->panel->link = siteAddress;
     return showPublicLinkDialog(sheet, from);
+}
+
+PrivateLinkSheetView::PrivateLinkSheetView(std::shared_ptr<PrivateLinkSheet> sheet, QWidget *parent)
+    : QWidget(parent), sheet_(std::move(sheet)) {
+    setObjectName(QStringLiteral("privateLinkSheet"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(20, 10, 20, 20);
+    col->setSpacing(0);
+
+    col->addWidget(new IconView(AppIcon::shieldLinkVariant, 120, AppColors::accentText, this), 0, Qt::AlignHCenter);
+    col->addSpacing(20);
+
+    details_ = new LinkActionButton(QStringLiteral("تعیین مشخصات مهم"), AppIcon::fileDocumentEditOutline, 22,
+                                    [this] {
+                                        // Only the listing is edited: the link is not asked for again.
+                                        openAdEditor(makeAdEditorSheet(sheet_->scope, sheet_->item), this,
+                                                     sheet_->services);
+                                    },
+                                    this, 22);
+    details_->setObjectName(QStringLiteral("privateLinkDetails"));
+    col->addWidget(details_, 0, Qt::AlignHCenter);
+    col->addSpacing(15);
+
+    linkBox_ = new LinkBox(this);
+    linkBox_->setObjectName(QStringLiteral("privateLinkBox"));
+    auto *boxCol = new QVBoxLayout(linkBox_);
+    boxCol->setContentsMargins(15, 10, 15, 10);
+    TextOptions lato;
+    lato.fontFamily = QStringLiteral("Lato");
+    lato.size = 20;
+    lato.maxLines = 2;
+    lato.ellipsis = true;
+    lato.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    link_ = new AppText(QString(), lato, linkBox_);
+    link_->setLayoutDirection(Qt::LeftToRight);
+    link_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    link_->setWordWrap(true);
+    link_->setTextInteractionFlags(Qt::NoTextInteraction);
+    boxCol->addWidget(link_);
+    col->addWidget(linkBox_);
+    col->addSpacing(15);
+
+    std::weak_ptr<PrivateLinkSheetModel> weak = sheet_->model;
+    share_ = new LinkActionButton(QStringLiteral("اشتراک"), AppIcon::shareVariant, 14, [weak] {
+        if (auto m = weak.lock()) copyOrShareText(m->link, nullptr, false);
+    }, this, 22, 44);
+    copy_ = new LinkActionButton(QStringLiteral("کپی"), AppIcon::contentCopy, 14, [this] {
+        copyTextWithToast(sheet_->model->link, kLinkCopiedMessage, this);
+    }, this, 22, 44);
+    remove_ = new LinkActionButton(QStringLiteral("حذف"), AppIcon::linkVariantMinus, 14, [weak] {
+        if (auto m = weak.lock()) removePublicLinkAndClose(m);
+    }, this, 22, 44);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    for (AppButton *b : {share_, copy_, remove_}) {
+        // Three equal thirds, whatever their labels ask.
+        b->setMinimumWidth(0);
+        row->addWidget(b, 1);
+    }
+    col->addLayout(row);
+
+    QPointer<PrivateLinkSheetView> self(this);
+    sheet_->model->update = [self] {
+        if (self) self->refresh();
+    };
+    sheet_->model->mounted = true;
+    refresh();
+}
+
+PrivateLinkSheetView::~PrivateLinkSheetView() {
+    sheet_->model->mounted = false;
+    sheet_->model->update = {};
+}
+
+void PrivateLinkSheetView::refresh() {
+    link_->setFullText(leftToRight(sheet_->model->link));
+    fitDialog(this);
+}
+
+std::shared_ptr<PrivateLinkSheet> makePrivateLinkSheet(const db::FileItem &item, const sync::AccountScope &scope,
+                                                       ListingSheetServices services, const QString &siteAddress) {
+    auto sheet = std::make_shared<PrivateLinkSheet>();
+    sheet->item = item;
+    sheet->scope = scope;
+    sheet->services = services;
+    PrivateLinkSheetModel &m = *sheet->model;
+    m.fileId = item.file.serverId.value_or(QString());
+    m.siteAddress = siteAddress;
+    m.link = siteAddress;
+    if (services.hub != nullptr && services.local != nullptr) {
+        m.listing = std::make_shared<sync::PublicListingService>(*services.hub, *services.local);
+    }
+    return sheet;
+}
+
+SearchDialog *showPrivateLinkDialog(std::shared_ptr<PrivateLinkSheet> sheet, QWidget *context) {
+    if (!sheet || !context) return nullptr;
+    SearchDialogOptions o;
+    o.width = 550;
+    o.title = QStringLiteral("لینک اختصاصی");
+    o.showHeader = true;
+    o.showDivider = true;
+    o.showBackButton = true;
+    o.searchable = false;
+    o.searchHint = kSearchHint;
+    o.barrierDismissible = true;
+    o.leading = [] { return new IconView(AppIcon::share, 22, AppColors::accentText); };
+    o.contentBuilder = [sheet](SearchDialog *, std::function<void()>) -> QWidget * {
+        return new PrivateLinkSheetView(sheet);
+    };
+    SearchDialog *shown = showSearchDialog(std::move(o), context);
+    sheet->dialog = shown;
+    if (!shown) return nullptr;
+    std::weak_ptr<PrivateLinkSheet> weak = sheet;
+    QObject::connect(shown, &SearchDialog::finished, shown, [weak](const QVariant &) {
+        if (auto s = weak.lock()) s->model->mounted = false;
+    });
+    PrivateLinkSheetModel &m = *sheet->model;
+    m.close = [weak] {
+        auto s = weak.lock();
+        if (s && s->dialog) s->dialog->close();
+    };
+    QPointer<SearchDialog> over(shown);
+    m.openAdEditor = [weak, over](std::function<void()> onFinished, std::function<void()> onLeftAtStart) {
+        auto s = weak.lock();
+        if (!s || !over) return;
+        openAdEditor(makeAdEditorSheet(s->scope, s->item, std::move(onFinished), std::move(onLeftAtStart)),
+                     over.data(), s->services);
+    };
+    // Started once the dialog stands, so the editor it may open lies over it.
+    openPublicListing(sheet->model);
+    return shown;
+}
+
+SearchDialog *openPrivateLinkDialog(QWidget *from, const db::FileItem &item, const sync::AccountScope &scope,
+                                    ListingSheetServices services, const QString &siteAddress) {
+    return showPrivateLinkDialog(makePrivateLinkSheet(item, scope, services, siteAddress), from);
 }
 
 }  // namespace kelvaro

@@ -12,7 +12,8 @@
 // Posting to (channel/property_add) and taking off (channel/property_remove) the channel answer
 // 403 for a channel that is not the caller's own (routes/80-channel.js) and 404 for a file the
 // service does not know.
-// The demo scope lists its first offer in the Tehran public districts and in the demo channel.
+// The demo scope lists its first offer in the Tehran public districts and in the demo channel;
+// its chosen photo starts with "{base}", the scope's own address, as the file's photos do.
 
 module.exports = function (api) {
   const isText = (v) => typeof v === 'string';
@@ -39,7 +40,7 @@ module.exports = function (api) {
       public_description: 'آپارتمان نورگیر نزدیک مترو',
       public_map: { lat: 35.7575, lng: 51.41 },
       public_district: districts[0],
-      public_media: ['facade.jpg'],
+      public_media: ['{base}demo-photo/facade.jpg'],
     };
     d.channel_members['demo-ch'] = ['demo-p1'];
   });
@@ -73,9 +74,18 @@ module.exports = function (api) {
     return info;
   }
 
+  function baseOf(ctx) {
+    const scoped = ctx.state.name && ctx.state.name !== 'default' ? `t/${encodeURIComponent(ctx.state.name)}/` : '';
+    return `http://${ctx.headers.host}/${scoped}`;
+  }
+
   api.route('GET', '/v1/property/public_info/:id', api.guarded((ctx) => {
     const info = ctx.state.data.public_info[ctx.id];
-    return api.ok(info === undefined ? null : info);
+    if (info === undefined) return api.ok(null);
+    if (!Array.isArray(info.public_media)) return api.ok(info);
+    const base = baseOf(ctx);
+    const media = info.public_media.map((m) => (typeof m === 'string' ? m.replace('{base}', base) : m));
+    return api.ok(Object.assign({}, info, { public_media: media }));
   }));
 
   api.route('PUT', '/v1/property/public_info/:id', api.guarded((ctx) => {
