@@ -24,6 +24,8 @@ namespace kelvaro {
 class SearchDialog;
 class SheetRoute;
 
+// The list holder's EditDistrict, DeleteDistrict, MergeDistricts and SetDistrictFileCount
+// (DistrictListHolder::rowCallbacks).
 struct DistrictListCallbacks {
     std::function<void(int index)> onEdit;
     std::function<void(int index)> onDelete;
