@@ -51,7 +51,7 @@ void DistrictListPage::render() {
         openNameDialog(s.selectedIndex);
         return;
     }
-    list_->setDistricts(s.shown);
+    list_->setDistricts(s.shown, s.all);
 }
 
 }  // namespace kelvaro::district

@@ -141,8 +141,9 @@ DistrictList::DistrictList(sync::LocalStore &local, DistrictListCallbacks callba
     column->addWidget(scroll_);
 }
 
-void DistrictList::setDistricts(std::vector<db::District> districts) {
+void DistrictList::setDistricts(std::vector<db::District> districts, std::optional<std::vector<db::District>> all) {
     districts_ = std::move(districts);
+    all_ = all ? std::move(*all) : districts_;
     rows_ = new QWidget;
     rows_->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(rows_);
@@ -150,7 +151,7 @@ void DistrictList::setDistricts(std::vector<db::District> districts) {
     column->setSpacing(0);
     for (std::size_t i = 0; i < districts_.size(); ++i)
         column->addWidget(
-            new DistrictTile(districts_[i], int(i), &districts_, *local_, &openRow_, &callbacks_, rows_));
+            new DistrictTile(districts_[i], int(i), &all_, *local_, &openRow_, &callbacks_, rows_));
     column->addStretch(1);
     scroll_->setWidget(rows_);
     scroll_->viewport()->setAutoFillBackground(false);
