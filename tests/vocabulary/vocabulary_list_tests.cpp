@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -502,4 +504,29 @@ TEST_F(VocabularyListTest, CardMatchCountAndBackGuard) {
     EXPECT_FALSE(file_list::closeCardPopupOnBack(card));
     EXPECT_TRUE(!menu || menu->isClosing());
     EXPECT_TRUE(file_list::closeCardPopupOnBack(card));
+}
+
+// A redraw of the rows keeps the scrolled place.
+TEST_F(VocabularyListTest, RedrawKeepsTheScrolledPlace) {
+    std::vector<db::District> districts;
+    for (int i = 0; i < 40; ++i) {
+        db::District d;
+        d.id = db::Id(i + 1);
+        d.serverId = QStringLiteral("d%1").arg(i);
+        d.title = QStringLiteral("محله %1").arg(i);
+        districts.push_back(d);
+    }
+    QWidget host;
+    auto *list = new DistrictList(local, {}, &host);
+    list->setGeometry(0, 0, 600, 400);
+    host.resize(600, 400);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    list->setDistricts(districts);
+    QScrollBar *bar = list->findChild<QScrollArea *>()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 300; }));
+    bar->setValue(300);
+    districts.pop_back();
+    list->setDistricts(districts);
+    ASSERT_TRUE(waitUntil([&] { return bar->value() == 300; }));
 }
