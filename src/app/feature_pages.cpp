@@ -39,6 +39,8 @@
 #include "features/file_note/file_notes_page.h"
 #include "features/message_list/message_list_page.h"
 #include "features/match_filter/match_filter_page.h"
+#include "features/district/district_list_page.h"
+#include "features/hashtag/hashtag_list_page.h"
 #include "features/agent/agency_user_editor_page.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
@@ -177,7 +179,14 @@ QWidget *makeFileListPage(AppServices &services, const QString &query) {
         return {app->myChannel->title, app->myChannel->image};
     };
     hooks.loadPicture = app->images.loader();
-    return new file_list::FileListPage(std::move(s), query, std::move(hooks));
+    auto *page = new file_list::FileListPage(std::move(s), query, std::move(hooks));
+    // A back step first hides a card's pop-up.
+    QPointer<file_list::FileListPage> guard(page);
+    QTimer::singleShot(0, page, [guard] {
+        if (RoutePage *route = hostingRoutePage(guard))
+            route->willPop = [guard] { return !guard || file_list::closeCardPopupOnBack(guard); };
+    });
+    return page;
 }
 
 QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId) {
@@ -340,12 +349,12 @@ QWidget *makeFileEditorPage(AppServices &services, const QString &query) {
     hooks.socketConnected = [app] { return sync::isSocketConnected(app->socketHolder); };
     hooks.createDistrict = [app](QString title) -> QCoro::Task<std::optional<db::District>> {
         sync::DistrictService districts(app->hub, app->localStore);
-        auto made = districts.createDistrict(std::move(title));
+        auto made = districts.saveDistrict(std::move(title));
         co_return co_await std::move(made);
     };
     hooks.createHashtag = [app](QString title) -> QCoro::Task<std::optional<db::Hashtag>> {
         sync::HashtagService hashtags(app->hub, app->localStore);
-        auto made = hashtags.createHashtag(std::move(title));
+        auto made = hashtags.saveHashtag(std::move(title));
         co_return co_await std::move(made);
     };
     hooks.assetsFolder = assetsFolder();
@@ -551,6 +560,18 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
             return sync::signedInTokens(*local);
         });
         return new chat_list::ChatListPage(std::make_unique<chat_list::ChatListHolder>(std::move(service)));
+    });
+    setRoutePageBuilder(QStringLiteral("district"), [app](const RouteState &) -> QWidget * {
+        auto holder = std::make_unique<district::DistrictListHolder>(
+            app->localStore, std::make_shared<sync::DistrictService>(app->hub, app->localStore),
+            app->socketHolder.emitter(), [](const QString &text, bool error) { showToast(text, error); });
+        return new district::DistrictListPage(app->localStore, std::move(holder));
+    });
+    setRoutePageBuilder(QStringLiteral("hashtag"), [app](const RouteState &) -> QWidget * {
+        auto holder = std::make_unique<hashtag::HashtagListHolder>(
+            std::make_shared<sync::HashtagService>(app->hub, app->localStore), app->socketHolder.emitter(),
+            [](const QString &text, bool error) { showToast(text, error); });
+        return new hashtag::HashtagListPage(app->localStore, std::move(holder));
     });
     setRoutePageBuilder(QStringLiteral("colleagues"), [app](const RouteState &) -> QWidget * {
         return colleagues::createColleaguesPage(app->hub, app->localStore);

@@ -54,6 +54,7 @@ protected:
         db::District d;
         d.serverId = serverId;
         d.title = std::move(title);
+        d.userId.setTargetId(local.currentUser ? local.currentUser->id : 0);  // the account's own
         d.id = local.entityBox<sync::DistrictRepository>().box<db::District>().put(d);
         return d;
     }
@@ -90,7 +91,8 @@ protected:
 // Persian digits, capitals, untitled entries and the create mode of each picker.
 TEST(PickerSearch, Rules) {
     const PickerItems all{item(1, QStringLiteral("منطقه 22")), item(2, QStringLiteral("Vanak")),
-                          item(3, std::nullopt), item(4, QStringLiteral("")), item(5, QStringLiteral("ونک"))};
+                          item(3, std::nullopt), item(4, QStringLiteral("")), item(5, QStringLiteral("ونک")),
+                          item(6, QStringLiteral("منطقه ۱۱"))};
     struct Case {
         VocabularyKind kind;
         bool createMode;
@@ -100,10 +102,12 @@ TEST(PickerSearch, Rules) {
         {VocabularyKind::district, false, QStringLiteral("۲۲"), {1}},
         {VocabularyKind::district, false, QStringLiteral("٢٢"), {1}},
         {VocabularyKind::district, false, QStringLiteral("VAN"), {2}},
-        {VocabularyKind::district, false, QString(), {1, 2, 4, 5}},    // untitled gone, empty title kept
+        {VocabularyKind::district, false, QStringLiteral("۱۱"), {}},  // "منطقه ۱۱" holds Persian digits
+        {VocabularyKind::district, false, QStringLiteral("11"), {}},
+        {VocabularyKind::district, false, QString(), {1, 2, 4, 5, 6}},    // untitled gone, empty title kept
         {VocabularyKind::district, true, QStringLiteral("ونک"), {5}},  // districts filter in create mode
         {VocabularyKind::hashtag, false, QStringLiteral("ونک"), {5}},
-        {VocabularyKind::hashtag, true, QStringLiteral("ونک"), {1, 2, 3, 4, 5}},  // list left as it was
+        {VocabularyKind::hashtag, true, QStringLiteral("ونک"), {1, 2, 3, 4, 5, 6}},  // list left as it was
     };
     for (const Case &c : cases) {
         VocabularyPicker p;
@@ -124,7 +128,7 @@ TEST_F(VocabularyTest, CreationOverLoopbackStoresTheRecordAndClosesFirst) {
     picker->all = sync::districtItems({storeDistrict("d1", QStringLiteral("ونک"))});
     picker->multiSelect = true;
     picker->create = [&](QString title) -> QCoro::Task<std::optional<PickerItem>> {
-        auto made = co_await districts.createDistrict(std::move(title));
+        auto made = co_await districts.saveDistrict(std::move(title));
         if (!made) co_return std::nullopt;
         co_return sync::districtItem(*made);
     };
@@ -160,10 +164,10 @@ TEST_F(VocabularyTest, CreationOverLoopbackStoresTheRecordAndClosesFirst) {
 
     // A hashtag alike, through its own path.
     sync::HashtagService hashtags(hub, local);
-    const auto tag = runTask(hashtags.createHashtag(QStringLiteral("فوری")));
+    const auto tag = runTask(hashtags.saveHashtag(QStringLiteral("فوری")));
     ASSERT_TRUE(tag);
     EXPECT_EQ(requestsTo("/v1/hashtag")[0]["body"], (Json{{"title", "فوری"}}));
-    EXPECT_EQ(hashtags.loadHashtags().size(), 1u);
+    EXPECT_EQ(hashtags.getHashtags().size(), 1u);
 }
 
 TEST_F(VocabularyTest, AFailedCreationShowsTheMessageAndKeepsTheText) {
@@ -171,7 +175,7 @@ TEST_F(VocabularyTest, AFailedCreationShowsTheMessageAndKeepsTheText) {
     sync::HashtagService hashtags(hub, local);
     auto picker = std::make_shared<VocabularyPicker>();
     picker->create = [&](QString title) -> QCoro::Task<std::optional<PickerItem>> {
-        auto made = co_await hashtags.createHashtag(std::move(title));
+        auto made = co_await hashtags.saveHashtag(std::move(title));
         if (!made) co_return std::nullopt;
         co_return sync::hashtagItem(*made);
     };
@@ -187,10 +191,10 @@ TEST_F(VocabularyTest, AFailedCreationShowsTheMessageAndKeepsTheText) {
     ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty() && !picker->saving; }));
     EXPECT_EQ(shown.front(), QStringLiteral("عنوان تکراری است"));
     EXPECT_FALSE(createdCalled);
-    EXPECT_FALSE(picker->createMode);
+    EXPECT_TRUE(picker->createMode);  // the hashtag picker keeps its name entry
     EXPECT_EQ(view->searchInput()->lineEdit()->text(), QStringLiteral("نو"));
     EXPECT_TRUE(dialog && !dialog->isClosing());
-    EXPECT_TRUE(hashtags.loadHashtags().empty());
+    EXPECT_TRUE(hashtags.getHashtags().empty());
 }
 
 // A rename rewrites whole entries of the files' name lists, never a title inside a longer one.
@@ -420,7 +424,7 @@ TEST_F(VocabularyTest, Screenshots) {
     sync::DistrictService districtService(hub, local);
     sync::HashtagService hashtagService(hub, local);
     for (const char *t : {"فوری", "سرمایه گذاری", "نوساز"})
-        runTask(hashtagService.createHashtag(QString::fromUtf8(t)));
+        runTask(hashtagService.saveHashtag(QString::fromUtf8(t)));
 
     auto *layout = new QHBoxLayout(host.get());
     auto *left = new QVBoxLayout;
@@ -431,7 +435,7 @@ TEST_F(VocabularyTest, Screenshots) {
     d.kind = VocabularyKind::district;
     d.allItems = [&] { return sync::districtItems(districtService.loadDistricts()); };
     d.create = [&](QString title) -> QCoro::Task<std::optional<PickerItem>> {
-        auto made = co_await districtService.createDistrict(std::move(title));
+        auto made = co_await districtService.saveDistrict(std::move(title));
         if (!made) co_return std::nullopt;
         co_return sync::districtItem(*made);
     };
@@ -439,9 +443,9 @@ TEST_F(VocabularyTest, Screenshots) {
     left->addWidget(districtPanel);
     VocabularyPanelOptions h;
     h.kind = VocabularyKind::hashtag;
-    h.allItems = [&] { return sync::hashtagItems(hashtagService.loadHashtags()); };
+    h.allItems = [&] { return sync::hashtagItems(hashtagService.getHashtags()); };
     h.create = [&](QString title) -> QCoro::Task<std::optional<PickerItem>> {
-        auto made = co_await hashtagService.createHashtag(std::move(title));
+        auto made = co_await hashtagService.saveHashtag(std::move(title));
         if (!made) co_return std::nullopt;
         co_return sync::hashtagItem(*made);
     };
@@ -458,7 +462,7 @@ TEST_F(VocabularyTest, Screenshots) {
     auto *hashtagList = new HashtagRowList(local, {}, host.get());
     right->addWidget(hashtagList, 1);
     districtList->setDistricts(districtService.loadDistricts());
-    hashtagList->setHashtags(hashtagService.loadHashtags());
+    hashtagList->setHashtags(hashtagService.getHashtags());
     host->show();
     shot("01-host");
 
@@ -497,7 +501,7 @@ TEST_F(VocabularyTest, Screenshots) {
         ASSERT_TRUE(waitUntil([&] { return panel->chosen().size() == 2; }));
     }
     districtList->setDistricts(districtService.loadDistricts());
-    hashtagList->setHashtags(hashtagService.loadHashtags());
+    hashtagList->setHashtags(hashtagService.getHashtags());
     QTest::mouseClick(host->findChild<ColleagueRow *>(), Qt::LeftButton);
     QTest::qWait(300);
     districtList->tiles()[0]->toggle(true);

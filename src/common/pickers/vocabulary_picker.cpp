@@ -43,11 +43,11 @@ void resetPicker(VocabularyPicker &picker) {
 void filterPickerItems(VocabularyPicker &picker, const QString &text) {
     // A new hashtag's name is typed into the search field; it must not hide the list.
     if (picker.kind == VocabularyKind::hashtag && picker.createMode) return;
-    const QString needle = toAsciiDigits(text).toLower();
     picker.visible.clear();
     for (const PickerItem &item : picker.all) {
         if (!item.title) continue;
-        if (item.title->toLower().contains(needle)) picker.visible.push_back(item);
+        // The list screens search with the same rule.
+        if (containsQuery(*item.title, text)) picker.visible.push_back(item);
     }
 }
 
@@ -81,7 +81,8 @@ QCoro::Task<> createPickerItem(std::shared_ptr<VocabularyPicker> picker, std::fu
     }
     picker->saving = false;
     if (!created) {
-        picker->createMode = false;
+        // The district picker leaves its name entry; the hashtag picker keeps it, with the name.
+        if (picker->kind == VocabularyKind::district) picker->createMode = false;
         update();
         co_return;
     }

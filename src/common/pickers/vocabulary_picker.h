@@ -77,7 +77,8 @@ void setPickerItemSelected(VocabularyPicker &picker, const PickerItem &item, boo
 bool isPickerItemSelected(const VocabularyPicker &picker, std::int64_t id);
 
 // Saving on; the caller's creation; on an entry the dialog closes (when still open) and
-// onCreated runs; without one the picker goes back to idle with the text kept.
+// onCreated runs; without one saving goes off with the text kept (a district picker also
+// leaves its name entry).
 QCoro::Task<> createPickerItem(std::shared_ptr<VocabularyPicker> picker, std::function<void()> update,
                                QPointer<SearchDialog> dialog);
 

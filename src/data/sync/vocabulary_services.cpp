@@ -2,41 +2,53 @@
 
 #include <QDebug>
 
+#include "data/db/query_properties.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/import/json_readers.h"
 #include "data/sync/import/record_import.h"
 #include "data/sync/local_store.h"
 #include "data/sync/repositories.h"
+#include "data/sync/socket/live_store_ops.h"
 #include "data/sync/store_access.h"
 #include "network/api_hub.h"
+#include "network/vocabulary_api.h"
 
 namespace kelvaro::sync {
 
 namespace {
 
-// POST the path with {title}; the answer's data map, none without one.
-QCoro::Task<std::optional<Json>> postTitle(ApiHub &hub, LocalStore &local, QString path, QString title) {
-    const SessionTokens tokens = signedInTokens(local);
-    ApiRequestOptions o;
-    o.accessToken = tokens.accessToken;
-    o.refreshToken = tokens.refreshToken;
-    o.method = QStringLiteral("POST");
-    o.data = Json{{"title", title.toStdString()}};
-    auto answer = co_await hub.apiClient().apiRequest(std::move(path), std::move(o));
-    if (!answer) co_return std::nullopt;
-    co_return *answer;
+template <class Record, class Repo>
+std::vector<Record> ownedRows(LocalStore &local, const db::VocabularyProps &props) {
+    const auto &repo = local.entityBox<Repo>();
+    const auto owner = repo.ownerAccountOf();
+    if (!owner) return {};
+    return repo.template box<Record>().find(props.userId.equals(owner->id));
 }
 
+template <class Record>
+std::optional<Record> byTitle(const std::vector<Record> &rows, const QString &title) {
+    for (const Record &r : rows)
+        if (r.title && *r.title == title) return r;
+    return std::nullopt;
+}
+
+// The answer's data record through the import; none, with a log line, when it has none or fails
+// the read: then nothing is stored.
 template <class Record, class Import>
 std::optional<Record> storeAnswer(const std::optional<Json> &answer, const char *what, Import import) {
     if (!answer) return std::nullopt;
+    const Json *data = jsonMapOrNull(*answer, "data");
+    if (!data) {
+        qWarning().noquote() << what << "answer without data";
+        return std::nullopt;
+    }
+    return import(*data);
+}
+
+template <class Record, class Import>
+std::optional<Record> importGuarded(const char *what, const Json &record, Import import) {
     try {
-        const Json *data = jsonMapOrNull(*answer, "data");
-        if (!data) {
-            qWarning().noquote() << what << "answer without data";
-            return std::nullopt;
-        }
-        return import(*data);
+        return import(record);
     } catch (const std::exception &error) {
         qWarning().noquote() << what << "record not stored:" << error.what();
     }
@@ -45,33 +57,121 @@ std::optional<Record> storeAnswer(const std::optional<Json> &answer, const char 
 
 }  // namespace
 
-std::vector<db::District> DistrictService::loadDistricts() const {
-    return local_->entityBox<DistrictRepository>().box<db::District>().getAll();
+// ---- Districts ----
+
+std::vector<db::District> DistrictLocalSource::loadDistricts() const {
+    return ownedRows<db::District, DistrictRepository>(*local_, db::districtProps());
 }
 
-std::optional<db::District> DistrictService::getDistrict(const QString &serverId) const {
+std::optional<db::District> DistrictLocalSource::getDistrict(const QString &serverId) const {
+    if (serverId.isNull()) return std::nullopt;
     return findByServerIdInOtherBox(local_->entityBox<DistrictRepository>(), serverId);
 }
 
-QCoro::Task<std::optional<db::District>> DistrictService::createDistrict(QString title) {
-    auto answer = co_await postTitle(*hub_, *local_, QStringLiteral("district"), std::move(title));
+std::optional<db::District> DistrictLocalSource::findDistrictByName(const QString &title) const {
+    return byTitle(loadDistricts(), title);
+}
+
+std::optional<db::District> DistrictLocalSource::saveDistrictFromServer(const Json &record) const {
     LocalStore *local = local_;
-    co_return storeAnswer<db::District>(answer, "district", [local](const Json &data) {
-        return districtFromJson(local->entityBox<DistrictRepository>(), data);
+    return importGuarded<db::District>("district", record, [local](const Json &r) {
+        return districtFromJson(local->entityBox<DistrictRepository>(), r);
     });
 }
 
-std::vector<db::Hashtag> HashtagService::loadHashtags() const {
-    return local_->entityBox<HashtagRepository>().box<db::Hashtag>().getAll();
+bool DistrictLocalSource::removeDistrictByServerId(const QString &serverId) const {
+    const std::uint64_t removed = local_->entityBox<DistrictRepository>().box<db::District>().remove(
+        db::districtProps().serverId.equals(serverId.toStdString()));
+    return removed > 0;
 }
 
-QCoro::Task<std::optional<db::Hashtag>> HashtagService::createHashtag(QString title) {
-    auto answer = co_await postTitle(*hub_, *local_, QStringLiteral("hashtag"), std::move(title));
+void DistrictLocalSource::relinkDistrictInFiles(const QString &from, const QString &into) const {
+    sync::relinkDistrictInFiles(*local_, from, into);
+}
+
+QCoro::Task<std::optional<db::District>> DistrictService::saveDistrict(QString title, std::optional<QString> serverId) {
+    DistrictApi api(hub_->apiClient());
+    const SessionTokens tokens = signedInTokens(*local_);
+    std::optional<Json> answer;
+    if (serverId) {
+        auto request = api.updateDistrict(*serverId, std::move(title), tokens);
+        answer = co_await std::move(request);
+    } else {
+        auto request = api.createDistrict(std::move(title), tokens);
+        answer = co_await std::move(request);
+    }
+    const DistrictLocalSource source = source_;
+    co_return storeAnswer<db::District>(answer, "district",
+                                        [&source](const Json &data) { return source.saveDistrictFromServer(data); });
+}
+
+QCoro::Task<bool> DistrictService::deleteDistrict(QString serverId) {
+    DistrictApi api(hub_->apiClient());
+    auto request = api.deleteDistrict(serverId, signedInTokens(*local_));
+    const std::optional<Json> answer = co_await std::move(request);
+    if (!answer) co_return false;
+    co_return source_.removeDistrictByServerId(serverId);
+}
+
+QCoro::Task<bool> DistrictService::mergeDistricts(QString from, QString into) {
+    DistrictApi api(hub_->apiClient());
+    auto request = api.mergeDistricts(from, into, signedInTokens(*local_));
+    const std::optional<Json> answer = co_await std::move(request);
+    if (!answer) co_return false;
+    source_.relinkDistrictInFiles(from, into);
+    co_return true;
+}
+
+// ---- Hashtags ----
+
+std::vector<db::Hashtag> HashtagLocalSource::getHashtags() const {
+    return ownedRows<db::Hashtag, HashtagRepository>(*local_, db::hashtagProps());
+}
+
+std::optional<db::Hashtag> HashtagLocalSource::getHashtag(const QString &serverId) const {
+    if (serverId.isNull()) return std::nullopt;
+    return findByServerIdInBox(local_->entityBox<HashtagRepository>(), serverId);
+}
+
+std::optional<db::Hashtag> HashtagLocalSource::findHashtagByName(const QString &title) const {
+    return byTitle(getHashtags(), title);
+}
+
+std::optional<db::Hashtag> HashtagLocalSource::saveHashtagFromServer(const Json &record) const {
     LocalStore *local = local_;
-    co_return storeAnswer<db::Hashtag>(answer, "hashtag", [local](const Json &data) {
-        return labelFromJson(local->entityBox<HashtagRepository>(), data);
+    return importGuarded<db::Hashtag>("hashtag", record, [local](const Json &r) {
+        return labelFromJson(local->entityBox<HashtagRepository>(), r);
     });
 }
+
+void HashtagLocalSource::removeHashtagFromFiles(const QString &serverId) const {
+    sync::removeHashtagFromFiles(*local_, serverId);
+}
+
+QCoro::Task<std::optional<db::Hashtag>> HashtagService::saveHashtag(QString title, std::optional<QString> serverId) {
+    HashtagApi api(hub_->apiClient());
+    const SessionTokens tokens = signedInTokens(*local_);
+    std::optional<Json> answer;
+    if (serverId) {
+        auto request = api.updateHashtag(*serverId, std::move(title), tokens);
+        answer = co_await std::move(request);
+    } else {
+        auto request = api.createHashtag(std::move(title), tokens);
+        answer = co_await std::move(request);
+    }
+    const HashtagLocalSource source = source_;
+    co_return storeAnswer<db::Hashtag>(answer, "hashtag",
+                                       [&source](const Json &data) { return source.saveHashtagFromServer(data); });
+}
+
+QCoro::Task<bool> HashtagService::deleteHashtag(QString serverId) {
+    HashtagApi api(hub_->apiClient());
+    auto request = api.deleteHashtag(std::move(serverId), signedInTokens(*local_));
+    const std::optional<Json> answer = co_await std::move(request);
+    co_return answer.has_value();
+}
+
+// ---- Picker entries ----
 
 PickerItem districtItem(const db::District &district) {
     return PickerItem{std::int64_t(district.id), district.title};

@@ -1,6 +1,9 @@
 #include "features/district/district_tile.h"
 
+#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/app_folders.h"
@@ -141,8 +144,11 @@ DistrictList::DistrictList(sync::LocalStore &local, DistrictListCallbacks callba
     column->addWidget(scroll_);
 }
 
-void DistrictList::setDistricts(std::vector<db::District> districts) {
+void DistrictList::setDistricts(std::vector<db::District> districts, std::optional<std::vector<db::District>> all) {
     districts_ = std::move(districts);
+    all_ = all ? std::move(*all) : districts_;
+    // A redraw after a rename or a delete keeps the place the user scrolled to.
+    const int scrolled = scroll_->verticalScrollBar()->value();
     rows_ = new QWidget;
     rows_->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(rows_);
@@ -150,10 +156,16 @@ void DistrictList::setDistricts(std::vector<db::District> districts) {
     column->setSpacing(0);
     for (std::size_t i = 0; i < districts_.size(); ++i)
         column->addWidget(
-            new DistrictTile(districts_[i], int(i), &districts_, *local_, &openRow_, &callbacks_, rows_));
+            new DistrictTile(districts_[i], int(i), &all_, *local_, &openRow_, &callbacks_, rows_));
     column->addStretch(1);
     scroll_->setWidget(rows_);
     scroll_->viewport()->setAutoFillBackground(false);
+    if (scrolled > 0) {
+        QPointer<QScrollArea> area(scroll_);
+        QTimer::singleShot(0, scroll_, [area, scrolled] {
+            if (area) area->verticalScrollBar()->setValue(scrolled);
+        });
+    }
 }
 
 QList<DistrictTile *> DistrictList::tiles() const {

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/widgets/app_sheet.h"
@@ -24,6 +25,8 @@ namespace kelvaro {
 class SearchDialog;
 class SheetRoute;
 
+// The list holder's EditDistrict, DeleteDistrict, MergeDistricts and SetDistrictFileCount
+// (DistrictListHolder::rowCallbacks).
 struct DistrictListCallbacks {
     std::function<void(int index)> onEdit;
     std::function<void(int index)> onDelete;
@@ -62,14 +65,17 @@ class DistrictList : public QWidget {
     Q_OBJECT
 public:
     DistrictList(sync::LocalStore &local, DistrictListCallbacks callbacks, QWidget *parent = nullptr);
-    // New tiles for the page's list: strips closed, counts taken again.
-    void setDistricts(std::vector<db::District> districts);
+    // New tiles for the page's list: strips closed, counts taken again. The merge drop-down
+    // offers `all` (the account's every district), or the shown ones without it.
+    void setDistricts(std::vector<db::District> districts,
+                      std::optional<std::vector<db::District>> all = std::nullopt);
     QList<DistrictTile *> tiles() const;
 
 private:
     sync::LocalStore *local_;
     DistrictListCallbacks callbacks_;
     std::vector<db::District> districts_;
+    std::vector<db::District> all_;
     OneOpenRow openRow_;
     QWidget *rows_ = nullptr;
     QScrollArea *scroll_ = nullptr;

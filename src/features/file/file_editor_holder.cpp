@@ -137,7 +137,7 @@ void FileEditorStateHolder::handle(const EditorStarted &e) {
     next.accountScope = scope;
     next.formCards = sync::loadFormCards(local.entityBox<sync::FormRepository>(), start, start);
     next.allDistricts = sync::DistrictService(*services_.hub, local).loadDistricts();
-    next.allHashtags = sync::HashtagService(*services_.hub, local).loadHashtags();
+    next.allHashtags = sync::HashtagService(*services_.hub, local).getHashtags();
     next.contacts = sync::findContacts(local.entityBox<sync::ContactRepository>());
     next.media.clear();
     next.selectedDistricts.clear();

@@ -13,7 +13,7 @@ SearchDialog *showFileLabelPicker(QWidget *card, const db::File &file, int posit
                                   const sync::HashtagService &hashtags, FileDetailsEventSink sink) {
     const QStringList held = file.hashtags.value_or(QStringList());
     auto options = std::make_shared<SelectOptions>();
-    for (const db::Hashtag &tag : hashtags.loadHashtags()) {
+    for (const db::Hashtag &tag : hashtags.getHashtags()) {
         const QString id = tag.serverId.value_or(QString());
         const bool on = !id.isEmpty() && held.contains(id);
         SelectOption option;

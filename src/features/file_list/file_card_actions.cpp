@@ -19,6 +19,7 @@
 #include "data/sync/file_rules.h"
 #include "data/sync/file_texts.h"
 #include "data/sync/repositories.h"
+#include "data/sync/vocabulary_services.h"
 #include "features/shared/file_card_looks.h"
 #include "platform/shell_links.h"
 
@@ -327,28 +328,17 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
         openPage(context, QStringLiteral("friend"), {{QStringLiteral("query"), jsonText(q)}}, std::move(callbacks));
     } else if (key == u"hashtag") {
         if (host.local == nullptr) return;
-        const QStringList had = file.hashtags.value_or(QStringList());
-        auto options = std::make_shared<SelectOptions>();
-        for (const db::Hashtag &h : host.local->entityBox<sync::HashtagRepository>().box<db::Hashtag>().getAll()) {
-            SelectOption o;
-            o.title = h.title.value_or(QString());
-            o.payload = h.serverId.value_or(QString());
-            o.selected = o.initiallySelected = h.serverId && had.contains(*h.serverId);
-            options->push_back(std::move(o));
-        }
+        // The account's labels only: another account's would not be the user's to give.
+        auto options = std::make_shared<SelectOptions>(labelChooserOptions(
+            sync::HashtagLocalSource(*host.local).getHashtags(), file.hashtags.value_or(QStringList())));
         MultiSelectSheet sheet;
         sheet.options = options;
         sheet.title = QStringLiteral("انتخاب برچسب");
         sheet.icon = AppIcon::poundBox;
         const QString id = file.serverId.value_or(QString());
         sheet.onSubmit = [send, options, id, index] {
-            QStringList removed;
-            QStringList added;
-            for (const SelectOption &o : *options) {
-                if (o.initiallySelected && !o.selected) removed << o.payload.toString();
-                if (!o.initiallySelected && o.selected) added << o.payload.toString();
-            }
-            send(FileListHashtagsChanged{id, index, removed, added});
+            const LabelChanges changes = labelChangesOf(*options);
+            send(FileListHashtagsChanged{id, index, changes.removed, changes.added});
         };
         showMultiSelectSheet(std::move(sheet), context);
     } else if (key == u"share_to_public") {
@@ -381,6 +371,27 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
         if (label == file.label) return;
         send(FileListFileActionRequested{change(QStringLiteral("label"), file, std::int64_t(label))});
     }
+}
+
+SelectOptions labelChooserOptions(const std::vector<db::Hashtag> &hashtags, const QStringList &fileHashtags) {
+    SelectOptions options;
+    for (const db::Hashtag &h : hashtags) {
+        SelectOption o;
+        o.title = h.title.value_or(QString());
+        o.payload = h.serverId.value_or(QString());
+        o.selected = o.initiallySelected = h.serverId && fileHashtags.contains(*h.serverId);
+        options.push_back(std::move(o));
+    }
+    return options;
+}
+
+LabelChanges labelChangesOf(const SelectOptions &options) {
+    LabelChanges changes;
+    for (const SelectOption &o : options) {
+        if (o.initiallySelected && !o.selected) changes.removed << o.payload.toString();
+        if (!o.initiallySelected && o.selected) changes.added << o.payload.toString();
+    }
+    return changes;
 }
 
 }  // namespace kelvaro::file_list

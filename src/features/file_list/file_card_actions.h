@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/widgets/multi_select_sheet.h"
 #include "data/sync/account_scope.h"
 #include "features/file_list/file_list_holder.h"
 #include "features/shared/file_card.h"
@@ -69,5 +70,14 @@ QString relatedFilesQueryText(const db::File &file);
 QString filePreviewAddress(const QString &site, const std::optional<Channel> &channel, const db::FileItem &item);
 // A label key's number: what follows "label_", 0 when it is no number.
 int labelOfKey(const QString &key);
+
+// The label chooser's options: one per hashtag in the given order (title, server id), ticked at
+// first and now when the file carries it.
+SelectOptions labelChooserOptions(const std::vector<db::Hashtag> &hashtags, const QStringList &fileHashtags);
+struct LabelChanges {
+    QStringList added;    // ticked now, not at first
+    QStringList removed;  // ticked at first, not now
+};
+LabelChanges labelChangesOf(const SelectOptions &options);
 
 }  // namespace kelvaro::file_list

@@ -511,7 +511,7 @@ void FileFilterPage::openDistrictPicker() {
         ApiHub *onHub = hub;
         sync::LocalStore *into = local;
         sync::DistrictService districts(*onHub, *into);
-        auto task = districts.createDistrict(std::move(title));
+        auto task = districts.saveDistrict(std::move(title));
         std::optional<db::District> made = co_await std::move(task);
         if (!made) co_return std::nullopt;
         co_return sync::districtItem(*made);

@@ -1,6 +1,9 @@
 #include "features/hashtag/hashtag_row.h"
 
+#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/app_folders.h"
@@ -100,6 +103,8 @@ HashtagRowList::HashtagRowList(sync::LocalStore &local, HashtagListCallbacks cal
 }
 
 void HashtagRowList::setHashtags(std::vector<db::Hashtag> shown) {
+    // A redraw after a rename or a delete keeps the place the user scrolled to.
+    const int scrolled = scroll_->verticalScrollBar()->value();
     rows_ = new QWidget;
     rows_->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(rows_);
@@ -110,6 +115,12 @@ void HashtagRowList::setHashtags(std::vector<db::Hashtag> shown) {
     column->addStretch(1);
     scroll_->setWidget(rows_);
     scroll_->viewport()->setAutoFillBackground(false);
+    if (scrolled > 0) {
+        QPointer<QScrollArea> area(scroll_);
+        QTimer::singleShot(0, scroll_, [area, scrolled] {
+            if (area) area->verticalScrollBar()->setValue(scrolled);
+        });
+    }
 }
 
 QList<HashtagRow *> HashtagRowList::rows() const {

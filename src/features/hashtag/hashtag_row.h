@@ -1,7 +1,7 @@
 #pragma once
 // The hashtag page's list below its search field: one HashtagRow per shown hashtag with the
 // count of its files, a tap opening them, and edit and delete behind the menu. The rows tell the
-// page through callbacks, which its state holder turns into events.
+// page through callbacks, which are its state holder's events (HashtagListHolder::rowCallbacks).
 
 #include <QWidget>
 #include <cstdint>
@@ -24,9 +24,10 @@ namespace kelvaro {
 class SheetRoute;
 
 struct HashtagListCallbacks {
-    std::function<void(std::uint64_t count, db::Id hashtagId)> onCounted;  // HashtagCountReported
-    std::function<void(int position)> onEdit;                              // HashtagEditRequested
-    std::function<void(int position)> onDelete;                            // HashtagDeleteRequested
+    // The list holder's SetHashtagFileCount, EditHashtag and DeleteHashtag.
+    std::function<void(std::uint64_t count, db::Id hashtagId)> onCounted;
+    std::function<void(int position)> onEdit;
+    std::function<void(int position)> onDelete;
 };
 
 // The files carrying the hashtag: hashtag_ref = its server id, the recycle bin too.

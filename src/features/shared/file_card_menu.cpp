@@ -254,4 +254,16 @@ void FileCardPopupMenu::removeNow() {
     deleteLater();
 }
 
+bool closeCardPopupOnBack(QWidget *page) {
+    QWidget *host = page ? routeHostOf(page) : nullptr;
+    if (host == nullptr) return true;
+    bool closed = false;
+    for (FileCardPopupMenu *menu : host->findChildren<FileCardPopupMenu *>()) {
+        if (menu->isClosing() || !menu->isVisible()) continue;
+        menu->close();
+        closed = true;
+    }
+    return !closed;
+}
+
 }  // namespace kelvaro::file_list

@@ -98,4 +98,8 @@ private:
     QWidget *labelBar_ = nullptr;
 };
 
+// The back-press guard of a page with file cards: a card's pop-up showing over the page's window
+// is hidden and the page stays (false); otherwise true and the back press goes on.
+bool closeCardPopupOnBack(QWidget *page);
+
 }  // namespace kelvaro::file_list

@@ -490,14 +490,22 @@ void relinkDistrictInFiles(LocalStore &local, const QString &fromServerId, const
         local.store()->box<db::File>().find(db::fileProps().districts.containsElement(utf8(fromServerId)));
     for (db::File &f : files) {
         QStringList names = nameTokens(f.districtNames);
-        for (QString &n : names) {
-            if (n == fromTitle) n = intoTitle;
+        // A file that already carries the target only loses the merged district: no file
+        // lists a district twice.
+        const bool carriesInto = f.districts && f.districts->contains(intoServerId);
+        if (carriesInto) {
+            names.removeAll(fromTitle);
+            removeFirst(f.districts, fromServerId);
+        } else {
+            for (QString &n : names) {
+                if (n == fromTitle) n = intoTitle;
+            }
+            if (f.districts) {
+                const auto i = f.districts->indexOf(fromServerId);
+                if (i >= 0) (*f.districts)[i] = intoServerId;
+            }
         }
         f.districtNames = joinNames(names);
-        if (f.districts) {
-            const auto i = f.districts->indexOf(fromServerId);
-            if (i >= 0) (*f.districts)[i] = intoServerId;
-        }
     }
     inOneWrite(local, [&](store::Transaction &txn) {
         for (db::File &f : files) putIn(local, txn, f);

@@ -71,6 +71,9 @@ bool deleteStoredKelvaro(LocalStore &local, const QString &serverId);
 void removeHashtagFromFiles(LocalStore &local, const QString &hashtagServerId);
 // The district leaves every file naming it, then every district row with that id goes.
 void removeDistrictEverywhere(LocalStore &local, const QString &districtServerId);
+// The files of `from` carry `into` in its place (same position in `districts`, the title
+// entry renamed); a file that already carries `into` only loses `from`. Then `from` goes. Nothing
+// when either district is not stored.
 void relinkDistrictInFiles(LocalStore &local, const QString &fromServerId, const QString &intoServerId);
 void removeContactLocally(LocalStore &local, const QString &contactServerId);
 
