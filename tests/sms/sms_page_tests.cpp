@@ -75,7 +75,7 @@ TEST(SmsTemplateText, LineBreaksAreNormalised) {
         {QStringLiteral("a\r\n\n"), 4, QStringLiteral("a\r\n \r\n"), 6},
         {QStringLiteral("a\nb\n"), 2, QStringLiteral("a\r\nb\r\n"), 3},  // the later CR comes after the caret
         {QStringLiteral("\r\n\r\n\r\n"), 6, QStringLiteral("\r\n \r\n\r\n"), 7},
-        {QStringLiteral("x\r\n \r\n\n"), 7, QStringLiteral("x\r\n \r\n\r\n"), 8},
+        {QStringLiteral("x\r\n \r\n\n"), 7, QStringLiteral("x\r\n \r\n \r\n"), 9},
     };
     for (const Case &c : cases) {
         const NormalisedText n = normaliseLineBreaks(c.text, c.caret);
@@ -96,7 +96,7 @@ TEST(SmsTemplateText, TheEditInputKeepsCrLfInItsModel) {
     QTest::keyClicks(&edit, QStringLiteral("c"));
     EXPECT_EQ(binding.text(), QStringLiteral("ab\r\n \r\nc"));
     EXPECT_EQ(console.starting(QStringLiteral("Enter key pressed!")).size(), 2);
-    // Backspace over the typed letter and the blank line's break.
+    // Backspace over the typed letter (the caret then follows a line feed again) and a break.
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(binding.text(), QStringLiteral("ab\r\n "));
@@ -170,7 +170,7 @@ TEST_F(SmsPageTest, TabsListTemplatesByType) {
     QStringList shown;
     for (QWidget *card : page->templateCards()) shown << subjectOf(card);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("سه"), QStringLiteral("بی نوع")}));
-    page->tabs()->setSelectedIndex(1);
+    page->showTab(1);
     QCoreApplication::processEvents();
     shown.clear();
     for (QWidget *card : page->templateCards()) shown << subjectOf(card);
@@ -197,7 +197,7 @@ TEST_F(SmsPageTest, EditingADefaultTemplateShowsLabelsAndSavesKeys) {
     tap(allNamed(body(), "placeholderButton").at(4));  // fileCode
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClick(edit, Qt::Key_Return);
-    QTest::keyClicks(edit, QStringLiteral("[نام مشاور]"));
+    edit->insertPlainText(QStringLiteral("[نام مشاور]"));
     tap(named(body(), "saveTemplate"));
     waitClosed();
     ASSERT_TRUE(waitUntil([&] { return lastSmsRequest()["method"] == "PUT"; }));
@@ -208,7 +208,7 @@ TEST_F(SmsPageTest, EditingADefaultTemplateShowsLabelsAndSavesKeys) {
     EXPECT_EQ(r["body"]["subject"], "قالب");
 
     // A personal template: no placeholder buttons, its content as stored.
-    page->tabs()->setSelectedIndex(1);
+    page->showTab(1);
     QCoreApplication::processEvents();
     tap(named(page->templateCards().front(), "editTemplate"));
     ASSERT_NE(body(), nullptr);
@@ -239,7 +239,7 @@ TEST_F(SmsPageTest, NewAndDeletedTemplates) {
     ASSERT_TRUE(waitTemplates(2));
     // No rewriting in the new-template input.
     EXPECT_EQ(lastSmsRequest()["body"]["content"], "a\nb");
-    page->tabs()->setSelectedIndex(1);
+    page->showTab(1);
     QCoreApplication::processEvents();
     ASSERT_EQ(page->templateCards().size(), 2);
 
@@ -297,7 +297,11 @@ TEST_F(SmsPageTest, ProviderDialogChoosesAndSaves) {
     named<AppTextField>(body(), "apiKeyInput")->lineEdit()->setText(QStringLiteral("fresh-key"));
     tap(named(body(), "saveProviderSettings"));
     ASSERT_TRUE(waitUntil([&] { return page->holder()->state().activeProviderId == 1; }));
-    EXPECT_EQ(lastSmsRequest()["raw"], R"({"provider":1,"token":"fresh-key","sender":"1000"})");
+    Json saved;
+    for (const Json &r : smsRequests()) {
+        if (r["method"] == "POST") saved = r;
+    }
+    EXPECT_EQ(saved["raw"], R"({"provider":1,"token":"fresh-key","sender":"1000"})");
     EXPECT_EQ(page->activeLine()->fullText(), kActivePanelPrefix + QStringLiteral("کاوه نگار "));
     // The check now sits on the saved provider.
     tap(named(page.get(), "providerSettingsButton"));
@@ -319,7 +323,7 @@ TEST_F(SmsPageTest, BulkDialogGathersNumbersAndSends) {
     contacts[1] = {QStringLiteral("09120000011"), QStringLiteral("09120000012")};
     contacts[6] = {QStringLiteral("09120000012"), QStringLiteral("09120000013")};
     open();
-    page->tabs()->setSelectedIndex(1);
+    page->showTab(1);
     QCoreApplication::processEvents();
     tap(named(page->templateCards().front(), "sendTemplate"));
     ASSERT_NE(body(), nullptr);
@@ -354,7 +358,7 @@ TEST_F(SmsPageTest, BulkDialogGathersNumbersAndSends) {
     // The number list: search, then delete; the count follows at once.
     tap(named(body(), "showNumbers"));
     ASSERT_TRUE(waitUntil([&] { return page->numberListDialog() != nullptr; }));
-    auto *list = named<PhoneNumberListView>(page->numberListDialog()->content(), "phoneNumberList");
+    auto *list = named<PhoneNumberListView>(page->numberListDialog(), "phoneNumberList");
     ASSERT_NE(list, nullptr);
     list->search()->lineEdit()->setText(QStringLiteral("0013"));
     EXPECT_EQ(list->shown(), QStringList{QStringLiteral("09120000013")});

@@ -330,6 +330,11 @@ void SmsPanelPage::resizeEvent(QResizeEvent *event) {
     }
 }
 
+void SmsPanelPage::showTab(int index) {
+    tabs_->setSelectedIndex(index);
+    rebuildList();
+}
+
 void SmsPanelPage::stateChanged() {
     const SmsPanelState &s = holder_->state();
     activeLine_->setFullText(kActivePanelPrefix + s.activePanelText + QLatin1Char(' '));

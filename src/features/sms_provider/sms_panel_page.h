@@ -99,6 +99,7 @@ public:
     SearchDialog *numberListDialog() const { return numberList_; }
 
     // What the buttons do.
+    void showTab(int index);
     void openNewTemplate();
     void openEditTemplate(const SmsTemplate &t);
     void openDeleteTemplate(const SmsTemplate &t);

@@ -73,6 +73,9 @@ TemplateTextBinding::TemplateTextBinding(QPlainTextEdit *edit, bool normalise, Q
     : QObject(parent), edit_(edit), normalise_(normalise) {
     edit_->installEventFilter(this);
     connect(edit_, &QPlainTextEdit::textChanged, this, &TemplateTextBinding::widgetChanged);
+    connect(edit_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (!updating_) hadCaret_ = true;
+    });
     setText(QString());
 }
 
@@ -139,6 +142,8 @@ void TemplateTextBinding::insertAtCaret(const QString &text) {
 void TemplateTextBinding::widgetChanged() {
     if (updating_) return;
     const QString now = edit_->toPlainText();
+    // A change signal without a change of text (a format step) is no edit.
+    if (now == display_) return;
     // The changed stretch between the common start and the common end of the old and new text.
     int head = 0;
     const int oldSize = int(display_.size()), newSize = int(now.size());
