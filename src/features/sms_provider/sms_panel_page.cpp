@@ -81,6 +81,23 @@ AppText *text(const QString &t, double size, QWidget *parent, bool bold = false)
     return new AppText(t, o, parent);
 }
 
+// The send glyph drawn along the reading direction: mirrored right to left.
+class SendButton : public Tappable {
+public:
+    explicit SendButton(QWidget *parent) : Tappable(parent) { setFixedSize(36, 36); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (layoutDirection() == Qt::RightToLeft) {
+            p.translate(width(), 0);
+            p.scale(-1, 1);
+        }
+        paintIcon(p, QRectF(8, 8, 20, 20), AppIcon::send, kit_colors::green);
+    }
+};
+
 // A small bordered button that wraps onto the next grid row.
 Tappable *chip(const QString &label, std::function<void()> onTap, QWidget *parent) {
     auto *c = new Tappable(parent);
@@ -122,6 +139,14 @@ AppTextField *field(const QString &label, const QString &value, int minLines, in
         QObject::connect(f->lineEdit(), &QLineEdit::textChanged, f, [onChanged](const QString &t) { onChanged(t); });
     }
     return f;
+}
+
+// Builds the dialog's body anew and sizes the panel to it once the new body is shown.
+void rebuildBody(SearchDialog *dialog) {
+    if (!dialog) return;
+    dialog->rebuild();
+    if (dialog->content()) dialog->content()->show();
+    dialog->fitContent();
 }
 
 SearchDialogOptions dialogOptions(const QString &title, AppIcon icon) {
@@ -384,7 +409,8 @@ QWidget *SmsPanelPage::templateCard(const SmsTemplate &t, bool personal) {
         remove->setObjectName(QStringLiteral("deleteTemplate"));
         head->addWidget(remove);
         // The send glyph points along the reading direction.
-        auto *send = iconButton(AppIcon::send, kit_colors::green, [this, t] { openBulkDialog(t); }, card);
+        auto *send = new SendButton(card);
+        send->onTap = [this, t] { openBulkDialog(t); };
         send->setObjectName(QStringLiteral("sendTemplate"));
         head->addWidget(send);
     }
@@ -496,10 +522,16 @@ void SmsPanelPage::openDeleteTemplate(const SmsTemplate &t) {
         o.fontFamily = QStringLiteral("IranBakhFarsi");
         column->addWidget(new AppText(QStringLiteral("آیا از حذف این قالب اطمینان دارید؟"), o, body));
         auto *row = new QHBoxLayout;
-        auto *yes = button(QStringLiteral("حذف"), [holder, id, d] {
+        AppButtonOptions red;
+        red.text = QStringLiteral("حذف");
+        red.height = 42;
+        red.textSize = 15;
+        red.colour = kit_colors::red;
+        red.onTap = [holder, id, d] {
             if (holder) holder->add(DeleteSmsTemplate{id});
             if (d) d->close();
-        }, body, 42);
+        };
+        auto *yes = new AppButton(red, body);
         yes->setObjectName(QStringLiteral("confirmDelete"));
         auto *no = button(QStringLiteral("لغو"), [d] {
             if (d) d->close();
@@ -524,9 +556,9 @@ void SmsPanelPage::openProviderDialog() {
     providerChosen_ = false;
     tokenProvider_ = false;
     SearchDialogOptions options = dialogOptions(kSmsPanelTitle, kSmsIcon);
-    options.contentBuilder = [this](SearchDialog *dialog, std::function<void()> rebuild) {
+    options.contentBuilder = [this](SearchDialog *dialog, std::function<void()>) {
         QPointer<SearchDialog> d(dialog);
-        return providerBody(std::move(rebuild), [d] {
+        return providerBody([d] { rebuildBody(d); }, [d] {
             if (d) d->close();
         });
     };
@@ -628,9 +660,9 @@ void SmsPanelPage::openBulkDialog(const SmsTemplate &t) {
     numbers_.clear();
     numberInput_.clear();
     SearchDialogOptions options = dialogOptions(QStringLiteral("ارسال پیامک انبوه"), kSmsIcon);
-    options.contentBuilder = [this](SearchDialog *dialog, std::function<void()> rebuild) {
+    options.contentBuilder = [this](SearchDialog *dialog, std::function<void()>) {
         QPointer<SearchDialog> d(dialog);
-        return bulkBody(std::move(rebuild), [d] {
+        return bulkBody([d] { rebuildBody(d); }, [d] {
             if (d) d->close();
         });
     };
@@ -639,7 +671,7 @@ void SmsPanelPage::openBulkDialog(const SmsTemplate &t) {
 
 void SmsPanelPage::addRole(std::int64_t kind) {
     const QStringList mobiles = services_.contactMobiles ? services_.contactMobiles(kind) : QStringList();
-    if (appendNumbers(numbers_, mobiles) > 0 && openDialog()) openDialog()->rebuild();
+    if (appendNumbers(numbers_, mobiles) > 0 && openDialog()) rebuildBody(openDialog());
 }
 
 void SmsPanelPage::submitNumber(const QString &typed) {
@@ -647,7 +679,7 @@ void SmsPanelPage::submitNumber(const QString &typed) {
     prependNumber(numbers_, typed);
     numberInput_.clear();
     refocusNumber_ = true;
-    if (openDialog()) openDialog()->rebuild();
+    if (openDialog()) rebuildBody(openDialog());
 }
 
 void SmsPanelPage::openNumberList() {
@@ -660,7 +692,7 @@ void SmsPanelPage::openNumberList() {
     options.leading = [] { return new IconView(AppIcon::viewList, 22, AppColors::accentText); };
     options.contentBuilder = [this](SearchDialog *, std::function<void()>) {
         return new PhoneNumberListView(&numbers_, [this] {
-            if (openDialog()) openDialog()->rebuild();
+            if (openDialog()) rebuildBody(openDialog());
         });
     };
     numberList_ = showSearchDialog(std::move(options), openDialog() ? static_cast<QWidget *>(openDialog()) : this);

@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace kelvaro::sms {
 
@@ -72,6 +74,12 @@ NormalisedText normaliseLineBreaks(const QString &text, int caret) {
 TemplateTextBinding::TemplateTextBinding(QPlainTextEdit *edit, bool normalise, QObject *parent)
     : QObject(parent), edit_(edit), normalise_(normalise) {
     edit_->installEventFilter(this);
+    // Lines run right to left from the right edge whatever their first character.
+    edit_->setLayoutDirection(Qt::RightToLeft);
+    QTextOption option = edit_->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight);
+    edit_->document()->setDefaultTextOption(option);
     connect(edit_, &QPlainTextEdit::textChanged, this, &TemplateTextBinding::widgetChanged);
     connect(edit_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (!updating_) hadCaret_ = true;
@@ -136,6 +144,8 @@ void TemplateTextBinding::insertAtCaret(const QString &text) {
     }
     model_.replace(from, to - from, text);
     show(from + int(text.size()));
+    // The button took the focus; typing goes on in the input.
+    edit_->setFocus();
     emit textChanged(model_);
 }
 
