@@ -78,7 +78,7 @@ TemplateTextBinding::TemplateTextBinding(QPlainTextEdit *edit, bool normalise, Q
     edit_->setLayoutDirection(Qt::RightToLeft);
     QTextOption option = edit_->document()->defaultTextOption();
     option.setTextDirection(Qt::RightToLeft);
-    option.setAlignment(Qt::AlignRight);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     edit_->document()->setDefaultTextOption(option);
     connect(edit_, &QPlainTextEdit::textChanged, this, &TemplateTextBinding::widgetChanged);
     connect(edit_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
