@@ -74,12 +74,6 @@ NormalisedText normaliseLineBreaks(const QString &text, int caret) {
 TemplateTextBinding::TemplateTextBinding(QPlainTextEdit *edit, bool normalise, QObject *parent)
     : QObject(parent), edit_(edit), normalise_(normalise) {
     edit_->installEventFilter(this);
-    // Lines run right to left from the right edge whatever their first character.
-    edit_->setLayoutDirection(Qt::RightToLeft);
-    QTextOption option = edit_->document()->defaultTextOption();
-    option.setTextDirection(Qt::RightToLeft);
-    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    edit_->document()->setDefaultTextOption(option);
     connect(edit_, &QPlainTextEdit::textChanged, this, &TemplateTextBinding::widgetChanged);
     connect(edit_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (!updating_) hadCaret_ = true;
@@ -87,8 +81,22 @@ TemplateTextBinding::TemplateTextBinding(QPlainTextEdit *edit, bool normalise, Q
     setText(QString());
 }
 
+void TemplateTextBinding::applyDirection() {
+    // Lines run right to left from the right edge whatever their first character; the
+    // widget's own direction and polish steps may set the document's option again.
+    QTextOption option = edit_->document()->defaultTextOption();
+    if (option.textDirection() == Qt::RightToLeft && option.alignment() == (Qt::AlignRight | Qt::AlignAbsolute)) return;
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    edit_->document()->setDefaultTextOption(option);
+}
+
 bool TemplateTextBinding::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edit_ && event->type() == QEvent::FocusIn) hadCaret_ = true;
+    if (watched == edit_ && (event->type() == QEvent::Show || event->type() == QEvent::LayoutDirectionChange ||
+                             event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)) {
+        applyDirection();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -121,6 +129,7 @@ void TemplateTextBinding::show(int caret) {
     }
     updating_ = true;
     if (edit_->toPlainText() != display_) edit_->setPlainText(display_);
+    applyDirection();
     QTextCursor cursor = edit_->textCursor();
     cursor.setPosition(displayPos(caret));
     edit_->setTextCursor(cursor);
