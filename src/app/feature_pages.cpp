@@ -51,6 +51,7 @@
 #include "features/kelvaro_select/binder_picker_page.h"
 #include "features/lock/app_lock_dialog.h"
 #include "features/lock/lock_settings_page.h"
+#include "features/sms_provider/sms_panel_page.h"
 #include "features/settings/appearance_page.h"
 #include "features/settings/form_customization_page.h"
 #include "features/login/login_page.h"
@@ -499,6 +500,12 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         auto *view = new settings::AppearanceSettingsPage(app->settingsService(), std::move(hooks));
         *page = view;
         return view;
+    });
+    setRoutePageBuilder(QStringLiteral("sms_provider"), [app](const RouteState &) -> QWidget * {
+        sms::SmsPanelPageServices services;
+        services.local = &app->localStore;
+        services.hub = &app->hub;
+        return new sms::SmsPanelPage(std::move(services));
     });
     setRoutePageBuilder(QStringLiteral("lock"), [app](const RouteState &) -> QWidget * {
         lock::LockPageHooks hooks;

@@ -1,0 +1,188 @@
+#include "features/sms_provider/sms_panel_holder.h"
+
+#include <QPointer>
+
+namespace kelvaro::sms {
+
+SmsPanelState SmsPanelState::copyWith(std::optional<QString> text, std::optional<std::int64_t> providerId,
+                                      std::optional<std::vector<SmsProvider>> providerList,
+                                      std::optional<std::vector<SmsProviderSettings>> settings,
+                                      std::optional<std::vector<SmsTemplate>> templateList) const {
+    SmsPanelState next = *this;
+    next.status = SmsPanelStatus::normal;
+    if (text) next.activePanelText = std::move(*text);
+    if (providerId) next.activeProviderId = *providerId;
+    if (providerList) next.providers = std::move(*providerList);
+    if (settings) next.providerSettings = std::move(*settings);
+    if (templateList) next.templates = std::move(*templateList);
+    return next;
+}
+
+std::optional<SmsProviderSettings> latestProviderSettings(const std::vector<SmsProviderSettings> &settings) {
+    if (settings.empty()) return std::nullopt;
+    const SmsProviderSettings *choice = &settings.front();
+    for (std::size_t i = 1; i < settings.size(); ++i) {
+        const SmsProviderSettings &next = settings[i];
+        const std::int64_t a = choice->updatedAt.value_or(0);
+        if (!next.updatedAt) {
+            if (a > 0) continue;
+        } else if (*next.updatedAt < a) {
+            continue;
+        }
+        choice = &next;
+    }
+    return *choice;
+}
+
+QString activePanelTextOf(const std::optional<SmsProviderSettings> &active, const std::vector<SmsProvider> &providers) {
+    if (!active) return kNoPanelText;
+    for (const SmsProvider &p : providers) {
+        if (p.id && active->provider && *p.id == *active->provider) return p.name.value_or(QString());
+    }
+    return QString();
+}
+
+namespace {
+
+std::int64_t activeIdOf(const std::optional<SmsProviderSettings> &active) {
+    return active && active->provider ? *active->provider : -1;
+}
+
+}  // namespace
+
+SmsPanelController::SmsPanelController(SmsPanelService service, std::function<void(const QString &)> showError,
+                                       QObject *parent)
+    : StateHolder(SmsPanelState{}, parent), service_(service), showError_(std::move(showError)) {
+    add(LoadSmsPanel{});
+}
+
+void SmsPanelController::refuse(const QString &text) {
+    if (showError_) showError_(text);
+}
+
+QCoro::Task<> SmsPanelController::handle(const LoadSmsPanel &) {
+    QPointer<SmsPanelController> self(this);
+    auto panelCall = service_.getPanel();
+    std::optional<Json> data = co_await std::move(panelCall);
+    if (!self) co_return;
+    auto providersCall = service_.getProviders();
+    std::vector<SmsProvider> providers = co_await std::move(providersCall);
+    if (!self) co_return;
+    const std::optional<SmsPanel> panel = data ? SmsPanel::fromJson(*data) : std::nullopt;
+    if (!panel) {
+        emitState(state().copyWith(kNoPanelText, std::nullopt, std::move(providers)));
+        co_return;
+    }
+    std::vector<SmsProviderSettings> settings = panel->config.value_or(std::vector<SmsProviderSettings>{});
+    const auto active = latestProviderSettings(settings);
+    QString text = activePanelTextOf(active, providers);
+    emitState(state().copyWith(std::move(text), activeIdOf(active), std::move(providers), std::move(settings),
+                               panel->templates.value_or(std::vector<SmsTemplate>{})));
+}
+
+QCoro::Task<> SmsPanelController::applySavedPanel(std::optional<Json> data) {
+    if (!data) co_return;
+    const std::optional<SmsPanel> panel = SmsPanel::fromJson(*data);
+    if (!panel) co_return;
+    QPointer<SmsPanelController> self(this);
+    // The providers are fetched again for the name; the state's own list stays.
+    auto providersCall = service_.getProviders();
+    const std::vector<SmsProvider> providers = co_await std::move(providersCall);
+    if (!self) co_return;
+    std::vector<SmsProviderSettings> settings = panel->config.value_or(std::vector<SmsProviderSettings>{});
+    const auto active = latestProviderSettings(settings);
+    emitState(state().copyWith(activePanelTextOf(active, providers), activeIdOf(active), std::nullopt,
+                               std::move(settings), panel->templates.value_or(std::vector<SmsTemplate>{})));
+}
+
+void SmsPanelController::applyTemplates(const std::optional<Json> &data) {
+    if (!data) return;
+    const std::optional<SmsPanel> panel = SmsPanel::fromJson(*data);
+    if (!panel) return;
+    emitState(state().copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                               panel->templates.value_or(std::vector<SmsTemplate>{})));
+}
+
+QCoro::Task<> SmsPanelController::handle(const SaveTokenProviderSettings &e) {
+    if (e.token.isEmpty()) {
+        refuse(kEmptyTokenText);
+        co_return;
+    }
+    if (e.sender.isEmpty()) {
+        refuse(kEmptySenderText);
+        co_return;
+    }
+    QPointer<SmsPanelController> self(this);
+    auto call = service_.saveTokenSettings(e.provider, e.token, e.sender);
+    std::optional<Json> data = co_await std::move(call);
+    if (!self) co_return;
+    auto apply = applySavedPanel(std::move(data));
+    co_await std::move(apply);
+}
+
+QCoro::Task<> SmsPanelController::handle(const SaveAccountProviderSettings &e) {
+    if (e.username.isEmpty()) {
+        refuse(kEmptyUsernameText);
+        co_return;
+    }
+    if (e.password.isEmpty()) {
+        refuse(kEmptyPasswordText);
+        co_return;
+    }
+    if (e.sender.isEmpty()) {
+        refuse(kEmptySenderText);
+        co_return;
+    }
+    QPointer<SmsPanelController> self(this);
+    auto call = service_.saveAccountSettings(e.provider, e.username, e.password, e.sender);
+    std::optional<Json> data = co_await std::move(call);
+    if (!self) co_return;
+    auto apply = applySavedPanel(std::move(data));
+    co_await std::move(apply);
+}
+
+QCoro::Task<> SmsPanelController::handle(const AddSmsTemplate &e) {
+    if (e.subject.isEmpty()) {
+        refuse(kEmptySubjectText);
+        co_return;
+    }
+    if (e.content.isEmpty()) {
+        refuse(kEmptyContentText);
+        co_return;
+    }
+    QPointer<SmsPanelController> self(this);
+    auto call = service_.addTemplate(e.subject, e.content);
+    const std::optional<Json> data = co_await std::move(call);
+    if (self) applyTemplates(data);
+}
+
+QCoro::Task<> SmsPanelController::handle(const EditSmsTemplate &e) {
+    if (e.subject.isEmpty()) {
+        refuse(kEmptySubjectText);
+        co_return;
+    }
+    if (e.content.isEmpty()) {
+        refuse(kEmptyContentText);
+        co_return;
+    }
+    QPointer<SmsPanelController> self(this);
+    auto call = service_.editTemplate(e.id, e.subject, e.content, e.type);
+    const std::optional<Json> data = co_await std::move(call);
+    if (self) applyTemplates(data);
+}
+
+QCoro::Task<> SmsPanelController::handle(const DeleteSmsTemplate &e) {
+    QPointer<SmsPanelController> self(this);
+    auto call = service_.deleteTemplate(e.id);
+    const std::optional<Json> data = co_await std::move(call);
+    if (self) applyTemplates(data);
+}
+
+QCoro::Task<> SmsPanelController::handle(const SendBulkSms &e) {
+    QPointer<SmsPanelController> self(this);
+    auto call = service_.send(e.provider, e.numbers, e.message);
+    const std::optional<Json> data = co_await std::move(call);
+    if (self) applyTemplates(data);
+}
+
+}  // namespace kelvaro::sms

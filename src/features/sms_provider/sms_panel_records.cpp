@@ -1,0 +1,141 @@
+#include "features/sms_provider/sms_panel_records.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kelvaro::sms {
+
+namespace {
+
+const Json *field(const Json &map, const char *key) {
+    if (!map.is_object()) return nullptr;
+    auto it = map.find(key);
+    if (it == map.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+std::optional<QString> textOf(const Json &map, const char *key) {
+    const Json *v = field(map, key);
+    if (!v || !v->is_string()) return std::nullopt;
+    return QString::fromStdString(v->get<std::string>());
+}
+
+std::optional<std::int64_t> numberOf(const Json &map, const char *key) {
+    const Json *v = field(map, key);
+    return v ? wholeNumberOf(*v) : std::nullopt;
+}
+
+Json textOrNull(const std::optional<QString> &text) { return text ? Json(text->toStdString()) : Json(nullptr); }
+Json numberOrNull(const std::optional<std::int64_t> &n) { return n ? Json(*n) : Json(nullptr); }
+
+template <class T>
+std::optional<std::vector<T>> listOf(const Json &map, const char *key) {
+    const Json *v = field(map, key);
+    if (!v || !v->is_array()) return std::nullopt;
+    std::vector<T> out;
+    for (const Json &entry : *v) {
+        if (entry.is_object()) out.push_back(T::fromJson(entry));
+    }
+    return out;
+}
+
+template <class T>
+Json listJson(const std::optional<std::vector<T>> &list) {
+    if (!list) return Json(nullptr);
+    Json out = Json::array();
+    for (const T &entry : *list) out.push_back(entry.toJson());
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> wholeNumberOf(const Json &value) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned()) {
+            const auto u = value.get<std::uint64_t>();
+            if (u > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+            return std::int64_t(u);
+        }
+        return value.get<std::int64_t>();
+    }
+    if (value.is_number_float()) {
+        const double d = std::trunc(value.get<double>());
+        // Out of range or not finite: no whole number can stand for it.
+        if (!std::isfinite(d) || d < -9.2e18 || d > 9.2e18) return std::nullopt;
+        return static_cast<std::int64_t>(d);
+    }
+    return std::nullopt;
+}
+
+SmsTemplate SmsTemplate::fromJson(const Json &map) {
+    return {textOf(map, "id"), textOf(map, "subject"), textOf(map, "content"), numberOf(map, "type")};
+}
+
+Json SmsTemplate::toJson() const {
+    Json out = Json::object();
+    out["id"] = textOrNull(id);
+    out["subject"] = textOrNull(subject);
+    out["content"] = textOrNull(content);
+    out["type"] = numberOrNull(type);
+    return out;
+}
+
+SmsProviderSettings SmsProviderSettings::fromJson(const Json &map) {
+    return {numberOf(map, "provider"), textOf(map, "token"),  textOf(map, "username"),
+            textOf(map, "password"),   textOf(map, "sender"), numberOf(map, "updatedAt")};
+}
+
+Json SmsProviderSettings::toJson() const {
+    Json out = Json::object();
+    out["provider"] = numberOrNull(provider);
+    out["token"] = textOrNull(token);
+    out["username"] = textOrNull(username);
+    out["password"] = textOrNull(password);
+    out["sender"] = textOrNull(sender);
+    out["updatedAt"] = numberOrNull(updatedAt);
+    return out;
+}
+
+SmsProvider SmsProvider::fromJson(const Json &map) {
+    return {numberOf(map, "id"), textOf(map, "type"), textOf(map, "name")};
+}
+
+Json SmsProvider::toJson() const {
+    Json out = Json::object();
+    out["id"] = numberOrNull(id);
+    out["type"] = textOrNull(type);
+    out["name"] = textOrNull(name);
+    return out;
+}
+
+std::optional<SmsPanel> SmsPanel::fromJson(const Json &map) {
+    const std::optional<QString> id = textOf(map, "_id");
+    if (!id) return std::nullopt;
+    SmsPanel panel;
+    panel.id = *id;
+    panel.userRef = textOf(map, "user_ref");
+    panel.config = listOf<SmsProviderSettings>(map, "config");
+    panel.templates = listOf<SmsTemplate>(map, "template");
+    return panel;
+}
+
+Json SmsPanel::toJson() const {
+    Json out = Json::object();
+    out["_id"] = id.toStdString();
+    out["user_ref"] = textOrNull(userRef);
+    out["config"] = listJson(config);
+    out["template"] = listJson(templates);
+    return out;
+}
+
+std::optional<std::vector<SmsProvider>> providersFromAnswer(const Json &answer) {
+    const Json *data = field(answer, "data");
+    if (!data || !data->is_array()) return std::nullopt;
+    std::vector<SmsProvider> out;
+    for (const Json &entry : *data) {
+        if (entry.is_object()) out.push_back(SmsProvider::fromJson(entry));
+    }
+    return out;
+}
+
+}  // namespace kelvaro::sms
