@@ -159,6 +159,20 @@ enum class AppIcon {
     // A person with a plus, and one being edited (the packaged font has no pencil form).
     accountPlus,
     accountEdit,
+    // The settings menu's glyphs.
+    fileExcel,
+    exportIcon,
+    cogRefresh,
+    cellphoneLink,
+    accountArrowRight,
+    calendarQuestion,
+    gavel,
+    applicationSettings,
+    bullhorn,
+    gmail,
+    telegram,
+    cloudRefresh,
+    databaseRefresh,
 };
 
 // The font name of an icon the kit takes from the icon font ("content-copy"); empty for the
