@@ -21,7 +21,11 @@ void reloadUserAndSocket(const RestartServices &s) {
     } catch (const std::exception &e) {
         qWarning().noquote() << "reloading the current user failed:" << e.what();
     }
-    if (s.reconnectSocket) s.reconnectSocket();
+    try {
+        if (s.reconnectSocket) s.reconnectSocket();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "rejoining the live updates failed:" << e.what();
+    }
 }
 
 }  // namespace
@@ -46,8 +50,16 @@ QCoro::Task<bool> resetToDefaults(QPointer<QWidget> page, RestartServices s) {
         if (s.toast) s.toast(kResetFailedText, true);
         co_return false;
     }
-    if (!page || !s.restartInterface) co_return false;
-    s.restartInterface();
+    if (!page || !s.restartInterface) {
+        qInfo().noquote() << "the settings page has closed; the interface is not restarted";
+        co_return false;
+    }
+    try {
+        s.restartInterface();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "restarting the interface failed:" << e.what();
+        co_return false;
+    }
     co_return true;
 }
 

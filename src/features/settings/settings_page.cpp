@@ -152,6 +152,7 @@ SearchDialog *showAboutDialog(QWidget *page, const SettingsPageHooks &hooks) {
     o.width = 550;
     o.title = kAboutTitle;
     o.showHeader = true;
+    o.showBackButton = true;
     o.barrierDismissible = true;
     o.leading = [] { return static_cast<QWidget *>(new IconView(AppIcon::information, 22, AppColors::accentText)); };
     const int windowHeight = page && page->window() ? page->window()->height() : 800;
@@ -177,7 +178,7 @@ SearchDialog *showAboutDialog(QWidget *page, const SettingsPageHooks &hooks) {
         TextOptions text;
         text.lineHeight = 1.5;
         text.size = 16;
-        text.alignment = Qt::AlignJustify;
+        text.alignment = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop;
         auto *about = new AppText(kAboutText, text, body);
         about->setObjectName(QStringLiteral("aboutText"));
         about->setWordWrap(true);
@@ -304,8 +305,9 @@ void SettingsPage::rebuild() {
         title.size = 18;
         title.bold = true;
         title.colour = AppColors::accentText;
-        title.padding = QMargins(10, 10, 10, 10);
-        column->addWidget(new AppText(section.title, title, card));
+        auto *heading = new AppText(section.title, title, card);
+        heading->setContentsMargins(10, 10, 10, 10);
+        column->addWidget(heading);
         for (std::size_t i = 0; i < section.entries.size(); ++i) {
             auto *row = new EntryRow(section.entries[i], i + 1 < section.entries.size(), card);
             const int index = section.entries[i].index;
