@@ -483,9 +483,10 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
             restart.reconnectSocket = [app] { sync::reconnectSocketIfPresent(app->socketHolder); };
             restart.restartInterface = [from = QPointer<QWidget>(from)] {
                 if (!from) return;
+                // The pages go first: they hold records of the store that has just been closed.
+                resetApp(from);
                 setNightMode(false);
                 applyThemeColors();
-                resetApp(from);
             };
             restart.toast = [](const QString &text, bool error) { showToast(text, error); };
             restart.assetsFolder = assetsFolder();

@@ -103,22 +103,30 @@ QCoro::Task<VcardExportResult> exportContactsVcard(sync::LocalStore &local, QStr
     for (const db::FormToggle &kind :
          sync::loadOptionsByParentKey(local.entityBox<sync::FormRepository>(), QStringLiteral("property")))
         if (kind.key) kindTitles[*kind.key] = kind.title.value_or(QString());
-    const auto files = local.entityBox<sync::FileRepository>().box<db::File>();
-    const auto &fp = db::fileProps();
+    // The property kind of each contact's first file, from one pass over the files in store
+    // order (a query per contact would read every file again).
+    std::map<db::Id, std::int64_t> firstKind;
+    {
+        const auto files = local.entityBox<sync::FileRepository>().box<db::File>();
+        const auto &fp = db::fileProps();
+        constexpr std::uint64_t kBatch = 1000;
+        for (std::uint64_t offset = 0;; offset += kBatch) {
+            store::Query query = files.query(fp.customerId.greaterThan(0));
+            query.orderBy(fp.id).offset(offset).limit(kBatch);
+            const std::vector<db::File> batch = files.find(query);
+            for (const db::File &file : batch) firstKind.try_emplace(file.customerId.targetId(), file.propertyType);
+            if (batch.size() < kBatch) break;
+        }
+    }
 
     QString text;
     for (std::uint64_t page = 0;; ++page) {
         const std::vector<db::Contact> batch = contacts.findContacts(kVcardPageSize, page);
         for (const db::Contact &contact : batch) {
             QString kindTitle;
-            if (contact.id != 0) {
-                store::Query first = files.query(fp.customerId.equals(std::int64_t(contact.id)));
-                first.orderBy(fp.id).limit(1);
-                const std::optional<db::File> file = files.findFirst(first);
-                if (file) {
-                    const auto found = kindTitles.find(file->propertyType);
-                    if (found != kindTitles.end()) kindTitle = found->second;
-                }
+            if (const auto kind = firstKind.find(contact.id); kind != firstKind.end()) {
+                const auto found = kindTitles.find(kind->second);
+                if (found != kindTitles.end()) kindTitle = found->second;
             }
             text += vcardText(contactCard(contact, kindTitle), now);
             ++result.contacts;
