@@ -173,6 +173,8 @@ BENCHMARK(BM_FilesWorkbook)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The store is made before any timing starts.
+    fixture();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
