@@ -54,6 +54,14 @@
 #include "features/sms_provider/sms_panel_page.h"
 #include "features/settings/appearance_page.h"
 #include "features/settings/form_customization_page.h"
+#include "features/settings/export_dialogs.h"
+#include "features/settings/restart_menu.h"
+#include "data/sync/repositories.h"
+#include "data/sync/socket_holder.h"
+#include "features/settings/settings_page.h"
+#include "features/shared/copy_or_share.h"
+#include "platform/shell_links.h"
+#include "common/widgets/palette.h"
 #include "features/login/login_page.h"
 #include "features/main/home_page.h"
 #include "features/note_create/note_editor_page.h"
@@ -469,6 +477,48 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         auto *settings = new channel::ChannelSettingsPage(channelServices(*app, page));
         *page = settings;
         return settings;
+    });
+    setRoutePageBuilder(QStringLiteral("settings"), [app](const RouteState &) -> QWidget * {
+        settings::SettingsPageHooks hooks;
+        hooks.openRoute = [](QWidget *from, const QString &route, const PageQuery &query) {
+            return openPage(from, route, query);
+        };
+        hooks.openUrl = [](const QString &text) { return platform::openUrlText(text); };
+        hooks.openMail = [](const QString &address) { return platform::openMailText(address); };
+        hooks.shareText = [](const QString &text) { copyOrShareText(text); };
+        hooks.siteAddress = config::siteAddress();
+        hooks.supportChatUrl = config::supportChatUrl();
+        hooks.channelUrl = config::channelUrl();
+        hooks.supportEmail = config::supportEmail();
+        hooks.showRestartMenu = [app](QWidget *from) {
+            settings::RestartServices restart;
+            restart.local = &app->localStore;
+            restart.reconnectSocket = [app] { sync::reconnectSocketIfPresent(app->socketHolder); };
+            restart.restartInterface = [from = QPointer<QWidget>(from)] {
+                if (!from) return;
+                // The pages go first: they hold records of the store that has just been closed.
+                resetApp(from);
+                setNightMode(false);
+                applyThemeColors();
+            };
+            restart.toast = [](const QString &text, bool error) { showToast(text, error); };
+            restart.assetsFolder = assetsFolder();
+            settings::showRestartMenu(from, std::move(restart));
+        };
+        auto exportServices = [app] {
+            const sync::AccountScope scope = sync::currentAccount(app->localStore);
+            const bool phoneBook =
+                sync::isManagerLevel(scope) ||
+                sync::canUsePhoneBook(app->localStore.entityBox<sync::UserRepository>(), scope.account);
+            return settings::defaultExportServices(app->localStore, assetsFolder(), phoneBook);
+        };
+        hooks.showSpreadsheetExport = [exportServices](QWidget *from) {
+            settings::showSpreadsheetExportDialog(from, exportServices());
+        };
+        hooks.showVcardExport = [exportServices](QWidget *from) {
+            settings::showVcardExportDialog(from, exportServices());
+        };
+        return new settings::SettingsPage([app] { return sync::currentAccount(app->localStore); }, std::move(hooks));
     });
     setRoutePageBuilder(QStringLiteral("customize_form"), [app](const RouteState &) -> QWidget * {
         settings::FormCustomizationServices services;

@@ -39,6 +39,18 @@ QString serviceBaseUrl() {
     return url;
 }
 
+QString supportChatUrl() {
+    return settingValue(QStringLiteral("supportChatUrl"), QStringLiteral("https://t.me/kelvaro_support")).trimmed();
+}
+
+QString channelUrl() {
+    return settingValue(QStringLiteral("channelUrl"), QStringLiteral("https://t.me/kelvaro")).trimmed();
+}
+
+QString supportEmail() {
+    return settingValue(QStringLiteral("supportEmail"), QStringLiteral("support@kelvaro.ir")).trimmed();
+}
+
 QString siteAddress() {
     const QString fallback = QStringLiteral("https://kelvaro.ir/");
     QString text = settingValue(QStringLiteral("siteAddress"), fallback).trimmed();

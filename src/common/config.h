@@ -28,6 +28,13 @@ QString serviceBaseUrl();
 // gives the default.
 QString siteAddress();
 
+// The about dialog's links: `supportChatUrl` (the support account's chat on Telegram),
+// `channelUrl` (the product's Telegram channel), each a web address, and `supportEmail`, the
+// bare address the mail link is made of.
+QString supportChatUrl();
+QString channelUrl();
+QString supportEmail();
+
 // `requestTimeout`, in seconds (30 unless set; fractions allowed): how long a REST request or
 // a download may go without receiving or sending a byte before it is given up. Never a
 // limit on the whole transfer.

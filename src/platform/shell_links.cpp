@@ -82,6 +82,12 @@ bool openLocalFolder(const QString &path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
+bool openLocalFile(const QString &path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.isExecutable()) return refuse(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
 std::optional<QString> containingFolderOf(const QString &filePath) {
     const qsizetype slash = filePath.lastIndexOf(QLatin1Char('/'));
     if (slash < 0) return std::nullopt;

@@ -34,6 +34,10 @@ bool openGeoLocation(double lat, double lng);
 // when the path is no folder.
 bool openLocalFolder(const QString &path);
 
+// Opens an existing local file with the system's handler of its kind (a workbook, a contact
+// card); false for anything that is no regular file or that may be run.
+bool openLocalFile(const QString &path);
+
 // The folder part of a file path: up to, not including, its last "/"; none without a "/".
 std::optional<QString> containingFolderOf(const QString &filePath);
 // Opens the folder that holds the saved file in the file manager; false when the path has no

@@ -94,6 +94,19 @@ AppIcon appIconByName(const QString &name) {
         {QStringLiteral("menu"), AppIcon::menu},
         {QStringLiteral("accountSearch"), AppIcon::accountSearch},
         {QStringLiteral("accountArrowLeft"), AppIcon::accountArrowLeft},
+        {QStringLiteral("fileExcel"), AppIcon::fileExcel},
+        {QStringLiteral("cogRefresh"), AppIcon::cogRefresh},
+        {QStringLiteral("cellphoneLink"), AppIcon::cellphoneLink},
+        {QStringLiteral("accountArrowRight"), AppIcon::accountArrowRight},
+        {QStringLiteral("calendarQuestion"), AppIcon::calendarQuestion},
+        {QStringLiteral("gavel"), AppIcon::gavel},
+        {QStringLiteral("applicationSettings"), AppIcon::applicationSettings},
+        {QStringLiteral("bullhorn"), AppIcon::bullhorn},
+        {QStringLiteral("gmail"), AppIcon::gmail},
+        {QStringLiteral("telegram"), AppIcon::telegram},
+        {QStringLiteral("cloudRefresh"), AppIcon::cloudRefresh},
+        {QStringLiteral("databaseRefresh"), AppIcon::databaseRefresh},
+        {QStringLiteral("export"), AppIcon::exportIcon},
         {QStringLiteral("pencil"), AppIcon::pencil},
         {QStringLiteral("merge"), AppIcon::merge},
         {QStringLiteral("close"), AppIcon::close},
@@ -324,6 +337,37 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("account-settings");
         case AppIcon::chatSleep:
             return QStringLiteral("forum");
+        case AppIcon::fileExcel:
+            return QStringLiteral("file-excel");
+        case AppIcon::exportIcon:
+            return QStringLiteral("export");
+        // The installed release has no cog with arrows; its turning arrows.
+        case AppIcon::cogRefresh:
+            return QStringLiteral("autorenew");
+        case AppIcon::cellphoneLink:
+            return QStringLiteral("cellphone-link");
+        // The installed release has no account-arrow-right; its person with arrows.
+        case AppIcon::accountArrowRight:
+            return QStringLiteral("account-switch");
+        // The installed release has no calendar with a question mark; its help mark.
+        case AppIcon::calendarQuestion:
+            return QStringLiteral("help-circle");
+        case AppIcon::gavel:
+            return QStringLiteral("gavel");
+        // The installed release has no application-settings; its cog.
+        case AppIcon::applicationSettings:
+            return QStringLiteral("settings");
+        case AppIcon::bullhorn:
+            return QStringLiteral("bullhorn");
+        case AppIcon::gmail:
+            return QStringLiteral("gmail");
+        case AppIcon::telegram:
+            return QStringLiteral("telegram");
+        // The installed release has neither cloud-refresh nor database-refresh: their neighbours.
+        case AppIcon::cloudRefresh:
+            return QStringLiteral("cloud-sync");
+        case AppIcon::databaseRefresh:
+            return QStringLiteral("backup-restore");
         default:
             return {};
     }
@@ -736,6 +780,19 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::accountPlus:
             case AppIcon::accountEdit:
             case AppIcon::chatSleep:
+            case AppIcon::fileExcel:
+            case AppIcon::exportIcon:
+            case AppIcon::cogRefresh:
+            case AppIcon::cellphoneLink:
+            case AppIcon::accountArrowRight:
+            case AppIcon::calendarQuestion:
+            case AppIcon::gavel:
+            case AppIcon::applicationSettings:
+            case AppIcon::bullhorn:
+            case AppIcon::gmail:
+            case AppIcon::telegram:
+            case AppIcon::cloudRefresh:
+            case AppIcon::databaseRefresh:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;
             case AppIcon::wallpaper: {

@@ -161,6 +161,20 @@ enum class AppIcon {
     accountEdit,
     // The conversations' mark (the packaged font's nearest glyph: its release lacks "chat-sleep").
     chatSleep,
+    // The settings menu's glyphs.
+    fileExcel,
+    exportIcon,
+    cogRefresh,
+    cellphoneLink,
+    accountArrowRight,
+    calendarQuestion,
+    gavel,
+    applicationSettings,
+    bullhorn,
+    gmail,
+    telegram,
+    cloudRefresh,
+    databaseRefresh,
 };
 
 // The font name of an icon the kit takes from the icon font ("content-copy"); empty for the
