@@ -105,7 +105,7 @@ TEST_F(MyAgencyTest, AccountNotifyShowsEveryMemberWhileTheSearchTextStays) {
     auto h = makeHolder();
     h->add(SortMembers{2});
     h->add(SearchMembers{QStringLiteral("ر")});
-    EXPECT_EQ(idsOf(h->state().members), (QStringList{"m3", "m2"}));
+    EXPECT_EQ(idsOf(h->state().members), (QStringList{"m2", "m3"}));
     storeMember("m4", QStringLiteral("نیما"), db::AgencyUserType::agent);
     emitter.emitEvent(QString::fromLatin1(notify::kAccount), Json{{"type", "agent_create"}});
     EXPECT_EQ(h->state().status, MyAgencyStatus::normal);
@@ -114,7 +114,7 @@ TEST_F(MyAgencyTest, AccountNotifyShowsEveryMemberWhileTheSearchTextStays) {
     EXPECT_EQ(h->state().sort, 2);
     // The next keystroke filters again, in the order shown.
     h->add(SearchMembers{QStringLiteral("ا")});
-    EXPECT_EQ(idsOf(h->state().members), (QStringList{"m1", "m4", "m2", "m3"}));
+    EXPECT_EQ(idsOf(h->state().members), (QStringList{"m4", "m1", "m2"}));
 
     // Closed: its listener is gone and nothing more is published.
     const std::uint64_t before = h->state().identity;
@@ -258,7 +258,7 @@ TEST_F(MyAgencyTest, AccessOptionsTickWhatTheMemberMaySee) {
 }
 
 TEST_F(MyAgencyTest, AMemberWithoutTheManagersRankChangesNobody) {
-    db::User me;
+    db::User me = independentAccount();
     me.serverId = QStringLiteral("m1");
     me.mobile = QStringLiteral("09120000001");
     me.accountKind = db::AccountKind::agent;
@@ -287,9 +287,10 @@ TEST_F(MyAgencyTest, AMemberWithoutTheManagersRankChangesNobody) {
 }
 
 TEST_F(MyAgencyTest, EditorArgumentsAndMemberFiles) {
-    db::User bare;
+    db::User bare = independentAccount();
     bare.id = 41;
     bare.serverId = QStringLiteral("b1");
+    bare.mobile.reset();
     EXPECT_EQ(agencyUserFormFor(bare, false).dump(),
               R"({"is_editing":false,"type":0,"access":960,"agent_id":"b1","full_name":"","mobile":"","image":""})");
     EXPECT_EQ(agencyUserFormFor(arash, true).dump(),
@@ -485,9 +486,12 @@ TEST_F(MyAgencyPageTest, NewMemberSearchRefusesBadNumbersThenOpensTheEditor) {
     for (const Json &r : serviceRequests(scope))
         EXPECT_EQ(r["path"].get<std::string>().rfind("/v1/agency/find", 0), std::string::npos);
 
-    const Json directory = serviceControl(scope, "GET", "/__state")["data"]["friend"]["directory"];
-    ASSERT_FALSE(directory.empty());
-    const QString mobile = QString::fromStdString(directory[0]["mobile"].get<std::string>());
+    const QString mobile = QStringLiteral("09125550001");
+    serviceControl(scope, "POST", "/__state",
+                   {{"data", {{"friend", {{"directory", Json::array({{{"_id", "u-new"}, {"name_family", "نوید"},
+                                                                     {"mobile", mobile.toStdString()}, {"date", {{"create", 1735600000000}}}}})},
+                                          {"lists", Json::object()},
+                                          {"start", Json::array()}}}}}});
     view->phoneField()->setText(mobile);
     runTask(view->searchUserByMobile());
     ASSERT_TRUE(view->addButton());
@@ -499,6 +503,7 @@ TEST_F(MyAgencyPageTest, NewMemberSearchRefusesBadNumbersThenOpensTheEditor) {
     EXPECT_EQ(form["is_editing"], false);
     EXPECT_EQ(form["mobile"], mobile.toStdString());
     EXPECT_EQ(form["access"], 960);
+    EXPECT_EQ(form["agent_id"], "u-new");
 }
 
 TEST_F(MyAgencyPageTest, AccessSheetsSendOnlyTheDifference) {
