@@ -31,8 +31,8 @@ namespace {
 constexpr int kLeadWidth = 60;
 constexpr int kRowHeight = 55;
 
-// Active members stand out in green on the card; any other status is greyed with a red bar.
-QColor barColour(bool active) { return active ? AppColors::statusGreen : AppColors::statusRed; }
+// Active members stand out with a green bar on the card; any other status is greyed with a red one.
+QColor barColour(bool active) { return active ? QColor(0x43, 0xA0, 0x47) : QColor(0xE5, 0x39, 0x35); }
 QColor rowBackground(bool active) { return active ? AppColors::surface : AppColors::fieldFillMuted; }
 QColor rowText(bool active) { return active ? AppColors::text : AppColors::secondaryText; }
 
@@ -265,7 +265,11 @@ void MyAgencyPage::build() {
     inner->addWidget(thinDivider(card_));
 
     list_ = new QWidget;
-    list_->setAttribute(Qt::WA_TranslucentBackground);
+    // Painted with the card's colour: a see-through list would show the page underneath.
+    list_->setAutoFillBackground(true);
+    QPalette listPalette = list_->palette();
+    listPalette.setColor(QPalette::Window, AppColors::surface);
+    list_->setPalette(listPalette);
     listLayout_ = new QVBoxLayout(list_);
     listLayout_->setContentsMargins(0, 0, 0, 0);
     listLayout_->setSpacing(0);
@@ -275,7 +279,7 @@ void MyAgencyPage::build() {
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidget(list_);
-    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->viewport()->setPalette(listPalette);
     inner->addWidget(scroll_, 1);
 
     PageScaffoldOptions frame;
