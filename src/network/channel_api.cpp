@@ -74,37 +74,32 @@ bool isOnePathSegment(const QString &text) {
 }
 
 QCoro::Task<std::optional<Json>> ChannelApi::getChannel(SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(QStringLiteral("channel/"), QStringLiteral("GET"),
-                                                      Json::object(), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(QStringLiteral("channel/"), QStringLiteral("GET"),
+                                      Json::object(), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> ChannelApi::createChannel(QString title, QString description, QString image,
                                                            QString link, SessionTokens tokens) {
     Json body = channelBody(title, description, image, link);
-    auto answer = co_await client_->requestWithTokens(QStringLiteral("channel"), QStringLiteral("POST"),
-                                                      std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(QStringLiteral("channel"), QStringLiteral("POST"),
+                                      std::move(body), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> ChannelApi::editChannel(QString id, QString title, QString description,
                                                          QString image, QString link, SessionTokens tokens) {
     Json body = channelBody(title, description, image, link);
-    auto answer = co_await client_->requestWithTokens(pathWithId(QStringLiteral("channel/edit/"), id),
-                                                      QStringLiteral("PUT"), std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(pathWithId(QStringLiteral("channel/edit/"), id),
+                                      QStringLiteral("PUT"), std::move(body), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> ChannelApi::removeChannel(QString id, SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(pathWithId(QStringLiteral("channel/remove/"), id),
-                                                      QStringLiteral("DELETE"), Json::object(), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(pathWithId(QStringLiteral("channel/remove/"), id),
+                                      QStringLiteral("DELETE"), Json::object(), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> ChannelApi::checkChannelLink(QString link, SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(pathWithId(QStringLiteral("channel/link_validator/"), link),
-                                                      QStringLiteral("GET"), Json::object(), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(pathWithId(QStringLiteral("channel/link_validator/"), link),
+                                      QStringLiteral("GET"), Json::object(), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> ChannelApi::putChannelSettings(QString id, qint64 permission, QStringList agents,
@@ -112,9 +107,8 @@ QCoro::Task<std::optional<Json>> ChannelApi::putChannelSettings(QString id, qint
     Json body = Json::object();
     body["permission"] = permission;
     body["agents"] = textListJson(agents);
-    auto answer = co_await client_->requestWithTokens(pathWithId(QStringLiteral("channel/setting/"), id),
-                                                      QStringLiteral("PUT"), std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(pathWithId(QStringLiteral("channel/setting/"), id),
+                                      QStringLiteral("PUT"), std::move(body), std::move(tokens));
 }
 
 }  // namespace kelvaro

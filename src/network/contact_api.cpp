@@ -25,17 +25,15 @@ Json ContactApi::contactBody(const ContactFields &fields, std::optional<std::int
 
 QCoro::Task<std::optional<Json>> ContactApi::createContact(ContactFields fields, SessionTokens tokens) {
     Json body = contactBody(fields, 18);
-    auto answer = co_await client_->requestWithTokens(QStringLiteral("contact"), QStringLiteral("POST"),
-                                                      std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(QStringLiteral("contact"), QStringLiteral("POST"),
+                                      std::move(body), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> ContactApi::updateContact(QString serverId, ContactFields fields,
                                                            SessionTokens tokens) {
     Json body = contactBody(fields, std::nullopt);
-    auto answer = co_await client_->requestWithTokens(QStringLiteral("contact/") + serverId, QStringLiteral("PUT"),
-                                                      std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(QStringLiteral("contact/") + serverId, QStringLiteral("PUT"),
+                                      std::move(body), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> ContactApi::deleteContact(QString serverId, std::int64_t kind,
@@ -43,9 +41,8 @@ QCoro::Task<std::optional<Json>> ContactApi::deleteContact(QString serverId, std
     // Two slashes before the identifier, as the service expects on this path.
     const QString path = QStringLiteral("contact/") + QStringLiteral("/") + serverId;
     Json body = Json{{"type", kind}};
-    auto answer = co_await client_->requestWithTokens(path, QStringLiteral("DELETE"), std::move(body),
-                                                      std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(path, QStringLiteral("DELETE"), std::move(body),
+                                      std::move(tokens));
 }
 
 }  // namespace kelvaro

@@ -6,9 +6,8 @@ namespace kelvaro {
 
 QCoro::Task<std::optional<Json>> KelvaroApi::send(QString path, QString method, Json body,
                                                   SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(std::move(path), std::move(method), std::move(body),
-                                                      std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(std::move(path), std::move(method), std::move(body),
+                                      std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> KelvaroApi::removeFromShelf(QString shelvesId, QString kelvaroId,

@@ -25,39 +25,33 @@ Json taskRequestBody(const QString &title, const QString &body, const QString &c
 }
 
 QCoro::Task<std::optional<Json>> NoteApi::createNote(Json body, SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(QStringLiteral("note"), QStringLiteral("POST"),
-                                                      std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(QStringLiteral("note"), QStringLiteral("POST"),
+                                      std::move(body), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> NoteApi::editNote(QString serverId, Json body, SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(pathWithId(QStringLiteral("note/"), serverId),
-                                                      QStringLiteral("PUT"), std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(pathWithId(QStringLiteral("note/"), serverId),
+                                      QStringLiteral("PUT"), std::move(body), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> TaskApi::createTask(Json body, SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(QStringLiteral("task"), QStringLiteral("POST"),
-                                                      std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(QStringLiteral("task"), QStringLiteral("POST"),
+                                      std::move(body), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> TaskApi::editTask(QString serverId, Json body, SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(pathWithId(QStringLiteral("task/"), serverId),
-                                                      QStringLiteral("PUT"), std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(pathWithId(QStringLiteral("task/"), serverId),
+                                      QStringLiteral("PUT"), std::move(body), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> NoteApi::deleteNote(QString serverId, SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(pathWithId(QStringLiteral("note/"), serverId),
-                                                      QStringLiteral("DELETE"), Json::object(), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(pathWithId(QStringLiteral("note/"), serverId),
+                                      QStringLiteral("DELETE"), Json::object(), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> TaskApi::deleteTask(QString serverId, SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(pathWithId(QStringLiteral("task/"), serverId),
-                                                      QStringLiteral("DELETE"), Json::object(), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(pathWithId(QStringLiteral("task/"), serverId),
+                                      QStringLiteral("DELETE"), Json::object(), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> TaskApi::completeTask(QString serverId, QString description,
@@ -65,9 +59,8 @@ QCoro::Task<std::optional<Json>> TaskApi::completeTask(QString serverId, QString
     Json body = Json::object();
     body["task_id"] = serverId.toStdString();
     body["description"] = description.toStdString();
-    auto answer = co_await client_->requestWithTokens(QStringLiteral("task/done"), QStringLiteral("PUT"),
-                                                      std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(QStringLiteral("task/done"), QStringLiteral("PUT"),
+                                      std::move(body), std::move(tokens));
 }
 
 }  // namespace kelvaro

@@ -18,9 +18,8 @@ const QString kPost = QStringLiteral("POST");
 
 QCoro::Task<std::optional<Json>> PropertyApi::request(QString path, QString method, Json body,
                                                       SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(std::move(path), std::move(method), std::move(body),
-                                                      std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(std::move(path), std::move(method), std::move(body),
+                                      std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> PropertyApi::markSeen(std::int64_t autoCode, SessionTokens tokens) {

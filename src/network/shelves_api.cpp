@@ -11,9 +11,8 @@ QCoro::Task<std::optional<Json>> ShelvesApi::createShelf(std::int64_t type, std:
     body["color"] = color;
     body["name"] = name.toStdString();
     body["access"] = textListJson(access);
-    auto answer = co_await client_->requestWithTokens(QStringLiteral("shelf"), QStringLiteral("POST"),
-                                                      std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(QStringLiteral("shelf"), QStringLiteral("POST"),
+                                      std::move(body), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> ShelvesApi::updateShelf(QString shelvesId, std::int64_t type,
@@ -23,9 +22,8 @@ QCoro::Task<std::optional<Json>> ShelvesApi::updateShelf(QString shelvesId, std:
     body["type"] = type;
     body["color"] = color;
     body["name"] = name.toStdString();
-    auto answer = co_await client_->requestWithTokens(
+    return client_->requestWithTokens(
         QStringLiteral("shelf/") + shelvesId, QStringLiteral("PUT"), std::move(body), std::move(tokens));
-    co_return answer;
 }
 
 namespace {
@@ -38,9 +36,8 @@ QString doubledShelfPath(const QString &shelvesId) {
 }  // namespace
 
 QCoro::Task<std::optional<Json>> ShelvesApi::deleteShelf(QString shelvesId, SessionTokens tokens) {
-    auto answer = co_await client_->requestWithTokens(doubledShelfPath(shelvesId), QStringLiteral("DELETE"),
-                                                      Json::object(), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(doubledShelfPath(shelvesId), QStringLiteral("DELETE"),
+                                      Json::object(), std::move(tokens));
 }
 
 QCoro::Task<std::optional<Json>> ShelvesApi::setShelfAccess(QString shelvesId, QStringList removed,
@@ -48,9 +45,8 @@ QCoro::Task<std::optional<Json>> ShelvesApi::setShelfAccess(QString shelvesId, Q
     Json body = Json::object();
     body["agent_remove"] = textListJson(removed);
     body["agent_add"] = textListJson(added);
-    auto answer = co_await client_->requestWithTokens(doubledShelfPath(shelvesId) + QStringLiteral("/access"),
-                                                      QStringLiteral("PUT"), std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(doubledShelfPath(shelvesId) + QStringLiteral("/access"),
+                                      QStringLiteral("PUT"), std::move(body), std::move(tokens));
 }
 
 }  // namespace kelvaro

@@ -183,6 +183,11 @@ TEST_F(StoreQuery, EveryOperatorAsATableOfCases) {
          f.tradeType.equals(2) && f.infoId.link(f.floor.greaterThan(3)),
          {2, 5}},
         {"two links", f.infoId.link(f.floor.greaterThan(1)) && f.infoId.link(f.floor.lessThan(6)), {1, 2}},
+        {"id with a link", f.id.equals(2) && f.infoId.link(f.floor.between(2, 5)), {2}},
+        {"id with a link that fails", f.id.equals(3) && f.infoId.link(f.floor.between(2, 5)), {}},
+        {"marks with a number", f.tradeType.equals(2) && f.price1.equals(200), {2, 5}},
+        {"marks with a number no row holds", f.tradeType.equals(2) && f.price1.equals(0), {}},
+        {"marks with a relation", f.tradeType.equals(2) && f.agentId.equals(9) && f.draft.equals(true), {5}},
         {"everything", Condition(), {1, 2, 3, 4, 5}},
         {"any of nothing", any({}), {}},
     };
@@ -324,6 +329,8 @@ TEST(StoreQueryCache, BigBoxScannedInPartsAgreesWithRecords) {
         files.query(f.address.contains("n12") || f.districts.containsElement("d4")),
         files.query(f.address.isNull()).orderBy(f.price1, true).limit(7),
         files.query(f.tradeType.greaterThan(4)).orderBy(f.address).offset(100).limit(50),
+        // A wide equality with a number: one row, found by its column under the marks.
+        files.query(f.tradeType.equals(3) && f.price1.equals(31)),
     };
     for (size_t i = 0; i < queries.size(); ++i) {
         SCOPED_TRACE(i);
@@ -341,6 +348,7 @@ TEST(StoreQueryCache, BigBoxScannedInPartsAgreesWithRecords) {
     int expected = 0;
     for (int i = 0; i < kRows; ++i) expected += (i % 7 == 3 && i >= 1000 && i <= 30000 && i % 3) ? 1 : 0;
     EXPECT_EQ(queries[0].count(), uint64_t(expected));
+    EXPECT_EQ(queries[4].findIds(), std::vector<uint64_t>{32});
 }
 
 }  // namespace

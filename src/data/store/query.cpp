@@ -238,8 +238,14 @@ struct QueryRunner {
                 return false;
             case ConditionNode::Kind::Link: {
                 const auto v = rec.getLong(node.propertyId);
-                const auto &set = linkSets.at(&node);
-                return v && *v != 0 && std::binary_search(set.begin(), set.end(), uint64_t(*v));
+                if (!v || *v == 0) return false;
+                const auto found = linkSets.find(&node);
+                if (found != linkSets.end())
+                    return std::binary_search(found->second.begin(), found->second.end(), uint64_t(*v));
+                // A few candidate rows: their targets are read one by one, not matched as a whole box.
+                const EntityInfo &target = s.entities[targetOf(node)];
+                const auto targetRec = getRecord(t, target, uint64_t(*v));
+                return targetRec && evalRecord(target, node.children.front().node(), uint64_t(*v), *targetRec);
             }
             case ConditionNode::Kind::Leaf:
                 break;
@@ -594,6 +600,38 @@ struct QueryRunner {
         return !marked.empty();
     }
 
+    // With wide marks (a user's files) and a whole-number equality left over (a file code),
+    // one pass over that column, testing the marks in place, lists only the few matches instead
+    // of every marked row. The equality leaves `rest` when it seeds the rows.
+    bool seedFromEquality(const EntityInfo &info, const std::vector<uint64_t> &acc,
+                          std::vector<const ConditionNode *> &rest, std::vector<uint32_t> &rows) const {
+        const ColumnCache &c = info.cache;
+        const size_t n = c.ids.size();
+        size_t marked = 0;
+        for (uint64_t word : acc) marked += size_t(__builtin_popcountll(word));
+        if (marked < n / 16) return false;
+        for (auto it = rest.begin(); it != rest.end(); ++it) {
+            const ConditionNode &leaf = **it;
+            if (leaf.kind != ConditionNode::Kind::Leaf || leaf.op != ConditionOp::Equal ||
+                leaf.propertyId == info.idProperty ||
+                (leaf.type != PropertyType::Long && leaf.type != PropertyType::Relation))
+                continue;
+            const auto col = c.columns.find(leaf.propertyId);
+            if (col == c.columns.end()) continue;
+            const int64_t *v = col->second.ints.data();
+            const uint8_t *present = col->second.present.data();
+            const uint64_t *b = acc.data();
+            const int64_t a = leaf.int1;
+            rows.clear();
+            for (uint32_t r = 0; r < n; ++r) {
+                if (v[r] == a && present[r] && ((b[r >> 6] >> (r & 63)) & 1)) rows.push_back(r);
+            }
+            rest.erase(it);
+            return true;
+        }
+        return false;
+    }
+
     // The matching rows of the whole cache; marks give the first rows without listing all.
     void filterAllRows(const EntityInfo &info, const ConditionNode &node, std::vector<uint32_t> &rows) const {
         const size_t n = info.cache.ids.size();
@@ -607,7 +645,7 @@ struct QueryRunner {
             std::vector<const ConditionNode *> rest;
             std::vector<uint64_t> acc;
             if (splitAll(info, node, acc, rest)) {
-                rowsFromBits(acc, rows);
+                if (!seedFromEquality(info, acc, rest, rows)) rowsFromBits(acc, rows);
                 for (const ConditionNode *part : rest) {
                     if (rows.empty()) return;
                     filterCache(info, *part, rows);
@@ -868,6 +906,13 @@ struct QueryRunner {
                                                     size_t limit, size_t leafLimit) const {
         if (node.kind == ConditionNode::Kind::Leaf) return leafCandidates(info, node, limit);
         if (node.kind != ConditionNode::Kind::All) return std::nullopt;
+        // An id among the parts gives at most one row: no index needs reading.
+        for (const auto &c : node.children) {
+            const ConditionNode &part = c.node();
+            if (part.kind == ConditionNode::Kind::Leaf && part.propertyId == info.idProperty &&
+                part.op == ConditionOp::Equal)
+                return leafCandidates(info, part, limit);
+        }
         bool found = false;
         std::vector<uint64_t> best, both;
         for (const auto &c : node.children) {
@@ -898,7 +943,6 @@ struct QueryRunner {
     // wantIds false: only the rows are filled when the cache answers (a count needs no ids).
     Match match(uint32_t e, const ConditionNode &node, bool wantIds = true) {
         EntityInfo &info = s.entities[e];
-        computeLinks(node);
         Match m;
         const bool current = cacheCurrent(e);
         // With the cache current, its marks answer wide equalities faster than an index walk;
@@ -913,6 +957,7 @@ struct QueryRunner {
             }
             return m;
         }
+        computeLinks(node);
         std::vector<obx_schema_id> props;
         collectProperties(node, props);
         if (s.prepareCache(t, e, props)) {

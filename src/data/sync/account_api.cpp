@@ -81,9 +81,8 @@ QCoro::Task<std::optional<Json>> AccountApi::setNationalCode(QString nationalCod
     Json body = Json::object();
     body["national_code"] = nationalCode.toStdString();
     body["mobile"] = mobile.toStdString();
-    auto answer = co_await client_->requestWithTokens(QStringLiteral("jibit/set_national_code"),
-                                                      QStringLiteral("PUT"), std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(QStringLiteral("jibit/set_national_code"),
+                                      QStringLiteral("PUT"), std::move(body), std::move(tokens));
 }
 
 Json accountSettingBody(const QString &value) {
@@ -97,9 +96,8 @@ Json accountSettingBody(const QString &value) {
 
 QCoro::Task<std::optional<Json>> AccountApi::updateAccountSetting(QString value, SessionTokens tokens) {
     Json body = accountSettingBody(value);
-    auto answer = co_await client_->requestWithTokens(QStringLiteral("account/setting"), QStringLiteral("PUT"),
-                                                      std::move(body), std::move(tokens));
-    co_return answer;
+    return client_->requestWithTokens(QStringLiteral("account/setting"), QStringLiteral("PUT"),
+                                      std::move(body), std::move(tokens));
 }
 
 }  // namespace kelvaro::sync
