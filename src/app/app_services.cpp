@@ -7,6 +7,7 @@
 #include "common/config.h"
 #include "data/sync/store_access.h"
 #include "platform/media/mpv_player.h"
+#include "platform/media/fixture_audio_recorder.h"
 #include "platform/media/qt_audio_recorder.h"
 
 namespace kelvaro::app {
@@ -33,7 +34,12 @@ AppServices::AppServices(AppCallbacks callbacks, QString baseAddress, QString pr
         [this](std::optional<qint64> t) { saveServerTimestamp(t); },
         baseAddress.isEmpty() ? config::serviceBaseUrl() : baseAddress);
     players = platform::makeMediaPlayerPool();
-    recorder = std::make_unique<platform::QtAudioRecorder>();
+    // Without a microphone (a test display) a prepared sound stands in for the recording.
+    if (const QString fixture = platform::FixtureAudioRecorder::fixtureFromEnvironment(); !fixture.isEmpty()) {
+        recorder = std::make_unique<platform::FixtureAudioRecorder>(fixture);
+    } else {
+        recorder = std::make_unique<platform::QtAudioRecorder>();
+    }
     settingsChanged = [this](const db::Settings &row) {
         setAppSettings(row);
         if (callbacks_.refreshViews) callbacks_.refreshViews();

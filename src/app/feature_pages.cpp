@@ -24,6 +24,7 @@
 #include "data/sync/vocabulary_services.h"
 #include "common/app_folders.h"
 #include "features/colleagues/colleagues_page.h"
+#include "features/chat_list/chat_list_page.h"
 #include "features/contact_list/contact_list_page.h"
 #include "features/desktop/quick_search.h"
 #include "features/device_list/device_list_page.h"
@@ -36,6 +37,7 @@
 #include "features/file_list/file_list_page.h"
 #include "features/file_log/file_log_page.h"
 #include "features/file_note/file_notes_page.h"
+#include "features/message_list/message_list_page.h"
 #include "features/match_filter/match_filter_page.h"
 #include "features/agent/agency_user_editor_page.h"
 #include "features/my_agency/my_agency_page.h"
@@ -530,6 +532,14 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
             app->localStore, std::move(service), [](const QString &text, bool error) { showToast(text, error); });
         return new contacts::ContactListPage(std::move(holder));
     });
+    setRoutePageBuilder(QStringLiteral("chat_list"), [app](const RouteState &) -> QWidget * {
+        sync::LocalStore *local = &app->localStore;
+        auto service = std::make_shared<ChatService>(app->hub, [local]() -> std::optional<SessionTokens> {
+            if (!sync::currentUser(*local)) return std::nullopt;
+            return sync::signedInTokens(*local);
+        });
+        return new chat_list::ChatListPage(std::make_unique<chat_list::ChatListHolder>(std::move(service)));
+    });
     setRoutePageBuilder(QStringLiteral("colleagues"), [app](const RouteState &) -> QWidget * {
         return colleagues::createColleaguesPage(app->hub, app->localStore);
     });
@@ -603,6 +613,24 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
             downloads::fetchVoiceNote(*network, address, receiver, std::move(progress), std::move(done));
         };
         return new file_note::FileNotesPage(std::move(s), query, std::move(hooks));
+    });
+
+    setRoutePageBuilder(QStringLiteral("message_list"), [app](const RouteState &state) -> QWidget * {
+        QString query;
+        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
+        message_list::MessageListServices s;
+        s.local = &app->localStore;
+        s.hub = &app->hub;
+        message_list::MessageListPageHooks hooks;
+        hooks.media = viewerMediaFor(*app);
+        hooks.recorder = app->recorder.get();
+        QNetworkAccessManager *network = &app->network;
+        hooks.fetchVoice = [network](const QString &address, QObject *receiver,
+                                     std::function<void(qint64, qint64)> progress,
+                                     std::function<void(const QString &)> done) {
+            downloads::fetchVoiceNote(*network, address, receiver, std::move(progress), std::move(done));
+        };
+        return new message_list::MessageListPage(std::move(s), query, std::move(hooks));
     });
 
     setRoutePageBuilder(QStringLiteral("report"), [app](const RouteState &state) -> QWidget * {

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -36,6 +37,22 @@ QString mediaCacheName(const QString &address) {
 
 QString videoCacheFolder() {
     return QDir::tempPath() + QStringLiteral("/cachevideo");
+}
+
+bool isAppMediaFile(const QString &path) {
+    if (path.isEmpty() || path.contains(QLatin1String("://"))) return false;
+    const QFileInfo info(path);
+    if (!info.isAbsolute() || !info.isFile()) return false;
+    const QString real = info.canonicalFilePath();
+    if (real.isEmpty()) return false;
+    const QString support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString roots[] = {support + QStringLiteral("/cache"), support + QStringLiteral("/temp"), imageCacheFolder(),
+                             videoCacheFolder()};
+    for (const QString &root : roots) {
+        const QString canonical = QFileInfo(root).canonicalFilePath();
+        if (!canonical.isEmpty() && real.startsWith(canonical + QLatin1Char('/'))) return true;
+    }
+    return false;
 }
 
 QString kelvaroDocumentsFolder() {

@@ -19,6 +19,12 @@ QString mediaCacheName(const QString &address);
 // "cachevideo" in the system temporary folder (not made here).
 QString videoCacheFolder();
 
+// Whether a local file may be played or shown as a medium that came from outside: an existing
+// file whose real path (links resolved) lies inside the application's cache or temp folder
+// (application support + "/cache" or "/temp") or the picture and video caches. Anything else,
+// an address with a scheme included, is never opened.
+bool isAppMediaFile(const QString &path);
+
 // The folder "kelvaro" in the user's Documents (copies made for sharing) or Downloads (saved
 // media) folder, made when missing; "" when it cannot be made.
 QString kelvaroDocumentsFolder();

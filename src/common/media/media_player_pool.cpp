@@ -26,7 +26,8 @@ void MediaPlayerPool::Subscriptions::drop() {
     QObject::disconnect(playing);
 }
 
-MediaPlayerPool::MediaPlayerPool(Factory factory) : factory_(std::move(factory)) {}
+MediaPlayerPool::MediaPlayerPool(Factory factory, Factory fileFactory)
+    : factory_(std::move(factory)), fileFactory_(std::move(fileFactory)) {}
 
 MediaPlayerPool::~MediaPlayerPool() {
     clearPlayers();
@@ -34,6 +35,10 @@ MediaPlayerPool::~MediaPlayerPool() {
 
 std::unique_ptr<MediaPlayer> MediaPlayerPool::makePlayer() const {
     return factory_ ? factory_() : nullptr;
+}
+
+std::unique_ptr<MediaPlayer> MediaPlayerPool::makeFilePlayer() const {
+    return fileFactory_ ? fileFactory_() : makePlayer();
 }
 
 MediaPlayer *MediaPlayerPool::player(const QString &key) const {
@@ -113,7 +118,7 @@ void playNoteAudioInPool(MediaPlayerPool &pool, const QString &key, const QStrin
         return;
     }
     pool.clearPlayers();
-    std::unique_ptr<MediaPlayer> made = pool.makePlayer();
+    std::unique_ptr<MediaPlayer> made = pool.makeFilePlayer();
     if (!made) return;
     MediaPlayer *player = made.get();
     player->open(address, false);

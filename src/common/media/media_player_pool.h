@@ -24,13 +24,17 @@ struct PlayerStreamCallbacks {
 class MediaPlayerPool {
 public:
     using Factory = std::function<std::unique_ptr<MediaPlayer>()>;
-    explicit MediaPlayerPool(Factory factory);
+    // `fileFactory` makes the pooled players of notes and voice messages, which open only local
+    // files; without it they come from `factory` too.
+    explicit MediaPlayerPool(Factory factory, Factory fileFactory = {});
     ~MediaPlayerPool();
     MediaPlayerPool(const MediaPlayerPool &) = delete;
     MediaPlayerPool &operator=(const MediaPlayerPool &) = delete;
 
     // A new player of the pool's kind, owned by the caller.
     std::unique_ptr<MediaPlayer> makePlayer() const;
+    // A new player for local files only, owned by the caller.
+    std::unique_ptr<MediaPlayer> makeFilePlayer() const;
 
     // The pooled player under the key, none when the key is not registered.
     MediaPlayer *player(const QString &key) const;
@@ -40,8 +44,9 @@ public:
     MediaPlayer *registerPlayer(const QString &key, std::unique_ptr<MediaPlayer> player);
     // Subscribes the callbacks to the player's four events and keeps the subscriptions under the key.
     void listenToPlayerStreams(const QString &key, MediaPlayer *player, PlayerStreamCallbacks callbacks);
-    // Destroys every pooled player with its subscriptions.
+    // Destroys every pooled player with its subscriptions (`disposeAllPlayers`).
     void clearPlayers();
+    void disposeAllPlayers() { clearPlayers(); }
 
     // A player kept by its page; it leaves the pool by itself when destroyed.
     void attach(const QString &key, MediaPlayer *player);
@@ -56,6 +61,7 @@ private:
         void drop();
     };
     Factory factory_;
+    Factory fileFactory_;
     std::map<QString, std::unique_ptr<MediaPlayer>> owned_;
     std::map<QString, Subscriptions> subscriptions_;
     std::map<QString, QPointer<MediaPlayer>> attached_;

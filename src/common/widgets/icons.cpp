@@ -322,6 +322,8 @@ QString fontIconName(AppIcon icon) {
             return QStringLiteral("account-plus");
         case AppIcon::accountEdit:
             return QStringLiteral("account-settings");
+        case AppIcon::chatSleep:
+            return QStringLiteral("forum");
         default:
             return {};
     }
@@ -733,6 +735,7 @@ void paintIcon(QPainter &painter, const QRectF &rect, AppIcon icon, const QColor
             case AppIcon::city:
             case AppIcon::accountPlus:
             case AppIcon::accountEdit:
+            case AppIcon::chatSleep:
                 p.drawPath(materialIconPath(fontIconName(icon)));
                 break;
             case AppIcon::wallpaper: {

@@ -159,6 +159,8 @@ enum class AppIcon {
     // A person with a plus, and one being edited (the packaged font has no pencil form).
     accountPlus,
     accountEdit,
+    // The conversations' mark (the packaged font's nearest glyph: its release lacks "chat-sleep").
+    chatSleep,
 };
 
 // The font name of an icon the kit takes from the icon font ("content-copy"); empty for the

@@ -226,6 +226,15 @@ struct MenuEntry {
     std::optional<double> labelSize;
 };
 
+// The common entry: a label, the index its menu hands back, an optional icon.
+inline MenuEntry menuEntry(QString label, int index, AppIcon icon = AppIcon::none) {
+    MenuEntry e;
+    e.label = std::move(label);
+    e.index = index;
+    e.icon = icon;
+    return e;
+}
+
 // Draws one menu entry, 55 high.
 class MenuRow : public Tappable {
     Q_OBJECT

@@ -309,15 +309,8 @@ void ContactListPage::holdItem(ContactListItem *item) {
     }
     SearchableDropdown menu;
     menu.title = contact.fullName.value_or(QString());
-    MenuEntry edit;
-    edit.label = QStringLiteral("ویرایش");
-    edit.index = 0;
-    edit.icon = AppIcon::pencil;
-    MenuEntry remove;
-    remove.label = QStringLiteral("حذف");
-    remove.index = 1;
-    remove.icon = AppIcon::deleteIcon;
-    menu.entries = {edit, remove};
+    menu.entries = {menuEntry(QStringLiteral("ویرایش"), 0, AppIcon::pencil),
+                    menuEntry(QStringLiteral("حذف"), 1, AppIcon::deleteIcon)};
     QPointer<ContactListPage> self(this);
     menu.onSelected = [self, contact, index, kind](int chosen) {
         if (!self) return;

@@ -873,15 +873,9 @@ SearchDialog *FileEditorPage::chooseAgent() {
     SearchableDropdown dropdown;
     dropdown.title = QStringLiteral("اختصاص به");
     dropdown.leading = [] { return new IconView(AppIcon::accountCheck, 22, AppColors::accentText); };
-    MenuEntry manager;
-    manager.label = QStringLiteral("مدیر");
-    manager.index = 0;
-    dropdown.entries.push_back(manager);
+    dropdown.entries.push_back(menuEntry(QStringLiteral("مدیر"), 0));
     for (std::size_t i = 0; i < users.size(); ++i) {
-        MenuEntry entry;
-        entry.label = users[i].fullName.value_or(QString());
-        entry.index = int(i) + 1;
-        dropdown.entries.push_back(entry);
+        dropdown.entries.push_back(menuEntry(users[i].fullName.value_or(QString()), int(i) + 1));
     }
     QPointer<FileEditorPage> self(this);
     dropdown.onSelected = [self, users](int index) {

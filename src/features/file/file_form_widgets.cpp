@@ -64,10 +64,7 @@ SearchDialog *chooseCity(QWidget *field, std::vector<db::City> cities, std::func
     SearchableDropdown dropdown;
     dropdown.title = QStringLiteral("انتخاب شهر");
     for (std::size_t i = 0; i < cities.size(); ++i) {
-        MenuEntry entry;
-        entry.label = cities[i].title.value_or(QString());
-        entry.index = int(i);
-        dropdown.entries.push_back(entry);
+        dropdown.entries.push_back(menuEntry(cities[i].title.value_or(QString()), int(i)));
     }
     QPointer<QWidget> guard(field);
     dropdown.onSelected = [guard, cities = std::move(cities), onChosen = std::move(onChosen)](int index) {

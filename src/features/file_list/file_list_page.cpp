@@ -34,10 +34,7 @@ namespace {
 std::vector<MenuEntry> menuEntries(const std::vector<QString> &labels) {
     std::vector<MenuEntry> out;
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        MenuEntry e;
-        e.label = labels[i];
-        e.index = int(i);
-        out.push_back(std::move(e));
+        out.push_back(menuEntry(labels[i], int(i)));
     }
     return out;
 }

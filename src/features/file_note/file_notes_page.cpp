@@ -209,15 +209,12 @@ FileNotesPage::FileNotesPage(FileNotesServices services, const QString &query, F
     if (!hooks_.uploadMedia) {
         ApiHub *hub = services_.hub;
         sync::LocalStore *local = services_.local;
-        hooks_.uploadMedia = [hub, local](QString path) -> QCoro::Task<std::optional<QString>> {
+        hooks_.uploadMedia = [hub, local](MediaUploadLinkRef link) -> QCoro::Task<std::optional<QString>> {
             auto media = std::make_shared<MediaService>(*hub, [local]() -> std::optional<SessionTokens> {
                 if (!sync::currentUser(*local)) return std::nullopt;
                 return sync::signedInTokens(*local);
             });
-            MediaService::MediaItem item;
-            item.path = path;
-            item.shrink = isImagePath(path);
-            auto pending = media->uploadMedia(std::move(item), UploadCallbacks{});
+            auto pending = uploadMediaItem(std::move(media), std::move(link), {});
             auto address = co_await std::move(pending);
             co_return address;
         };

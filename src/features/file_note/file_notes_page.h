@@ -37,7 +37,7 @@ struct FileNotesPageHooks {
     media::AudioRecorder *recorder = nullptr;
     VoiceFetcher fetchVoice;
     // The composer's upload of a picked picture or video; none: the media service.
-    std::function<QCoro::Task<std::optional<QString>>(QString path)> uploadMedia;
+    std::function<QCoro::Task<std::optional<QString>>(MediaUploadLinkRef link)> uploadMedia;
     // Asks for a file to attach; none: the kit's picker.
     std::function<void(QWidget *parent, std::function<void(const QString &path)>)> pickFile;
 };

@@ -677,10 +677,7 @@ void ProfilePage::chooseCity() {
     SearchableDropdown dropdown;
     dropdown.title = QStringLiteral("انتخاب شهر");
     for (std::size_t i = 0; i < cities.size(); ++i) {
-        MenuEntry entry;
-        entry.label = cities[i].title.value_or(QString());
-        entry.index = static_cast<int>(i);
-        dropdown.entries.push_back(entry);
+        dropdown.entries.push_back(menuEntry(cities[i].title.value_or(QString()), static_cast<int>(i)));
     }
     QPointer<ProfilePage> self(this);
     dropdown.onSelected = [self, cities](int index) {

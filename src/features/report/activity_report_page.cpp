@@ -270,10 +270,7 @@ void ActivityReportPage::openChooser(ActivityReportStatus status) {
         menu.title = QStringLiteral("انتخاب سریع");
         menu.leading = [] { return new IconView(AppIcon::calendar, 22, AppColors::accentText); };
         for (int i = 0; i < sync::kQuickRangeCount; ++i) {
-            MenuEntry e;
-            e.label = sync::quickRangeLabel(i);
-            e.index = i;
-            menu.entries.push_back(e);
+            menu.entries.push_back(menuEntry(sync::quickRangeLabel(i), i));
         }
         menu.onSelected = [self](int index) {
             if (self) self->holder_->add(QuickRangeChosen{index});

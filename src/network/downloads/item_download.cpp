@@ -3,9 +3,12 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
+#include <QUrl>
 
 #include "common/media_cache.h"
 #include "network/downloads/file_download.h"
+#include "platform/shell_links.h"
 
 namespace kelvaro::downloads {
 
@@ -69,6 +72,33 @@ void fetchVoiceNote(QNetworkAccessManager &nam, const QString &address, QObject 
         if (guard && progress) progress(received, total);
     };
     downloadFileToCache(nam, name, false, finished, QUrl(address), onProgress, std::move(folder), failed);
+}
+
+void fetchChatVoice(QNetworkAccessManager &nam, const QString &address, QObject *receiver,
+                    std::function<void(qint64, qint64)> progress, std::function<void(const QString &)> done,
+                    QString folder) {
+    const QPointer<QObject> guard(receiver);
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || !platform::isWebLink(url)) {
+        qWarning().noquote() << "voice message refused: not a web link";
+        if (!receiver) return;
+        QTimer::singleShot(0, receiver, [guard, done] {
+            if (guard && done) done(QString());
+        });
+        return;
+    }
+    auto finished = [guard, done](const QString &path) {
+        if (!guard || !done) return;
+        done(!path.isEmpty() && QFileInfo(path).isFile() ? path : QString());
+    };
+    auto failed = [guard, done](const QString &error) {
+        qWarning().noquote() << "voice message download failed:" << error;
+        if (guard && done) done(QString());
+    };
+    auto onProgress = [guard, progress](qint64 received, qint64 total, double) {
+        if (guard && progress) progress(received, total);
+    };
+    downloadFileToCache(nam, mediaCacheName(address), false, finished, url, onProgress, std::move(folder), failed);
 }
 
 }  // namespace kelvaro::downloads

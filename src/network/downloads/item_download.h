@@ -38,4 +38,11 @@ void fetchVoiceNote(QNetworkAccessManager &nam, const QString &address, QObject 
                     std::function<void(qint64 received, qint64 total)> progress,
                     std::function<void(const QString &path)> done, QString folder = {});
 
+// Fetches a chat voice message into the media cache under mediaCacheName of its address, with
+// the same reports. Only a web link (http or https with a host) is fetched; for anything else
+// the download fails at once (an empty path, on the next turn of the event loop).
+void fetchChatVoice(QNetworkAccessManager &nam, const QString &address, QObject *receiver,
+                    std::function<void(qint64 received, qint64 total)> progress,
+                    std::function<void(const QString &path)> done, QString folder = {});
+
 }  // namespace kelvaro::downloads

@@ -4,6 +4,7 @@
 #include <mpv/render.h>
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <clocale>
@@ -26,7 +27,16 @@ QString mediaAudioOutput() {
     return settingValue(QStringLiteral("mediaAudioOutput"), QString());
 }
 
-MpvPlayer::MpvPlayer(QObject *parent) : MediaPlayer(parent) {
+MpvPlayer::MpvPlayer(QObject *parent) : MpvPlayer(Sources::any, parent) {}
+
+bool MpvPlayer::mayOpen(Sources sources, const QString &source) {
+    if (sources == Sources::any) return true;
+    if (source.isEmpty() || source.contains(QLatin1String("://"))) return false;
+    const QFileInfo info(source);
+    return info.isAbsolute() && info.isFile();
+}
+
+MpvPlayer::MpvPlayer(Sources sources, QObject *parent) : MediaPlayer(parent), sources_(sources) {
     std::setlocale(LC_NUMERIC, "C");
     handle_ = mpv_create();
     if (handle_ == nullptr) {
@@ -39,6 +49,20 @@ MpvPlayer::MpvPlayer(QObject *parent) : MediaPlayer(parent) {
     mpv_set_option_string(handle_, "terminal", "no");
     mpv_set_option_string(handle_, "input-default-bindings", "no");
     mpv_set_option_string(handle_, "pause", "yes");
+    // Nothing from outside the application runs inside the player: no user configuration, no
+    // scripts, no site downloader.
+    mpv_set_option_string(handle_, "config", "no");
+    mpv_set_option_string(handle_, "load-scripts", "no");
+    mpv_set_option_string(handle_, "ytdl", "no");
+    mpv_set_option_string(handle_, "load-unsafe-playlists", "no");
+    if (sources_ == Sources::localFiles) {
+        // A local file may not lead the player to the network or to another protocol either.
+        for (const char *option : {"demuxer-lavf-o", "stream-lavf-o"}) {
+            if (mpv_set_option_string(handle_, option, "protocol_whitelist=file") < 0)
+                qWarning() << "mpv option unavailable:" << option;
+        }
+        mpv_set_option_string(handle_, "access-references", "no");
+    }
     const QString ao = mediaAudioOutput();
     if (!ao.isEmpty()) mpv_set_option_string(handle_, "ao", ao.toUtf8().constData());
     if (const int rc = mpv_initialize(handle_); rc < 0) {
@@ -99,6 +123,11 @@ void MpvPlayer::open(const QString &source, bool play) {
     setCompleted(false);
     if (handle_ == nullptr) {
         emit failed(QStringLiteral("no player"));
+        return;
+    }
+    if (!mayOpen(sources_, source)) {
+        qWarning() << "player refused a source that is not a local file";
+        emit failed(QStringLiteral("refused source"));
         return;
     }
     int flag = play ? 0 : 1;
@@ -251,7 +280,8 @@ void MpvPlayer::renderFrame() {
 
 std::unique_ptr<media::MediaPlayerPool> makeMediaPlayerPool() {
     return std::make_unique<media::MediaPlayerPool>(
-        [] { return std::unique_ptr<media::MediaPlayer>(std::make_unique<MpvPlayer>()); });
+        [] { return std::unique_ptr<media::MediaPlayer>(std::make_unique<MpvPlayer>()); },
+        [] { return std::unique_ptr<media::MediaPlayer>(std::make_unique<MpvPlayer>(MpvPlayer::Sources::localFiles)); });
 }
 
 }  // namespace kelvaro::platform

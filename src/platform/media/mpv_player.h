@@ -15,7 +15,12 @@ namespace kelvaro::platform {
 class MpvPlayer : public media::MediaPlayer {
     Q_OBJECT
 public:
+    // What a player may open: anything libmpv reads (the video viewer streams addresses), or
+    // only existing local files by their absolute path (notes and voice messages).
+    enum class Sources { any, localFiles };
+
     explicit MpvPlayer(QObject *parent = nullptr);
+    explicit MpvPlayer(Sources sources, QObject *parent = nullptr);
     ~MpvPlayer() override;
 
     bool isValid() const { return handle_ != nullptr; }
@@ -26,6 +31,10 @@ public:
     void seek(qint64 positionMs) override;
 
     QString source() const override { return source_; }
+    Sources sources() const { return sources_; }
+    // Whether a player of these sources opens the source (local files: an existing file by
+    // its absolute path, no scheme).
+    static bool mayOpen(Sources sources, const QString &source);
     qint64 position() const override { return position_; }
     qint64 duration() const override { return duration_; }
     bool playing() const override { return playing_; }
@@ -38,6 +47,7 @@ private:
     void setPlaying(bool on);
     void setCompleted(bool on);
 
+    Sources sources_ = Sources::any;
     mpv_handle *handle_ = nullptr;
     mpv_render_context *render_ = nullptr;
     QString source_;
@@ -56,7 +66,7 @@ private:
 // own choice ("null" plays silently, as tests do).
 QString mediaAudioOutput();
 
-// The app-wide pool over libmpv players.
+// The app-wide pool over libmpv players; its pooled players open local files only.
 std::unique_ptr<media::MediaPlayerPool> makeMediaPlayerPool();
 
 }  // namespace kelvaro::platform

@@ -8,6 +8,8 @@
 //   refusePart   the part number answered 403
 //   failUploads  the next N uploads fail: their parts are answered 500 (an upload without parts
 //                fails at its finish); each start takes one from the count
+//   keepUploads  true: upload/finish keeps the bytes and answers an address on this service
+//                (GET /uploaded/<id>, byte ranges honoured) instead of the fixed one
 // The uploads in GET /upload-stats carry `failed: true` for those.
 // GET /upload-stats gives the part log (start/end per part), the peak of parts in flight and
 // the uploads with the tags of the parts received.
@@ -107,7 +109,7 @@ module.exports = function (api) {
     if (problems.length) return { status: 400, body: { message: problems.join(', ') } };
     const tag = crypto.createHash('md5').update(bytes).digest('hex');
     upload.tags[n] = tag;
-    if (ctx.state.keepUploads) (upload.bytes || (upload.bytes = {}))[n] = bytes;
+    if (keeps(ctx.state)) (upload.bytes || (upload.bytes = {}))[n] = bytes;
     return { status: 200, headers: { ETag: `"${tag}"` }, body: {} };
   });
 
@@ -126,27 +128,61 @@ module.exports = function (api) {
       return api.fail(400, 'بخش‌های بارگذاری ناقص است');
     }
     upload.finished = true;
-    if (ctx.state.keepUploads && upload.bytes) {
+    if (keeps(ctx.state) && upload.bytes) {
       const chunks = [];
       for (let n = 1; n <= upload.parts; n += 1) chunks.push(upload.bytes[n] || Buffer.alloc(0));
       upload.content = Buffer.concat(chunks);
       delete upload.bytes;
       const scope = encodeURIComponent(ctx.state.name);
-      return api.ok({ location: `http://${ctx.headers.host}/t/${scope}/uploaded/${upload.fileId}` });
+      // The address keeps the kind of file in its name, as the service's own addresses do.
+      const ext = extensionOf(upload.mime);
+      return api.ok({ location: `http://${ctx.headers.host}/t/${scope}/uploaded/${upload.fileId}${ext}` });
     }
     return api.ok({ location: `https://files.kelvaro.test/${upload.fileKey}` });
   });
 
   api.route('GET', '/uploaded/:id', (ctx) => {
-    const upload = ctx.state.data.uploads[String(ctx.id)];
+    const upload = ctx.state.data.uploads[String(ctx.id).replace(/\.[a-z0-9]+$/, '')];
     if (!upload || !upload.content) return { status: 404, body: { message: 'not found' } };
     const bytes = upload.content;
     const type = typeof upload.mime === 'string' && /^[a-z]+\/[a-z0-9.+-]+$/.test(upload.mime)
       ? upload.mime : 'application/octet-stream';
+    // Players ask for pieces: one "bytes=a-b" range is answered 206, a range past the end 416.
+    const range = /^bytes=(\d*)-(\d*)$/.exec(String(ctx.headers.range || ''));
+    if (range && (range[1] !== '' || range[2] !== '')) {
+      let start;
+      let end;
+      if (range[1] === '') {
+        start = Math.max(0, bytes.length - Number(range[2]));
+        end = bytes.length - 1;
+      } else {
+        start = Number(range[1]);
+        end = range[2] === '' ? bytes.length - 1 : Math.min(Number(range[2]), bytes.length - 1);
+      }
+      if (start >= bytes.length || end < start) {
+        return {
+          status: 416,
+          respond: (res) => {
+            res.writeHead(416, { 'Content-Range': `bytes */${bytes.length}` });
+            res.end();
+          },
+        };
+      }
+      return {
+        status: 206,
+        respond: (res) => {
+          res.writeHead(206, {
+            'Content-Type': type, 'Content-Length': end - start + 1, 'Accept-Ranges': 'bytes',
+            'Content-Range': `bytes ${start}-${end}/${bytes.length}`,
+          });
+          res.end(bytes.subarray(start, end + 1));
+        },
+      };
+    }
     return {
       status: 200,
       respond: (res) => {
-        res.writeHead(200, { 'Content-Type': type, 'Content-Length': bytes.length });
+        res.writeHead(200, { 'Content-Type': type, 'Content-Length': bytes.length, 'Accept-Ranges': 'bytes' });
         res.end(bytes);
       },
     };
@@ -161,6 +197,20 @@ module.exports = function (api) {
     },
   }));
 };
+
+const EXTENSIONS = {
+  'image/jpeg': '.jpg', 'image/png': '.png', 'image/gif': '.gif', 'image/webp': '.webp', 'image/bmp': '.bmp',
+  'video/mp4': '.mp4', 'video/quicktime': '.mov', 'audio/mp4': '.m4a', 'audio/x-m4a': '.m4a', 'audio/m4a': '.m4a',
+  'audio/aac': '.aac',
+};
+
+function extensionOf(mime) {
+  return typeof mime === 'string' && EXTENSIONS[mime] ? EXTENSIONS[mime] : '';
+}
+
+function keeps(state) {
+  return Boolean(state.keepUploads || state.data.keepUploads === true);
+}
 
 function sign(secret, fileId, n) {
   return crypto.createHmac('sha256', secret).update(`${fileId}.${n}`).digest('hex').slice(0, 24);

@@ -1,5 +1,7 @@
 #include "common/widgets/chat/message_thread_view.h"
+#include "common/widgets/chat/voice_message_bubble.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -8,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/jalali.h"
 #include "common/media_cache.h"
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
@@ -26,6 +29,102 @@ std::map<ThreadMessageKind, ThreadItemMaker> noteItemMakers() {
             {ThreadMessageKind::video, makeVideoNoteBubble},
             {ThreadMessageKind::audio, makeVoiceNoteItem}};
 }
+
+std::map<ThreadMessageKind, ThreadItemMaker> chatItemMakers() {
+    return {{ThreadMessageKind::text, makeTextNoteBubble},
+            {ThreadMessageKind::image, makeImageNoteBubble},
+            {ThreadMessageKind::video, makeVideoNoteBubble},
+            {ThreadMessageKind::audio, makeVoiceMessageBubble}};
+}
+
+MessageThreadOptions chatThreadOptions() {
+    MessageThreadOptions o;
+    o.makers = chatItemMakers();
+    o.showOtherPictures = false;
+    o.showOtherNames = false;
+    o.dateChips = true;
+    o.disposePlayersOnClose = true;
+    o.colorCode = 0;
+    return o;
+}
+
+namespace {
+
+// The day chip: a translucent blue box with the date, left to right, centred in its row.
+class DateChip : public QWidget {
+public:
+    DateChip(const QString &text, QWidget *parent = nullptr) : QWidget(parent), text_(text) {
+        setObjectName(QStringLiteral("dateChip"));
+        setProperty("dateText", text);
+        setLayoutDirection(Qt::LeftToRight);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(boxSize().height() + 2 * kMargin);
+    }
+    QSize sizeHint() const override { return boxSize() + QSize(2 * kMargin, 2 * kMargin); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QSize box = boxSize();
+        const QRectF r((width() - box.width()) / 2.0, kMargin, box.width(), box.height());
+        QColor fill(0x0D, 0x47, 0xA1);
+        fill.setAlphaF(0.7f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(r, 15, 15);
+        p.setPen(Qt::white);
+        p.setFont(appFont(16));
+        p.drawText(r, Qt::AlignCenter, text_);
+    }
+
+private:
+    static constexpr int kMargin = 2;
+    QSize boxSize() const {
+        const QFontMetrics fm(appFont(16));
+        return {fm.horizontalAdvance(text_) + 40, fm.height() + 4};
+    }
+    QString text_;
+};
+
+// The local day of a moment, to tell where a new day starts.
+qint64 localDayOf(std::int64_t ms) {
+    return QDateTime::fromMSecsSinceEpoch(ms).date().toJulianDay();
+}
+
+}  // namespace
+
+QWidget *makeDateChip(std::int64_t createdAtMs) { return new DateChip(jalaliDateText(createdAtMs)); }
+
+MessageThreadView::~MessageThreadView() {
+    if (options_.disposePlayersOnClose && options_.pool) options_.pool->clearPlayers();
+}
+
+QWidget *MessageThreadView::composer() const { return bar_ ? static_cast<QWidget *>(bar_) : composer_; }
+
+bool MessageThreadView::closeOverlay() {
+    if (!viewer_ || !viewer_->isOpen() || viewer_->closing()) {
+        viewer_ = nullptr;
+        return false;
+    }
+    QPointer<MediaViewer> open = viewer_;
+    viewer_ = nullptr;
+    open->close();
+    return true;
+}
+
+bool MessageThreadView::applyLinkPreview(const QString &id, const QString &text) {
+    const auto &list = options_.messages;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].id != id || list[i].kind != ThreadMessageKind::text) continue;
+        if (options_.onMessageReplaced) options_.onMessageReplaced(int(i), copyTextMessage(list[i], text));
+        return true;
+    }
+    return false;
+}
+
+QList<QWidget *> MessageThreadView::dateChipWidgets() const { return chips_; }
 
 MessageThreadView::MessageThreadView(MessageThreadOptions options, QWidget *parent)
     : QWidget(parent), options_(std::move(options)) {
@@ -50,7 +149,10 @@ MessageThreadView::MessageThreadView(MessageThreadOptions options, QWidget *pare
     emptyText.alignment = Qt::AlignCenter;
     empty_ = new AppText(options_.emptyText, emptyText, list_->viewport());
     empty_->hide();
-    if (options_.actionsEnabled) {
+    if (options_.actionsEnabled && options_.composer) {
+        composer_ = options_.composer(this);
+        if (composer_) column->addWidget(composer_);
+    } else if (options_.actionsEnabled) {
         NoteInputBarOptions bar;
         QPointer<MessageThreadView> self(this);
         bar.onSend = [self](const QString &text) {
@@ -75,17 +177,37 @@ MessageThreadView::MessageThreadView(MessageThreadOptions options, QWidget *pare
         bar_->setTargets(options_.editTarget, options_.replyTarget);
         column->addWidget(bar_);
     }
+    // The view keeps its distance from the bottom (the newest message) whatever the rows above
+    // do as they are made or laid out; only the user's scrolling changes it.
+    QScrollBar *bar = list_->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (placing_) return;
+        fromBottom_ = list_->verticalScrollBar()->maximum() - value;
+        materializeVisible();
+    });
+    connect(bar, &QScrollBar::rangeChanged, this, [this](int, int max) {
+        if (placing_) return;
+        placing_ = true;
+        list_->verticalScrollBar()->setValue(max - fromBottom_);
+        placing_ = false;
+        materializeVisible();
+    });
     rebuildRows();
 }
 
 void MessageThreadView::setOptions(MessageThreadOptions options) {
-    const bool rowsChanged = options.messages != options_.messages || options.colorCode != options_.colorCode ||
-                             !(options.currentAuthor == options_.currentAuthor) ||
-                             options.actionsEnabled != options_.actionsEnabled;
+    // What every row is made with changed: all rows again. Only the messages: the rows that changed.
+    const bool everyRow = options.colorCode != options_.colorCode ||
+                          !(options.currentAuthor == options_.currentAuthor) ||
+                          options.actionsEnabled != options_.actionsEnabled ||
+                          options.dateChips != options_.dateChips || options.showOtherNames != options_.showOtherNames;
+    const bool messagesChanged = options.messages != options_.messages;
     options_ = std::move(options);
     if (bar_) bar_->setTargets(options_.editTarget, options_.replyTarget);
     empty_->setFullText(options_.emptyText);
-    if (rowsChanged) rebuildRows();
+    if (everyRow) syncRows(true);
+    else if (messagesChanged) syncRows(false);
+    else empty_->setVisible(rowOfPosition_.empty() && !options_.emptyText.isEmpty());
 }
 
 bool MessageThreadView::showsNameAt(int position) const {
@@ -99,86 +221,274 @@ bool MessageThreadView::showsNameAt(int position) const {
 }
 
 QWidget *MessageThreadView::itemAt(int position) const {
-    const auto found = rows_.find(position);
-    return found == rows_.end() ? nullptr : found->second;
+    const auto found = rowOfPosition_.find(position);
+    if (found == rowOfPosition_.end()) return nullptr;
+    auto *self = const_cast<MessageThreadView *>(this);
+    self->materialize(found->second);
+    return seq_[std::size_t(found->second)].widget;
 }
 
-void MessageThreadView::rebuildRows() {
-    const int scrollFromBottom = list_->verticalScrollBar()->maximum() - list_->verticalScrollBar()->value();
-    const bool wasEmpty = list_->count() == 0;
-    list_->clear();
-    rows_.clear();
-    ListScrollState *keys = listScrollState(list_);
-    keys->clearItemKeys();
-    const auto &messages = options_.messages;
-    std::map<QString, std::shared_ptr<VoiceItemState>> keptVoices;
+namespace {
+
+// Rows made at once when a thread opens: all of a short thread, else the newest ones.
+constexpr int kWholeThreadRows = 60;
+constexpr int kLeastFirstRows = 30;
+// The height a row is taken to have until it is made.
+constexpr int kGuessedMessageHeight = 90;
+constexpr int kGuessedChipHeight = 34;
+
+}  // namespace
+
+ThreadItemContext MessageThreadView::contextFor(const Row &row) {
+    const ThreadMessage &m = row.message;
+    ThreadItemContext context;
+    context.message = m;
+    context.currentUser = options_.currentAuthor;
+    context.colorCode = options_.colorCode;
+    context.canWrite = options_.actionsEnabled;
+    context.showAuthorName = row.showsName;
+    context.maxWidth = (m.kind == ThreadMessageKind::text) ? 500 : 450;
+    if (m.kind == ThreadMessageKind::audio && !options_.dateChips) context.maxWidth = 500;
+    context.list = list_;
+    context.actions = options_.actions;
+    context.media = options_.media;
+    context.referenceCard = options_.referenceCard;
+    context.referenceKnown = options_.referenceKnown;
+    context.channelMenu = options_.channelMenu;
     QPointer<MessageThreadView> self(this);
-    const int n = int(messages.size());
-    int row = 0;
-    for (int position = n - 1; position >= 0; --position) {
+    context.onViewerChanged = [self](MediaViewer *viewer) {
+        if (self) self->viewer_ = viewer;
+    };
+    context.fetchVoice = options_.fetchVoice;
+    context.pool = options_.pool;
+    if (m.kind == ThreadMessageKind::audio) {
+        auto &voice = voices_[m.id + QLatin1Char('|') + m.address];
+        if (!voice) voice = std::make_shared<VoiceItemState>();
+        context.voice = voice;
+    }
+    // The view keeps the item's local copy to itself: the thread's message stays as stored.
+    context.messageChanged = [](const ThreadMessage &) {};
+    return context;
+}
+
+void MessageThreadView::materialize(int index) {
+    if (index < 0 || std::size_t(index) >= seq_.size()) return;
+    Row &row = seq_[std::size_t(index)];
+    if (row.made) return;
+    row.made = true;
+    QListWidgetItem *item = list_->item(index);
+    if (row.chip) {
+        row.widget = options_.dateChip ? options_.dateChip(row.createdAt) : makeDateChip(row.createdAt);
+    } else {
+        const auto maker = options_.makers.find(row.message.kind);
+        if (maker != options_.makers.end() && maker->second) row.widget = maker->second(contextFor(row));
+    }
+    if (!row.widget) {
+        item->setHidden(true);
+        item->setSizeHint(QSize(0, 0));
+        return;
+    }
+    list_->setItemWidget(item, row.widget);
+    fitRow(index);
+}
+
+void MessageThreadView::fitRow(int index) {
+    const Row &row = seq_[std::size_t(index)];
+    QListWidgetItem *item = list_->item(index);
+    const int width = list_->viewport()->width();
+    if (!row.widget) {
+        if (!row.made) item->setSizeHint(QSize(width, row.chip ? kGuessedChipHeight : kGuessedMessageHeight));
+        return;
+    }
+    QWidget *widget = row.widget;
+    const int h = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+    item->setSizeHint(QSize(width, std::max(h, 20)));
+}
+
+void MessageThreadView::materializeVisible() {
+    if (seq_.empty()) return;
+    const int n = int(seq_.size());
+    const QRect area = list_->viewport()->rect();
+    // A screen more above and below what shows.
+    const QRect wanted = area.adjusted(0, -area.height(), 0, area.height());
+    int first = 0;
+    int last = n - 1;
+    // No row under the top while the list is between layouts: nothing to go by yet.
+    QListWidgetItem *top = list_->itemAt(QPoint(1, std::max(wanted.top(), 0)));
+    if (!top) return;
+    first = list_->row(top);
+    if (QListWidgetItem *bottom = list_->itemAt(QPoint(1, std::min(wanted.bottom(), area.bottom())))) {
+        last = list_->row(bottom);
+    }
+    // Rows above the view may still be guesses: walk up by height, not by the item rectangles.
+    int above = area.height();
+    for (int i = first - 1; i >= 0 && above > 0; --i) {
+        above -= list_->visualItemRect(list_->item(i)).height();
+        first = i;
+    }
+    if (materializing_) return;
+    materializing_ = true;
+    QScrollBar *bar = list_->verticalScrollBar();
+    bool changed = false;
+    for (int i = std::max(first, 0); i <= std::min(last + 2, n - 1); ++i) {
+        if (!seq_[std::size_t(i)].made) {
+            materialize(i);
+            changed = true;
+        }
+    }
+    if (changed) {
+        // Rows above changed their height: what shows stays where it was from the bottom.
+        const bool wasPlacing = placing_;
+        placing_ = true;
+        list_->doItemsLayout();
+        bar->setValue(bar->maximum() - fromBottom_);
+        placing_ = wasPlacing;
+    }
+    materializing_ = false;
+}
+
+void MessageThreadView::rebuildRows() { syncRows(true); }
+
+void MessageThreadView::syncRows(bool full) {
+    const bool wasEmpty = list_->count() == 0;
+    // A fresh thread opens at the bottom; otherwise the place from the bottom stays.
+    if (wasEmpty) fromBottom_ = 0;
+    if (full) {
+        list_->clear();
+        seq_.clear();
+    }
+    // The rows wanted now, oldest first: each message whose kind has a maker, and a chip before
+    // the first message of each local day.
+    const auto &messages = options_.messages;
+    std::vector<Row> wanted;
+    wanted.reserve(messages.size() + 8);
+    QHash<QString, int> occurrences;
+    std::optional<qint64> lastDay;
+    for (int position = int(messages.size()) - 1; position >= 0; --position) {
         const ThreadMessage &m = messages[std::size_t(position)];
         const auto maker = options_.makers.find(m.kind);
         if (maker == options_.makers.end() || !maker->second) continue;
-        ThreadItemContext context;
-        context.message = m;
-        context.currentUser = options_.currentAuthor;
-        context.colorCode = options_.colorCode;
-        context.canWrite = options_.actionsEnabled;
-        context.showAuthorName = showsNameAt(position);
-        context.maxWidth = (m.kind == ThreadMessageKind::image || m.kind == ThreadMessageKind::video) ? 450 : 500;
-        context.list = list_;
-        context.actions = options_.actions;
-        context.media = options_.media;
-        context.referenceCard = options_.referenceCard;
-        context.referenceKnown = options_.referenceKnown;
-        context.channelMenu = options_.channelMenu;
-        context.onViewerChanged = [self](MediaViewer *viewer) {
-            if (self) self->viewer_ = viewer;
-        };
-        context.fetchVoice = options_.fetchVoice;
-        context.pool = options_.pool;
-        if (m.kind == ThreadMessageKind::audio) {
-            auto &voice = voices_[m.id + QLatin1Char('|') + m.address];
-            if (!voice) voice = std::make_shared<VoiceItemState>();
-            context.voice = voice;
-            keptVoices[m.id + QLatin1Char('|') + m.address] = voice;
+        if (options_.dateChips) {
+            const qint64 day = localDayOf(m.createdAt);
+            if (!lastDay || *lastDay != day) {
+                lastDay = day;
+                Row chip;
+                chip.chip = true;
+                chip.key = QStringLiteral("d:") + QString::number(day) + QLatin1Char(':') + jalaliDateText(m.createdAt);
+                chip.createdAt = m.createdAt;
+                wanted.push_back(std::move(chip));
+            }
         }
-        // The view keeps the item's local copy to itself: the thread's message stays as stored.
-        context.messageChanged = [](const ThreadMessage &) {};
-        QWidget *widget = maker->second(context);
-        if (!widget) continue;
-        auto *item = new QListWidgetItem(list_);
+        Row row;
+        row.position = position;
+        row.message = m;
+        row.showsName = showsNameAt(position);
+        if (m.id.isEmpty()) {
+            row.key = QStringLiteral("n:") + QString::number(++unkeyedSerial_);
+        } else {
+            const int seen = occurrences.value(m.id, 0);
+            occurrences.insert(m.id, seen + 1);
+            row.key = QStringLiteral("m:") + m.id + QLatin1Char('#') + QString::number(seen);
+        }
+        wanted.push_back(std::move(row));
+    }
+    QHash<QString, int> wantedAt;
+    wantedAt.reserve(qsizetype(wanted.size()));
+    for (int j = 0; j < int(wanted.size()); ++j) wantedAt.insert(wanted[std::size_t(j)].key, j);
+
+    // Walk the rows there and the rows wanted together: an unchanged row keeps its widget (a
+    // playing voice goes on), a changed one is made again, the rest come and go.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < seq_.size() || j < wanted.size()) {
+        if (i < seq_.size() && j < wanted.size() && seq_[i].key == wanted[j].key) {
+            Row &have = seq_[i];
+            const Row &want = wanted[j];
+            const bool same = have.chip || (have.message == want.message && have.showsName == want.showsName);
+            have.position = want.position;
+            if (!same) {
+                have.message = want.message;
+                have.showsName = want.showsName;
+                if (have.made) {
+                    // The old widget goes with its index; a new one takes the row.
+                    QListWidgetItem *item = list_->item(int(i));
+                    list_->removeItemWidget(item);
+                    item->setHidden(false);
+                    have.widget = nullptr;
+                    have.made = false;
+                }
+            }
+            ++i;
+            ++j;
+            continue;
+        }
+        const bool dropHave = i < seq_.size() && (j >= wanted.size() || !wantedAt.contains(seq_[i].key) ||
+                                                   wantedAt.value(seq_[i].key) < int(j));
+        if (dropHave) {
+            delete list_->takeItem(int(i));
+            seq_.erase(seq_.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        auto *item = new QListWidgetItem;
         item->setFlags(Qt::ItemIsEnabled);
-        list_->setItemWidget(item, widget);
-        rows_[position] = widget;
-        if (!m.id.isEmpty()) keys->setItemKey(m.id, row);
-        ++row;
+        list_->insertItem(int(i), item);
+        seq_.insert(seq_.begin() + std::ptrdiff_t(i), wanted[j]);
+        fitRow(int(i));
+        ++i;
+        ++j;
+    }
+    // Tables from the rows as they stand.
+    ListScrollState *keys = listScrollState(list_);
+    keys->clearItemKeys();
+    rowOfPosition_.clear();
+    chips_.clear();
+    std::map<QString, std::shared_ptr<VoiceItemState>> keptVoices;
+    for (int r = 0; r < int(seq_.size()); ++r) {
+        const Row &row = seq_[std::size_t(r)];
+        if (row.chip) continue;
+        rowOfPosition_[row.position] = r;
+        if (!row.message.id.isEmpty()) keys->setItemKey(row.message.id, r);
+        if (row.message.kind == ThreadMessageKind::audio) {
+            const QString voiceKey = row.message.id + QLatin1Char('|') + row.message.address;
+            if (auto found = voices_.find(voiceKey); found != voices_.end()) keptVoices[voiceKey] = found->second;
+        }
     }
     voices_ = std::move(keptVoices);
-    empty_->setVisible(list_->count() == 0 && !options_.emptyText.isEmpty());
-    fitRows();
-    // Newest at the bottom: a fresh thread opens there; otherwise the place from the bottom stays.
-    const int fromBottom = wasEmpty ? 0 : scrollFromBottom;
-    auto place = [list = QPointer<QListWidget>(list_), fromBottom] {
-        if (!list) return;
+
+    // Make the newest rows now (a short thread whole), the others as they come into view.
+    const int n = int(seq_.size());
+    if (n <= kWholeThreadRows) {
+        for (int r = 0; r < n; ++r) materialize(r);
+    } else {
+        int height = 0;
+        const int screen = std::max(list_->viewport()->height(), 800) * 2;
+        for (int r = n - 1, made = 0; r >= 0 && (made < kLeastFirstRows || height < screen); --r, ++made) {
+            materialize(r);
+            height += list_->item(r)->sizeHint().height();
+        }
+    }
+    for (int r = 0; r < n; ++r) {
+        const Row &row = seq_[std::size_t(r)];
+        if (row.chip && row.widget) chips_.push_back(row.widget);
+    }
+    empty_->setVisible(rowOfPosition_.empty() && !options_.emptyText.isEmpty());
+    empty_->setGeometry(list_->viewport()->rect());
+    auto place = [self = QPointer<MessageThreadView>(this)] {
+        if (!self) return;
         // The rows' geometry first, so the range is the new one.
-        list->doItemsLayout();
-        QScrollBar *bar = list->verticalScrollBar();
-        bar->setValue(bar->maximum() - fromBottom);
+        self->placing_ = true;
+        self->list_->doItemsLayout();
+        QScrollBar *b = self->list_->verticalScrollBar();
+        b->setValue(b->maximum() - self->fromBottom_);
+        self->placing_ = false;
+        self->materializeVisible();
     };
     place();
     QTimer::singleShot(0, list_, place);
 }
 
 void MessageThreadView::fitRows() {
-    const int width = list_->viewport()->width();
-    for (int i = 0; i < list_->count(); ++i) {
-        QListWidgetItem *item = list_->item(i);
-        QWidget *widget = list_->itemWidget(item);
-        if (!widget) continue;
-        const int h = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
-        item->setSizeHint(QSize(width, std::max(h, 20)));
-    }
+    for (int i = 0; i < int(seq_.size()); ++i) fitRow(i);
     empty_->setGeometry(list_->viewport()->rect());
 }
 
@@ -186,102 +496,11 @@ void MessageThreadView::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     fitRows();
     QTimer::singleShot(0, this, [self = QPointer<MessageThreadView>(this)] {
-        if (self) self->fitRows();
+        if (self) {
+            self->fitRows();
+            self->materializeVisible();
+        }
     });
-}
-
-// ---- the media composer ----
-
-namespace {
-
-class PreviewBox : public QWidget {
-public:
-    PreviewBox(const QString &path, QWidget *parent) : QWidget(parent), video_(!isImagePath(path)) {
-        setFixedHeight(300);
-        if (!video_) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            image_ = reader.read();
-        }
-        name_ = QFileInfo(path).fileName();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (!image_.isNull()) {
-            const QSize fitted = image_.size().scaled(size(), Qt::KeepAspectRatio);
-            p.drawImage(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted), image_);
-            return;
-        }
-        p.fillRect(rect(), Qt::black);
-        paintIcon(p, QRectF(width() / 2.0 - 30, height() / 2.0 - 30, 60, 60), video_ ? AppIcon::play : AppIcon::image,
-                  Qt::white);
-        p.setPen(Qt::white);
-        p.setFont(appFont(14));
-        p.drawText(rect().adjusted(10, 0, -10, -16), Qt::AlignHCenter | Qt::AlignBottom, name_);
-    }
-
-private:
-    bool video_;
-    QImage image_;
-    QString name_;
-};
-
-QCoro::Task<> sendPickedMedia(QPointer<SheetRoute> route, QPointer<AppButton> button, MediaSendDialog dialog,
-                              QString caption) {
-    if (!dialog.upload) co_return;
-    if (button) button->setBusy(true);
-    auto uploading = dialog.upload(dialog.path);
-    const std::optional<QString> address = co_await std::move(uploading);
-    if (!address || address->isEmpty()) {
-        if (button) button->setBusy(false);
-        showToast(kMediaUploadFailed, true);
-        co_return;
-    }
-    if (route) route->close();
-    if (dialog.onSent) dialog.onSent(*address, caption);
-}
-
-}  // namespace
-
-SheetRoute *showMediaSendDialog(MediaSendDialog dialog, QWidget *context) {
-    SheetRouteOptions options;
-    options.topRadius = 20;
-    options.maxWidth = 550;
-    return pushSheetRoute(
-        AppColors::sheetBackground,
-        [dialog](SheetRoute *route) -> QWidget * {
-            auto *content = new QWidget;
-            content->setLayoutDirection(Qt::RightToLeft);
-            auto *column = new QVBoxLayout(content);
-            column->setContentsMargins(16, 16, 16, 16);
-            column->setSpacing(12);
-            auto *preview = new PreviewBox(dialog.path, content);
-            preview->setObjectName(QStringLiteral("mediaPreview"));
-            column->addWidget(preview);
-            AppTextFieldOptions field;
-            field.label = kCaptionHint;
-            field.maxLines = 3;
-            auto *caption = new AppTextField(field, content);
-            caption->setObjectName(QStringLiteral("mediaCaption"));
-            column->addWidget(caption);
-            AppButtonOptions send;
-            send.text = kSendLabel;
-            auto *button = new AppButton(send, content);
-            button->setObjectName(QStringLiteral("mediaSend"));
-            QPointer<SheetRoute> weakRoute(route);
-            QPointer<AppButton> weakButton(button);
-            QPointer<AppTextField> weakCaption(caption);
-            button->onTap = [weakRoute, weakButton, weakCaption, dialog] {
-                if (!weakButton || !weakButton->isButtonEnabled()) return;
-                (void)sendPickedMedia(weakRoute, weakButton, dialog, weakCaption ? weakCaption->text() : QString());
-            };
-            column->addWidget(button);
-            return content;
-        },
-        context, options);
 }
 
 }  // namespace kelvaro

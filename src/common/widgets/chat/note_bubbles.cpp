@@ -293,6 +293,12 @@ std::vector<PopupMenuItem> NoteRow::menuEntries() const {
 
 PopupMenu *NoteRow::openMenu(const QPoint &globalPosition) {
     if (!context_.canWrite) return nullptr;
+    // A channel thread has its managers' own menu instead, on text bubbles as on pictures and
+    // videos; its voice bubbles offer none.
+    if (context_.channelMenu) {
+        if (kind_ != BubbleKind::voice) context_.channelMenu(this, context_.message);
+        return nullptr;
+    }
     return showPopupMenu(this, globalPosition, menuEntries());
 }
 
@@ -308,6 +314,8 @@ void NoteRow::confirmDelete() {
 }
 
 void NoteRow::endSwipe(double velocity) {
+    // Swipes reply and edit in a notes thread; a channel thread answers neither.
+    if (context_.channelMenu) return;
     switch (swipeAction(velocity, context_.canWrite, mine_)) {
         case SwipeAction::reply:
             if (context_.actions.reply) context_.actions.reply(context_.message);

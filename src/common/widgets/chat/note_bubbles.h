@@ -50,6 +50,15 @@ struct VoiceItemState {
     qint64 received = 0;
     qint64 total = 0;
     std::shared_ptr<media::NoteAudioScreen> audio;
+    // The chat's voice bubble: what the pool last reported (none before its first report), a
+    // fetch that gave no usable file, an address that is never fetched or opened, and the
+    // redraw of the bubble that shows it now.
+    std::optional<qint64> position;
+    std::optional<qint64> duration;
+    bool playing = false;
+    bool failed = false;
+    bool refused = false;
+    std::function<void()> refresh;
 };
 
 struct ThreadItemContext {

@@ -1,0 +1,104 @@
+#pragma once
+// The page of the route message_list: a conversation's header (picture, name, member count,
+// back), its thread on the tinted wallpaper, and for the conversation's admins the composer,
+// the edit and delete menu of messages and the media composer. Every gesture goes to the
+// page's MessageListStateHolder.
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "common/media/audio_recorder.h"
+#include "common/media/viewer_media.h"
+#include "common/widgets/chat/message_thread_view.h"
+#include "features/message_list/message_list_holder.h"
+
+namespace kelvaro {
+class AppText;
+class ProfilePicture;
+class SearchDialog;
+class Tappable;
+}  // namespace kelvaro
+
+namespace kelvaro::message_list {
+
+inline const QString kMembersLabel = QStringLiteral("تعداد اعضاء");
+inline const QString kEmptyChannelText = QStringLiteral("هیچ پیامی در کانال ارسال نشده است!");
+inline const QString kThreadWallpaper = QStringLiteral("img_wall_19");
+inline constexpr int kThreadColorCode = 0;
+
+// "تعداد اعضاء", a space and the count with thousands commas (the label and the space alone
+// without a count).
+QString membersText(std::optional<qint64> count);
+
+struct MessageListPageHooks {
+    media::ViewerMedia media;
+    media::AudioRecorder *recorder = nullptr;
+    VoiceFetcher fetchVoice;
+    // The media composer's upload of its tile's item; none: the media service.
+    std::function<QCoro::Task<std::optional<QString>>(MediaUploadLinkRef link)> uploadMedia;
+    // Asks for a file to attach; none: the kit's picker.
+    std::function<void(QWidget *parent, std::function<void(const QString &path)>)> pickFile;
+};
+
+// The wallpaper behind the thread: the picture repeated from the centre at its own size, the
+// palette colour of code 2 added over it at 0.9.
+class ThreadWallpaper : public QWidget {
+    Q_OBJECT
+public:
+    explicit ThreadWallpaper(QWidget *parent = nullptr);
+    // The tinted tile, null when the picture is missing.
+    const QPixmap &tile();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QPixmap tile_;
+    bool night_ = false;
+};
+
+class MessageListPage : public QWidget {
+    Q_OBJECT
+public:
+    MessageListPage(MessageListServices services, const QString &query, MessageListPageHooks hooks = {},
+                    QWidget *parent = nullptr);
+    ~MessageListPage() override;
+
+    MessageListStateHolder &holder() { return *holder_; }
+    MessageThreadView *threadView() const { return thread_; }
+    QWidget *headerBar() const { return header_; }
+    AppText *nameView() const { return name_; }
+    AppText *membersView() const { return members_; }
+    ProfilePicture *picture() const { return picture_; }
+    Tappable *backButton() const { return back_; }
+    ThreadWallpaper *wallpaper() const { return wallpaper_; }
+
+    // The message menu of a bubble: edit and delete for the conversation's admins, else nothing.
+    SearchDialog *openMessageMenu(QWidget *context, const ThreadMessage &message);
+    // The media composer for a picked file; none for readers.
+    SearchDialog *openMediaComposer(const QString &path);
+    void goBack();
+
+private:
+    void render();
+    MessageThreadOptions threadOptions();
+    void renderHeader();
+
+    MessageListServices services_;
+    MessageListPageHooks hooks_;
+    MessageListStateHolder *holder_;
+    QWidget *header_ = nullptr;
+    QWidget *pictureSlot_ = nullptr;
+    ProfilePicture *picture_ = nullptr;
+    QString pictureAddress_;
+    AppText *name_ = nullptr;
+    AppText *members_ = nullptr;
+    Tappable *back_ = nullptr;
+    ThreadWallpaper *wallpaper_ = nullptr;
+    MessageThreadView *thread_ = nullptr;
+};
+
+}  // namespace kelvaro::message_list
