@@ -62,14 +62,6 @@ QWidget *thinDivider(QWidget *parent) {
     return line;
 }
 
-MenuEntry menuEntry(const QString &label, int index, AppIcon icon) {
-    MenuEntry e;
-    e.label = label;
-    e.index = index;
-    e.icon = icon;
-    return e;
-}
-
 }  // namespace
 
 // ---- Head -----------------------------------------------------------------------------------
