@@ -42,6 +42,7 @@
 #include "features/district/district_list_page.h"
 #include "features/hashtag/hashtag_list_page.h"
 #include "features/agent/agency_user_editor_page.h"
+#include "features/my_agency/my_agency_page.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/image_cropper/image_cropper_page.h"
 #include "features/instagram/instagram_template_page.h"
@@ -660,6 +661,9 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         return new friends::SendToColleaguesPage(app->hub, app->localStore, query);
     });
 
+    setRoutePageBuilder(QStringLiteral("my_agency"), [app](const RouteState &) -> QWidget * {
+        return new my_agency::MyAgencyPage(app->hub, app->localStore, app->socketHolder.emitter());
+    });
     setRoutePageBuilder(QStringLiteral("agent"), [app](const RouteState &state) -> QWidget * {
         QString query;
         if (const auto *text = std::get_if<std::optional<QString>>(&state.argument)) query = text->value_or(QString());

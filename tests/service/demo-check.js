@@ -1,6 +1,7 @@
 'use strict';
-// Checks the demo data of local runs: the independent account signs in to a furnished desk
-// (a name and a city the place list holds); the other people keep what every scope gives them.
+// Checks the demo data of local runs: the independent account and the agency manager sign in to
+// a furnished desk (a name and a city the place list holds); the member keeps what every scope
+// gives it.
 // Run by CTest: node demo-check.js
 
 const { spawn } = require('child_process');
@@ -24,9 +25,11 @@ async function main() {
     if (!independent || !independent.name_family) fail('the independent account has no name');
     const city = places.find((p) => p._id === independent.city_ref && p.province_ref);
     if (!city) fail(`the independent account's city ${independent.city_ref} is not in the place list`);
-    for (const m of ['09120000002', '09120000003']) {
-      if (!byMobile(m) || 'city_ref' in byMobile(m)) fail(`${m} changed`);
+    const manager = byMobile('09120000002');
+    if (!manager || !manager.name_family || !places.find((p) => p._id === manager.city_ref && p.province_ref)) {
+      fail('the agency manager has no name or no listed city');
     }
+    if (!byMobile('09120000003') || 'city_ref' in byMobile('09120000003')) fail('09120000003 changed');
     // Scopes other than the demo's are as before.
     const plain = await (await fetch(`${base}/t/other/__auth`)).json();
     if ('city_ref' in plain.accounts.find((a) => a.mobile === '09120000001')) fail('a test scope got the demo city');

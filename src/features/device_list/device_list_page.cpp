@@ -4,11 +4,13 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "common/app_folders.h"
 #include "common/jalali.h"
+#include "common/navigation.h"
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
@@ -165,6 +167,11 @@ DeviceListPage::DeviceListPage(std::unique_ptr<DeviceList> holder, QString query
     frame.title = deviceListTitle(holder_->state());
     frame.body = scroll;
     frame.canGoBack = true;
+    // Opened inside another page (a member's devices): the arrow goes back to it.
+    QPointer<DeviceListPage> self(this);
+    frame.onBack = [self] {
+        if (self) closeHostingPage(self);
+    };
     scaffold_ = fillWithPageScaffold(this, std::move(frame));
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { render(); });

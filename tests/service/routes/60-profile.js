@@ -31,6 +31,25 @@ module.exports = function (api) {
     state.data.places = demoPlaces();
   });
 
+  // The demo agency's members are signed in somewhere, so the manager's devices page of a
+  // member lists something. last_seen is in seconds.
+  api.seed((state, { demo }) => {
+    if (!demo) return;
+    const now = Math.floor(Date.now() / 1000);
+    const phone = (id, model, os, hours) => ({
+      _id: `${id}-phone`, app: 'Kelvaro 7.2.7', model, os, ip: '5.160.12.34', current_version: '230',
+      last_seen: now - hours * 3600, platform: 128,
+    });
+    const desk = (id, hours) => ({
+      _id: `${id}-desk`, app: 'Kelvaro 7.2.7', model: 'ThinkPad T14', os: 'Windows 11', ip: '5.160.12.40',
+      current_version: '230', last_seen: now - hours * 3600, platform: 64,
+    });
+    state.data.devices['demo-a1'] = [phone('demo-a1', 'Samsung Galaxy A54', 'Android 14', 2), desk('demo-a1', 26)];
+    state.data.devices['demo-a2'] = [phone('demo-a2', 'Xiaomi Redmi Note 12', 'Android 13', 5)];
+    state.data.devices['demo-a3'] = [desk('demo-a3', 1)];
+    state.data.devices['demo-a4'] = [phone('demo-a4', 'Samsung Galaxy S23', 'Android 14', 30), desk('demo-a4', 3)];
+  });
+
   function guarded(handler) {
     return (ctx) => {
       const denied = api.requireAuth(ctx);

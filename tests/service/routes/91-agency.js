@@ -12,6 +12,10 @@
 // binder and cabinet records (data.initial.records.kelvaro / .shelf), each id at most once.
 // Bodies must hold exactly their keys; a member of an agency who is not its vice manager is
 // refused with 403.
+//
+// Every member change (add, edit, status, removal) also goes out as the live "account" event
+// (agent_create, agent_edit, agent_status, agent_remove) to the scope's other joined sockets,
+// so a second client of the agency brings its table up to date.
 
 module.exports = function (api) {
   const isText = (v) => typeof v === 'string';
@@ -69,6 +73,18 @@ module.exports = function (api) {
     }
   }
 
+  // To every joined socket of the scope but the ones signed in with the request's own token.
+  function tellOthers(ctx, type, data) {
+    if (!api.io || !api.packMessage) return;
+    const token = api.bearer(ctx);
+    const message = { content: { type, data }, timestamp: Date.now() };
+    for (const id of api.io.sockets.adapter.rooms.get(`joined:${ctx.state.name}`) || []) {
+      const socket = api.io.sockets.sockets.get(id);
+      if (!socket || socket.data.joinToken === token) continue;
+      socket.emit('account', api.packMessage(message));
+    }
+  }
+
   api.route('POST', '/v1/agency', guarded((ctx) => {
     const b = ctx.body;
     if (!exactly(b, ['access', 'type', 'agent_id', 'kelvaro', 'shelf']) || !isInt(b.access) || !isInt(b.type) ||
@@ -88,6 +104,7 @@ module.exports = function (api) {
     list[b.agent_id] = member;
     changeAccess(records(ctx.state).kelvaro, b.kelvaro, b.agent_id, []);
     changeAccess(records(ctx.state).shelf, b.shelf, b.agent_id, []);
+    tellOthers(ctx, 'agent_create', Object.assign({ reset: [] }, member));
     return api.ok(member);
   }));
 
@@ -100,6 +117,7 @@ module.exports = function (api) {
     if (!member) return api.fail(404, 'کاربر مورد نظر عضو بنگاه نیست');
     member.access = b.access;
     member.type = b.type;
+    tellOthers(ctx, 'agent_edit', Object.assign({ reset: [] }, member));
     return api.ok(member);
   }));
 
@@ -111,6 +129,7 @@ module.exports = function (api) {
     const member = members(ctx.state)[ctx.params.agentId];
     if (!member) return api.fail(404, 'کاربر مورد نظر عضو بنگاه نیست');
     member.status = { type: b.type, text: b.text };
+    tellOthers(ctx, 'agent_status', { agent_ref: { agent_ref: ctx.params.agentId, status: member.status } });
     return api.ok({ _id: ctx.params.agentId, status: member.status });
   }));
 
@@ -120,6 +139,7 @@ module.exports = function (api) {
     const list = members(ctx.state);
     if (!list[b.agent_id]) return api.fail(404, 'کاربر مورد نظر عضو بنگاه نیست');
     delete list[b.agent_id];
+    tellOthers(ctx, 'agent_remove', { remove: { _id: b.agent_id, agent_ref: b.agent_id } });
     changeAccess(records(ctx.state).kelvaro, [], b.agent_id, (records(ctx.state).kelvaro || []).map((r) => r._id));
     changeAccess(records(ctx.state).shelf, [], b.agent_id, (records(ctx.state).shelf || []).map((r) => r._id));
     return api.ok({ _id: b.agent_id });
