@@ -135,15 +135,21 @@ void resetApp(Router *context) {
     context->popAll();
     qInfo().noquote() << "###########RESET";
     if (appState().multiWindowMode) {
+        const auto restartDesk = [] {
+            if (Router *desk = deskRouter()) {
+                desk->popAll();
+                desk->go(QStringLiteral("/"));
+            }
+        };
+        // The desk's pages go before the panel redraws: they may hold records of a store that
+        // has just been closed (a reset to defaults).
+        restartDesk();
         if (DesktopPagePanel *panel = desktopPanelOf(context)) {
             panel->initDesktopTabs();
             panel->hideTaskbar();
         }
         // The other pages went with the reset; the desk starts over.
-        if (Router *desk = deskRouter()) {
-            desk->popAll();
-            desk->go(QStringLiteral("/"));
-        }
+        restartDesk();
         return;
     }
     if (appState().appRouter) appState().appRouter->go(QStringLiteral("/"));
