@@ -1,8 +1,9 @@
 #include "app/bootstrap.h"
 
-
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QKeyEvent>
 #include <exception>
 
@@ -141,9 +142,10 @@ void resetApp(Router *context) {
                 desk->go(QStringLiteral("/"));
             }
         };
-        // The desk's pages go before the panel redraws: they may hold records of a store that
-        // has just been closed (a reset to defaults).
+        // The desk's pages go, and are deleted, before the panel redraws: they may hold records
+        // of a store that has just been closed (a reset to defaults).
         restartDesk();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (DesktopPagePanel *panel = desktopPanelOf(context)) {
             panel->initDesktopTabs();
             panel->hideTaskbar();
