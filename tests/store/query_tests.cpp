@@ -331,6 +331,8 @@ TEST(StoreQueryCache, BigBoxScannedInPartsAgreesWithRecords) {
         files.query(f.tradeType.greaterThan(4)).orderBy(f.address).offset(100).limit(50),
         // A wide equality with a number: one row, found by its column under the marks.
         files.query(f.tradeType.equals(3) && f.price1.equals(31)),
+        // A page in id order (ids are no cached column).
+        files.query(f.tradeType.equals(3)).orderBy(f.id).offset(100).limit(50),
     };
     for (size_t i = 0; i < queries.size(); ++i) {
         SCOPED_TRACE(i);
@@ -349,6 +351,11 @@ TEST(StoreQueryCache, BigBoxScannedInPartsAgreesWithRecords) {
     for (int i = 0; i < kRows; ++i) expected += (i % 7 == 3 && i >= 1000 && i <= 30000 && i % 3) ? 1 : 0;
     EXPECT_EQ(queries[0].count(), uint64_t(expected));
     EXPECT_EQ(queries[4].findIds(), std::vector<uint64_t>{32});
+    const auto page = queries[5].findIds();
+    ASSERT_EQ(page.size(), 50u);
+    // Row i holds trade type i % 7 and id i + 1: the 101st row of type 3 is i = 703.
+    EXPECT_EQ(page.front(), 704u);
+    EXPECT_TRUE(std::is_sorted(page.begin(), page.end()));
 }
 
 }  // namespace

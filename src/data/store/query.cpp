@@ -999,6 +999,8 @@ struct QueryRunner {
         EntityInfo &info = s.entities[e];
         const obx_schema_id op = q.orderProperty_;
         if (!q.limit_ || !op || q.offset_ + q.limit_ > 100000 || !cacheCurrent(e)) return std::nullopt;
+        // Ids are no cached column; matches come in id order already.
+        if (op == info.idProperty) return std::nullopt;
         const PropertyModel *p = info.model->property(op);
         if (p->type != PropertyType::Long && p->type != PropertyType::Relation && p->type != PropertyType::Bool)
             return std::nullopt;

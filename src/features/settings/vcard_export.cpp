@@ -1,6 +1,8 @@
 #include "features/settings/vcard_export.h"
 
 #include <QSaveFile>
+#include <algorithm>
+#include <span>
 
 #include "data/db/query_properties.h"
 #include "data/sync/contact_service.h"
@@ -120,8 +122,13 @@ QCoro::Task<VcardExportResult> exportContactsVcard(sync::LocalStore &local, QStr
     }
 
     QString text;
+    // The book in name order, read once and walked in pages of 100: reading each page by offset
+    // would sort the whole book again per page.
+    const std::vector<db::Contact> book = contacts.findContacts(std::nullopt, 0);
     for (std::uint64_t page = 0;; ++page) {
-        const std::vector<db::Contact> batch = contacts.findContacts(kVcardPageSize, page);
+        const std::size_t from = std::min<std::size_t>(std::size_t(page * kVcardPageSize), book.size());
+        const std::size_t to = std::min<std::size_t>(from + kVcardPageSize, book.size());
+        const std::span<const db::Contact> batch(book.data() + from, to - from);
         for (const db::Contact &contact : batch) {
             QString kindTitle;
             if (const auto kind = firstKind.find(contact.id); kind != firstKind.end()) {
