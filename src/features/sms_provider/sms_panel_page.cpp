@@ -32,26 +32,9 @@ constexpr double kDialogWidth = 550;
 const AppIcon kSmsIcon = AppIcon::messageBulleted;
 
 // A raised card with rounded corners.
-class PanelCard : public QWidget {
-public:
-    explicit PanelCard(QWidget *parent = nullptr) : QWidget(parent) {
-        column = new QVBoxLayout(this);
-        column->setContentsMargins(14, 12, 14, 12);
-        column->setSpacing(8);
-        followTheme(this, [this] { update(); });
-    }
-    QVBoxLayout *column;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 10, 10);
-        paintShadow(p, path, 2);
-        p.fillPath(path, AppColors::surface);
-    }
-};
+RaisedCard *panelCard(QWidget *parent = nullptr) {
+    return new RaisedCard(10, 3, QMargins(14, 12, 14, 12), 8, parent);
+}
 
 AppButton *button(const QString &text, std::function<void()> onTap, QWidget *parent, double height = 45) {
     AppButtonOptions o;
@@ -297,7 +280,7 @@ SmsPanelPage::SmsPanelPage(SmsPanelPageServices services, QWidget *parent)
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(10);
 
-    auto *card = new PanelCard(content_box_);
+    auto *card = panelCard(content_box_);
     activeLine_ = text(QString(), 17, card, true);
     activeLine_->setObjectName(QStringLiteral("activePanelLine"));
     card->column->addWidget(activeLine_);
@@ -325,7 +308,7 @@ SmsPanelPage::SmsPanelPage(SmsPanelPageServices services, QWidget *parent)
     scroll_->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll_, 1);
 
-    fillWithTitledPage(this, kSmsPanelTitle, kSmsIcon, contentRow(content_box_));
+    fillWithTitledPage(this, kSmsPanelTitle, kSmsIcon, contentRow(content_box_, kMaxWidth));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &SmsPanelPage::stateChanged);
     stateChanged();
 }
@@ -345,14 +328,6 @@ void SmsPanelPage::forgetCredentials() {
     username_.clear();
     password_.clear();
     sender_.clear();
-}
-
-void SmsPanelPage::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    const int side = event->size().width() > kMaxWidth ? (event->size().width() - kMaxWidth) / 2 : 0;
-    if (QWidget *box = content_box_->parentWidget(); box && box->layout()) {
-        box->layout()->setContentsMargins(side, 0, side, 0);
-    }
 }
 
 void SmsPanelPage::showTab(int index) {
@@ -395,7 +370,7 @@ void SmsPanelPage::rebuildList() {
 }
 
 QWidget *SmsPanelPage::templateCard(const SmsTemplate &t, bool personal) {
-    auto *card = new PanelCard;
+    auto *card = panelCard();
     card->setObjectName(QStringLiteral("templateCard"));
     auto *head = new QHBoxLayout;
     auto *title = text(t.subject.value_or(QString()), 16, card, true);
