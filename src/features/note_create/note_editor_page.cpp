@@ -14,6 +14,7 @@
 #include "common/text_format.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
+#include "common/widgets/titled_page.h"
 #include "common/widgets/modal_route.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
@@ -140,13 +141,8 @@ NoteEditorPage::NoteEditorPage(NoteEditorServices services, const QString &query
     column->addWidget(save_);
     column->addStretch(1);
 
-    PageScaffoldOptions frame;
-    frame.title = s.noteId ? kEditNoteTitle : kNewNoteTitle;
-    frame.actionIcon = s.noteId ? AppIcon::notebookEdit : AppIcon::notebook;
-    frame.showAction = true;
-    frame.body = form_;
-    frame.canGoBack = true;
-    scaffold_ = fillWithPageScaffold(this, std::move(frame));
+    scaffold_ = fillWithTitledPage(this, s.noteId ? kEditNoteTitle : kNewNoteTitle,
+                                   s.noteId ? AppIcon::notebookEdit : AppIcon::notebook, form_);
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &NoteEditorPage::stateChanged);
     render(s);

@@ -12,6 +12,7 @@
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
+#include "common/widgets/titled_page.h"
 #include "common/widgets/multi_select_sheet.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/text_fields.h"
@@ -144,13 +145,8 @@ TaskEditorPage::TaskEditorPage(TaskEditorServices services, const QString &query
     column->addWidget(save_);
     column->addStretch(1);
 
-    PageScaffoldOptions frame;
-    frame.title = s.taskId ? kEditTaskTitle : kNewTaskTitle;
-    frame.actionIcon = AppIcon::notebookCheck;
-    frame.showAction = true;
-    frame.body = form_;
-    frame.canGoBack = true;
-    scaffold_ = fillWithPageScaffold(this, std::move(frame));
+    scaffold_ = fillWithTitledPage(this, s.taskId ? kEditTaskTitle : kNewTaskTitle, AppIcon::notebookCheck,
+                                   form_);
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &TaskEditorPage::stateChanged);
     render(s);
