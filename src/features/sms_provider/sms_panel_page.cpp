@@ -124,14 +124,6 @@ AppTextField *field(const QString &label, const QString &value, int minLines, in
     return f;
 }
 
-// Builds the dialog's body anew and sizes the panel to it once the new body is shown.
-void rebuildBody(SearchDialog *dialog) {
-    if (!dialog) return;
-    dialog->rebuild();
-    if (dialog->content()) dialog->content()->show();
-    dialog->fitContent();
-}
-
 SearchDialogOptions dialogOptions(const QString &title, AppIcon icon) {
     SearchDialogOptions options;
     options.width = kDialogWidth;
@@ -533,7 +525,9 @@ void SmsPanelPage::openProviderDialog() {
     SearchDialogOptions options = dialogOptions(kSmsPanelTitle, kSmsIcon);
     options.contentBuilder = [this](SearchDialog *dialog, std::function<void()>) {
         QPointer<SearchDialog> d(dialog);
-        return providerBody([d] { rebuildBody(d); }, [d] {
+        return providerBody([d] {
+            if (d) d->rebuild();
+        }, [d] {
             if (d) d->close();
         });
     };
@@ -637,7 +631,9 @@ void SmsPanelPage::openBulkDialog(const SmsTemplate &t) {
     SearchDialogOptions options = dialogOptions(QStringLiteral("ارسال پیامک انبوه"), kSmsIcon);
     options.contentBuilder = [this](SearchDialog *dialog, std::function<void()>) {
         QPointer<SearchDialog> d(dialog);
-        return bulkBody([d] { rebuildBody(d); }, [d] {
+        return bulkBody([d] {
+            if (d) d->rebuild();
+        }, [d] {
             if (d) d->close();
         });
     };
@@ -646,7 +642,7 @@ void SmsPanelPage::openBulkDialog(const SmsTemplate &t) {
 
 void SmsPanelPage::addRole(std::int64_t kind) {
     const QStringList mobiles = services_.contactMobiles ? services_.contactMobiles(kind) : QStringList();
-    if (appendNumbers(numbers_, mobiles) > 0 && openDialog()) rebuildBody(openDialog());
+    if (appendNumbers(numbers_, mobiles) > 0 && openDialog()) openDialog()->rebuild();
 }
 
 void SmsPanelPage::submitNumber(const QString &typed) {
@@ -654,7 +650,7 @@ void SmsPanelPage::submitNumber(const QString &typed) {
     prependNumber(numbers_, typed);
     numberInput_.clear();
     refocusNumber_ = true;
-    if (openDialog()) rebuildBody(openDialog());
+    if (openDialog()) openDialog()->rebuild();
 }
 
 void SmsPanelPage::openNumberList() {
@@ -667,7 +663,7 @@ void SmsPanelPage::openNumberList() {
     options.leading = [] { return new IconView(AppIcon::viewList, 22, AppColors::accentText); };
     options.contentBuilder = [this](SearchDialog *, std::function<void()>) {
         return new PhoneNumberListView(&numbers_, [this] {
-            if (openDialog()) rebuildBody(openDialog());
+            if (openDialog()) openDialog()->rebuild();
         });
     };
     numberList_ = showSearchDialog(std::move(options), openDialog() ? static_cast<QWidget *>(openDialog()) : this);
