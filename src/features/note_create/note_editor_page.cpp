@@ -88,22 +88,19 @@ NoteEditorPage::NoteEditorPage(NoteEditorServices services, const QString &query
         column->addLayout(line);
     }
 
-    title_ = note_form::makeTitleField(QStringLiteral("عنوان یادداشت"),
-                                       [this](const QString &text) {
-                                           if (titleBound_) titleBound_->text = text;
-                                       },
-                                       form_->column());
-    title_->setObjectName(QStringLiteral("noteTitle"));
-    column->addWidget(title_);
-
-    body_ = note_form::makeBodyField(QStringLiteral("متن یادداشت"), form_->column());
-    body_->setObjectName(QStringLiteral("noteBody"));
-    bodyBinding_ = new note_form::BodyFieldBinding(body_->textEdit(), this);
-    column->addWidget(body_);
-
-    colours_ = new note_form::NoteColorRow([this](const QColor &c) { holder_->add(NoteColorChosen{c}); },
-                                           form_->column());
-    column->addWidget(colours_);
+    note_form::NoteFieldsSpec fields;
+    fields.titleHint = QStringLiteral("عنوان یادداشت");
+    fields.bodyHint = QStringLiteral("متن یادداشت");
+    fields.name = QStringLiteral("note");
+    fields.onTitle = [this](const QString &text) {
+        if (titleBound_) titleBound_->text = text;
+    };
+    fields.onColour = [this](const QColor &c) { holder_->add(NoteColorChosen{c}); };
+    const note_form::NoteFields made = note_form::addNoteFields(column, form_->column(), this, std::move(fields));
+    title_ = made.title;
+    body_ = made.body;
+    bodyBinding_ = made.bodyBinding;
+    colours_ = made.colours;
 
     TextOptions help;
     help.size = 16;

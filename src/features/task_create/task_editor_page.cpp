@@ -84,22 +84,19 @@ TaskEditorPage::TaskEditorPage(TaskEditorServices services, const QString &query
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    title_ = note_form::makeTitleField(QStringLiteral("عنوان وظیفه"),
-                                       [this](const QString &text) {
-                                           if (titleBound_) titleBound_->text = text;
-                                       },
-                                       form_->column());
-    title_->setObjectName(QStringLiteral("taskTitle"));
-    column->addWidget(title_);
-
-    body_ = note_form::makeBodyField(QStringLiteral("متن وظیفه"), form_->column());
-    body_->setObjectName(QStringLiteral("taskBody"));
-    bodyBinding_ = new note_form::BodyFieldBinding(body_->textEdit(), this);
-    column->addWidget(body_);
-
-    colours_ = new note_form::NoteColorRow([this](const QColor &c) { holder_->add(TaskColorChosen{c}); },
-                                           form_->column());
-    column->addWidget(colours_);
+    note_form::NoteFieldsSpec fields;
+    fields.titleHint = QStringLiteral("عنوان وظیفه");
+    fields.bodyHint = QStringLiteral("متن وظیفه");
+    fields.name = QStringLiteral("task");
+    fields.onTitle = [this](const QString &text) {
+        if (titleBound_) titleBound_->text = text;
+    };
+    fields.onColour = [this](const QColor &c) { holder_->add(TaskColorChosen{c}); };
+    const note_form::NoteFields made = note_form::addNoteFields(column, form_->column(), this, std::move(fields));
+    title_ = made.title;
+    body_ = made.body;
+    bodyBinding_ = made.bodyBinding;
+    colours_ = made.colours;
 
     TextOptions label;
     label.size = 20;

@@ -239,4 +239,18 @@ AppTextField *makeTitleField(const QString &hint, std::function<void(const QStri
     return field;
 }
 
+NoteFields addNoteFields(QVBoxLayout *column, QWidget *parent, QObject *owner, NoteFieldsSpec spec) {
+    NoteFields f;
+    f.title = makeTitleField(spec.titleHint, std::move(spec.onTitle), parent);
+    f.title->setObjectName(spec.name + QStringLiteral("Title"));
+    column->addWidget(f.title);
+    f.body = makeBodyField(spec.bodyHint, parent);
+    f.body->setObjectName(spec.name + QStringLiteral("Body"));
+    f.bodyBinding = new BodyFieldBinding(f.body->textEdit(), owner);
+    column->addWidget(f.body);
+    f.colours = new NoteColorRow(std::move(spec.onColour), parent);
+    column->addWidget(f.colours);
+    return f;
+}
+
 }  // namespace kelvaro::note_form
