@@ -8,7 +8,10 @@
 
 #include "data/sync/record_helpers.h"
 #include "data/sync/store_access.h"
+#include "common/navigation.h"
+#include "common/widgets/desktop_page_panel.h"
 #include "features/file_details/file_details_holder.h"
+#include "features/file_details/file_details_page.h"
 #include "features/shared/file_card.h"
 #include "file_list_fixture.h"
 #include "network/api_hub.h"
@@ -367,6 +370,58 @@ TEST_F(DetailsHolderTest, SendSeenHashtagsAndAnEditorsReturn) {
     EXPECT_EQ(emitted, 2);
     h->add(FilePageSettled{0});
     EXPECT_EQ(emitted, 3);
+}
+
+// The desktop shell as far as a closing page sees it: the mode, the result and the close.
+struct ClosingNavigation : PageNavigation {
+    bool desktopMode() const override { return true; }
+    bool openDesktopPage(QWidget *, const DesktopPageRequest &) override { return false; }
+    bool pushPage(QWidget *, const QString &, const PageQuery &, PageCallbacks) override { return false; }
+    bool deliverPageResult(QWidget *, const QVariant &r) override {
+        results << r.toString();
+        return true;
+    }
+    bool closeHostingPage(QWidget *) override {
+        ++closes;
+        return false;
+    }
+    void relabelHostingPage(QWidget *, const QString &, const QString &, const QString &) override {}
+    QStringList results;
+    int closes = 0;
+};
+
+TEST_F(DetailsHolderTest, ABinnedFileClosesItsPageAndTheTabTakesTheListsTitleBack) {
+    const Kelvaro sale = binder(1, 50, QStringLiteral("k-sale"));
+    cabinet({sale}, true);
+    files(3, 1, 50, QStringLiteral("sale"));
+    FileListArgs binderArgs;
+    binderArgs.kelvaroId = std::int64_t(sale.id);
+    binderArgs.tradeType = 1;
+    binderArgs.propertyType = 50;
+    binderArgs.pageTitle = QStringLiteral("فروش آپارتمان");
+    const auto [shown, args] = openedList(binderArgs, 1, 0);
+
+    ClosingNavigation nav;
+    setPageNavigation(&nav);
+    DesktopPagePanel panel;
+    const QString id = panel.addDesktopPage(QStringLiteral("/file_details"), {}, QStringLiteral("3"),
+                                            QStringLiteral("file"), QStringLiteral("2001"),
+                                            QStringLiteral("file_details"));
+    FileDetailsServices services;
+    services.local = &local;
+    services.hub = &hub;
+    services.removalDelayMs = 0;
+    auto *page = new FileDetailsPage(services, text(args));
+    DesktopTabHost tab(panel, id, page);
+    tab.resize(900, 700);
+    tab.show();
+    ASSERT_TRUE(waitUntil([&] { return page->holder().state().status == FileDetailsStatus::normal; }));
+    page->holder().add(FileActionRequested{{QStringLiteral("bin"), shown.front(), true, std::nullopt}, 0});
+    ASSERT_TRUE(waitUntil([&] { return nav.closes > 0; }));
+    EXPECT_EQ(nav.results, QStringList{shown.front()});
+    ASSERT_TRUE(waitUntil([&] { return panel.tab(id)->title == QStringLiteral("فروش آپارتمان"); }));
+    EXPECT_EQ(panel.route(id)->kind, "kelvaro");
+    setPageNavigation(nullptr);
 }
 
 }  // namespace

@@ -176,6 +176,20 @@ TEST_F(FileListLiveTest, CardReportsRefreshAndCountTheBin) {
     EXPECT_EQ(h->state().binCount, 0u);
     h->add(FileListFileReturned{QStringLiteral("f-5")});
     EXPECT_EQ(h->state().binCount, 1u);
+    // The binned file leaves the list; one that still matches stays in its place, as stored.
+    EXPECT_EQ(h->state().files.size(), 119u);
+    const auto at = [&](const QString &id) {
+        const auto &list = h->state().files;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].file.serverId == id) return int(i);
+        return -1;
+    };
+    const int before = at(QStringLiteral("f-7"));
+    shown[7].label = 3;
+    save(shown[7]);
+    h->add(FileListFileReturned{QStringLiteral("f-7")});
+    ASSERT_EQ(at(QStringLiteral("f-7")), before);
+    EXPECT_EQ(h->state().files[std::size_t(before)].file.label, 3);
     // A binder's list reloads every loaded page.
     h->add(FileListFileRefreshRequested{QStringLiteral("f-6")});
     EXPECT_EQ(h->state().files.size(), 119u);

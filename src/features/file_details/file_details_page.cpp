@@ -168,7 +168,8 @@ void FileDetailsPage::render() {
     if (s.status == FileDetailsStatus::removed) {
         closing_ = true;
         if (s.lastAction) deliverPageResult(this, QVariant(s.lastAction->id));
-        closeHostingPage(this);
+        // The host tab goes back to the list's title, as the close button does.
+        closeDetails();
         return;
     }
     toolbar_->setRelatedIcon(relatedFilesIcon(currentItem()));

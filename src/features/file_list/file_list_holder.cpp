@@ -663,13 +663,19 @@ void FileListStateHolder::onKelvaroNotice(const std::optional<Json> &payload) {
 void FileListStateHolder::handle(const FileListFileChanged &e) {
     const FileListState &s = state();
     if (s.status == FileListStatus::open) return;
-    const FilterList conditions = modeConditions(s);
-    const std::optional<QString> keyword = searchText(s);
-    const auto stored = sync::findFileItem(files(), e.serverId);
-    if (!stored) return;
-    auto matching = matchingFile(s, e.serverId, conditions, keyword);
     FileListState next = s;
-    const auto at = positionOf(next.files, e.serverId);
+    if (!takeStoredFile(next, e.serverId, e.created)) return;
+    next.listReplaced = false;
+    emitState(std::move(next));
+}
+
+bool FileListStateHolder::takeStoredFile(FileListState &next, const QString &serverId, bool created) const {
+    const FilterList conditions = modeConditions(next);
+    const std::optional<QString> keyword = searchText(next);
+    const auto stored = sync::findFileItem(files(), serverId);
+    if (!stored) return false;
+    auto matching = matchingFile(next, serverId, conditions, keyword);
+    const auto at = positionOf(next.files, serverId);
     if (at) {
         const db::FileItem old = next.files[*at];
         next.files.erase(next.files.begin() + std::ptrdiff_t(*at));
@@ -683,16 +689,13 @@ void FileListStateHolder::handle(const FileListFileChanged &e) {
         } else if (old.selected && next.selectedCount > 0) {
             next.selectedCount -= 1;
         }
-    } else if (matching && e.created) {
+    } else if (matching && created) {
         std::vector<db::FileItem> one{std::move(*matching)};
         setVisitResults(next, one);
         next.files.insert(next.files.begin(), std::move(one.front()));
     }
     if (next.pageType == FileListPageType::search) next.title = foundFilesTitle(next.files.size());
-    if (at || matching) {
-        next.listReplaced = false;
-        emitState(std::move(next));
-    }
+    return at || matching;
 }
 
 void FileListStateHolder::handle(const FileListActionsPushed &e) {
@@ -771,7 +774,10 @@ void FileListStateHolder::handle(const FileListFileReturned &e) {
     const FileListState &s = state();
     if (s.status == FileListStatus::open || !positionOf(s.files, e.serverId)) return;
     FileListState next = s;
-    next.binCount = std::int64_t(currentBinCount(s));
+    // The page changed the file in the store (binned, archived, relabelled …): the card follows
+    // the stored file, and leaves when the list would no longer show it.
+    takeStoredFile(next, e.serverId, false);
+    next.binCount = std::int64_t(currentBinCount(next));
     next.listReplaced = false;
     emitState(std::move(next));
 }

@@ -148,6 +148,9 @@ private:
                                              const std::vector<db::FilterItem> &conditions,
                                              const std::optional<QString> &keyword) const;
     std::optional<QString> searchText(const FileListState &s) const;
+    // The shown card of the file takes its stored version, or leaves when it no longer matches;
+    // `created` puts a matching file that is not shown first. False when nothing changed.
+    bool takeStoredFile(FileListState &next, const QString &serverId, bool created) const;
     std::uint64_t currentBinCount(const FileListState &s) const;
     // The live updates; the binder's own notification only on a binder's list.
     void subscribe(bool binderList);

@@ -90,7 +90,7 @@ QWidget *refillVocabularyRows(QScrollArea *scroll,
     auto *rows = new QWidget;
     rows->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(rows);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, 0, 0, kVocabularyAddRoom);
     column->setSpacing(0);
     fill(rows, column);
     column->addStretch(1);

@@ -18,6 +18,8 @@ class RoundIconButton;
 class SearchInput;
 
 inline constexpr int kVocabularyContentWidth = 700;
+// Room under the last row so the floating add button never covers it.
+inline constexpr int kVocabularyAddRoom = 90;
 // The side margin of a body of that width: (width − 700) / 2 above 700, else none.
 int vocabularyListMargin(int width);
 
@@ -43,7 +45,8 @@ PageScaffold *fillWithVocabularyPage(QWidget *page, const QString &title, AppIco
 
 // The rows' scroll area, filling `owner`: frameless, no horizontal bar, in the kit's list style.
 QScrollArea *addVocabularyScroll(QWidget *owner);
-// Puts a new column of rows, made by `fill`, into the scroll area; a redraw after a rename or a
+// Puts a new column of rows, made by `fill`, into the scroll area with room under the last row for
+// the add button; a redraw after a rename or a
 // delete keeps the place the user scrolled to. Gives the rows' widget.
 QWidget *refillVocabularyRows(QScrollArea *scroll,
                               const std::function<void(QWidget *rows, QVBoxLayout *column)> &fill);
