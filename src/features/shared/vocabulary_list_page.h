@@ -46,8 +46,8 @@ PageScaffold *fillWithVocabularyPage(QWidget *page, const QString &title, AppIco
 // The rows' scroll area, filling `owner`: frameless, no horizontal bar, in the kit's list style.
 QScrollArea *addVocabularyScroll(QWidget *owner);
 // Puts a new column of rows, made by `fill`, into the scroll area with room under the last row for
-// the add button; a redraw after a rename or a
-// delete keeps the place the user scrolled to. Gives the rows' widget.
+// the add button; a redraw after a rename or a delete keeps the place the user scrolled to. Gives
+// the rows' widget.
 QWidget *refillVocabularyRows(QScrollArea *scroll,
                               const std::function<void(QWidget *rows, QVBoxLayout *column)> &fill);
 
