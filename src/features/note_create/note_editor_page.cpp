@@ -88,19 +88,9 @@ NoteEditorPage::NoteEditorPage(NoteEditorServices services, const QString &query
         column->addLayout(line);
     }
 
-    note_form::NoteFieldsSpec fields;
-    fields.titleHint = QStringLiteral("عنوان یادداشت");
-    fields.bodyHint = QStringLiteral("متن یادداشت");
-    fields.name = QStringLiteral("note");
-    fields.onTitle = [this](const QString &text) {
-        if (titleBound_) titleBound_->text = text;
-    };
-    fields.onColour = [this](const QColor &c) { holder_->add(NoteColorChosen{c}); };
-    const note_form::NoteFields made = note_form::addNoteFields(column, form_->column(), this, std::move(fields));
-    title_ = made.title;
-    body_ = made.body;
-    bodyBinding_ = made.bodyBinding;
-    colours_ = made.colours;
+    fields_ = note_form::addNoteFields(column, form_->column(), this,
+                                       {QStringLiteral("یادداشت"), QStringLiteral("note"), &titleBound_,
+                                        [this](const QColor &c) { holder_->add(NoteColorChosen{c}); }});
 
     TextOptions help;
     help.size = 16;
@@ -223,11 +213,11 @@ void NoteEditorPage::render(const NoteEditorState &s) {
     }
     if (s.titleController != titleBound_) {
         titleBound_.reset();
-        title_->setText(s.titleController ? s.titleController->text : QString());
+        fields_.title->setText(s.titleController ? s.titleController->text : QString());
         titleBound_ = s.titleController;
     }
-    bodyBinding_->bind(s.bodyController);
-    colours_->setSelectedColor(s.color);
+    fields_.bodyBinding->bind(s.bodyController);
+    fields_.colours->setSelectedColor(s.color);
     const bool started = s.status != NoteCreateStatus::open;
     date_->setText(started ? jalaliDateText(s.alarm) : QString());
     time_->setText(started ? reminderTimeText(s.alarm) : QString());

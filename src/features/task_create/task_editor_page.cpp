@@ -84,19 +84,9 @@ TaskEditorPage::TaskEditorPage(TaskEditorServices services, const QString &query
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    note_form::NoteFieldsSpec fields;
-    fields.titleHint = QStringLiteral("عنوان وظیفه");
-    fields.bodyHint = QStringLiteral("متن وظیفه");
-    fields.name = QStringLiteral("task");
-    fields.onTitle = [this](const QString &text) {
-        if (titleBound_) titleBound_->text = text;
-    };
-    fields.onColour = [this](const QColor &c) { holder_->add(TaskColorChosen{c}); };
-    const note_form::NoteFields made = note_form::addNoteFields(column, form_->column(), this, std::move(fields));
-    title_ = made.title;
-    body_ = made.body;
-    bodyBinding_ = made.bodyBinding;
-    colours_ = made.colours;
+    fields_ = note_form::addNoteFields(column, form_->column(), this,
+                                       {QStringLiteral("وظیفه"), QStringLiteral("task"), &titleBound_,
+                                        [this](const QColor &c) { holder_->add(TaskColorChosen{c}); }});
 
     TextOptions label;
     label.size = 20;
@@ -199,11 +189,11 @@ void TaskEditorPage::render(const TaskEditorState &s) {
     form_->setPageColor(page);
     if (s.titleController != titleBound_) {
         titleBound_.reset();
-        title_->setText(s.titleController ? s.titleController->text : QString());
+        fields_.title->setText(s.titleController ? s.titleController->text : QString());
         titleBound_ = s.titleController;
     }
-    bodyBinding_->bind(s.bodyController);
-    colours_->setSelectedColor(s.color);
+    fields_.bodyBinding->bind(s.bodyController);
+    fields_.colours->setSelectedColor(s.color);
 
     for (AssigneeChip *chip : chips_) chip->deleteLater();
     chips_.clear();

@@ -241,10 +241,15 @@ AppTextField *makeTitleField(const QString &hint, std::function<void(const QStri
 
 NoteFields addNoteFields(QVBoxLayout *column, QWidget *parent, QObject *owner, NoteFieldsSpec spec) {
     NoteFields f;
-    f.title = makeTitleField(spec.titleHint, std::move(spec.onTitle), parent);
+    TextControllerRef *bound = spec.titleBound;
+    f.title = makeTitleField(QStringLiteral("عنوان ") + spec.noun,
+                             [bound](const QString &text) {
+                                 if (bound && *bound) (*bound)->text = text;
+                             },
+                             parent);
     f.title->setObjectName(spec.name + QStringLiteral("Title"));
     column->addWidget(f.title);
-    f.body = makeBodyField(spec.bodyHint, parent);
+    f.body = makeBodyField(QStringLiteral("متن ") + spec.noun, parent);
     f.body->setObjectName(spec.name + QStringLiteral("Body"));
     f.bodyBinding = new BodyFieldBinding(f.body->textEdit(), owner);
     column->addWidget(f.body);

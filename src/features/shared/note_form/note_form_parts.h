@@ -94,8 +94,9 @@ AppTextField *makeBodyField(const QString &hint, QWidget *parent);
 AppTextField *makeTitleField(const QString &hint, std::function<void(const QString &)> onChanged,
                              QWidget *parent);
 
-// The title, body and colour rows both editors open with, added to `column` in that order; the
-// title and body are named <name>Title and <name>Body, the binding belongs to `owner`.
+// The title, body and colour rows both editors open with, added to `column` in that order: hints
+// "عنوان <noun>" and "متن <noun>", names <name>Title and <name>Body; the title's edits go to the
+// controller `titleBound` points at (when it holds one), the binding belongs to `owner`.
 struct NoteFields {
     AppTextField *title = nullptr;
     AppTextField *body = nullptr;
@@ -103,10 +104,9 @@ struct NoteFields {
     NoteColorRow *colours = nullptr;
 };
 struct NoteFieldsSpec {
-    QString titleHint;
-    QString bodyHint;
+    QString noun;
     QString name;
-    std::function<void(const QString &)> onTitle;
+    TextControllerRef *titleBound = nullptr;
     std::function<void(const QColor &)> onColour;
 };
 NoteFields addNoteFields(QVBoxLayout *column, QWidget *parent, QObject *owner, NoteFieldsSpec spec);
