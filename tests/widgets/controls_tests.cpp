@@ -206,6 +206,36 @@ TEST_F(AppTextTest, ALineBreakStartsANewLine) {
     EXPECT_EQ(lines[1], QStringLiteral("(اطلاعات شما داخل حساب کاربری شما محفوط خواهد ماند.)"));
 }
 
+// A left-to-right text (a web address) keeps its trailing points after its letters on every
+// line; the default right-to-left paragraph moves them before.
+TEST_F(AppTextTest, ALeftToRightTextKeepsItsOrder) {
+    const auto letterSide = [](Qt::LayoutDirection direction) {
+        TextOptions o;
+        o.size = 20;
+        o.maxLines = 2;
+        o.colour = Qt::black;
+        o.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        o.direction = direction;
+        AppText text(QStringLiteral("A") + QString(40, QLatin1Char('.')), o);
+        text.resize(600, 40);
+        QImage shot(text.size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        text.render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());
+        // The letter is the only ink in the upper part of the line; the points sit on the base.
+        int first = shot.width(), last = -1, letter = -1;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y) {
+                if (shot.pixelColor(x, y).alpha() < 128) continue;
+                first = std::min(first, x);
+                last = std::max(last, x);
+                if (y < shot.height() / 2 - 2 && letter < 0) letter = x;
+            }
+        return letter < (first + last) / 2 ? 'L' : 'R';
+    };
+    EXPECT_EQ(letterSide(Qt::LeftToRight), 'L');
+    EXPECT_EQ(letterSide(Qt::RightToLeft), 'R');
+}
+
 using ProfilePictureTest = KitTest;
 
 TEST_F(ProfilePictureTest, ChoosesWhatToShow) {

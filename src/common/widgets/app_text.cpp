@@ -32,7 +32,8 @@ QFont appFont(double size, bool bold, const QString &family) {
     return font;
 }
 
-QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines) {
+QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines,
+                        Qt::LayoutDirection direction) {
     QStringList lines;
     if (width <= 0) {
         return {text};
@@ -43,7 +44,7 @@ QStringList elidedLines(const QString &text, const QFont &font, int width, int m
     laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(laid, font);
     QTextOption option;
-    option.setTextDirection(Qt::RightToLeft);
+    option.setTextDirection(direction);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
@@ -132,7 +133,7 @@ bool AppText::hasHeightForWidth() const {
 
 int AppText::heightForWidth(int width) const {
     const int maxLines = options_.maxLines.value_or(0);
-    const QStringList lines = elidedLines(full_, font(), width, maxLines);
+    const QStringList lines = elidedLines(full_, font(), width, maxLines, options_.direction);
     return int(lines.size()) * lineSpacing(font(), options_.lineHeight);
 }
 
@@ -146,7 +147,7 @@ void AppText::paintEvent(QPaintEvent *) {
     if (maxLines == 1) {
         lines = {QFontMetrics(font()).elidedText(full_, Qt::ElideRight, area.width())};
     } else {
-        lines = elidedLines(full_, font(), area.width(), maxLines);
+        lines = elidedLines(full_, font(), area.width(), maxLines, options_.direction);
     }
     const int spacing = lineSpacing(font(), options_.lineHeight);
     const int total = int(lines.size()) * spacing;
@@ -167,7 +168,7 @@ void AppText::paintEvent(QPaintEvent *) {
     }
     for (const QString &line : lines) {
         QTextOption option(horizontal | Qt::AlignVCenter);
-        option.setTextDirection(Qt::RightToLeft);
+        option.setTextDirection(options_.direction);
         option.setWrapMode(QTextOption::NoWrap);
         p.drawText(QRectF(area.left(), y, area.width(), spacing), line, option);
         y += spacing;

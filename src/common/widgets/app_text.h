@@ -31,6 +31,8 @@ struct TextOptions {
     std::optional<double> styleFactor;
     QString key;
     std::optional<QMargins> padding;
+    // The paragraph's direction; right to left unless the text is, say, a web address.
+    Qt::LayoutDirection direction = Qt::RightToLeft;
 };
 
 // A text view; colour follows the palette when none is given. Elides after maxLines lines.
@@ -60,7 +62,8 @@ private:
 };
 
 // Lays out text in at most maxLines lines of the width, the last cut with an ellipsis.
-QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines);
+QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines,
+                        Qt::LayoutDirection direction = Qt::RightToLeft);
 
 QWidget *appText(const QString &text, const TextOptions &options = {});
 // Centred both ways in the space its parent gives it.

@@ -107,6 +107,8 @@ LinkBox *makeLinkBox(const QString &name, double textSize, QWidget *parent, AppT
     lato.maxLines = 2;
     lato.ellipsis = true;
     lato.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // A web address reads left to right on every line it wraps onto.
+    lato.direction = Qt::LeftToRight;
     auto *link = new AppText(QString(), lato, box);
     link->setLayoutDirection(Qt::LeftToRight);
     link->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
