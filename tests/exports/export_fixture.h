@@ -107,7 +107,8 @@ protected:
         const auto phone2 = input(QStringLiteral("phone_2"), QStringLiteral("customer"), QStringLiteral("تلفن دوم"));
         lift = toggle(10, QStringLiteral("facility"), QStringLiteral("آسانسور"), QStringLiteral("آسانسور بخواهد"));
         store = toggle(11, QStringLiteral("facility"), QStringLiteral("انباری"), QStringLiteral("انباری بخواهد"));
-        card(std::nullopt, 1, 50, {area, mobile2, district, name, phone2, mobile});
+        const auto city = input(QStringLiteral("city"), QStringLiteral("info"), QStringLiteral("شهر"));
+        card(std::nullopt, 1, 50, {area, mobile2, district, name, phone2, mobile, city});
         card(QStringLiteral("امکانات"), 1, 50, {}, {lift, store});
         card(std::nullopt, 5, 50, {area, code});
         card(QStringLiteral("امکانات"), 5, 50, {}, {lift, store});

@@ -274,6 +274,9 @@ TEST_F(SpreadsheetExport, FilesSheetsColumnsAndRows) {
     sale.districtNames = "ونک#,#,#,#پونک#,#,#,#";
     sale.toggles = QStringList({"facility.10", "facility.11"});
     sale.description = "توضیح";
+    db::City tehran;
+    tehran.title = QStringLiteral("تهران");
+    sale.cityId.setTargetId(local.entityBox<sync::FileRepository>().box<db::City>().put(tehran));
     put(sale);
     file(owner, 1, 51, 102);  // a villa: no cards, no row, no gap
     db::File request = file(owner, 5, 50, 103);
@@ -292,10 +295,11 @@ TEST_F(SpreadsheetExport, FilesSheetsColumnsAndRows) {
     // No members: no registrar column; the form columns from column 3, first inputs of each card
     // first, second mobile and phone left out.
     EXPECT_EQ(sheets[0].row(0), QStringList({"کد فایل", "تاریخ", "نوع معامله", "متراژ", "کد", "محله", "نام مالک",
-                                             "موبایل مالک", "ویژگی ها", "توضیحات"}));
+                                             "موبایل مالک", "شهر", "ویژگی ها", "توضیحات"}));
+    // The city column holds the title of the file's city.
     EXPECT_EQ(sheets[0].row(1), QStringList({"101", "1403/01/01", "فروش", "120", "", "ونک پونک ", "مالک",
-                                             "09121111111", "آسانسور , انباری", "توضیح"}));
-    EXPECT_EQ(sheets[0].row(2), QStringList({"103", "1403/01/01", "متقاضی خرید", "", "103", "", "", "",
+                                             "09121111111", "تهران", "آسانسور , انباری", "توضیح"}));
+    EXPECT_EQ(sheets[0].row(2), QStringList({"103", "1403/01/01", "متقاضی خرید", "", "103", "", "", "", "",
                                              "انباری بخواهد"}));
     EXPECT_EQ(sheets[0].at(3, 2), "بایگانی فروش");
     EXPECT_EQ(sheets[0].rowCount(), 4);

@@ -1,4 +1,5 @@
-// stand_in_pictures <assets folder>: writes the stand-in pictures under <assets folder>/image.
+// stand_in_pictures <assets folder>: writes the stand-in pictures under <assets folder>/image
+// and the stand-in animations under <assets folder>/lottie.
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -18,6 +19,11 @@ int main(int argc, char **argv) {
                      "stand_in_pictures: a picture could not be written (is WebP support installed?)\n");
         return 1;
     }
-    std::printf("%d pictures written\n", written);
+    const int animations = kelvaro::stand_in::writeStandInAnimations(QString::fromLocal8Bit(argv[1]));
+    if (animations < 0) {
+        std::fprintf(stderr, "stand_in_pictures: an animation could not be written\n");
+        return 1;
+    }
+    std::printf("%d pictures and %d animations written\n", written, animations);
     return 0;
 }

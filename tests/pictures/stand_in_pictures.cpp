@@ -1,6 +1,7 @@
 #include "stand_in_pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -154,6 +155,69 @@ int writeStandInPictures(const QString &assetsRoot) {
     }
     setNightMode(wasNight);
     return failed ? -1 : written;
+}
+
+QStringList standInAnimationNames() {
+    return {QStringLiteral("anim_after_rain"),       QStringLiteral("anim_archive"),
+            QStringLiteral("anim_bell"),             QStringLiteral("anim_cloud"),
+            QStringLiteral("anim_copy"),             QStringLiteral("anim_day_night"),
+            QStringLiteral("anim_delete"),           QStringLiteral("anim_delete_channel"),
+            QStringLiteral("anim_delete_district"),  QStringLiteral("anim_delete_forever"),
+            QStringLiteral("anim_delete_from_channel"), QStringLiteral("anim_delete_from_shelf"),
+            QStringLiteral("anim_delete_hashtag"),   QStringLiteral("anim_delete_shelf"),
+            QStringLiteral("anim_delete_user"),      QStringLiteral("anim_empty_chat"),
+            QStringLiteral("anim_empty_recyclebin"), QStringLiteral("anim_excel"),
+            QStringLiteral("anim_guitar"),           QStringLiteral("anim_log_out"),
+            QStringLiteral("anim_logo_roll"),        QStringLiteral("anim_logo_roll_down"),
+            QStringLiteral("anim_night_day"),        QStringLiteral("anim_reset"),
+            QStringLiteral("anim_restore"),          QStringLiteral("anim_unarchive")};
+}
+
+namespace {
+
+// One layer: a filled circle whose scale goes 60 → 100 → 60 % over two seconds. Written as
+// text: the player reads each object's "ty" before the rest, so the key order matters.
+QByteArray breathingDot(const QString &name, const QColor &colour) {
+    const QString ease = QStringLiteral(R"("i":{"x":[0.5,0.5,0.5],"y":[1,1,1]},"o":{"x":[0.5,0.5,0.5],"y":[0,0,0]})");
+    return QStringLiteral(
+               R"({"v":"5.7.4","fr":30,"ip":0,"op":60,"w":200,"h":200,"nm":"%1","ddd":0,"assets":[],)"
+               R"("layers":[{"ddd":0,"ind":1,"ty":4,"nm":"dot","sr":1,"ks":{"o":{"a":0,"k":100},)"
+               R"("r":{"a":0,"k":0},"p":{"a":0,"k":[100,100,0]},"a":{"a":0,"k":[0,0,0]},)"
+               R"("s":{"a":1,"k":[{%2,"t":0,"s":[60,60,100]},{%2,"t":30,"s":[100,100,100]},)"
+               R"({"t":60,"s":[60,60,100]}]}},"ao":0,"shapes":[{"ty":"gr","nm":"group","it":[)"
+               R"({"ty":"el","nm":"dot","d":1,"p":{"a":0,"k":[0,0]},"s":{"a":0,"k":[120,120]}},)"
+               R"({"ty":"fl","nm":"fill","c":{"a":0,"k":[%3,%4,%5,1]},"o":{"a":0,"k":100},"r":1},)"
+               R"({"ty":"tr","p":{"a":0,"k":[0,0]},"a":{"a":0,"k":[0,0]},"s":{"a":0,"k":[100,100]},)"
+               R"("r":{"a":0,"k":0},"o":{"a":0,"k":100}}]}],"ip":0,"op":60,"st":0,"bm":0}]})")
+        .arg(name, ease)
+        .arg(colour.redF(), 0, 'f', 3)
+        .arg(colour.greenF(), 0, 'f', 3)
+        .arg(colour.blueF(), 0, 'f', 3)
+        .toUtf8();
+}
+
+QColor animationColour(const QString &name) {
+    if (name.contains(QLatin1String("delete")) || name.contains(QLatin1String("log_out")) ||
+        name.contains(QLatin1String("reset")))
+        return QColor(211, 47, 47);
+    if (name.contains(QLatin1String("restore")) || name.contains(QLatin1String("unarchive")))
+        return QColor(56, 142, 60);
+    return QColor(13, 71, 161);
+}
+
+}  // namespace
+
+int writeStandInAnimations(const QString &assetsRoot) {
+    const QString folder = assetsRoot + QStringLiteral("/lottie/");
+    if (!QDir().mkpath(folder)) return -1;
+    int written = 0;
+    for (const QString &name : standInAnimationNames()) {
+        QFile out(folder + name + QStringLiteral(".json"));
+        const QByteArray json = breathingDot(name, animationColour(name));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(json) != json.size()) return -1;
+        ++written;
+    }
+    return written;
 }
 
 }  // namespace kelvaro::stand_in

@@ -20,4 +20,12 @@ QList<PictureName> standInPictureNames();
 // written, or -1 when one could not be written (no WebP support, a folder that cannot be made).
 int writeStandInPictures(const QString &assetsRoot);
 
+// The animation names the app plays (without extension).
+QStringList standInAnimationNames();
+
+// Writes a small animation for every name as "<assetsRoot>/lottie/<name>.json": a dot that
+// breathes, red for the removals, green for the returns, blue for the rest. Gives the number
+// written, or -1 when one could not be written.
+int writeStandInAnimations(const QString &assetsRoot);
+
 }  // namespace kelvaro::stand_in

@@ -19,6 +19,7 @@
 #include "features/district/district_list_page.h"
 #include "features/file_list/file_card_actions.h"
 #include "features/hashtag/hashtag_list_holder.h"
+#include "features/hashtag/hashtag_list_page.h"
 #include "features/shared/file_card.h"
 #include "features/shared/file_card_menu.h"
 #include "run_task.h"
@@ -530,3 +531,45 @@ TEST_F(VocabularyListTest, RedrawKeepsTheScrolledPlace) {
     list->setDistricts(districts);
     ASSERT_TRUE(waitUntil([&] { return bar->value() == 300; }));
 }
+
+namespace kelvaro::test {
+
+// Scrolled to the end, the last row of a long list stays clear of the floating add button.
+TEST_F(VocabularyListTest, TheAddButtonLeavesTheLastRowFree) {
+    Json districts = Json::array(), hashtags = Json::array();
+    for (int i = 0; i < 30; ++i) {
+        districts.push_back(Json{{"_id", "d" + std::to_string(i)}, {"title", "محله " + std::to_string(i)}});
+        hashtags.push_back(Json{{"_id", "h" + std::to_string(i)}, {"title", "برچسب " + std::to_string(i)}});
+    }
+    seed(districts, hashtags);
+    QWidget host;
+    host.resize(800, 600);
+    host.show();
+    auto *districtPage = new district::DistrictListPage(local, districtHolder(), &host);
+    auto *hashtagPage = new hashtag::HashtagListPage(local, hashtagHolder(), &host);
+    struct Case {
+        const char *name;
+        QWidget *page;
+        std::function<QWidget *()> lastRow;
+    };
+    for (const Case &c : std::vector<Case>{
+             {"districts", districtPage, [&]() -> QWidget * { return districtPage->list()->tiles().value(29); }},
+             {"labels", hashtagPage, [&]() -> QWidget * { return hashtagPage->list()->rows().value(29); }}}) {
+        SCOPED_TRACE(c.name);
+        c.page->resize(800, 600);
+        c.page->show();
+        c.page->raise();
+        ASSERT_TRUE(waitUntil([&] { return c.lastRow() != nullptr; }));
+        QScrollBar *bar = c.page->findChild<QScrollArea *>()->verticalScrollBar();
+        ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        auto *add = c.page->findChild<QWidget *>(QStringLiteral("vocabularyAdd"));
+        ASSERT_TRUE(add);
+        const int rowBottom = c.lastRow()->mapTo(c.page, QPoint(0, c.lastRow()->height())).y();
+        EXPECT_LE(rowBottom, add->mapTo(c.page, QPoint(0, 0)).y());
+        c.page->hide();
+    }
+}
+
+}  // namespace kelvaro::test

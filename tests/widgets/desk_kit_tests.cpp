@@ -9,6 +9,7 @@
 #include "common/widgets/asset_image.h"
 #include "common/widgets/cabinet_pictures.h"
 #include "common/widgets/form_toggle_chip.h"
+#include "common/widgets/lottie_view.h"
 #include "kit_fixture.h"
 #include "stand_in_pictures.h"
 
@@ -114,6 +115,22 @@ TEST_F(DeskKitTest, CabinetPicturesAndColoursByStyleAndBoard) {
         {1, 0xAD1457}, {5, 0xF9A825}, {6, 0xEF6C00}, {0, 0x1565C0}, {7, 0x1565C0}};
     for (auto [tint, rgb] : tints) EXPECT_EQ(wallpaperTintColour(tint), QColor::fromRgb(rgb)) << tint;
     EXPECT_EQ(wallpaperImageName("img_wall_3"), "wallpaper/img_wall_3");
+}
+
+// The demo's animations are files the player takes, each drawing its dot.
+TEST_F(DeskKitTest, TheStandInAnimationsPlay) {
+    const QString root = assetsFolder();
+    ASSERT_EQ(stand_in::writeStandInAnimations(root), int(stand_in::standInAnimationNames().size()));
+    for (const QString &name : stand_in::standInAnimationNames()) {
+        LottieView view(root + QStringLiteral("/lottie/") + name + QStringLiteral(".json"));
+        ASSERT_TRUE(view.isLoaded()) << name.toStdString();
+        view.resize(100, 100);
+        QImage shot(100, 100, QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        view.render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());
+        EXPECT_EQ(shot.pixelColor(50, 50).alpha(), 255) << name.toStdString();
+        EXPECT_EQ(shot.pixelColor(2, 2).alpha(), 0) << name.toStdString();
+    }
 }
 
 TEST_F(DeskKitTest, TheStandInPicturesLoadByDayAndByNight) {

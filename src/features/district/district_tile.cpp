@@ -15,6 +15,7 @@
 #include "data/sync/local_store.h"
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/repositories.h"
+#include "features/shared/vocabulary_list_page.h"
 
 namespace kelvaro {
 
@@ -152,7 +153,7 @@ void DistrictList::setDistricts(std::vector<db::District> districts, std::option
     rows_ = new QWidget;
     rows_->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(rows_);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, 0, 0, kVocabularyAddRoom);
     column->setSpacing(0);
     for (std::size_t i = 0; i < districts_.size(); ++i)
         column->addWidget(

@@ -14,6 +14,7 @@
 #include "data/sync/local_store.h"
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/repositories.h"
+#include "features/shared/vocabulary_list_page.h"
 
 namespace kelvaro {
 
@@ -108,7 +109,7 @@ void HashtagRowList::setHashtags(std::vector<db::Hashtag> shown) {
     rows_ = new QWidget;
     rows_->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(rows_);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, 0, 0, kVocabularyAddRoom);
     column->setSpacing(0);
     for (std::size_t i = 0; i < shown.size(); ++i)
         column->addWidget(new HashtagRow(shown[i], int(i), *local_, &openRow_, &callbacks_, rows_));

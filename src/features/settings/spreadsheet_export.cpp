@@ -318,6 +318,7 @@ QCoro::Task<SpreadsheetExportResult> exportFilesSpreadsheet(sync::LocalStore &lo
 
         // Form cards per trade, read once per sheet.
         std::map<std::int64_t, std::vector<db::FormCard>> cardsByTrade;
+        std::map<db::Id, QString> cityTitles;
         int row = 1;
         if (scope.owner) {
             for (std::uint64_t offset = 0;; offset += kFileBatch) {
@@ -353,6 +354,13 @@ QCoro::Task<SpreadsheetExportResult> exportFilesSpreadsheet(sync::LocalStore &lo
                         if (group == u"district") {
                             value = file.districtNames.value_or(QString());
                             value.replace(QStringLiteral("#,#,#,#"), QStringLiteral(" "));
+                        } else if (input->key == u"city") {
+                            // The city is a link, not a field: its title, read once per city.
+                            const db::Id cityId = file.cityId.targetId();
+                            auto known = cityTitles.find(cityId);
+                            if (known == cityTitles.end())
+                                known = cityTitles.emplace(cityId, sync::fileCityName(item)).first;
+                            value = known->second;
                         } else {
                             value = sync::fileFieldText(item, *input);
                         }

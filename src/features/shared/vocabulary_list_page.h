@@ -15,6 +15,8 @@ class RoundIconButton;
 class SearchInput;
 
 inline constexpr int kVocabularyContentWidth = 700;
+// Room under the last row so the floating add button never covers it.
+inline constexpr int kVocabularyAddRoom = 90;
 // The side margin of a body of that width: (width − 700) / 2 above 700, else none.
 int vocabularyListMargin(int width);
 
