@@ -131,7 +131,7 @@ TEST(BoundedJsonReader, SameValuesAsTheLibraryParser) {
         // keys alike in length and end bytes, one of them repeated far from its first place
         R"({"axb":1,"ayb":2,"a_b":3,"k1":0,"k2":0,"k3":0,"k4":0,"k5":0,"ayb":{"x":1},"axb":[]})",
         R"({"":1,"a":2,"":3,"aa":4,"ba":5,"ab":6})",
-        R"(["a long text of more than eight bytes with "quotes" and \ slashes \","آپارتمان " نورگیر"])",
+        R"(["a long text of more than eight bytes with \"quotes\" and \\ slashes \\","آپارتمان \" نورگیر"])",
     };
     for (const std::string &text : texts) {
         SCOPED_TRACE(text);
