@@ -183,6 +183,22 @@ TEST_F(AgencyServiceTest, NewMemberIsSentStoredAndGivenItsBindersAndCabinets) {
     EXPECT_EQ(cabinetAccess(s1), (QStringList{"z", "fr-06"}));
 }
 
+TEST_F(AgencyServiceTest, AMemberAddedAfterTheLookUpKeepsItsPicture) {
+    // The look-up by number, then the add: the stored member shows the picture the look-up showed.
+    const auto found = runTask(service.findAgentByMobile(QStringLiteral("09121110001")));
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(found->image);
+    ASSERT_TRUE(found->image->startsWith(QStringLiteral("http://"))) << found->image->toStdString();
+    sync::AgencyUserChange change;
+    change.agentId = found->serverId.value_or(QString());
+    change.access = 960;
+    const auto stored = runTask(service.submitAgencyUser(change));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->image, found->image);
+    ASSERT_TRUE(storedMember("fr-01"));
+    EXPECT_EQ(storedMember("fr-01")->image, found->image);
+}
+
 TEST_F(AgencyServiceTest, AnEditSendsOnlyTypeAndRightsAndOnlyForAStoredMember) {
     storeMember("m1", QStringLiteral("مینا"), db::AgencyUserType::agent);
     const db::Kelvaro k = storeBinder("K", QStringLiteral("زونکن"));

@@ -1,6 +1,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "common/widgets/filled_text_field.h"
@@ -26,6 +28,52 @@ TEST_F(TextFieldTest, AppTextFieldKeyboardFollowsMaxLines) {
     EXPECT_NE(multi.textEdit(), nullptr);
     four.keyboardKind = KeyboardKind::number;
     EXPECT_EQ(AppTextField(four).keyboard(), KeyboardKind::number);
+}
+
+TEST_F(TextFieldTest, MultiLineFieldRunsLinesInTheFieldsDirection) {
+    // Each line starts at the field's leading edge whatever its first character.
+    struct Case {
+        const char *name;
+        Qt::LayoutDirection direction;
+        QString text;
+    };
+    const Case cases[] = {
+        {"persian, right to left", Qt::RightToLeft, QString::fromUtf8("سلام دنیا")},
+        {"latin first, right to left", Qt::RightToLeft, QString::fromUtf8("SMS پیامک")},
+        {"digits first, right to left", Qt::RightToLeft, QString::fromUtf8("09120000001 شماره")},
+        {"latin, left to right", Qt::LeftToRight, QStringLiteral("hello")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *column = new QVBoxLayout(host.get());
+        AppTextFieldOptions o;
+        o.maxLines = 4;
+        o.minLines = 3;
+        o.direction = c.direction;
+        auto *field = new AppTextField(o, host.get());
+        column->addWidget(field);
+        field->setText(c.text);
+        QCoreApplication::processEvents();
+        QPlainTextEdit *edit = field->textEdit();
+        ASSERT_NE(edit, nullptr);
+        const QTextBlock block = edit->document()->firstBlock();
+        ASSERT_NE(block.layout(), nullptr);
+        ASSERT_GT(block.layout()->lineCount(), 0);
+        const QRectF line = block.layout()->lineAt(0).naturalTextRect();
+        const double width = edit->viewport()->width();
+        // The text is far narrower than the field: the side it keeps to shows the alignment.
+        ASSERT_LT(line.width(), width / 2);
+        const double leftGap = line.left();
+        const double rightGap = width - line.right();
+        const double edge = 2 * edit->document()->documentMargin() + 3;
+        if (c.direction == Qt::RightToLeft) {
+            EXPECT_LE(rightGap, edge) << leftGap << " " << rightGap;
+        } else {
+            EXPECT_LE(leftGap, edge) << leftGap << " " << rightGap;
+        }
+        delete field;
+        delete column;
+    }
 }
 
 TEST_F(TextFieldTest, DisabledAppTextFieldIsMutedAndTakesNoInput) {

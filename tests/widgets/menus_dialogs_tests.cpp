@@ -130,6 +130,43 @@ TEST_F(SearchDialogTest, EveryKeystrokeReachesTheCallbackAndRebuilds) {
     EXPECT_FALSE(d->searchInput()->clearButtonShown());
 }
 
+TEST_F(SearchDialogTest, RebuiltBodyIsShownAndSizedAtOnce) {
+    // The body grows on each build, by the callback the builder is handed and by rebuild().
+    int height = 100;
+    std::function<void()> again;
+    SearchDialogOptions options;
+    options.showHeader = true;
+    options.title = QString::fromUtf8("عنوان");
+    options.contentBuilder = [&](SearchDialog *, std::function<void()> rebuild) -> QWidget * {
+        again = rebuild;
+        auto *w = new QWidget;
+        w->setFixedHeight(height);
+        return w;
+    };
+    SearchDialog *d = showSearchDialog(options, host.get());
+    ASSERT_TRUE(waitOpen(d));
+    const int first = d->panel()->height();
+    struct Step {
+        const char *name;
+        bool byCallback;
+    };
+    for (const Step &step : {Step{"rebuild()", false}, Step{"builder's callback", true}}) {
+        SCOPED_TRACE(step.name);
+        const int before = d->panel()->height();
+        height += 150;
+        if (step.byCallback) {
+            again();
+        } else {
+            d->rebuild();
+        }
+        // No event loop turn in between: the panel fits the new body right away.
+        ASSERT_NE(d->content(), nullptr);
+        EXPECT_TRUE(d->content()->isVisible());
+        EXPECT_EQ(d->panel()->height(), before + 150);
+    }
+    EXPECT_EQ(d->panel()->height(), first + 300);
+}
+
 TEST_F(SearchDialogTest, BarrierTapClosesOnlyWhenAllowed) {
     for (bool dismissible : {false, true}) {
         SearchDialogOptions options;

@@ -128,6 +128,13 @@ TEST_F(Screenshots, PageWithControls) {
         auto *field = new AppTextField(f);
         field->setText(QString::fromUtf8("قفسه شمال تهران"));
         b->addWidget(field);
+        AppTextFieldOptions note;
+        note.label = QString::fromUtf8("متن پیامک");
+        note.maxLines = 3;
+        note.minLines = 2;
+        auto *multi = new AppTextField(note);
+        multi->setText(QString::fromUtf8("SMS پیامک آزمایشی\n09120000001 شماره"));
+        b->addWidget(multi);
         FilledTextFieldOptions amount;
         amount.hint = QString::fromUtf8("از");
         b->addWidget(new FilledTextField(amount));

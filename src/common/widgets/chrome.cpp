@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -264,12 +265,51 @@ PageScaffold *fillWithTitledPage(QWidget *page, const QString &title, AppIcon ic
     return fillWithPageScaffold(page, std::move(frame));
 }
 
-QWidget *contentRow(QWidget *content) {
-    auto *box = new QWidget;
+namespace {
+
+// Keeps its one row's content centred at a width at the most.
+class CentredRow : public QWidget {
+public:
+    explicit CentredRow(int maxWidth) : maxWidth_(maxWidth) {}
+
+protected:
+    void resizeEvent(QResizeEvent *event) override {
+        QWidget::resizeEvent(event);
+        const int w = event->size().width();
+        const int side = w > maxWidth_ ? (w - maxWidth_) / 2 : 0;
+        if (layout()) layout()->setContentsMargins(side, 0, side, 0);
+    }
+
+private:
+    int maxWidth_;
+};
+
+}  // namespace
+
+QWidget *contentRow(QWidget *content, int maxWidth) {
+    // Without a width the host keeps the margins itself.
+    QWidget *box = maxWidth > 0 ? new CentredRow(maxWidth) : new QWidget;
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(content);
     return box;
+}
+
+RaisedCard::RaisedCard(double radius, int inset, QMargins margins, int spacing, QWidget *parent)
+    : QWidget(parent), radius_(radius), inset_(inset) {
+    column = new QVBoxLayout(this);
+    column->setContentsMargins(margins);
+    column->setSpacing(spacing);
+    followTheme(this, [this] { update(); });
+}
+
+void RaisedCard::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(inset_, inset_, -inset_, -inset_), radius_, radius_);
+    paintShadow(p, path, 2);
+    p.fillPath(path, AppColors::surface);
 }
 
 PaneButtons::PaneButtons(QColor colour, bool desktop, QWidget *parent) : QWidget(parent) {

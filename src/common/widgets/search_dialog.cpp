@@ -258,7 +258,10 @@ void SearchDialog::rebuild() {
     }
     column_->addWidget(content_);
     if (isVisible()) {
-        relayout();
+        // A child added to a shown dialog stays hidden until the next event loop turn, and the
+        // layouts leave hidden widgets out: show it now so the panel is sized with it.
+        if (!content_->testAttribute(Qt::WA_WState_ExplicitShowHide)) content_->show();
+        fitContent();
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <cmath>
@@ -203,10 +205,32 @@ AppTextField::AppTextField(AppTextFieldOptions options, QWidget *parent)
     if (line_) {
         attachFormatters(line_, {textTransformFormat});
     }
+    applyTextDirection();
     followTheme(this, [this] { applyStyle(); });
     if (options_.padding) {
         setContentsMargins(*options_.padding);
     }
+}
+
+void AppTextField::applyTextDirection() {
+    if (!multi_) return;
+    const Qt::Alignment align =
+        (options_.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    QTextOption option = multi_->document()->defaultTextOption();
+    if (option.textDirection() == options_.direction && option.alignment() == align) return;
+    option.setTextDirection(options_.direction);
+    option.setAlignment(align);
+    multi_->document()->setDefaultTextOption(option);
+}
+
+bool AppTextField::eventFilter(QObject *watched, QEvent *event) {
+    if (multi_ && watched == multi_) {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::Show || t == QEvent::LayoutDirectionChange || t == QEvent::Polish ||
+            t == QEvent::StyleChange)
+            applyTextDirection();
+    }
+    return FieldFrame::eventFilter(watched, event);
 }
 
 QString AppTextField::text() const {
@@ -218,6 +242,7 @@ void AppTextField::setText(const QString &text) {
         line_->setText(text);
     } else {
         multi_->setPlainText(text);
+        applyTextDirection();
     }
 }
 

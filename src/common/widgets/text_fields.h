@@ -99,8 +99,14 @@ public:
     QColor outlineColour() const override;
     double cornerRadius() const override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void applyStyle();
+    // The multi-line editor's lines run in the field's direction from its leading edge, whatever
+    // their first character; the editor's own direction and polish steps may reset the option.
+    void applyTextDirection();
 
     AppTextFieldOptions options_;
     KeyboardKind keyboard_;

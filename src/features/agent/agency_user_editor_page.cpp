@@ -20,25 +20,13 @@
 #include "common/widgets/segmented_tabs.h"
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
+#include "features/shared/faint_divider.h"
 
 namespace kelvaro::agent {
 
 namespace {
 
 constexpr int kRowHeight = 44;
-
-QFrame *divider(QWidget *parent) {
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    // The theme's secondary text, faint: the divider colour alone vanishes on the page background.
-    QColor colour = AppColors::secondaryText;
-    colour.setAlpha(60);
-    pal.setColor(QPalette::Window, colour);
-    line->setPalette(pal);
-    return line;
-}
 
 QScrollArea *scrollOver(QWidget *content, QWidget *parent) {
     auto *scroll = new QScrollArea(parent);
@@ -99,7 +87,7 @@ RightsSection::RightsSection(AgencyUserEditorHolder &holder, QWidget *parent) : 
     heading.bold = true;
     column->addWidget(new AppText(kRightsHeading, heading, this));
     column->addSpacing(5);
-    column->addWidget(divider(this));
+    column->addWidget(faintDivider(this));
 
     TextOptions label;
     label.size = 16;
@@ -119,7 +107,7 @@ RightsSection::RightsSection(AgencyUserEditorHolder &holder, QWidget *parent) : 
         row->setObjectName(QStringLiteral("right_%1").arg(db::rightValue(right)));
         rows_.push_back(row);
         column->addWidget(row);
-        if (i + 1 < db::kAgencyAccessRights.size()) column->addWidget(divider(this));
+        if (i + 1 < db::kAgencyAccessRights.size()) column->addWidget(faintDivider(this));
     }
     column->addStretch(1);
 }
@@ -276,7 +264,7 @@ OptionListPage::OptionListPage(AgencyUserEditorHolder &holder, bool binders, QWi
                                  [this](bool value) { holder_->add(ChooseAllOptions{value}); }, this);
     selectAll_->setObjectName(binders ? QStringLiteral("selectAllBinders") : QStringLiteral("selectAllCabinets"));
     column->addWidget(selectAll_);
-    column->addWidget(divider(this));
+    column->addWidget(faintDivider(this));
 
     list_ = new QWidget;
     listLayout_ = new QVBoxLayout(list_);

@@ -103,13 +103,8 @@ ChannelEditorPage::ChannelEditorPage(ChannelServices services, ChannelPageHooks 
     column_ = new QVBoxLayout(content_);
     column_->setContentsMargins(10, 15, 10, 15);
     column_->setSpacing(15);
-    PageScaffoldOptions frame;
-    frame.title = kNewChannelTitle;
-    frame.actionIcon = AppIcon::televisionClassic;
-    frame.showAction = true;
-    frame.canGoBack = true;
-    frame.body = centredScroll(content_, nullptr);
-    scaffold_ = fillWithPageScaffold(this, std::move(frame));
+    scaffold_ = fillWithTitledPage(this, kNewChannelTitle, AppIcon::televisionClassic,
+                                   centredScroll(content_, nullptr));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &ChannelEditorPage::stateChanged);
     holder_->add(ChannelEditorStarted{});
 }

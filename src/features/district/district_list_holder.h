@@ -13,7 +13,7 @@
 #include "common/screen_lifecycle.h"
 #include "common/state_holder.h"
 #include "features/district/district_tile.h"
-#include "features/shared/vocabulary_list.h"
+#include "features/shared/vocabulary_list_holder.h"
 
 namespace kelvaro::sync {
 class DistrictService;
@@ -57,19 +57,17 @@ struct MergeDistricts {
 struct ReloadDistricts {};
 
 class DistrictListHolder
-    : public StateHolder<DistrictListHolder, DistrictListState, LoadDistricts, SearchDistricts,
-                         SetDistrictFileCount, SubmitDistrictName, EditDistrict, DeleteDistrict, DistrictChanged,
-                         MergeDistricts, ReloadDistricts> {
+    : public vocabulary::VocabularyListHolder<DistrictListHolder, db::District, LoadDistricts,
+                                              SearchDistricts, SetDistrictFileCount, SubmitDistrictName,
+                                              EditDistrict, DeleteDistrict, DistrictChanged, MergeDistricts,
+                                              ReloadDistricts> {
 public:
-    using Toast = std::function<void(const QString &text, bool error)>;
 
     // Loads at once and listens for "district_notify" until closed.
     DistrictListHolder(sync::LocalStore &local, std::shared_ptr<sync::DistrictService> service,
                        EventEmitter &emitter, Toast toast = {});
     ~DistrictListHolder() override;
 
-    // Drops the page's listeners, then stops publishing.
-    void closePage();
     // What the rows send: this holder's events.
     DistrictListCallbacks rowCallbacks();
 
@@ -84,13 +82,8 @@ public:
     void handle(const ReloadDistricts &);
 
 private:
-    // Emits unless the state is equal to the present one.
-    void publish(DistrictListState next);
-
     sync::LocalStore *local_;
     std::shared_ptr<sync::DistrictService> service_;
-    PageSubscriptions subscriptions_;
-    Toast toast_;
 };
 
 }  // namespace kelvaro::district

@@ -25,7 +25,7 @@
 #include "features/shared/file_card.h"
 #include "features/shared/file_card_looks.h"
 #include "features/shared/file_view.h"
-#include "network/media_upload.h"
+#include "features/shared/thread_upload.h"
 
 namespace kelvaro::file_note {
 
@@ -206,19 +206,7 @@ FileNotesPage::FileNotesPage(FileNotesServices services, const QString &query, F
     : QWidget(parent), services_(services), hooks_(std::move(hooks)), slide_(new QVariantAnimation(this)) {
     setLayoutDirection(Qt::RightToLeft);
     QPointer<FileNotesPage> self(this);
-    if (!hooks_.uploadMedia) {
-        ApiHub *hub = services_.hub;
-        sync::LocalStore *local = services_.local;
-        hooks_.uploadMedia = [hub, local](MediaUploadLinkRef link) -> QCoro::Task<std::optional<QString>> {
-            auto media = std::make_shared<MediaService>(*hub, [local]() -> std::optional<SessionTokens> {
-                if (!sync::currentUser(*local)) return std::nullopt;
-                return sync::signedInTokens(*local);
-            });
-            auto pending = uploadMediaItem(std::move(media), std::move(link), {});
-            auto address = co_await std::move(pending);
-            co_return address;
-        };
-    }
+    useSignedInUpload(hooks_, services_.hub, services_.local);
     holder_ = new FileNotesStateHolder(services_, this);
 
     body_ = new QWidget;
@@ -311,11 +299,7 @@ MessageThreadOptions FileNotesPage::threadOptions() {
     if (thread_) return o;
 
     QPointer<FileNotesPage> self(this);
-    o.media = hooks_.media;
-    o.fetchVoice = hooks_.fetchVoice;
-    o.pool = hooks_.media.pool;
-    o.recorder = hooks_.recorder;
-    o.pickFile = hooks_.pickFile;
+    applyThreadPageHooks(o, hooks_);
     o.onSend = [self](const QString &text) {
         if (self) self->holder_->add(FileNoteTextSent{text});
     };

@@ -32,15 +32,7 @@ inline constexpr int kSidePanelFrom = 1000;
 inline constexpr int kWallpaperScale = 2;
 inline const QString kNotesWallpaper = QStringLiteral("img_wall_19");
 
-struct FileNotesPageHooks {
-    media::ViewerMedia media;
-    media::AudioRecorder *recorder = nullptr;
-    VoiceFetcher fetchVoice;
-    // The composer's upload of a picked picture or video; none: the media service.
-    std::function<QCoro::Task<std::optional<QString>>(MediaUploadLinkRef link)> uploadMedia;
-    // Asks for a file to attach; none: the kit's picker.
-    std::function<void(QWidget *parent, std::function<void(const QString &path)>)> pickFile;
-};
+using FileNotesPageHooks = ThreadPageHooks;
 
 // A side panel shows beside the thread only on windows wider than this.
 bool showsFileSidePanel(int windowWidth);

@@ -12,7 +12,7 @@
 #include "common/screen_lifecycle.h"
 #include "common/state_holder.h"
 #include "features/hashtag/hashtag_row.h"
-#include "features/shared/vocabulary_list.h"
+#include "features/shared/vocabulary_list_holder.h"
 
 namespace kelvaro::sync {
 class HashtagService;
@@ -48,15 +48,14 @@ struct HashtagChanged {
 };
 
 class HashtagListHolder
-    : public StateHolder<HashtagListHolder, HashtagListState, LoadHashtags, SearchHashtags, SetHashtagFileCount,
-                         SubmitHashtagName, EditHashtag, DeleteHashtag, HashtagChanged> {
+    : public vocabulary::VocabularyListHolder<HashtagListHolder, db::Hashtag, LoadHashtags,
+                                              SearchHashtags, SetHashtagFileCount, SubmitHashtagName,
+                                              EditHashtag, DeleteHashtag, HashtagChanged> {
 public:
-    using Toast = std::function<void(const QString &text, bool error)>;
 
     HashtagListHolder(std::shared_ptr<sync::HashtagService> service, EventEmitter &emitter, Toast toast = {});
     ~HashtagListHolder() override;
 
-    void closePage();
     HashtagListCallbacks rowCallbacks();
 
     void handle(const LoadHashtags &);
@@ -68,11 +67,7 @@ public:
     void handle(const HashtagChanged &e);
 
 private:
-    void publish(HashtagListState next);
-
     std::shared_ptr<sync::HashtagService> service_;
-    PageSubscriptions subscriptions_;
-    Toast toast_;
 };
 
 }  // namespace kelvaro::hashtag

@@ -2,8 +2,6 @@
 
 #include <QPointer>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/app_folders.h"
@@ -93,35 +91,14 @@ void HashtagRow::openFiles() {
 HashtagRowList::HashtagRowList(sync::LocalStore &local, HashtagListCallbacks callbacks, QWidget *parent)
     : QWidget(parent), local_(&local), callbacks_(std::move(callbacks)) {
     setObjectName(QStringLiteral("hashtagRowList"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setStyleSheet(scrollListStyle());
-    column->addWidget(scroll_);
+    scroll_ = addVocabularyScroll(this);
 }
 
 void HashtagRowList::setHashtags(std::vector<db::Hashtag> shown) {
-    // A redraw after a rename or a delete keeps the place the user scrolled to.
-    const int scrolled = scroll_->verticalScrollBar()->value();
-    rows_ = new QWidget;
-    rows_->setAutoFillBackground(false);
-    auto *column = new QVBoxLayout(rows_);
-    column->setContentsMargins(0, 0, 0, kVocabularyAddRoom);
-    column->setSpacing(0);
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        column->addWidget(new HashtagRow(shown[i], int(i), *local_, &openRow_, &callbacks_, rows_));
-    column->addStretch(1);
-    scroll_->setWidget(rows_);
-    scroll_->viewport()->setAutoFillBackground(false);
-    if (scrolled > 0) {
-        QPointer<QScrollArea> area(scroll_);
-        QTimer::singleShot(0, scroll_, [area, scrolled] {
-            if (area) area->verticalScrollBar()->setValue(scrolled);
-        });
-    }
+    rows_ = refillVocabularyRows(scroll_, [this, &shown](QWidget *rows, QVBoxLayout *column) {
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            column->addWidget(new HashtagRow(shown[i], int(i), *local_, &openRow_, &callbacks_, rows));
+    });
 }
 
 QList<HashtagRow *> HashtagRowList::rows() const {

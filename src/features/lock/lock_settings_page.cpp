@@ -26,26 +26,9 @@ namespace {
 constexpr int kErrorMs = 2500;
 
 // An elevated card with corners of radius 5.
-class LockCard : public QWidget {
-public:
-    explicit LockCard(QWidget *parent = nullptr) : QWidget(parent) {
-        column = new QVBoxLayout(this);
-        column->setContentsMargins(4, 4, 4, 4);
-        column->setSpacing(0);
-        followTheme(this, [this] { update(); });
-    }
-    QVBoxLayout *column;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 5, 5);
-        paintShadow(p, path, 2);
-        p.fillPath(path, AppColors::surface);
-    }
-};
+RaisedCard *lockCard(QWidget *parent) {
+    return new RaisedCard(5, 2, QMargins(4, 4, 4, 4), 0, parent);
+}
 
 // A row 50 high: the title and, when given, a switch; a tap anywhere runs onTap.
 Tappable *lockRow(const QString &title, AppSwitch **switchOut, std::function<void()> onTap, QWidget *parent) {
@@ -192,15 +175,15 @@ AppLockSettingsPage::AppLockSettingsPage(sync::SettingsService settings, LockPag
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(0);
 
-    auto *lockCard = new LockCard(content_);
-    QWidget *lockRowView = lockRow(QStringLiteral("قفل برنامه"), &lockSwitch_, [this] { flipLock(); }, lockCard);
+    auto *lockBox = lockCard(content_);
+    QWidget *lockRowView = lockRow(QStringLiteral("قفل برنامه"), &lockSwitch_, [this] { flipLock(); }, lockBox);
     lockRowView->setObjectName(QStringLiteral("lockRow"));
-    lockCard->column->addWidget(lockRowView);
-    lockCard->column->addWidget(thinDivider(lockCard));
-    changeRow_ = lockRow(kChangePasscodeTitle, nullptr, [this] { changePasscode(); }, lockCard);
+    lockBox->column->addWidget(lockRowView);
+    lockBox->column->addWidget(thinDivider(lockBox));
+    changeRow_ = lockRow(kChangePasscodeTitle, nullptr, [this] { changePasscode(); }, lockBox);
     changeRow_->setObjectName(QStringLiteral("changePasscodeRow"));
-    lockCard->column->addWidget(changeRow_);
-    column->addWidget(lockCard);
+    lockBox->column->addWidget(changeRow_);
+    column->addWidget(lockBox);
     column->addSpacing(10);
     TextOptions note;
     note.size = 15;
@@ -208,7 +191,7 @@ AppLockSettingsPage::AppLockSettingsPage(sync::SettingsService settings, LockPag
     column->addWidget(new AppText(kLockNote, note, content_));
     column->addSpacing(20);
 
-    auto *fingerprint = new LockCard(content_);
+    auto *fingerprint = lockCard(content_);
     fingerprintCard_ = fingerprint;
     QPointer<AppLockSettingsController> holder(holder_.get());
     fingerprint->column->addWidget(lockRow(QStringLiteral("باز کردن با اثر انگشت"), &fingerprintSwitch_, [this, holder] {
@@ -223,7 +206,7 @@ AppLockSettingsPage::AppLockSettingsPage(sync::SettingsService settings, LockPag
     column->addWidget(fingerprintGap_);
     column->addStretch(1);
 
-    fillWithTitledPage(this, kLockSettingsTitle, AppIcon::lock, contentRow(content_));
+    fillWithTitledPage(this, kLockSettingsTitle, AppIcon::lock, contentRow(content_, 700));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &AppLockSettingsPage::stateChanged);
     stateChanged();
 }
@@ -232,12 +215,6 @@ AppLockSettingsPage::~AppLockSettingsPage() {
     if (holder_) holder_->close();
     // The gate guards this page only.
     if (gate_) gate_->deleteLater();
-}
-
-void AppLockSettingsPage::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    const int side = event->size().width() > 700 ? (event->size().width() - 700) / 2 : 0;
-    if (QWidget *box = content_->parentWidget(); box && box->layout()) box->layout()->setContentsMargins(side, 0, side, 0);
 }
 
 void AppLockSettingsPage::showEvent(QShowEvent *event) {

@@ -88,7 +88,6 @@ public:
     void changePasscode();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -18,7 +18,7 @@
 #include "common/widgets/small_controls.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/store_access.h"
-#include "network/media_upload.h"
+#include "features/shared/thread_upload.h"
 
 namespace kelvaro::message_list {
 
@@ -111,19 +111,7 @@ MessageListPage::MessageListPage(MessageListServices services, const QString &qu
     setObjectName(QStringLiteral("messageListPage"));
     setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
-    if (!hooks_.uploadMedia) {
-        ApiHub *hub = services_.hub;
-        sync::LocalStore *local = services_.local;
-        hooks_.uploadMedia = [hub, local](MediaUploadLinkRef link) -> QCoro::Task<std::optional<QString>> {
-            auto media = std::make_shared<MediaService>(*hub, [local]() -> std::optional<SessionTokens> {
-                if (!sync::currentUser(*local)) return std::nullopt;
-                return sync::signedInTokens(*local);
-            });
-            auto pending = uploadMediaItem(std::move(media), std::move(link), {});
-            auto address = co_await std::move(pending);
-            co_return address;
-        };
-    }
+    useSignedInUpload(hooks_, services_.hub, services_.local);
     holder_ = new MessageListStateHolder(services_, this);
 
     auto *column = new QVBoxLayout(this);
@@ -224,11 +212,7 @@ MessageThreadOptions MessageListPage::threadOptions() {
     if (thread_) return o;
 
     QPointer<MessageListPage> self(this);
-    o.media = hooks_.media;
-    o.fetchVoice = hooks_.fetchVoice;
-    o.pool = hooks_.media.pool;
-    o.recorder = hooks_.recorder;
-    o.pickFile = hooks_.pickFile;
+    applyThreadPageHooks(o, hooks_);
     o.onSend = [self](const QString &text) {
         if (self) self->holder_->add(TextMessageSent{text});
     };

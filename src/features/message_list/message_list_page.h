@@ -32,15 +32,7 @@ inline constexpr int kThreadColorCode = 0;
 // without a count).
 QString membersText(std::optional<qint64> count);
 
-struct MessageListPageHooks {
-    media::ViewerMedia media;
-    media::AudioRecorder *recorder = nullptr;
-    VoiceFetcher fetchVoice;
-    // The media composer's upload of its tile's item; none: the media service.
-    std::function<QCoro::Task<std::optional<QString>>(MediaUploadLinkRef link)> uploadMedia;
-    // Asks for a file to attach; none: the kit's picker.
-    std::function<void(QWidget *parent, std::function<void(const QString &path)>)> pickFile;
-};
+using MessageListPageHooks = ThreadPageHooks;
 
 // The wallpaper behind the thread: the picture repeated from the centre at its own size, the
 // palette colour of code 2 added over it at 0.9.

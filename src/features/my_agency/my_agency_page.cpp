@@ -22,6 +22,7 @@
 #include "common/widgets/toast.h"
 #include "data/db/agency_rights.h"
 #include "data/sync/account_members.h"
+#include "features/shared/faint_divider.h"
 #include "features/shared/user_search_dialog.h"
 
 namespace kelvaro::my_agency {
@@ -49,18 +50,6 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     }
 };
-
-QWidget *thinDivider(QWidget *parent) {
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    QColor colour = AppColors::secondaryText;
-    colour.setAlpha(60);
-    pal.setColor(QPalette::Window, colour);
-    line->setPalette(pal);
-    return line;
-}
 
 }  // namespace
 
@@ -254,7 +243,7 @@ void MyAgencyPage::build() {
     headRow->addWidget(nameHead_, 1);
     headRow->addWidget(typeHead_, 1);
     inner->addWidget(head);
-    inner->addWidget(thinDivider(card_));
+    inner->addWidget(faintDivider(card_));
 
     list_ = new QWidget;
     // Painted with the card's colour: a see-through list would show the page underneath.

@@ -14,6 +14,7 @@
 #include "common/text_format.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
+#include "common/widgets/titled_page.h"
 #include "common/widgets/modal_route.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
@@ -87,22 +88,9 @@ NoteEditorPage::NoteEditorPage(NoteEditorServices services, const QString &query
         column->addLayout(line);
     }
 
-    title_ = note_form::makeTitleField(QStringLiteral("عنوان یادداشت"),
-                                       [this](const QString &text) {
-                                           if (titleBound_) titleBound_->text = text;
-                                       },
-                                       form_->column());
-    title_->setObjectName(QStringLiteral("noteTitle"));
-    column->addWidget(title_);
-
-    body_ = note_form::makeBodyField(QStringLiteral("متن یادداشت"), form_->column());
-    body_->setObjectName(QStringLiteral("noteBody"));
-    bodyBinding_ = new note_form::BodyFieldBinding(body_->textEdit(), this);
-    column->addWidget(body_);
-
-    colours_ = new note_form::NoteColorRow([this](const QColor &c) { holder_->add(NoteColorChosen{c}); },
-                                           form_->column());
-    column->addWidget(colours_);
+    fields_ = note_form::addNoteFields(column, form_->column(), this,
+                                       {QStringLiteral("یادداشت"), QStringLiteral("note"), &titleBound_,
+                                        [this](const QColor &c) { holder_->add(NoteColorChosen{c}); }});
 
     TextOptions help;
     help.size = 16;
@@ -140,13 +128,8 @@ NoteEditorPage::NoteEditorPage(NoteEditorServices services, const QString &query
     column->addWidget(save_);
     column->addStretch(1);
 
-    PageScaffoldOptions frame;
-    frame.title = s.noteId ? kEditNoteTitle : kNewNoteTitle;
-    frame.actionIcon = s.noteId ? AppIcon::notebookEdit : AppIcon::notebook;
-    frame.showAction = true;
-    frame.body = form_;
-    frame.canGoBack = true;
-    scaffold_ = fillWithPageScaffold(this, std::move(frame));
+    scaffold_ = fillWithTitledPage(this, s.noteId ? kEditNoteTitle : kNewNoteTitle,
+                                   s.noteId ? AppIcon::notebookEdit : AppIcon::notebook, form_);
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &NoteEditorPage::stateChanged);
     render(s);
@@ -230,11 +213,11 @@ void NoteEditorPage::render(const NoteEditorState &s) {
     }
     if (s.titleController != titleBound_) {
         titleBound_.reset();
-        title_->setText(s.titleController ? s.titleController->text : QString());
+        fields_.title->setText(s.titleController ? s.titleController->text : QString());
         titleBound_ = s.titleController;
     }
-    bodyBinding_->bind(s.bodyController);
-    colours_->setSelectedColor(s.color);
+    fields_.bodyBinding->bind(s.bodyController);
+    fields_.colours->setSelectedColor(s.color);
     const bool started = s.status != NoteCreateStatus::open;
     date_->setText(started ? jalaliDateText(s.alarm) : QString());
     time_->setText(started ? reminderTimeText(s.alarm) : QString());

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/widgets/small_controls.h"
+#include "features/shared/note_form/note_form_parts.h"
 #include "features/note_create/note_editor_holder.h"
 
 namespace kelvaro {
@@ -61,9 +62,9 @@ public:
     NoteEditorStateHolder *holder() const { return holder_.get(); }
     PageScaffold *scaffold() const { return scaffold_; }
     QuickTitleButton *quickTitle(int index) const { return quick_[std::size_t(index)]; }
-    AppTextField *titleField() const { return title_; }
-    AppTextField *bodyField() const { return body_; }
-    note_form::NoteColorRow *colorRow() const { return colours_; }
+    AppTextField *titleField() const { return fields_.title; }
+    AppTextField *bodyField() const { return fields_.body; }
+    note_form::NoteColorRow *colorRow() const { return fields_.colours; }
     AppButton *dateButton() const { return date_; }
     AppButton *timeButton() const { return time_; }
     AppButton *saveButton() const { return save_; }
@@ -80,10 +81,7 @@ private:
     PageScaffold *scaffold_ = nullptr;
     note_form::NoteFormColumn *form_ = nullptr;
     std::array<QuickTitleButton *, 6> quick_{};
-    AppTextField *title_ = nullptr;
-    AppTextField *body_ = nullptr;
-    note_form::BodyFieldBinding *bodyBinding_ = nullptr;
-    note_form::NoteColorRow *colours_ = nullptr;
+    note_form::NoteFields fields_;
     AppButton *date_ = nullptr;
     AppButton *time_ = nullptr;
     AppButton *save_ = nullptr;

@@ -7,6 +7,7 @@
 #include "common/widgets/icons.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
+#include "common/widgets/small_controls.h"
 #include "data/sync/local_store.h"
 #include "data/sync/startup/startup_data.h"
 #include "data/sync/store_access.h"
@@ -75,43 +76,39 @@ QCoro::Task<bool> refreshAccountData(QPointer<QWidget> page, RestartServices s) 
     co_return true;
 }
 
-SheetRoute *confirmAccountRefresh(QWidget *page, RestartServices s) {
+namespace {
+
+// The settings' "are you sure" sheet: only the question, the animation and the step it runs differ.
+SheetRoute *confirmRestart(QWidget *page, const RestartServices &s, const QString &question,
+                           const QString &animation,
+                           QCoro::Task<bool> (*step)(QPointer<QWidget>, RestartServices)) {
     AppSheet sheet;
     sheet.title = kSureTitle;
-    sheet.message = kRefreshQuestion;
+    sheet.message = question;
     sheet.confirmLabel = kSureConfirm;
     sheet.secondLabel = kSureCancel;
-    sheet.animationPath = s.assetsFolder + QStringLiteral("/lottie/anim_cloud.json");
+    sheet.animationPath = s.assetsFolder + QStringLiteral("/lottie/") + animation;
     QPointer<QWidget> guard(page);
-    sheet.onConfirm = [guard, s] { refreshAccountData(guard, s); };
+    sheet.onConfirm = [guard, s, step] { step(guard, s); };
     return showAppSheet(std::move(sheet), page);
 }
 
+}  // namespace
+
+SheetRoute *confirmAccountRefresh(QWidget *page, RestartServices s) {
+    return confirmRestart(page, s, kRefreshQuestion, QStringLiteral("anim_cloud.json"), &refreshAccountData);
+}
+
 SheetRoute *confirmResetToDefaults(QWidget *page, RestartServices s) {
-    AppSheet sheet;
-    sheet.title = kSureTitle;
-    sheet.message = kResetQuestion;
-    sheet.confirmLabel = kSureConfirm;
-    sheet.secondLabel = kSureCancel;
-    sheet.animationPath = s.assetsFolder + QStringLiteral("/lottie/anim_reset.json");
-    QPointer<QWidget> guard(page);
-    sheet.onConfirm = [guard, s] { resetToDefaults(guard, s); };
-    return showAppSheet(std::move(sheet), page);
+    return confirmRestart(page, s, kResetQuestion, QStringLiteral("anim_reset.json"), &resetToDefaults);
 }
 
 SearchDialog *showRestartMenu(QWidget *page, RestartServices s) {
     SearchableDropdown menu;
     menu.title = kRestartTitle;
     menu.leading = [] { return static_cast<QWidget *>(new IconView(AppIcon::cogRefresh, 22, AppColors::accentText)); };
-    MenuEntry refresh;
-    refresh.label = kRefreshItem;
-    refresh.index = 0;
-    refresh.icon = AppIcon::cloudRefresh;
-    MenuEntry reset;
-    reset.label = kResetItem;
-    reset.index = 1;
-    reset.icon = AppIcon::databaseRefresh;
-    menu.entries = {refresh, reset};
+    menu.entries = {menuEntry(kRefreshItem, 0, AppIcon::cloudRefresh),
+                    menuEntry(kResetItem, 1, AppIcon::databaseRefresh)};
     QPointer<QWidget> guard(page);
     menu.onSelected = [guard, s](int index) {
         if (!guard) return;

@@ -1,6 +1,5 @@
 #include "features/shared/file_card_menu.h"
 
-#include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -10,6 +9,7 @@
 #include <algorithm>
 
 #include "common/widgets/app_text.h"
+#include "common/widgets/menu_pop_in.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/popup_menu.h"
 #include "common/widgets/search_dialog.h"
@@ -19,19 +19,6 @@
 namespace kelvaro::file_list {
 
 namespace {
-
-const QEasingCurve &easeInOutCubic() {
-    static const QEasingCurve curve = [] {
-        QEasingCurve c(QEasingCurve::BezierSpline);
-        c.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-        return c;
-    }();
-    return curve;
-}
-
-double lerp(double a, double b, double t) {
-    return a + (b - a) * t;
-}
 
 constexpr int kEntryHeight = 49;
 
@@ -106,9 +93,7 @@ double fileCardMenuTop(double cardTop, double cardHeight, int entries, double me
 }
 
 double fileCardMenuPopScale(double elapsedMs) {
-    const double first = easeInOutCubic().valueForProgress(std::clamp(elapsedMs / 90.0, 0.0, 1.0));
-    const double second = easeInOutCubic().valueForProgress(std::clamp((elapsedMs - 90.0) / 90.0, 0.0, 1.0));
-    return lerp(0.8, 1.05, first) * lerp(1.0, 0.95, second);
+    return overlayMenuPopScale(elapsedMs);
 }
 
 FileCardPopupMenu *FileCardPopupMenu::show(QWidget *context, FileCardMenuOptions options) {

@@ -95,6 +95,28 @@ QString leftToRight(const QString &address) {
     return address.isEmpty() ? address : QChar(0x202A) + address + QChar(0x202C);
 }
 
+// The rounded box the address stands in: Lato at the size, two lines at the most, left to right.
+LinkBox *makeLinkBox(const QString &name, double textSize, QWidget *parent, AppText **text) {
+    auto *box = new LinkBox(parent);
+    box->setObjectName(name);
+    auto *boxCol = new QVBoxLayout(box);
+    boxCol->setContentsMargins(15, 10, 15, 10);
+    TextOptions lato;
+    lato.fontFamily = QStringLiteral("Lato");
+    lato.size = textSize;
+    lato.maxLines = 2;
+    lato.ellipsis = true;
+    lato.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    auto *link = new AppText(QString(), lato, box);
+    link->setLayoutDirection(Qt::LeftToRight);
+    link->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    link->setWordWrap(true);
+    link->setTextInteractionFlags(Qt::NoTextInteraction);
+    boxCol->addWidget(link);
+    *text = link;
+    return box;
+}
+
 }  // namespace
 
 void setPublishedListingEditor(PublishedListingEditor editor) {
@@ -135,22 +157,7 @@ PublicLinkSheetView::PublicLinkSheetView(std::shared_ptr<PublicLinkSheet> sheet,
     auto *lc = new QVBoxLayout(links_);
     lc->setContentsMargins(0, 15, 0, 0);
     lc->setSpacing(15);
-    linkBox_ = new LinkBox(links_);
-    linkBox_->setObjectName(QStringLiteral("publicLinkBox"));
-    auto *boxCol = new QVBoxLayout(linkBox_);
-    boxCol->setContentsMargins(15, 10, 15, 10);
-    TextOptions lato;
-    lato.fontFamily = QStringLiteral("Lato");
-    lato.size = 22;
-    lato.maxLines = 2;
-    lato.ellipsis = true;
-    lato.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    link_ = new AppText(QString(), lato, linkBox_);
-    link_->setLayoutDirection(Qt::LeftToRight);
-    link_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    link_->setWordWrap(true);
-    link_->setTextInteractionFlags(Qt::NoTextInteraction);
-    boxCol->addWidget(link_);
+    linkBox_ = makeLinkBox(QStringLiteral("publicLinkBox"), 22, links_, &link_);
     lc->addWidget(linkBox_);
 
     auto pair = [this, lc](AppButton *first, AppButton *second) {
@@ -311,22 +318,7 @@ PrivateLinkSheetView::PrivateLinkSheetView(std::shared_ptr<PrivateLinkSheet> she
     col->addWidget(details_, 0, Qt::AlignHCenter);
     col->addSpacing(15);
 
-    linkBox_ = new LinkBox(this);
-    linkBox_->setObjectName(QStringLiteral("privateLinkBox"));
-    auto *boxCol = new QVBoxLayout(linkBox_);
-    boxCol->setContentsMargins(15, 10, 15, 10);
-    TextOptions lato;
-    lato.fontFamily = QStringLiteral("Lato");
-    lato.size = 20;
-    lato.maxLines = 2;
-    lato.ellipsis = true;
-    lato.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    link_ = new AppText(QString(), lato, linkBox_);
-    link_->setLayoutDirection(Qt::LeftToRight);
-    link_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    link_->setWordWrap(true);
-    link_->setTextInteractionFlags(Qt::NoTextInteraction);
-    boxCol->addWidget(link_);
+    linkBox_ = makeLinkBox(QStringLiteral("privateLinkBox"), 20, this, &link_);
     col->addWidget(linkBox_);
     col->addSpacing(15);
 

@@ -1,8 +1,14 @@
 #include "features/shared/vocabulary_list_page.h"
 
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include "common/widgets/chrome.h"
+#include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
 
@@ -64,6 +70,39 @@ PageScaffold *fillWithVocabularyPage(QWidget *page, const QString &title, AppIco
     frame.body = body;
     frame.canGoBack = true;
     return fillWithPageScaffold(page, std::move(frame));
+}
+
+QScrollArea *addVocabularyScroll(QWidget *owner) {
+    auto *column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(owner);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(scrollListStyle());
+    column->addWidget(scroll);
+    return scroll;
+}
+
+QWidget *refillVocabularyRows(QScrollArea *scroll,
+                              const std::function<void(QWidget *rows, QVBoxLayout *column)> &fill) {
+    const int scrolled = scroll->verticalScrollBar()->value();
+    auto *rows = new QWidget;
+    rows->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, kVocabularyAddRoom);
+    column->setSpacing(0);
+    fill(rows, column);
+    column->addStretch(1);
+    scroll->setWidget(rows);
+    scroll->viewport()->setAutoFillBackground(false);
+    if (scrolled > 0) {
+        QPointer<QScrollArea> area(scroll);
+        QTimer::singleShot(0, scroll, [area, scrolled] {
+            if (area) area->verticalScrollBar()->setValue(scrolled);
+        });
+    }
+    return rows;
 }
 
 }  // namespace kelvaro

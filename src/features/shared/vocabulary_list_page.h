@@ -8,6 +8,9 @@
 
 #include "common/widgets/icons.h"
 
+class QScrollArea;
+class QVBoxLayout;
+
 namespace kelvaro {
 
 class PageScaffold;
@@ -39,5 +42,13 @@ private:
 };
 
 PageScaffold *fillWithVocabularyPage(QWidget *page, const QString &title, AppIcon icon, QWidget *body);
+
+// The rows' scroll area, filling `owner`: frameless, no horizontal bar, in the kit's list style.
+QScrollArea *addVocabularyScroll(QWidget *owner);
+// Puts a new column of rows, made by `fill`, into the scroll area with room under the last row for
+// the add button; a redraw after a rename or a delete keeps the place the user scrolled to. Gives
+// the rows' widget.
+QWidget *refillVocabularyRows(QScrollArea *scroll,
+                              const std::function<void(QWidget *rows, QVBoxLayout *column)> &fill);
 
 }  // namespace kelvaro

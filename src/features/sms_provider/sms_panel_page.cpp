@@ -32,26 +32,9 @@ constexpr double kDialogWidth = 550;
 const AppIcon kSmsIcon = AppIcon::messageBulleted;
 
 // A raised card with rounded corners.
-class PanelCard : public QWidget {
-public:
-    explicit PanelCard(QWidget *parent = nullptr) : QWidget(parent) {
-        column = new QVBoxLayout(this);
-        column->setContentsMargins(14, 12, 14, 12);
-        column->setSpacing(8);
-        followTheme(this, [this] { update(); });
-    }
-    QVBoxLayout *column;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 10, 10);
-        paintShadow(p, path, 2);
-        p.fillPath(path, AppColors::surface);
-    }
-};
+RaisedCard *panelCard(QWidget *parent = nullptr) {
+    return new RaisedCard(10, 3, QMargins(14, 12, 14, 12), 8, parent);
+}
 
 AppButton *button(const QString &text, std::function<void()> onTap, QWidget *parent, double height = 45) {
     AppButtonOptions o;
@@ -139,14 +122,6 @@ AppTextField *field(const QString &label, const QString &value, int minLines, in
         QObject::connect(f->lineEdit(), &QLineEdit::textChanged, f, [onChanged](const QString &t) { onChanged(t); });
     }
     return f;
-}
-
-// Builds the dialog's body anew and sizes the panel to it once the new body is shown.
-void rebuildBody(SearchDialog *dialog) {
-    if (!dialog) return;
-    dialog->rebuild();
-    if (dialog->content()) dialog->content()->show();
-    dialog->fitContent();
 }
 
 SearchDialogOptions dialogOptions(const QString &title, AppIcon icon) {
@@ -297,7 +272,7 @@ SmsPanelPage::SmsPanelPage(SmsPanelPageServices services, QWidget *parent)
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(10);
 
-    auto *card = new PanelCard(content_box_);
+    auto *card = panelCard(content_box_);
     activeLine_ = text(QString(), 17, card, true);
     activeLine_->setObjectName(QStringLiteral("activePanelLine"));
     card->column->addWidget(activeLine_);
@@ -325,7 +300,7 @@ SmsPanelPage::SmsPanelPage(SmsPanelPageServices services, QWidget *parent)
     scroll_->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll_, 1);
 
-    fillWithTitledPage(this, kSmsPanelTitle, kSmsIcon, contentRow(content_box_));
+    fillWithTitledPage(this, kSmsPanelTitle, kSmsIcon, contentRow(content_box_, kMaxWidth));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &SmsPanelPage::stateChanged);
     stateChanged();
 }
@@ -345,14 +320,6 @@ void SmsPanelPage::forgetCredentials() {
     username_.clear();
     password_.clear();
     sender_.clear();
-}
-
-void SmsPanelPage::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    const int side = event->size().width() > kMaxWidth ? (event->size().width() - kMaxWidth) / 2 : 0;
-    if (QWidget *box = content_box_->parentWidget(); box && box->layout()) {
-        box->layout()->setContentsMargins(side, 0, side, 0);
-    }
 }
 
 void SmsPanelPage::showTab(int index) {
@@ -395,7 +362,7 @@ void SmsPanelPage::rebuildList() {
 }
 
 QWidget *SmsPanelPage::templateCard(const SmsTemplate &t, bool personal) {
-    auto *card = new PanelCard;
+    auto *card = panelCard();
     card->setObjectName(QStringLiteral("templateCard"));
     auto *head = new QHBoxLayout;
     auto *title = text(t.subject.value_or(QString()), 16, card, true);
@@ -558,7 +525,9 @@ void SmsPanelPage::openProviderDialog() {
     SearchDialogOptions options = dialogOptions(kSmsPanelTitle, kSmsIcon);
     options.contentBuilder = [this](SearchDialog *dialog, std::function<void()>) {
         QPointer<SearchDialog> d(dialog);
-        return providerBody([d] { rebuildBody(d); }, [d] {
+        return providerBody([d] {
+            if (d) d->rebuild();
+        }, [d] {
             if (d) d->close();
         });
     };
@@ -662,7 +631,9 @@ void SmsPanelPage::openBulkDialog(const SmsTemplate &t) {
     SearchDialogOptions options = dialogOptions(QStringLiteral("ارسال پیامک انبوه"), kSmsIcon);
     options.contentBuilder = [this](SearchDialog *dialog, std::function<void()>) {
         QPointer<SearchDialog> d(dialog);
-        return bulkBody([d] { rebuildBody(d); }, [d] {
+        return bulkBody([d] {
+            if (d) d->rebuild();
+        }, [d] {
             if (d) d->close();
         });
     };
@@ -671,7 +642,7 @@ void SmsPanelPage::openBulkDialog(const SmsTemplate &t) {
 
 void SmsPanelPage::addRole(std::int64_t kind) {
     const QStringList mobiles = services_.contactMobiles ? services_.contactMobiles(kind) : QStringList();
-    if (appendNumbers(numbers_, mobiles) > 0 && openDialog()) rebuildBody(openDialog());
+    if (appendNumbers(numbers_, mobiles) > 0 && openDialog()) openDialog()->rebuild();
 }
 
 void SmsPanelPage::submitNumber(const QString &typed) {
@@ -679,7 +650,7 @@ void SmsPanelPage::submitNumber(const QString &typed) {
     prependNumber(numbers_, typed);
     numberInput_.clear();
     refocusNumber_ = true;
-    if (openDialog()) rebuildBody(openDialog());
+    if (openDialog()) openDialog()->rebuild();
 }
 
 void SmsPanelPage::openNumberList() {
@@ -692,7 +663,7 @@ void SmsPanelPage::openNumberList() {
     options.leading = [] { return new IconView(AppIcon::viewList, 22, AppColors::accentText); };
     options.contentBuilder = [this](SearchDialog *, std::function<void()>) {
         return new PhoneNumberListView(&numbers_, [this] {
-            if (openDialog()) rebuildBody(openDialog());
+            if (openDialog()) openDialog()->rebuild();
         });
     };
     numberList_ = showSearchDialog(std::move(options), openDialog() ? static_cast<QWidget *>(openDialog()) : this);

@@ -124,9 +124,6 @@ public:
     // The content input of the open template dialog; none when none is open.
     TemplateTextBinding *contentBinding() const { return content_.data(); }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void stateChanged();
     void rebuildList();

@@ -6,7 +6,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextOption>
 
 namespace kelvaro::sms {
 
@@ -81,22 +80,8 @@ TemplateTextBinding::TemplateTextBinding(QPlainTextEdit *edit, bool normalise, Q
     setText(QString());
 }
 
-void TemplateTextBinding::applyDirection() {
-    // Lines run right to left from the right edge whatever their first character; the
-    // widget's own direction and polish steps may set the document's option again.
-    QTextOption option = edit_->document()->defaultTextOption();
-    if (option.textDirection() == Qt::RightToLeft && option.alignment() == (Qt::AlignRight | Qt::AlignAbsolute)) return;
-    option.setTextDirection(Qt::RightToLeft);
-    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    edit_->document()->setDefaultTextOption(option);
-}
-
 bool TemplateTextBinding::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edit_ && event->type() == QEvent::FocusIn) hadCaret_ = true;
-    if (watched == edit_ && (event->type() == QEvent::Show || event->type() == QEvent::LayoutDirectionChange ||
-                             event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)) {
-        applyDirection();
-    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -129,7 +114,6 @@ void TemplateTextBinding::show(int caret) {
     }
     updating_ = true;
     if (edit_->toPlainText() != display_) edit_->setPlainText(display_);
-    applyDirection();
     QTextCursor cursor = edit_->textCursor();
     cursor.setPosition(displayPos(caret));
     edit_->setTextCursor(cursor);

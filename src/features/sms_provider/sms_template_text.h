@@ -57,7 +57,6 @@ protected:
 
 private:
     void widgetChanged();
-    void applyDirection();
     void show(int caret);
     int modelPos(int displayPos) const;
     int displayPos(int modelPos) const;

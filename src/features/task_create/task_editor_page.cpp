@@ -12,6 +12,7 @@
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
+#include "common/widgets/titled_page.h"
 #include "common/widgets/multi_select_sheet.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/text_fields.h"
@@ -83,22 +84,9 @@ TaskEditorPage::TaskEditorPage(TaskEditorServices services, const QString &query
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    title_ = note_form::makeTitleField(QStringLiteral("عنوان وظیفه"),
-                                       [this](const QString &text) {
-                                           if (titleBound_) titleBound_->text = text;
-                                       },
-                                       form_->column());
-    title_->setObjectName(QStringLiteral("taskTitle"));
-    column->addWidget(title_);
-
-    body_ = note_form::makeBodyField(QStringLiteral("متن وظیفه"), form_->column());
-    body_->setObjectName(QStringLiteral("taskBody"));
-    bodyBinding_ = new note_form::BodyFieldBinding(body_->textEdit(), this);
-    column->addWidget(body_);
-
-    colours_ = new note_form::NoteColorRow([this](const QColor &c) { holder_->add(TaskColorChosen{c}); },
-                                           form_->column());
-    column->addWidget(colours_);
+    fields_ = note_form::addNoteFields(column, form_->column(), this,
+                                       {QStringLiteral("وظیفه"), QStringLiteral("task"), &titleBound_,
+                                        [this](const QColor &c) { holder_->add(TaskColorChosen{c}); }});
 
     TextOptions label;
     label.size = 20;
@@ -144,13 +132,8 @@ TaskEditorPage::TaskEditorPage(TaskEditorServices services, const QString &query
     column->addWidget(save_);
     column->addStretch(1);
 
-    PageScaffoldOptions frame;
-    frame.title = s.taskId ? kEditTaskTitle : kNewTaskTitle;
-    frame.actionIcon = AppIcon::notebookCheck;
-    frame.showAction = true;
-    frame.body = form_;
-    frame.canGoBack = true;
-    scaffold_ = fillWithPageScaffold(this, std::move(frame));
+    scaffold_ = fillWithTitledPage(this, s.taskId ? kEditTaskTitle : kNewTaskTitle, AppIcon::notebookCheck,
+                                   form_);
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &TaskEditorPage::stateChanged);
     render(s);
@@ -206,11 +189,11 @@ void TaskEditorPage::render(const TaskEditorState &s) {
     form_->setPageColor(page);
     if (s.titleController != titleBound_) {
         titleBound_.reset();
-        title_->setText(s.titleController ? s.titleController->text : QString());
+        fields_.title->setText(s.titleController ? s.titleController->text : QString());
         titleBound_ = s.titleController;
     }
-    bodyBinding_->bind(s.bodyController);
-    colours_->setSelectedColor(s.color);
+    fields_.bodyBinding->bind(s.bodyController);
+    fields_.colours->setSelectedColor(s.color);
 
     for (AssigneeChip *chip : chips_) chip->deleteLater();
     chips_.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/widgets/small_controls.h"
+#include "features/shared/note_form/note_form_parts.h"
 #include "features/task_create/task_editor_holder.h"
 
 class QGridLayout;
@@ -58,9 +59,9 @@ public:
 
     TaskEditorStateHolder *holder() const { return holder_.get(); }
     PageScaffold *scaffold() const { return scaffold_; }
-    AppTextField *titleField() const { return title_; }
-    AppTextField *bodyField() const { return body_; }
-    note_form::NoteColorRow *colorRow() const { return colours_; }
+    AppTextField *titleField() const { return fields_.title; }
+    AppTextField *bodyField() const { return fields_.body; }
+    note_form::NoteColorRow *colorRow() const { return fields_.colours; }
     const std::vector<AssigneeChip *> &chips() const { return chips_; }
     QScrollArea *chipArea() const { return chipArea_; }
     AppButton *assignButton() const { return assign_; }
@@ -76,10 +77,7 @@ private:
     std::unique_ptr<TaskEditorStateHolder> holder_;
     PageScaffold *scaffold_ = nullptr;
     note_form::NoteFormColumn *form_ = nullptr;
-    AppTextField *title_ = nullptr;
-    AppTextField *body_ = nullptr;
-    note_form::BodyFieldBinding *bodyBinding_ = nullptr;
-    note_form::NoteColorRow *colours_ = nullptr;
+    note_form::NoteFields fields_;
     QScrollArea *chipArea_ = nullptr;
     QWidget *chipBox_ = nullptr;
     QGridLayout *chipGrid_ = nullptr;

@@ -24,6 +24,12 @@ module.exports = function (api) {
   const exactly = (b, keys) => b !== null && typeof b === 'object' && !Array.isArray(b) &&
     Object.keys(b).length === keys.length && keys.every((k) => k in b);
 
+  // The directory keeps pictures as "{base}…": the member carries the address the look-up gave.
+  function baseOf(ctx) {
+    const scoped = ctx.state.name && ctx.state.name !== 'default' ? `t/${encodeURIComponent(ctx.state.name)}/` : '';
+    return `http://${ctx.headers.host}/${scoped}`;
+  }
+
   function records(state) {
     return ((state.data.initial || {}).records) || {};
   }
@@ -96,7 +102,7 @@ module.exports = function (api) {
     const list = members(ctx.state);
     if (list[b.agent_id]) return api.fail(409, 'این کاربر در حال حاضر عضو بنگاه است');
     const ref = { _id: user._id, mobile: user.mobile, name_family: user.name_family };
-    if (isText(user.profile_image)) ref.profile_image = user.profile_image;
+    if (isText(user.profile_image)) ref.profile_image = user.profile_image.replace('{base}', baseOf(ctx));
     const member = {
       agent_ref: ref, access: b.access, type: b.type, status: { type: 1, text: 'فعال' },
       device: [], date: { create: Date.now() }, reset: [],

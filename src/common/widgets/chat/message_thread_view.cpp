@@ -37,6 +37,14 @@ std::map<ThreadMessageKind, ThreadItemMaker> chatItemMakers() {
             {ThreadMessageKind::audio, makeVoiceMessageBubble}};
 }
 
+void applyThreadPageHooks(MessageThreadOptions &options, const ThreadPageHooks &hooks) {
+    options.media = hooks.media;
+    options.fetchVoice = hooks.fetchVoice;
+    options.pool = hooks.media.pool;
+    options.recorder = hooks.recorder;
+    options.pickFile = hooks.pickFile;
+}
+
 MessageThreadOptions chatThreadOptions() {
     MessageThreadOptions o;
     o.makers = chatItemMakers();

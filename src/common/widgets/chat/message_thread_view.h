@@ -78,6 +78,19 @@ struct MessageThreadOptions {
     bool disposePlayersOnClose = false;
 };
 
+// What a page hosting a thread is handed for it: the media, voice and recorder the bubbles and
+// input bar use, the composer's upload of a picked item, and the file picker (none: the kit's).
+struct ThreadPageHooks {
+    media::ViewerMedia media;
+    media::AudioRecorder *recorder = nullptr;
+    VoiceFetcher fetchVoice;
+    std::function<QCoro::Task<std::optional<QString>>(MediaUploadLinkRef link)> uploadMedia;
+    std::function<void(QWidget *parent, std::function<void(const QString &path)>)> pickFile;
+};
+
+// Hands the page's media, voice, recorder and picker to the thread; the players' pool is the media's.
+void applyThreadPageHooks(MessageThreadOptions &options, const ThreadPageHooks &hooks);
+
 // The chat's defaults: its makers, the date chips, no other authors' pictures or names, players
 // disposed on close. The host fills in messages, author, may-post, callbacks and media.
 MessageThreadOptions chatThreadOptions();

@@ -1,6 +1,5 @@
 #include "features/shared/binders/binder_menu.h"
 
-#include <QEasingCurve>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,6 +13,7 @@
 #include "common/app_folders.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/cabinet_pictures.h"
+#include "common/widgets/menu_pop_in.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/popup_menu.h"
 #include "common/widgets/search_dialog.h"
@@ -26,19 +26,6 @@
 namespace kelvaro::binders {
 
 namespace {
-
-const QEasingCurve &easeInOutCubic() {
-    static const QEasingCurve curve = [] {
-        QEasingCurve c(QEasingCurve::BezierSpline);
-        c.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-        return c;
-    }();
-    return curve;
-}
-
-double lerp(double a, double b, double t) {
-    return a + (b - a) * t;
-}
 
 QString joinWords(const QStringList &words) {
     QStringList kept;
@@ -219,9 +206,7 @@ void BinderTileMenu::removeNow() {
 }
 
 double BinderTileMenu::popScale(double elapsedMs) {
-    const double first = easeInOutCubic().valueForProgress(std::clamp(elapsedMs / 90.0, 0.0, 1.0));
-    const double second = easeInOutCubic().valueForProgress(std::clamp((elapsedMs - 90.0) / 90.0, 0.0, 1.0));
-    return lerp(0.8, 1.05, first) * lerp(1.0, 0.95, second);
+    return overlayMenuPopScale(elapsedMs);
 }
 
 QRect BinderTileMenu::panelRect() const {

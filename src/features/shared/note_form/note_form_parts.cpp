@@ -239,4 +239,23 @@ AppTextField *makeTitleField(const QString &hint, std::function<void(const QStri
     return field;
 }
 
+NoteFields addNoteFields(QVBoxLayout *column, QWidget *parent, QObject *owner, NoteFieldsSpec spec) {
+    NoteFields f;
+    TextControllerRef *bound = spec.titleBound;
+    f.title = makeTitleField(QStringLiteral("عنوان ") + spec.noun,
+                             [bound](const QString &text) {
+                                 if (bound && *bound) (*bound)->text = text;
+                             },
+                             parent);
+    f.title->setObjectName(spec.name + QStringLiteral("Title"));
+    column->addWidget(f.title);
+    f.body = makeBodyField(QStringLiteral("متن ") + spec.noun, parent);
+    f.body->setObjectName(spec.name + QStringLiteral("Body"));
+    f.bodyBinding = new BodyFieldBinding(f.body->textEdit(), owner);
+    column->addWidget(f.body);
+    f.colours = new NoteColorRow(std::move(spec.onColour), parent);
+    column->addWidget(f.colours);
+    return f;
+}
+
 }  // namespace kelvaro::note_form

@@ -14,6 +14,7 @@
 #include "common/text_controller.h"
 
 class QPlainTextEdit;
+class QVBoxLayout;
 
 namespace kelvaro {
 class AppTextField;
@@ -92,5 +93,22 @@ AppTextField *makeBodyField(const QString &hint, QWidget *parent);
 // A one-line title field, text centred at size 22.
 AppTextField *makeTitleField(const QString &hint, std::function<void(const QString &)> onChanged,
                              QWidget *parent);
+
+// The title, body and colour rows both editors open with, added to `column` in that order: hints
+// "عنوان <noun>" and "متن <noun>", names <name>Title and <name>Body; the title's edits go to the
+// controller `titleBound` points at (when it holds one), the binding belongs to `owner`.
+struct NoteFields {
+    AppTextField *title = nullptr;
+    AppTextField *body = nullptr;
+    BodyFieldBinding *bodyBinding = nullptr;
+    NoteColorRow *colours = nullptr;
+};
+struct NoteFieldsSpec {
+    QString noun;
+    QString name;
+    TextControllerRef *titleBound = nullptr;
+    std::function<void(const QColor &)> onColour;
+};
+NoteFields addNoteFields(QVBoxLayout *column, QWidget *parent, QObject *owner, NoteFieldsSpec spec);
 
 }  // namespace kelvaro::note_form
