@@ -87,10 +87,11 @@ struct OurStore {
     std::map<std::string, obx_schema_id> prop;
     std::string folder;
 
-    OurStore() {
-        folder = benchFolder("store");
+    explicit OurStore(bool sync = true) {
+        folder = benchFolder(sync ? "store" : "store-nosync");
         StoreOptions options;
         options.directory = folder;
+        options.syncOnCommit = sync;
         options.model = buildObxModel(kelvaro::db::buildDbModel());
         store = Store::open(std::move(options));
         files = &store->box("File");
@@ -289,6 +290,7 @@ void BM_Store_PutBatches(benchmark::State &state) {
     double best = 1e9;
     for (auto _ : state) {
         state.PauseTiming();
+        rows();  // made before timing, as for the SQLite lines
         auto s = std::make_unique<OurStore>();
         state.ResumeTiming();
         best = std::min(best, timeOnce([&] { s->putAll(); }));
@@ -297,6 +299,23 @@ void BM_Store_PutBatches(benchmark::State &state) {
         state.ResumeTiming();
     }
     record(state, "put all in batches of 500", best);
+}
+
+// The same puts without waiting for the disk: what the store's own work costs, the rest of
+// the line above is the durable commits' wait.
+void BM_Store_PutBatchesNoSync(benchmark::State &state) {
+    double best = 1e9;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rows();
+        auto s = std::make_unique<OurStore>(false);
+        state.ResumeTiming();
+        best = std::min(best, timeOnce([&] { s->putAll(); }));
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    record(state, "put all in batches of 500, commits not synced", best);
 }
 
 void BM_Sqlite_PutBatches(benchmark::State &state) {
@@ -590,6 +609,7 @@ void BM_SqliteTuned_FirstPageByDate(benchmark::State &state) {
 }
 
 BENCHMARK(BM_Store_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Store_PutBatchesNoSync)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sqlite_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteTuned_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Store_GetById)->Unit(benchmark::kMicrosecond);

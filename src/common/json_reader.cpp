@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <tuple>
 #include <utility>
@@ -19,6 +20,13 @@ struct TextScan {
     bool readsOtherwise = false;
 };
 
+// Whether any byte of w is b.
+inline bool hasByte(std::uint64_t w, unsigned char b) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const std::uint64_t x = w ^ (kOnes * b);
+    return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
 // One pass over the text, counting brackets outside strings; stops once the depth passes
 // `stopAbove`. A malformed text gives some result, never an error.
 TextScan scanText(std::string_view text, std::size_t stopAbove) {
@@ -27,6 +35,16 @@ TextScan scanText(std::string_view text, std::size_t stopAbove) {
     std::size_t depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < n; ++i) {
+        if (inString) {
+            // Eight bytes at a time up to the next quote or backslash.
+            while (i + 8 <= n) {
+                std::uint64_t w;
+                std::memcpy(&w, text.data() + i, 8);
+                if (hasByte(w, '"') || hasByte(w, '\\')) break;
+                i += 8;
+            }
+            if (i >= n) break;
+        }
         const char c = text[i];
         if (inString) {
             if (c == '"') {
@@ -204,9 +222,20 @@ bool copyValue(simdjson::dom::element element, Json &out) {
             out = Json::object();
             auto &members = out.get_ref<Json::object_t &>();
             members.reserve(object.size());
+            // One bit per (length, first byte, last byte): a key whose bit is clear is new,
+            // so most members are added without comparing keys.
+            std::uint64_t seen = 0;
             for (const simdjson::dom::key_value_pair member : object) {
-                auto it = std::find_if(members.begin(), members.end(),
-                                       [&](const auto &m) { return m.first == member.key; });
+                const std::string_view key = member.key;
+                const std::uint64_t bit =
+                    std::uint64_t(1) << ((key.size() * 7 + (key.empty() ? 0 : unsigned(key.front()) * 3 +
+                                                                             unsigned(key.back()))) &
+                                         63);
+                auto it = members.end();
+                if (seen & bit)
+                    it = std::find_if(members.begin(), members.end(),
+                                      [&](const auto &m) { return m.first == key; });
+                seen |= bit;
                 if (it == members.end()) {
                     // Made in place: the members were reserved, so no reference moves.
                     members.emplace_back(std::piecewise_construct, std::forward_as_tuple(member.key),

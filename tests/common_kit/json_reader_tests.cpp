@@ -90,6 +90,13 @@ TEST(BoundedJsonReader, DepthCountsBracketsOutsideStrings) {
     EXPECT_EQ(jsonNestingDepth("[]"), 1u);
     EXPECT_EQ(jsonNestingDepth(R"({"a":[1,{"b":"]]]"}],"c":[]})"), 3u);
     EXPECT_EQ(jsonNestingDepth(R"(["\"[[[", [[]]])"), 3u);
+    // Long texts are skipped a word at a time; a quote or backslash at any place still counts.
+    for (size_t pad = 0; pad < 17; ++pad) {
+        const std::string p(pad, 'x');
+        EXPECT_EQ(jsonNestingDepth("[\"" + p + "\\\"[[[[" + p + "\\\\\", [[]]]"), 3u) << pad;
+        EXPECT_EQ(jsonNestingDepth("[\"" + p + "\"," + "[[" + p + "]]]"), 3u) << pad;
+        EXPECT_EQ(jsonNestingDepth("[\"آپارتمان" + p + "{{{{\"]"), 1u) << pad;
+    }
     EXPECT_EQ(jsonNestingDepth(nestedArrays(5), 3), 4u) << "counting stops past the limit";
 }
 
@@ -121,6 +128,10 @@ TEST(BoundedJsonReader, SameValuesAsTheLibraryParser) {
         R"([[],[[{}]],{"k":[1,2,3]},"s",-0,0.0,1e-7,9223372036854775807,-9223372036854775808])",
         R"("only a text")", "42", "null", R"(  {"spaced" : [ 1 , 2 ] }  )",
         R"({"data":[{"_id":"1","info":{"desc":"آپارتمان نورگیر"}},{"_id":"2","info":{}}]})",
+        // keys alike in length and end bytes, one of them repeated far from its first place
+        R"({"axb":1,"ayb":2,"a_b":3,"k1":0,"k2":0,"k3":0,"k4":0,"k5":0,"ayb":{"x":1},"axb":[]})",
+        R"({"":1,"a":2,"":3,"aa":4,"ba":5,"ab":6})",
+        R"(["a long text of more than eight bytes with \"quotes\" and \\ slashes \\","آپارتمان \" نورگیر"])",
     };
     for (const std::string &text : texts) {
         SCOPED_TRACE(text);
@@ -151,6 +162,8 @@ TEST(BoundedJsonReader, EdgeTextsReadAsTheLibraryReadsThem) {
         "[true,false,null]", "[tru]", "nulll", "[1,2", "{\"a\":1,}", "{\"a\":1}}", "[01]", "[-]",
         "[.5]", "[5.]", "[+1]", "[0x10]", "[Infinity]", "[NaN]", "'a'", "{a:1}", "//c\n[1]", "/*c*/[1]",
         "\"" + std::string(70000, 'x') + "\"",
+        R"(["a text longer than a word \ud83d\ude00"])", R"(["a text longer than a word\\",-0])",
+        R"(["a text longer than a word \\ud800"])",
         R"(["d-0","-0",{"-0":"x-0"}])", R"({"a":-0})", R"({"a":[-0]})", R"(["\\ud800",-01])", R"([-0e1,-0E1,-01])",
     };
     for (const std::string &text : texts) {

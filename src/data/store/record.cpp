@@ -36,17 +36,13 @@ void RecordBuilder::reset() {
     fields_.clear();
 }
 
-uint8_t *RecordBuilder::grow(size_t n) {
-    if (head_ < n) {
-        const size_t used = size();
-        const size_t capacity = std::max(buf_.size() * 2, used + n + 256);
-        std::vector<uint8_t> bigger(capacity);
-        std::memcpy(bigger.data() + capacity - used, buf_.data() + head_, used);
-        buf_.swap(bigger);
-        head_ = capacity - used;
-    }
-    head_ -= n;
-    return buf_.data() + head_;
+void RecordBuilder::enlarge(size_t n) {
+    const size_t used = size();
+    const size_t capacity = std::max(buf_.size() * 2, used + n + 256);
+    std::vector<uint8_t> bigger(capacity);
+    std::memcpy(bigger.data() + capacity - used, buf_.data() + head_, used);
+    buf_.swap(bigger);
+    head_ = capacity - used;
 }
 
 void RecordBuilder::pad(size_t n) {
@@ -94,18 +90,14 @@ RecordBuilder::Ref RecordBuilder::finishStringVector(size_t count) {
 }
 
 RecordBuilder::Ref RecordBuilder::createStringVector(std::span<const std::string> texts) {
-    std::vector<uint32_t> offsets;
-    offsets.reserve(texts.size());
-    for (const auto &t : texts) offsets.push_back(createString(t).offset);
-    scratch_.swap(offsets);
+    scratch_.clear();
+    for (const auto &t : texts) scratch_.push_back(createString(t).offset);
     return finishStringVector(texts.size());
 }
 
 RecordBuilder::Ref RecordBuilder::createStringVector(std::span<const std::string_view> texts) {
-    std::vector<uint32_t> offsets;
-    offsets.reserve(texts.size());
-    for (const auto &t : texts) offsets.push_back(createString(t).offset);
-    scratch_.swap(offsets);
+    scratch_.clear();
+    for (const auto &t : texts) scratch_.push_back(createString(t).offset);
     return finishStringVector(texts.size());
 }
 
@@ -199,36 +191,6 @@ RecordView::RecordView(std::span<const uint8_t> bytes) : bytes_(bytes) {
     vtablePos_ = size_t(vt);
     vtableSlots_ = (vtSize - 4) / 2;
     tableSize_ = tSize;
-}
-
-uint16_t RecordView::fieldOffset(uint32_t propertyId) const {
-    if (propertyId == 0 || propertyId > vtableSlots_) return 0;
-    return load<uint16_t>(bytes_.data() + vtablePos_ + 4 + 2 * size_t(propertyId - 1));
-}
-
-const uint8_t *RecordView::scalar(uint32_t propertyId, size_t size) const {
-    const uint16_t off = fieldOffset(propertyId);
-    if (!off) return nullptr;
-    if (off < 4 || size_t(off) + size > tableSize_) throwCorrupt("field outside its table");
-    return bytes_.data() + tablePos_ + off;
-}
-
-std::optional<int64_t> RecordView::getLong(uint32_t propertyId) const {
-    const uint8_t *p = scalar(propertyId, 8);
-    if (!p) return std::nullopt;
-    return load<int64_t>(p);
-}
-
-std::optional<double> RecordView::getDouble(uint32_t propertyId) const {
-    const uint8_t *p = scalar(propertyId, 8);
-    if (!p) return std::nullopt;
-    return load<double>(p);
-}
-
-std::optional<bool> RecordView::getBool(uint32_t propertyId) const {
-    const uint8_t *p = scalar(propertyId, 1);
-    if (!p) return std::nullopt;
-    return *p != 0;
 }
 
 std::string_view RecordView::stringAt(size_t pos) const {

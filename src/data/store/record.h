@@ -12,6 +12,7 @@
 // read outside them. An absent slot (or one beyond a shorter vtable) reads as std::nullopt.
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,8 @@
 #include "data/store/store_error.h"
 
 namespace kelvaro::store {
+
+[[noreturn]] void throwCorrupt(const char *what);
 
 class RecordBuilder {
 public:
@@ -54,7 +57,14 @@ public:
 
 private:
     size_t size() const { return buf_.size() - head_; }
-    uint8_t *grow(size_t n);
+    // Room for n more bytes in front; only a full buffer takes the slow path.
+    uint8_t *grow(size_t n) {
+        if (head_ < n) [[unlikely]]
+            enlarge(n);
+        head_ -= n;
+        return buf_.data() + head_;
+    }
+    void enlarge(size_t n);
     void pad(size_t n);
     void align(size_t n);
     void preAlign(size_t len, size_t alignment);
@@ -86,9 +96,26 @@ public:
     uint32_t slotCount() const { return vtableSlots_; }
     bool has(uint32_t propertyId) const { return fieldOffset(propertyId) != 0; }
 
-    std::optional<int64_t> getLong(uint32_t propertyId) const;
-    std::optional<double> getDouble(uint32_t propertyId) const;
-    std::optional<bool> getBool(uint32_t propertyId) const;
+    // Inline: a put checks every field and a column fill reads one per row.
+    std::optional<int64_t> getLong(uint32_t propertyId) const {
+        const uint8_t *p = scalar(propertyId, 8);
+        if (!p) return std::nullopt;
+        int64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    std::optional<double> getDouble(uint32_t propertyId) const {
+        const uint8_t *p = scalar(propertyId, 8);
+        if (!p) return std::nullopt;
+        double v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    std::optional<bool> getBool(uint32_t propertyId) const {
+        const uint8_t *p = scalar(propertyId, 1);
+        if (!p) return std::nullopt;
+        return *p != 0;
+    }
     // The raw bytes of a string, checked to lie inside the record (not checked as UTF-8).
     std::optional<std::string_view> getStringView(uint32_t propertyId) const;
     // A copy of the string, checked as strict UTF-8 (a malformed sequence is an error).
@@ -103,8 +130,19 @@ public:
     size_t idFieldPosition() const { return fieldOffset(1) ? tablePos_ + fieldOffset(1) : 0; }
 
 private:
-    uint16_t fieldOffset(uint32_t propertyId) const;
-    const uint8_t *scalar(uint32_t propertyId, size_t size) const;
+    uint16_t fieldOffset(uint32_t propertyId) const {
+        if (propertyId == 0 || propertyId > vtableSlots_) return 0;
+        uint16_t off;
+        std::memcpy(&off, bytes_.data() + vtablePos_ + 4 + 2 * size_t(propertyId - 1), 2);
+        return off;
+    }
+    const uint8_t *scalar(uint32_t propertyId, size_t size) const {
+        const uint16_t off = fieldOffset(propertyId);
+        if (!off) return nullptr;
+        if (off < 4 || size_t(off) + size > tableSize_) [[unlikely]]
+            throwCorrupt("field outside its table");
+        return bytes_.data() + tablePos_ + off;
+    }
     std::string_view stringAt(size_t pos) const;
     size_t vectorAt(uint32_t propertyId, uint32_t &count) const;
 

@@ -2,6 +2,8 @@
 // and the page importers. Every page is written in one write transaction per kind; a server id
 // that is already stored, or that a page names twice, updates its one row.
 
+#include <unordered_map>
+
 #include "data/db/query_properties.h"
 #include "data/db/store_model.h"
 #include "data/sync/import/import_internal.h"
@@ -48,10 +50,15 @@ public:
         earlier = std::move(row);
     }
     std::size_t position(const QString &serverId) const { return index_.at(serverId); }
+    // Room for a page at once: the rows are large and would move at every growth.
+    void reserve(std::size_t n) {
+        rows.reserve(n);
+        index_.reserve(n);
+    }
     std::vector<T> rows;
 
 private:
-    std::map<QString, std::size_t> index_;
+    std::unordered_map<QString, std::size_t> index_;
 };
 
 // Puts the rows in one write transaction; a row without an id takes the id of the stored row
@@ -298,6 +305,8 @@ int InitialSyncLocalSource::importFilesPage(const Json &page, const std::map<QSt
 
     PageRows<db::File> rows;
     std::vector<std::vector<db::MatchTag>> tags;
+    rows.reserve(data.size());
+    tags.reserve(data.size());
     for (const Json &record : data) {
         auto [file, fileTags] = newFileFromRecordShared(files, record, ownerPtr, maps);
         const QString sid = file.serverId.value_or(QString());
