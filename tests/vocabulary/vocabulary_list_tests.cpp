@@ -538,8 +538,9 @@ namespace kelvaro::test {
 TEST_F(VocabularyListTest, TheAddButtonLeavesTheLastRowFree) {
     Json districts = Json::array(), hashtags = Json::array();
     for (int i = 0; i < 30; ++i) {
-        districts.push_back(Json{{"_id", "d" + std::to_string(i)}, {"title", "محله " + std::to_string(i)}});
-        hashtags.push_back(Json{{"_id", "h" + std::to_string(i)}, {"title", "برچسب " + std::to_string(i)}});
+        const std::string n = std::to_string(i);
+        districts.push_back(Json{{"_id", std::string("d").append(n)}, {"title", std::string("محله ").append(n)}});
+        hashtags.push_back(Json{{"_id", std::string("h").append(n)}, {"title", std::string("برچسب ").append(n)}});
     }
     seed(districts, hashtags);
     QWidget host;
