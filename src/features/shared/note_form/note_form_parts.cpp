@@ -239,21 +239,21 @@ AppTextField *makeTitleField(const QString &hint, std::function<void(const QStri
     return field;
 }
 
-NoteFields addNoteFields(QVBoxLayout *column, QWidget *parent, QObject *owner, NoteFieldsSpec spec) {
+NoteFields addNoteFields(QVBoxLayout *column, QWidget *parent, QObject *owner, NoteFieldsSetup setup) {
     NoteFields f;
-    TextControllerRef *bound = spec.titleBound;
-    f.title = makeTitleField(QStringLiteral("عنوان ") + spec.noun,
+    TextControllerRef *bound = setup.titleBound;
+    f.title = makeTitleField(QStringLiteral("عنوان ") + setup.noun,
                              [bound](const QString &text) {
                                  if (bound && *bound) (*bound)->text = text;
                              },
                              parent);
-    f.title->setObjectName(spec.name + QStringLiteral("Title"));
+    f.title->setObjectName(setup.name + QStringLiteral("Title"));
     column->addWidget(f.title);
-    f.body = makeBodyField(QStringLiteral("متن ") + spec.noun, parent);
-    f.body->setObjectName(spec.name + QStringLiteral("Body"));
+    f.body = makeBodyField(QStringLiteral("متن ") + setup.noun, parent);
+    f.body->setObjectName(setup.name + QStringLiteral("Body"));
     f.bodyBinding = new BodyFieldBinding(f.body->textEdit(), owner);
     column->addWidget(f.body);
-    f.colours = new NoteColorRow(std::move(spec.onColour), parent);
+    f.colours = new NoteColorRow(std::move(setup.onColour), parent);
     column->addWidget(f.colours);
     return f;
 }

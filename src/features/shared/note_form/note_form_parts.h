@@ -103,12 +103,12 @@ struct NoteFields {
     BodyFieldBinding *bodyBinding = nullptr;
     NoteColorRow *colours = nullptr;
 };
-struct NoteFieldsSpec {
+struct NoteFieldsSetup {
     QString noun;
     QString name;
     TextControllerRef *titleBound = nullptr;
     std::function<void(const QColor &)> onColour;
 };
-NoteFields addNoteFields(QVBoxLayout *column, QWidget *parent, QObject *owner, NoteFieldsSpec spec);
+NoteFields addNoteFields(QVBoxLayout *column, QWidget *parent, QObject *owner, NoteFieldsSetup setup);
 
 }  // namespace kelvaro::note_form
