@@ -13,6 +13,11 @@ namespace kelvaro::archive {
 // format: two capitals, six digits, two small letters.
 QString archivePassword();
 
+// What one entry (the inner archive of a nested pack included) and a whole pack may unpack
+// to: far above any pack the service makes, far below what a small hostile pack could.
+inline constexpr qint64 kMaxEntryBytes = qint64{256} << 20;
+inline constexpr qint64 kMaxUnpackedBytes = qint64{1} << 30;
+
 // (total entries, entries done).
 using UnpackProgress = std::function<void(int total, int done)>;
 
@@ -22,6 +27,8 @@ struct UnpackOptions {
     // The first entry is a plain ZIP; that inner archive is what is unpacked.
     bool nested = false;
     UnpackProgress progress;
+    qint64 maxEntryBytes = kMaxEntryBytes;
+    qint64 maxUnpackedBytes = kMaxUnpackedBytes;
 };
 
 struct UnpackResult {
@@ -30,9 +37,11 @@ struct UnpackResult {
     int entries = 0;
 };
 
-// Unpacks the ZIP file at archivePath into targetFolder (made when missing). Entries are
-// first written to a staging folder beside the target and moved in only when every entry
-// was read and checked; files already in the target that the pack does not hold stay.
+// Unpacks the ZIP file at archivePath into targetFolder (made when missing). The new folder
+// is first made whole beside the target (the entries, then the target's other files) and
+// takes the target's place in one step; files already in the target that the pack does not
+// hold stay. An entry that unpacks past maxEntryBytes, or a pack past maxUnpackedBytes, is
+// refused.
 UnpackResult unpackZip(const QString &archivePath, const QString &targetFolder, const UnpackOptions &options);
 
 // True when the file opens as a consistent ZIP archive.

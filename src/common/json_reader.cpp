@@ -15,6 +15,9 @@ namespace {
 
 struct TextScan {
     std::size_t depth = 0;
+    // Values, counted as one more than the commas and opening brackets; stops counting once
+    // past the bound asked for.
+    std::size_t values = 1;
     // A \u escape of a surrogate, or a number "-0" without fraction or exponent: where the
     // two readers below could read a text differently.
     bool readsOtherwise = false;
@@ -27,9 +30,11 @@ inline bool hasByte(std::uint64_t w, unsigned char b) {
     return ((x - kOnes) & ~x & kHighs) != 0;
 }
 
-// One pass over the text, counting brackets outside strings; stops once the depth passes
-// `stopAbove`. A malformed text gives some result, never an error.
-TextScan scanText(std::string_view text, std::size_t stopAbove) {
+// One pass over the text, counting brackets and commas outside strings; stops once the depth
+// passes `stopAbove` or the values pass `valuesAbove`. A malformed text gives some result,
+// never an error.
+TextScan scanText(std::string_view text, std::size_t stopAbove,
+                  std::size_t valuesAbove = kJsonAnyValueCount) {
     TextScan out;
     const std::size_t n = text.size();
     std::size_t depth = 0;
@@ -62,10 +67,14 @@ TextScan scanText(std::string_view text, std::size_t stopAbove) {
                 break;
             case '[':
             case '{':
+                if (++out.values > valuesAbove) return out;
                 if (++depth > out.depth) {
                     out.depth = depth;
                     if (out.depth > stopAbove) return out;
                 }
+                break;
+            case ',':
+                if (++out.values > valuesAbove) return out;
                 break;
             case ']':
             case '}':
@@ -275,10 +284,13 @@ bool copyValue(simdjson::dom::element element, Json &out) {
 
 }  // namespace
 
-nlohmann::ordered_json parseJsonBounded(std::string_view text, std::size_t maxDepth) {
-    const TextScan scan = scanText(text, maxDepth);
+nlohmann::ordered_json parseJsonBounded(std::string_view text, std::size_t maxDepth, std::size_t maxValues) {
+    const TextScan scan = scanText(text, maxDepth, maxValues);
     if (scan.depth > maxDepth) {
         throw JsonReadError("the JSON text nests deeper than " + std::to_string(maxDepth) + " levels");
+    }
+    if (scan.values > maxValues) {
+        throw JsonReadError("the JSON text holds more than " + std::to_string(maxValues) + " values");
     }
     // simdjson reads several times faster than the library; anything it refuses or might
     // read otherwise goes to the library.
@@ -297,10 +309,14 @@ nlohmann::ordered_json parseJsonBounded(std::string_view text, std::size_t maxDe
     return parseWithLibrary(text);
 }
 
+bool isValidUtf8(std::string_view text) {
+    return simdjson::validate_utf8(text.data(), text.size());
+}
+
 std::optional<nlohmann::ordered_json> tryParseJsonBounded(std::string_view text, std::string *whyNot,
-                                                          std::size_t maxDepth) {
+                                                          std::size_t maxDepth, std::size_t maxValues) {
     try {
-        return parseJsonBounded(text, maxDepth);
+        return parseJsonBounded(text, maxDepth, maxValues);
     } catch (const JsonReadError &e) {
         if (whyNot != nullptr) *whyNot = e.what();
         return std::nullopt;

@@ -100,6 +100,31 @@ TEST(BoundedJsonReader, DepthCountsBracketsOutsideStrings) {
     EXPECT_EQ(jsonNestingDepth(nestedArrays(5), 3), 4u) << "counting stops past the limit";
 }
 
+TEST(BoundedJsonReader, ValuesPastTheBoundAreRefusedBeforeReading) {
+    const struct {
+        const char *what;
+        std::string text;
+        std::size_t maxValues;
+        bool read;
+    } cases[] = {
+        {"a list at the bound", "[1,2,3]", 4, true},
+        {"a list one past", "[1,2,3]", 3, false},
+        {"members count, keys do not", R"({"a":1,"b":[2]})", 4, true},
+        {"members one past", R"({"a":1,"b":[2]})", 3, false},
+        {"commas and brackets inside strings do not count", R"(["a,b,c,[{"])", 2, true},
+        {"a scalar", "7", 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        const auto json = tryParseJsonBounded(c.text, &why, kJsonMaxDepth, c.maxValues);
+        EXPECT_EQ(json.has_value(), c.read) << why;
+        if (!c.read) {
+            EXPECT_EQ(why, "the JSON text holds more than " + std::to_string(c.maxValues) + " values");
+        }
+    }
+}
+
 TEST(BoundedJsonReader, ValuesReadBackAndErrorsNeverQuoteTheText) {
     const auto json = tryParseJsonBounded(R"({"b":1,"a":["x",{"c":null}]})");
     ASSERT_TRUE(json);

@@ -93,6 +93,54 @@ TEST(LivePayload, BytesMayComeAsBinaryOrAsAListOfByteValues) {
     }
 }
 
+TEST(LivePayload, APayloadPastAFewMegabytesIsRefusedWhileInflating) {
+    // Some tens of kilobytes that inflate to 8 MiB of a list of zeros.
+    QByteArray zeros = "{\"content\":{\"data\":[0";
+    while (zeros.size() < 8 * 1024 * 1024) zeros += QByteArray(",0").repeated(4096);
+    zeros += "]}}";
+    const QByteArray packed = pack(zeros, 15);
+    ASSERT_LT(packed.size(), 100 * 1024);
+    QString why;
+    EXPECT_EQ(decodeSocketPayload(bytesOf(packed), &why), std::nullopt);
+    EXPECT_EQ(why, QStringLiteral("payload inflates beyond %1 bytes").arg(kMaxInflatedPayload));
+}
+
+TEST(LivePayload, MessagesPastTheDepthOrValueBoundAreRefused) {
+    const auto listOf = [](std::size_t n, const QByteArray &item) {
+        QByteArray text = "{\"content\":{\"type\":\"edit\",\"data\":[";
+        for (std::size_t i = 0; i < n; ++i) text += (i > 0 ? "," : "") + item;
+        return text + "]},\"timestamp\":5}";
+    };
+    const auto nested = [](std::size_t depth) {
+        // "content" and "data" are two levels of the depth.
+        return "{\"content\":{\"data\":" + QByteArray(qsizetype(depth - 2), '[') +
+               QByteArray(qsizetype(depth - 2), ']') + "}}";
+    };
+    const QByteArray record =
+        R"({"_id":"64f0c2a9e1b71000001","title":"آپارتمان","price":{"total":1,"unit":2},"tags":[1,2,3]})";
+    const struct {
+        const char *what;
+        QByteArray text;
+        QString error;  // empty: read
+    } cases[] = {
+        {"a list of three thousand records", listOf(3000, record), {}},
+        {"a list of zeros past the value bound", listOf(kMaxLiveMessageValues, "0"),
+         QStringLiteral("message is not read: the JSON text holds more than %1 values")
+             .arg(kMaxLiveMessageValues)},
+        {"nesting at the depth bound", nested(kMaxLiveMessageDepth), {}},
+        {"nesting one past", nested(kMaxLiveMessageDepth + 1),
+         QStringLiteral("message is not read: the JSON text nests deeper than %1 levels")
+             .arg(kMaxLiveMessageDepth)},
+    };
+    for (const auto &c : cases) {
+        ASSERT_LE(c.text.size(), kMaxInflatedPayload) << c.what;
+        QString why;
+        const auto message = readLiveMessage(c.text, &why);
+        EXPECT_EQ(message.has_value(), c.error.isEmpty()) << c.what;
+        EXPECT_EQ(why, c.error) << c.what;
+    }
+}
+
 TEST(LivePayload, MalformedUtf8IsRepairedNotFatal) {
     const QByteArray broken = QByteArray(R"({"content":{"type":"x)") + char(0xff) + char(0xfe) + R"("}})";
     auto text = decodeSocketPayload(bytesOf(pack(broken, 15)));

@@ -7,6 +7,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
+#include <string>
 
 #include "common/archive.h"
 #include "zip_fixture.h"
@@ -31,6 +33,54 @@ QStringList filesUnder(const QString &root) {
     while (it.hasNext()) out << QDir(root).relativeFilePath(it.next());
     out.sort();
     return out;
+}
+
+// Every folder and file under root, a file with its bytes.
+std::map<std::string, std::string> treeOf(const QString &root) {
+    std::map<std::string, std::string> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out[QDir(root).relativeFilePath(path).toStdString()] =
+            it.fileInfo().isDir() ? std::string("<folder>") : readAll(path).toStdString();
+    }
+    return out;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList besideTarget(const QString &work) {
+    return QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Bytes that do not compress.
+QByteArray noise(qsizetype size) {
+    QByteArray out(size, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (qsizetype i = 0; i < size; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        out[i] = static_cast<char>(x);
+    }
+    return out;
+}
+
+// The archive with its one entry claiming to unpack to `claimed` bytes, in the local header
+// and in the central directory alike.
+QByteArray withClaimedSize(QByteArray zip, quint32 claimed) {
+    const auto put = [&zip, claimed](qsizetype at) {
+        for (int b = 0; b < 4; ++b) zip[at + b] = static_cast<char>((claimed >> (8 * b)) & 0xff);
+    };
+    put(zip.indexOf(QByteArray("PK\x03\x04", 4)) + 22);
+    put(zip.indexOf(QByteArray("PK\x01\x02", 4)) + 24);
+    return zip;
 }
 
 }  // namespace
@@ -142,4 +192,155 @@ TEST(Archive, SafeEntryPaths) {
     for (const char *bad : {"../a", "a/../../b", "/abs", "\\abs", "c:evil", "..", "./"}) {
         EXPECT_TRUE(archive::safeEntryPath(QString::fromLatin1(bad)).isEmpty()) << bad;
     }
+}
+
+TEST(Archive, APackThatCannotBePlacedLeavesTheFolderAsItWas) {
+    const struct {
+        const char *name;
+        std::vector<ZipEntry> entries;
+        const char *error;
+    } cases[] = {
+        {"a file where the folder holds a folder",
+         {{QStringLiteral("a.txt"), "new a"},
+          {QStringLiteral("keep.txt"), "new keep"},
+          {QStringLiteral("sub"), "file"}},
+         "cannot place sub"},
+        {"a folder where the folder holds a file",
+         {{QStringLiteral("a.txt"), "new a"}, {QStringLiteral("keep.txt/"), {}, true}},
+         "cannot place keep.txt"},
+        {"a file inside what the folder holds as a file",
+         {{QStringLiteral("a.txt"), "new a"}, {QStringLiteral("keep.txt/inner.txt"), "x"}},
+         "cannot place keep.txt"},
+    };
+    for (const auto &c : cases) {
+        const QString work = freshFolder(QStringLiteral("placing"));
+        const QString assets = work + QStringLiteral("/assets");
+        writeFile(assets + QStringLiteral("/keep.txt"), "old keep");
+        writeFile(assets + QStringLiteral("/sub/inner.txt"), "old inner");
+        const auto before = treeOf(assets);
+        const QString pack = work + QStringLiteral("/pack.zip");
+        writeZip(pack, c.entries, ZipCipher::aes256, kPassword);
+
+        const auto result = archive::unpackZip(pack, assets, {kPassword, false, {}});
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_NE(result.error.toStdString().find(c.error), std::string::npos)
+            << c.name << ": " << result.error.toStdString();
+        EXPECT_EQ(treeOf(assets), before) << c.name;
+        EXPECT_EQ(besideTarget(work), (QStringList{QStringLiteral("assets"), QStringLiteral("pack.zip")}))
+            << c.name;
+    }
+
+    // The same folder then takes a pack that fits: its files are added or replaced, the rest stay.
+    const QString work = freshFolder(QStringLiteral("placing"));
+    const QString assets = work + QStringLiteral("/assets");
+    writeFile(assets + QStringLiteral("/keep.txt"), "old keep");
+    writeFile(assets + QStringLiteral("/sub/inner.txt"), "old inner");
+    writeFile(assets + QStringLiteral("/sub/deeper/left.txt"), "left");
+    const QString pack = work + QStringLiteral("/pack.zip");
+    writeZip(pack, {{QStringLiteral("a.txt"), "new a"}, {QStringLiteral("sub/inner.txt"), "new inner"}},
+             ZipCipher::aes256, kPassword);
+    const auto done = archive::unpackZip(pack, assets, {kPassword, false, {}});
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
+    EXPECT_EQ(treeOf(assets), (std::map<std::string, std::string>{{"a.txt", "new a"},
+                                                                  {"keep.txt", "old keep"},
+                                                                  {"sub", "<folder>"},
+                                                                  {"sub/deeper", "<folder>"},
+                                                                  {"sub/deeper/left.txt", "left"},
+                                                                  {"sub/inner.txt", "new inner"}}));
+    EXPECT_EQ(besideTarget(work), (QStringList{QStringLiteral("assets"), QStringLiteral("pack.zip")}));
+}
+
+TEST(Archive, EntriesThatUnpackPastTheBoundsAreRefused) {
+    constexpr qint64 kBound = qint64{1} << 20;
+    const QByteArray lying =
+        withClaimedSize(zipBytes({{QStringLiteral("lie.bin"), QByteArray(4 * kBound, '\0')}}), 1000);
+    const struct {
+        const char *name;
+        bool nested;
+        std::vector<ZipEntry> entries;
+        QByteArray rawPack;  // used as it is when set
+        qint64 maxEntry, maxUnpacked;
+        const char *error;  // empty: the pack unpacks
+    } cases[] = {
+        {"an inner archive past the entry bound",
+         true,
+         {{QStringLiteral("inner.zip"), zipBytes({{QStringLiteral("a.bin"), noise(kBound + 4096)}})}},
+         {},
+         kBound,
+         archive::kMaxUnpackedBytes,
+         "cannot read the inner archive: unpacks to more than 1048576 bytes"},
+        {"a file past the entry bound",
+         false,
+         {{QStringLiteral("big.bin"), QByteArray(kBound + 1, '\0')}},
+         {},
+         kBound,
+         archive::kMaxUnpackedBytes,
+         "cannot read entry big.bin: unpacks to more than 1048576 bytes"},
+        {"a file whose size lies",
+         false,
+         {},
+         lying,
+         kBound,
+         archive::kMaxUnpackedBytes,
+         "cannot read entry lie.bin: unpacks to more than 1048576 bytes"},
+        {"files past the pack's bound together",
+         false,
+         {{QStringLiteral("a.bin"), QByteArray(kBound / 2 + 1, 'a')},
+          {QStringLiteral("b.bin"), QByteArray(kBound / 2, 'b')}},
+         {},
+         kBound,
+         kBound,
+         "the pack unpacks to more than 1048576 bytes in all"},
+        {"files at the bounds",
+         false,
+         {{QStringLiteral("a.bin"), QByteArray(kBound / 2, 'a')},
+          {QStringLiteral("b.bin"), QByteArray(kBound / 2, 'b')}},
+         {},
+         kBound / 2,
+         kBound,
+         ""},
+    };
+    for (const auto &c : cases) {
+        const QString work = freshFolder(QStringLiteral("bounds"));
+        const QString assets = work + QStringLiteral("/assets");
+        writeFile(assets + QStringLiteral("/keep.txt"), "old keep");
+        const auto before = treeOf(assets);
+        const QString pack = work + QStringLiteral("/pack.zip");
+        if (c.rawPack.isEmpty()) {
+            writeZip(pack, c.entries, c.nested ? ZipCipher::aes256 : ZipCipher::none,
+                     c.nested ? kPassword : QString());
+        } else {
+            writeFile(pack, c.rawPack);
+        }
+        archive::UnpackOptions options;
+        options.password = c.nested ? kPassword : QString();
+        options.nested = c.nested;
+        options.maxEntryBytes = c.maxEntry;
+        options.maxUnpackedBytes = c.maxUnpacked;
+        const auto result = archive::unpackZip(pack, assets, options);
+        EXPECT_EQ(result.error.toStdString(), c.error) << c.name;
+        EXPECT_EQ(result.ok, *c.error == '\0') << c.name;
+        if (!result.ok) {
+            EXPECT_EQ(treeOf(assets), before) << c.name;
+        }
+        EXPECT_EQ(besideTarget(work), (QStringList{QStringLiteral("assets"), QStringLiteral("pack.zip")}))
+            << c.name;
+    }
+}
+
+TEST(Archive, ANestedPackOfZerosPastTheEntryBoundIsRefused) {
+    // A pack of about a megabyte whose first entry inflates past what any entry may be.
+    const QString work = freshFolder(QStringLiteral("zeros"));
+    const QString pack = work + QStringLiteral("/assets.zip");
+    ZipEntry zeros{QStringLiteral("inner.zip"), {}};
+    zeros.zeros = archive::kMaxEntryBytes + 1;
+    writeZip(pack, {zeros}, ZipCipher::aes256, kPassword);
+    const QString assets = work + QStringLiteral("/assets");
+    writeFile(assets + QStringLiteral("/keep.txt"), "old keep");
+    const auto result = archive::unpackZip(pack, assets, {kPassword, true, {}});
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error.toStdString(), "cannot read the inner archive: unpacks to more than " +
+                                              std::to_string(archive::kMaxEntryBytes) + " bytes");
+    EXPECT_EQ(treeOf(assets), (std::map<std::string, std::string>{{"keep.txt", "old keep"}}));
+    EXPECT_EQ(besideTarget(work), (QStringList{QStringLiteral("assets"), QStringLiteral("assets.zip")}));
 }

@@ -8,12 +8,60 @@
 #include <QFile>
 #include <QTemporaryFile>
 #include <QUuid>
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "common/archive.h"
 #include "test_env.h"
 
 namespace kelvaro::test {
+
+namespace {
+
+struct ZeroSource {
+    zip_uint64_t size = 0;
+    zip_uint64_t at = 0;
+    zip_error_t error{};
+};
+
+zip_int64_t readZeros(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto *source = static_cast<ZeroSource *>(state);
+    switch (command) {
+        case ZIP_SOURCE_OPEN:
+            source->at = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const zip_uint64_t n = std::min(length, source->size - source->at);
+            std::memset(data, 0, n);
+            source->at += n;
+            return static_cast<zip_int64_t>(n);
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto *st = static_cast<zip_stat_t *>(data);
+            zip_stat_init(st);
+            st->size = source->size;
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&source->error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&source->error);
+            delete source;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+    }
+}
+
+}  // namespace
 
 void writeZip(const QString &path, const std::vector<ZipEntry> &entries, ZipCipher cipher,
               const QString &password) {
@@ -28,10 +76,19 @@ void writeZip(const QString &path, const std::vector<ZipEntry> &entries, ZipCiph
         if (e.folder) {
             index = zip_dir_add(z, name.constData(), ZIP_FL_ENC_UTF_8);
         } else {
-            // libzip keeps the pointer until zip_close; the entries outlive it.
-            zip_source_t *src =
-                zip_source_buffer(z, e.data.constData(), static_cast<zip_uint64_t>(e.data.size()), 0);
+            zip_source_t *src = nullptr;
+            if (e.zeros > 0) {
+                auto *zeros = new ZeroSource;
+                zeros->size = static_cast<zip_uint64_t>(e.zeros);
+                zip_error_init(&zeros->error);
+                src = zip_source_function(z, readZeros, zeros);
+            } else {
+                // libzip keeps the pointer until zip_close; the entries outlive it.
+                src = zip_source_buffer(z, e.data.constData(), static_cast<zip_uint64_t>(e.data.size()), 0);
+            }
             index = zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+            if (index >= 0 && e.zeros > 0)
+                zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
         }
         if (index < 0) throw std::runtime_error(std::string("zip add failed: ") + zip_strerror(z));
         const auto i = static_cast<zip_uint64_t>(index);

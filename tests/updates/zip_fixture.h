@@ -15,6 +15,9 @@ struct ZipEntry {
     QByteArray data;
     bool folder = false;
     bool symlink = false;  // data is the link target
+    // When set, the entry is that many zero bytes (data unused), made as libzip reads them and
+    // deflated quickly: a large entry costs neither memory nor much time to write.
+    qint64 zeros = 0;
 };
 
 // Writes the archive to `path` (replacing it); entries are encrypted with `password` by `cipher`.

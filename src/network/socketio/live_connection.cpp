@@ -75,7 +75,10 @@ std::optional<QByteArray> decodeSocketPayload(const Json &payload, QString *whyN
     }
     auto inflated = socketio::inflatePayload(compressed, socketio::kMaxInflatedPayload, whyNot);
     if (!inflated) return std::nullopt;
-    // Malformed sequences become replacement characters instead of ending the message.
+    // Malformed sequences become replacement characters instead of ending the message; a
+    // valid text is kept as it is, without two more copies of it.
+    if (isValidUtf8(std::string_view(inflated->constData(), static_cast<std::size_t>(inflated->size()))))
+        return inflated;
     return QString::fromUtf8(*inflated).toUtf8();
 }
 
@@ -88,7 +91,8 @@ const Json &liveMessageData(const Json &content) {
 std::optional<LiveMessage> readLiveMessage(const QByteArray &text, QString *whyNot) {
     std::string why;
     std::optional<Json> message =
-        tryParseJsonBounded(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), &why);
+        tryParseJsonBounded(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), &why,
+                            kMaxLiveMessageDepth, kMaxLiveMessageValues);
     if (!message) {
         if (whyNot != nullptr)
             *whyNot = QStringLiteral("message is not read: ") + QString::fromStdString(why);

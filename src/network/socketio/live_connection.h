@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <cstddef>
 #include <optional>
 
 #include "common/event_emitter.h"
@@ -87,8 +88,13 @@ struct LiveMessage {
 // values) inflated and read as UTF-8 text, malformed sequences replaced.
 std::optional<QByteArray> decodeSocketPayload(const Json &payload, QString *whyNot = nullptr);
 
+// What one message's text may hold: far more than a list of a few thousand records does, and
+// little enough that its values cost a few tens of megabytes at most.
+inline constexpr std::size_t kMaxLiveMessageDepth = 64;
+inline constexpr std::size_t kMaxLiveMessageValues = 250'000;
+
 // Reads the message text; none (with the reason) when it is not a JSON object with a
-// "content" object.
+// "content" object, or nests or holds more than the bounds above.
 std::optional<LiveMessage> readLiveMessage(const QByteArray &text, QString *whyNot = nullptr);
 
 class LiveConnection : public QObject {

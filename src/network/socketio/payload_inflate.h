@@ -9,7 +9,9 @@
 
 namespace kelvaro::socketio {
 
-inline constexpr qsizetype kMaxInflatedPayload = qsizetype{64} * 1024 * 1024;
+// Some times the largest message the service sends (a list of records), and small enough that
+// reading the text stays within a few tens of megabytes.
+inline constexpr qsizetype kMaxInflatedPayload = qsizetype{4} * 1024 * 1024;
 
 // The inflated bytes, or none with the reason in whyNot.
 std::optional<QByteArray> inflatePayload(const QByteArray &compressed,
