@@ -74,7 +74,7 @@ TEST(PayloadInflate, TheSizeCapHoldsAtItsEdge) {
     QString why;
     EXPECT_EQ(inflatePayload(packed, big.size() - 1, &why), std::nullopt);
     EXPECT_TRUE(why.contains(QStringLiteral("beyond")));
-    // The real cap against a small bomb: 64 MiB and a little more of blanks.
+    // The real cap against a small bomb: a little more blanks than it allows.
     EXPECT_EQ(inflatePayload(pack(QByteArray(kMaxInflatedPayload + 16, ' '), 15)), std::nullopt);
 }
 
