@@ -714,5 +714,7 @@ TEST_F(LiveEvents, AMessageNestedPastTheBoundIsDroppedWithALineAndTheLinkKeepsWo
     EXPECT_EQ(all<db::Task>()[0].serverId, QStringLiteral("t-next"));
     EXPECT_NE(storedSyncPoint(), 60);
     EXPECT_EQ(heard(notify::kTask).size(), 1u);
-    EXPECT_EQ(console.lines().filter(QStringLiteral("nests deeper than 512 levels")).size(), 2);
+    // The message's own text is held to a shallower bound than the packet around it.
+    EXPECT_EQ(console.lines().filter(QStringLiteral("nests deeper than 64 levels")).size(), 1);
+    EXPECT_EQ(console.lines().filter(QStringLiteral("nests deeper than 512 levels")).size(), 1);
 }
