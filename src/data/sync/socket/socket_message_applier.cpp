@@ -199,7 +199,10 @@ namespace {
 db::File savePropertyFileLocally(LocalStore &local, const Json &record) {
     const auto seen = optBool(record, "seen");
     auto &files = local.entityBox<FileRepository>();
-    db::File file = importFile(files, record);
+    // The contacts, districts, hashtags and tags of the record are written with the file, in one
+    // write: a record refused half way leaves the store as it was.
+    FileSideRows side;
+    db::File file = importFile(files, record, side);
     if (seen == false) {
         auto me = files.cachedCurrentUser();
         const QString meId = me ? me->serverId.value_or(QString()) : QString();
@@ -208,7 +211,7 @@ db::File savePropertyFileLocally(LocalStore &local, const Json &record) {
             if (!file.notSeen->contains(meId)) file.notSeen->push_back(meId);
         }
     }
-    saveImportedFile(files, file);
+    saveImportedFile(files, file, side);
     return file;
 }
 
