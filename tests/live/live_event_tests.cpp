@@ -300,6 +300,16 @@ TEST_F(LiveEvents, ARefusedFileRecordLeavesItsContactsDistrictsAndTagsAsTheyWere
     EXPECT_EQ(f0->districtNames, QStringLiteral("ونک بالا#,#,#,#"));
 }
 
+TEST_F(LiveEvents, AChangeOfTheSameFileThatCannotBeReadKeepsTheStoredFile) {
+    addFile(QStringLiteral("same"), 7);
+    push("file", "change", Json{{"old", {{"file_id", "same"}}}, {"file", {{"_id", "same"}, {"type", "one"}}}});
+    flush();
+    const auto kept = byServerId<db::File>(QStringLiteral("same"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->autoCode, 7);
+    EXPECT_TRUE(heard(notify::kProperty).empty());
+}
+
 TEST_F(LiveEvents, AChangeReplacesTheOldFileWithItsNotes) {
     addFile(QStringLiteral("old"));
     auto old = *byServerId<db::File>(QStringLiteral("old"));

@@ -248,6 +248,10 @@ bool SocketMessageApplier::applyFileEvent(const Json &content, const Json &data)
         const Json &file = object(data, "file");
         const QString newId = text(file, "_id");
         if (oldId == newId) {
+            // Read through once without writing (the bulk reader writes nothing), so a record
+            // that cannot be read fails before the stored file goes.
+            FileLookupMaps dryRun;
+            newFileFromRecord(m_local.entityBox<FileRepository>(), file, std::nullopt, dryRun);
             removeStoredFile(m_local, oldId);
             savePropertyFileLocally(m_local, file);
         } else {
