@@ -148,6 +148,54 @@ TEST_F(SyncCheckTest, WritesEveryKindThenRemovesWhatThePayloadMarksGone) {
     EXPECT_EQ(owner().updatedDate, 2000);
 }
 
+// A payload naming a new record twice (the service sends a record again when it changed twice
+// since the last check) stores one row with the later copy, and the check moves on; a hashtag
+// without a title is taken again once it is stored.
+TEST_F(SyncCheckTest, APayloadNamingANewRecordTwiceAppliesOnceAndTheNextCheckMovesOn) {
+    const std::string me = kOwnerServerId.toStdString();
+    const auto twice = [](Json first, Json later) { return Json::array({std::move(first), std::move(later)}); };
+    const Json repeated = payload(
+        1000,
+        {{"contact", twice({{"_id", "c1"}, {"name_family", "علی"}}, {{"_id", "c1"}, {"name_family", "علی رضایی"}})},
+         {"district", twice({{"_id", "d1"}, {"title", "ونک"}}, {{"_id", "d1"}, {"title", "ونک بالا"}})},
+         {"hashtag",
+          {{{"_id", "h1"}, {"title", "فوری"}}, {{"_id", "h1"}, {"title", "خیلی فوری"}}, {{"_id", "h2"}}}},
+         {"note", twice({{"_id", "n1"}, {"user_ref", me}, {"title", "اول"}},
+                        {{"_id", "n1"}, {"user_ref", me}, {"title", "دوم"}})},
+         {"task", twice({{"_id", "t1"}, {"title", "اول"}, {"create", 5}, {"assignedTo", Json::array()}},
+                        {{"_id", "t1"}, {"title", "دوم"}, {"create", 5}, {"assignedTo", Json::array()}})},
+         {"properties", {{{"_id", "f1"}, {"type", 1}, {"trade_ref", 1}, {"user_ref", me}}}},
+         {"activity",
+          twice({{"_id", "a1"}, {"file_ref", "f1"}, {"owner_ref", me}, {"user_ref", me}, {"message", "اول"}},
+                {{"_id", "a1"}, {"file_ref", "f1"}, {"owner_ref", me}, {"user_ref", me}, {"message", "دوم"}})}});
+    ASSERT_EQ(check(repeated), SyncCheckOutcome::applied);
+    EXPECT_EQ(owner().updatedDate, 1000);
+    const auto only = [](const auto &rows) {
+        EXPECT_EQ(rows.size(), 1u);
+        return rows.empty() ? std::optional<typename std::decay_t<decltype(rows)>::value_type>() : rows.front();
+    };
+    EXPECT_EQ(only(box<Contact>().getAll())->fullName, QStringLiteral("علی رضایی"));
+    EXPECT_EQ(only(box<District>().getAll())->title, QStringLiteral("ونک بالا"));
+    EXPECT_EQ(box<Hashtag>().count(), 2u);
+    EXPECT_EQ(only(box<Note>().getAll())->title, QStringLiteral("دوم"));
+    EXPECT_EQ(only(box<Task>().getAll())->title, QStringLiteral("دوم"));
+    EXPECT_EQ(only(box<FileNote>().getAll())->message, QStringLiteral("دوم"));
+
+    // The same records again, now all stored, and then a later check: each is applied and asks
+    // from the time of the one before.
+    Json again = repeated;
+    again["timestamp"] = 1500;
+    ASSERT_EQ(check(again), SyncCheckOutcome::applied);
+    EXPECT_EQ(askedFrom(), "1000");
+    EXPECT_EQ(box<Contact>().count(), 1u);
+    EXPECT_EQ(box<District>().count(), 1u);
+    EXPECT_EQ(box<Hashtag>().count(), 2u);
+    EXPECT_EQ(box<FileNote>().count(), 1u);
+    ASSERT_EQ(check(payload(2000)), SyncCheckOutcome::applied);
+    EXPECT_EQ(askedFrom(), "1500");
+    EXPECT_EQ(owner().updatedDate, 2000);
+}
+
 // The control flags and the malformed payloads, each from a stored time of 500.
 struct ControlCase {
     const char *name;

@@ -225,6 +225,91 @@ TEST_F(LiveEvents, AChangeWhoseNewRecordCannotBeReadKeepsTheOldFile) {
     EXPECT_TRUE(heard(notify::kProperty).empty());
 }
 
+// A file record carries its customer, guard, districts, hashtags and match tags; all of it is
+// written with the file in one write, so a record refused at its last key writes none of them.
+TEST_F(LiveEvents, ARefusedFileRecordLeavesItsContactsDistrictsAndTagsAsTheyWere) {
+    db::Contact customer;
+    customer.serverId = QStringLiteral("c1");
+    customer.fullName = QStringLiteral("قدیم");
+    box<db::Contact>().put(customer);
+    db::District district;
+    district.serverId = QStringLiteral("d1");
+    district.title = QStringLiteral("ونک");
+    box<db::District>().put(district);
+    db::File shown = addFile(QStringLiteral("f0"));
+    shown.customerId.setTargetId(customer.id);
+    shown.customerName = customer.fullName;
+    shown.districts = QStringList{QStringLiteral("d1")};
+    shown.districtNames = QStringLiteral("ونک#,#,#,#");
+    box<db::File>().put(shown);
+    db::MatchTag tag;
+    tag.propertyType = 1;
+    tag.propertyFileId = QStringLiteral("f1");
+    tag.requestFileId = QStringLiteral("r1");
+    box<db::MatchTag>().put(tag);
+
+    const auto snapshot = [this] {
+        Json out = Json::object();
+        for (const auto &c : all<db::Contact>())
+            out["contact"].push_back({c.id, c.serverId.value_or(QString()).toStdString(),
+                                      c.fullName.value_or(QString()).toStdString()});
+        for (const auto &d : all<db::District>())
+            out["district"].push_back({d.id, d.title.value_or(QString()).toStdString()});
+        for (const auto &h : all<db::Hashtag>()) out["hashtag"].push_back(h.id);
+        for (const auto &t : all<db::MatchTag>()) out["tag"].push_back({t.id, t.requestFileId.value_or(QString()).toStdString()});
+        for (const auto &f : all<db::File>())
+            out["file"].push_back({f.id, f.customerName.value_or(QString()).toStdString(),
+                                   f.districtNames.value_or(QString()).toStdString()});
+        return out.dump();
+    };
+    const std::string before = snapshot();
+
+    Json record{{"_id", "f1"},
+                {"type", 1},
+                {"trade_ref", 1},
+                {"user_ref", "owner-1"},
+                {"customer_ref", {{"_id", "c1"}, {"name_family", "جدید"}}},
+                {"guard", {{"_id", "c2"}, {"name_family", "نگهبان"}}},
+                {"district", {{{"_id", "d1"}, {"title", "ونک بالا"}}, {{"_id", "d2"}, {"title", "تجریش"}}}},
+                {"hashtag", {{{"_id", "h1"}, {"title", "فوری"}}}},
+                {"tag_file", Json::array()},
+                {"pins", {1}}};  // a pin must be a text: refused after everything else was read
+    push("file", "create", Json{{"file", record}, {"register_id", "owner-1"}});
+    flush();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(byServerId<db::File>(QStringLiteral("f1")));
+    EXPECT_TRUE(heard(notify::kProperty).empty());
+
+    // The same record without the bad key: all of it lands.
+    record.erase("pins");
+    push("file", "create", Json{{"file", record}, {"register_id", "owner-1"}});
+    flush();
+    const auto f1 = byServerId<db::File>(QStringLiteral("f1"));
+    ASSERT_TRUE(f1);
+    EXPECT_EQ(f1->customerId.targetId(), customer.id);
+    EXPECT_EQ(f1->customerName, QStringLiteral("جدید"));
+    ASSERT_TRUE(f1->guardId.target());
+    EXPECT_EQ(f1->guardId.target()->serverId, QStringLiteral("c2"));
+    EXPECT_EQ(f1->districtNames, QStringLiteral("ونک بالا#,#,#,#تجریش#,#,#,#"));
+    EXPECT_EQ(all<db::Contact>().size(), 2u);
+    EXPECT_EQ(all<db::District>().size(), 2u);
+    EXPECT_EQ(all<db::Hashtag>().size(), 1u);
+    EXPECT_TRUE(all<db::MatchTag>().empty());
+    const auto f0 = byServerId<db::File>(QStringLiteral("f0"));
+    EXPECT_EQ(f0->customerName, QStringLiteral("جدید"));
+    EXPECT_EQ(f0->districtNames, QStringLiteral("ونک بالا#,#,#,#"));
+}
+
+TEST_F(LiveEvents, AChangeOfTheSameFileThatCannotBeReadKeepsTheStoredFile) {
+    addFile(QStringLiteral("same"), 7);
+    push("file", "change", Json{{"old", {{"file_id", "same"}}}, {"file", {{"_id", "same"}, {"type", "one"}}}});
+    flush();
+    const auto kept = byServerId<db::File>(QStringLiteral("same"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->autoCode, 7);
+    EXPECT_TRUE(heard(notify::kProperty).empty());
+}
+
 TEST_F(LiveEvents, AChangeReplacesTheOldFileWithItsNotes) {
     addFile(QStringLiteral("old"));
     auto old = *byServerId<db::File>(QStringLiteral("old"));

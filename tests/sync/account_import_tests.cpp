@@ -83,6 +83,39 @@ TEST_F(AccountImportTest, AProfileImageReachesEveryRowOfTheAccountThroughTheAcco
     EXPECT_THROW(userFromJson(users, Json{{"_id", "u-x"}}), JsonTypeError);
 }
 
+// The login answer, the payload's account and the live account events store the same account
+// again and again: its location and personal information rows are updated in place, and a
+// location the record drops is removed with the link.
+TEST_F(AccountImportTest, StoringAnAccountAgainKeepsOneLocationAndOnePersonalInfo) {
+    auto &users = repo<UserRepository>();
+    const Json answer = fixtureRecord("login.json");
+    User me = storeLoginResult(users, answer);
+    storeLoginResult(users, answer);
+    Json moved = answer["data"]["account"];
+    moved["map"] = {{"lat", 36.1}, {"lng", 50.9}};
+    moved["info"]["email"] = "new@example.com";
+    importAccountRecord(users, moved);
+    EXPECT_EQ(box<Location>().count(), 1u);
+    EXPECT_EQ(box<PersonalInfo>().count(), 1u);
+    User s = *box<User>().get(me.id);
+    EXPECT_EQ(s.locationId.target()->lat, 36.1);
+    EXPECT_EQ(s.infoId.target()->email, QStringLiteral("new@example.com"));
+
+    const Json member = {{"_id", "u-member"},
+                         {"mobile", "0913"},
+                         {"map", {{"lat", 35.0}, {"lng", 51.0}}},
+                         {"info", {{"site", "example.com"}}}};
+    for (int i = 0; i < 3; ++i) userFromJson(users, member);
+    EXPECT_EQ(box<Location>().count(), 2u);
+    EXPECT_EQ(box<PersonalInfo>().count(), 2u);
+
+    moved.erase("map");
+    importAccountRecord(users, moved);
+    EXPECT_EQ(box<User>().get(me.id)->locationId.targetId(), 0);
+    EXPECT_EQ(box<Location>().count(), 1u);
+    EXPECT_EQ(box<PersonalInfo>().count(), 2u);
+}
+
 TEST_F(AccountImportTest, HiddenFormTogglesComeFromTheSettingText) {
     FormToggle t;
     t.key = 3;

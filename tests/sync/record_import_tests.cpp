@@ -202,5 +202,36 @@ TEST_F(RecordImportTest, RenamingADistrictChangesWholeTitlesOnly) {
     EXPECT_EQ(box<Hashtag>().count(), 0u);
 }
 
+// One title rule for a hashtag, whether it is new or already stored: a record the first
+// import takes is taken again, and one it refuses is refused again.
+TEST_F(RecordImportTest, AHashtagTitleIsReadTheSameWhetherStoredOrNew) {
+    struct Case {
+        const char *name;
+        Json title;  // discarded: the key is left out
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"no title", Json::value_t::discarded, true},
+        {"a null title", nullptr, true},
+        {"a text", "فوری", true},
+        {"a number", 5, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        box<Hashtag>().removeAll();
+        Json h = {{"_id", "h-1"}};
+        if (!c.title.is_discarded()) h["title"] = c.title;
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "new" : "stored");
+            if (c.taken) {
+                EXPECT_NO_THROW(labelFromJson(repo<HashtagRepository>(), h));
+            } else {
+                EXPECT_THROW(labelFromJson(repo<HashtagRepository>(), h), JsonTypeError);
+            }
+        }
+        EXPECT_EQ(box<Hashtag>().count(), c.taken ? 1u : 0u);
+    }
+}
+
 }  // namespace
 }  // namespace kelvaro::test

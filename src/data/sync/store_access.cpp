@@ -185,19 +185,34 @@ void filesOfRecord(const FileRepository &files, const QString &contactServerId) 
 
 // ---- Puts, removals and lookups by server id --------------------------------------------
 
-Id saveEntityWithRelations(const StoreRepository &repo, db::User &user) {
-    // Targets are read before the write opens: a lazy read inside it would not see its writes.
+Id putUserWithRelations(db::ObjectStore &store, store::Transaction &txn, db::User &user) {
     const auto info = user.infoId.target();
     const auto location = user.locationId.target();
+    Id infoBefore = 0, locationBefore = 0;
+    if (user.id != 0)
+        if (const auto stored = store.box<db::User>().get(txn, user.id)) {
+            infoBefore = stored->infoId.targetId();
+            locationBefore = stored->locationId.targetId();
+        }
+    if (info) store.box<db::PersonalInfo>().put(txn, *info);
+    if (location) store.box<db::Location>().put(txn, *location);
+    if (info) user.infoId.setTarget(info);
+    if (location) user.locationId.setTarget(location);
+    const Id id = store.box<db::User>().put(txn, user);
+    // Rows only this account pointed at: left behind, they would add up with every import.
+    if (infoBefore != 0 && infoBefore != user.infoId.targetId())
+        store.rawBox<db::PersonalInfo>().remove(txn, static_cast<std::uint64_t>(infoBefore));
+    if (locationBefore != 0 && locationBefore != user.locationId.targetId())
+        store.rawBox<db::Location>().remove(txn, static_cast<std::uint64_t>(locationBefore));
+    return id;
+}
+
+Id saveEntityWithRelations(const StoreRepository &repo, db::User &user) {
+    // Targets are read before the write opens: a lazy read inside it would not see its writes.
+    user.infoId.target();
+    user.locationId.target();
     auto store = repo.localStore().store();
-    Id id = 0;
-    store->raw().write([&](store::Transaction &txn) {
-        if (info) store->box<db::PersonalInfo>().put(txn, *info);
-        if (location) store->box<db::Location>().put(txn, *location);
-        if (info) user.infoId.setTarget(info);
-        if (location) user.locationId.setTarget(location);
-        id = store->box<db::User>().put(txn, user);
-    });
+    const Id id = store->raw().write([&](store::Transaction &txn) { return putUserWithRelations(*store, txn, user); });
     loadCurrentUser(repo.localStore());
     return id;
 }

@@ -67,6 +67,9 @@ inline constexpr const char *numberInputPattern = R"([+-]?((\d+(\.\d*)?)|(\.\d+)
 // A User: its PersonalInfo and Location targets (when set), then the user, in one write; then
 // the LocalStore's current user is reloaded. Any other entity is put plainly.
 Id saveEntityWithRelations(const StoreRepository &repo, db::User &user);
+// The same put inside `txn`, without the reload (the targets are read first, before the write
+// opens); a PersonalInfo or Location row the stored user linked and this one no longer does goes.
+Id putUserWithRelations(db::ObjectStore &store, store::Transaction &txn, db::User &user);
 template <class T>
 Id saveEntityWithRelations(const StoreRepository &repo, T &entity) {
     return repo.box<T>().put(entity);

@@ -40,17 +40,23 @@ void fillProfile(const StoreRepository &users, db::User &user, const Json &recor
         user.cityId.setTargetId(found ? found->id : 0);
     }
     user.unionCode = jsonString(record, "union_code");
-    if (const Json *map = jsonMapOrNull(record, "map"))
-        user.locationId.setTarget(
-            std::make_shared<db::Location>(jsonGetDouble(*map, "lat"), jsonGetDouble(*map, "lng")));
-    else
+    // The stored location and personal information rows take the new values in place, so the
+    // same answer stored again adds no row (saveEntityWithRelations removes a dropped one).
+    if (const Json *map = jsonMapOrNull(record, "map")) {
+        auto location = std::make_shared<db::Location>(jsonGetDouble(*map, "lat"), jsonGetDouble(*map, "lng"));
+        if (const auto stored = user.locationId.target()) location->id = stored->id;
+        user.locationId.setTarget(std::move(location));
+    } else {
         user.locationId.clear();
+    }
     if (const Json *info = jsonMapOrNull(record, "info")) {
-        user.infoId.setTarget(std::make_shared<db::PersonalInfo>(
+        auto personal = std::make_shared<db::PersonalInfo>(
             jsonString(*info, "email"), jsonString(*info, "site"), jsonString(*info, "address"),
             jsonString(*info, "mobile_1"), jsonString(*info, "mobile_2"), jsonString(*info, "phone_1"),
             jsonString(*info, "phone_2"), jsonString(*info, "telegram"), jsonString(*info, "instagram"),
-            jsonString(*info, "whatsapp")));
+            jsonString(*info, "whatsapp"));
+        if (const auto stored = user.infoId.target()) personal->id = stored->id;
+        user.infoId.setTarget(std::move(personal));
     }
     user.description = jsonString(record, "description");
     user.image = jsonString(record, "profile_image");
@@ -73,7 +79,10 @@ const store::TextProperty &formToggleParentKey() {
 
 }  // namespace
 
-void applyHiddenFormToggles(const StoreRepository &users, db::User &user, const Json &record) {
+namespace {
+
+// The hidden form options of the record on `invisibleToggles`; not put.
+void fillHiddenFormToggles(const StoreRepository &users, db::User &user, const Json &record) {
     user.invisibleToggles.clear();
     if (const Json *setting = jsonMapOrNull(record, "setting")) {
         if (const auto form = jsonString(*setting, "form")) {
@@ -88,6 +97,12 @@ void applyHiddenFormToggles(const StoreRepository &users, db::User &user, const 
             }
         }
     }
+}
+
+}  // namespace
+
+void applyHiddenFormToggles(const StoreRepository &users, db::User &user, const Json &record) {
+    fillHiddenFormToggles(users, user, record);
     users.box<db::User>().put(user);
     loadCurrentUser(users.localStore());
 }
@@ -144,7 +159,7 @@ db::User importAccountRecord(const StoreRepository &users, const Json &record,
     return user;
 }
 
-db::User userFromJson(const StoreRepository &users, const Json &record) {
+db::User memberFromRecord(const StoreRepository &users, const Json &record) {
     const auto owner = users.ownerAccountOf();
     const Id ownerId = owner ? owner->id : 0;
     const QString serverId = jsonRequiredString(record, "_id");
@@ -157,8 +172,16 @@ db::User userFromJson(const StoreRepository &users, const Json &record) {
     if (auto type = jsonInt(record, "type")) user.agencyUserType = db::agencyUserTypeFromCode(*type);
     fillProfile(users, user, record);
     fillStatus(user, record);
+    fillHiddenFormToggles(users, user, record);
+    // Read now, so that a put inside a write sees them.
+    user.infoId.target();
+    user.locationId.target();
+    return user;
+}
+
+db::User userFromJson(const StoreRepository &users, const Json &record) {
+    db::User user = memberFromRecord(users, record);
     saveEntityWithRelations(users, user);
-    applyHiddenFormToggles(users, user, record);
     return user;
 }
 

@@ -1,6 +1,7 @@
 // Property-file records: the update form of the change payloads and live updates, the bulk form
 // of the initial synchronisation, and the removal of an owner's files with their parts.
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <set>
@@ -41,8 +42,49 @@ struct FileImportMode {
     FileLookupMaps *maps = nullptr;  // bulk when set
     std::shared_ptr<db::User> owner;
     std::vector<db::MatchTag> *tags = nullptr;
+    FileSideRows *side = nullptr;  // the update form's rows to write with the file
     bool bulk() const { return maps != nullptr; }
 };
+
+// The pending row of this server id, or a new entry holding `row`; a later copy of one record
+// takes the values of the earlier entry's object, so every link to it sees the last values.
+// The row held for the write under this server id, or null.
+template <class T>
+std::shared_ptr<T> heldRow(const std::vector<std::shared_ptr<T>> &rows, const QString &serverId) {
+    for (const auto &row : rows)
+        if (row->serverId == serverId) return row;
+    return nullptr;
+}
+
+template <class T>
+std::shared_ptr<T> pendingRow(std::vector<std::shared_ptr<T>> &rows, T row) {
+    if (auto pending = heldRow(rows, row.serverId.value_or(QString()))) {
+        if (row.id == 0) row.id = pending->id;
+        *pending = std::move(row);
+        return pending;
+    }
+    rows.push_back(std::make_shared<T>(std::move(row)));
+    return rows.back();
+}
+
+// A district or hashtag the record carries as an object, held for the write. A stored one is
+// renamed in the files that show it, in the same write (once per row: from its stored title to
+// the last title the record gives it).
+template <class T>
+std::shared_ptr<T> pendingVocabulary(FileSideRows &side, std::vector<std::shared_ptr<T>> &rows,
+                                     const std::optional<T> &stored, T row, const Json &record, bool district) {
+    if (stored) {
+        const QString serverId = stored->serverId.value_or(QString());
+        auto it = std::find_if(side.renames.begin(), side.renames.end(), [&](const FileSideRows::Rename &r) {
+            return r.district == district && r.serverId == serverId;
+        });
+        if (it == side.renames.end())
+            it = side.renames.insert(side.renames.end(),
+                                     {serverId, stored->title.value_or(QString()), QString(), district});
+        it->newTitle = vocabularyTitle(record);
+    }
+    return pendingRow(rows, std::move(row));
+}
 
 template <class T>
 std::shared_ptr<T> childOf(db::ToOneRelation<T> &rel) {
@@ -130,14 +172,22 @@ void importNameList(const StoreRepository &files, db::File &file, const Json &li
         if (district) {
             std::optional<db::District> d;
             if (entry.is_object())
-                d = districtFromJson(files, entry);
+                d = *pendingVocabulary(*mode.side, mode.side->districts,
+                                       findByServerIdInOtherBox(files, jsonRequiredString(entry, "_id")),
+                                       readDistrict(files, entry), entry, true);
+            else if (const auto held = heldRow(mode.side->districts, jsonValueText(entry)))
+                d = *held;
             else
                 d = findByServerIdInOtherBox(files, jsonValueText(entry));
             if (d) addName(file, true, d->serverId.value_or(QString()), d->title);
         } else {
             std::optional<db::Hashtag> h;
             if (entry.is_object())
-                h = labelFromJson(files, entry);
+                h = *pendingVocabulary(*mode.side, mode.side->hashtags,
+                                       findByServerIdInBox(files, jsonRequiredString(entry, "_id")),
+                                       readHashtag(files, entry), entry, false);
+            else if (const auto held = heldRow(mode.side->hashtags, jsonValueText(entry)))
+                h = *held;
             else
                 h = findByServerIdInBox(files, jsonValueText(entry));
             if (h) addName(file, false, h->serverId.value_or(QString()), h->title);
@@ -145,15 +195,56 @@ void importNameList(const StoreRepository &files, db::File &file, const Json &li
     }
 }
 
-std::optional<db::Contact> resolveContact(const StoreRepository &files, const Json &value,
-                                          FileImportMode &mode) {
+// The contact a reference names: found in the maps (bulk), held for the write (an object), or
+// stored. Null when none.
+std::shared_ptr<db::Contact> resolveContact(const StoreRepository &files, const Json &value,
+                                            FileImportMode &mode) {
     if (mode.bulk()) {
         auto it = mode.maps->contactMap().find(referenceId(value));
-        if (it == mode.maps->contactMap().end()) return std::nullopt;
-        return it->second;
+        if (it == mode.maps->contactMap().end()) return nullptr;
+        return std::make_shared<db::Contact>(it->second);
     }
-    if (value.is_object()) return contactFromJson(files, value);
-    return findContactByServerId(files, jsonValueText(value));
+    if (value.is_object()) return pendingRow(mode.side->contacts, readContact(files, value));
+    // A contact the record carried earlier as an object is the one it names.
+    if (auto held = heldRow(mode.side->contacts, jsonValueText(value))) return held;
+    auto stored = findContactByServerId(files, jsonValueText(value));
+    return stored ? std::make_shared<db::Contact>(std::move(*stored)) : nullptr;
+}
+
+// Links the file to the contact: by id when it is stored, by the object when it is new (its id
+// comes when the side rows are written, before the file).
+void linkContact(db::ToOneRelation<db::Contact> &rel, const std::shared_ptr<db::Contact> &contact) {
+    if (contact->id != 0)
+        rel.setTargetId(contact->id);
+    else
+        rel.setTarget(contact);
+}
+
+// The update form's match tags, held for the write: the stored tag of each pair is read now.
+void readMatchTags(const StoreRepository &files, db::File &file, const Json &record, FileSideRows &side) {
+    const Json *list = jsonList(record, "tag_file");
+    if (!list) return;
+    const QString self = file.serverId.value_or(QString());
+    const bool request = isRequestTradeType(file.tradeType);
+    side.tags.clear();
+    side.tagRemoval.reset();
+    if (list->empty()) {
+        side.tagRemoval = FileSideRows::TagRemoval{file.propertyType, self, request};
+        return;
+    }
+    for (const Json &entry : *list) {
+        if (!entry.is_object()) throw JsonTypeError("record key \"tag_file\" is not a list of objects");
+        const QString other = jsonRequiredString(entry, "file_ref");
+        const QString propertyFileId = request ? other : self;
+        const QString requestFileId = request ? self : other;
+        db::MatchTag tag =
+            findMatchTag(files, file.propertyType, propertyFileId, requestFileId).value_or(db::MatchTag{});
+        tag.result = db::visitResultFromCode(jsonInt(entry, "status").value_or(0));
+        tag.propertyFileId = propertyFileId;
+        tag.requestFileId = requestFileId;
+        tag.propertyType = file.propertyType;
+        side.tags.push_back(std::move(tag));
+    }
 }
 
 const char *const kToggleGroups[] = {"condition", "coverage", "direction", "facilities", "frontage",
@@ -216,7 +307,7 @@ void fillFile(const StoreRepository &files, db::File &file, const Json &record, 
     if (const Json *customer = jsonValue(record, "customer_ref")) {
         const auto contact = resolveContact(files, *customer, mode);
         if (contact) {
-            file.customerId.setTargetId(contact->id);
+            linkContact(file.customerId, contact);
             file.customerName = contact->fullName;
             file.customerMobile = contact->mobile;
         } else {
@@ -228,7 +319,7 @@ void fillFile(const StoreRepository &files, db::File &file, const Json &record, 
     if (const Json *guard = jsonValue(record, "guard")) {
         const auto contact = resolveContact(files, *guard, mode);
         if (contact)
-            file.guardId.setTargetId(contact->id);
+            linkContact(file.guardId, contact);
         else
             file.guardId.clear();
     }
@@ -257,7 +348,10 @@ void fillFile(const StoreRepository &files, db::File &file, const Json &record, 
         importNameList(files, file, *list, false, mode);
 
     importFileSections(files, file, record);
-    importMatchTags(files, file, record, mode.tags);
+    if (mode.side)
+        readMatchTags(files, file, record, *mode.side);
+    else
+        importMatchTags(files, file, record, mode.tags);
     importFileLocation(files, file, record);
     importFileToggles(files, file, record);
     importFileMedia(files, file, record);
@@ -531,7 +625,8 @@ void importFilePins(const StoreRepository &, db::File &file, const Json &record)
     for (const Json &entry : *list) file.pin->push_back(jsonElementString(entry, "pins"));
 }
 
-db::File importFile(const StoreRepository &files, const Json &record, std::optional<Id> localId) {
+db::File importFile(const StoreRepository &files, const Json &record, FileSideRows &side,
+                    std::optional<Id> localId) {
     const QString serverId = jsonRequiredString(record, "_id");
     db::File file;
     auto stored = findFileByServerId(files, serverId);
@@ -541,7 +636,18 @@ db::File importFile(const StoreRepository &files, const Json &record, std::optio
         resetFileFields(files, file);
     }
     FileImportMode mode;
+    mode.side = &side;
     fillFile(files, file, record, mode);
+    return file;
+}
+
+db::File importFile(const StoreRepository &files, const Json &record, std::optional<Id> localId) {
+    FileSideRows side;
+    db::File file = importFile(files, record, side, localId);
+    if (!side.empty()) {
+        auto store = files.localStore().store();
+        store->raw().write([&](store::Transaction &txn) { putFileSideRows(*store, txn, side); });
+    }
     return file;
 }
 
@@ -584,6 +690,38 @@ void removePart(db::ObjectStore &store, store::Transaction &txn, int kind, Id id
 
 }  // namespace
 
+void putFileSideRows(db::ObjectStore &store, store::Transaction &txn, FileSideRows &side) {
+    static const store::TextProperty contactServerId(db::modelEntity("Contact"), "serverId");
+    static const store::TextProperty districtServerId(db::modelEntity("District"), "serverId");
+    static const store::TextProperty hashtagServerId(db::modelEntity("Hashtag"), "serverId");
+    for (auto &contact : side.contacts) {
+        if (contact->id == 0 && contact->serverId)
+            if (auto id = serverIdRowIn(store, txn, contactServerId, *contact->serverId)) contact->id = *id;
+        store.box<db::Contact>().put(txn, *contact);
+        refreshContactInFiles(store, txn, *contact);
+    }
+    for (const auto &r : side.renames) renameInFiles(store, txn, r.serverId, r.oldTitle, r.newTitle, r.district);
+    for (auto &d : side.districts) {
+        if (d->id == 0 && d->serverId)
+            if (auto id = serverIdRowIn(store, txn, districtServerId, *d->serverId)) d->id = *id;
+        store.box<db::District>().put(txn, *d);
+    }
+    for (auto &h : side.hashtags) {
+        if (h->id == 0 && h->serverId)
+            if (auto id = serverIdRowIn(store, txn, hashtagServerId, *h->serverId)) h->id = *id;
+        store.box<db::Hashtag>().put(txn, *h);
+    }
+    if (side.tagRemoval) {
+        const auto &p = matchTagProps();
+        const std::string self = utf8(side.tagRemoval->serverId);
+        store.rawBox<db::MatchTag>()
+            .query(p.propertyType.equals(side.tagRemoval->propertyType) &&
+                   (side.tagRemoval->request ? p.requestFileId.equals(self) : p.propertyFileId.equals(self)))
+            .remove(txn);
+    }
+    for (auto &tag : side.tags) store.box<db::MatchTag>().put(txn, tag);
+}
+
 // Puts the file in `txn`, removing the parts its stored version had and it no longer links.
 Id putFileReplacingParts(db::ObjectStore &store, store::Transaction &txn, db::File &file) {
     std::optional<db::File> stored;
@@ -600,9 +738,18 @@ Id saveImportedFile(const StoreRepository &files, db::File &file) {
         [&](store::Transaction &txn) { return putFileReplacingParts(*store, txn, file); });
 }
 
+Id saveImportedFile(const StoreRepository &files, db::File &file, FileSideRows &side) {
+    auto store = files.localStore().store();
+    return store->raw().write([&](store::Transaction &txn) {
+        putFileSideRows(*store, txn, side);
+        return putFileReplacingParts(*store, txn, file);
+    });
+}
+
 db::File importFileAndSave(const StoreRepository &files, const Json &record) {
-    db::File file = importFile(files, record);
-    saveImportedFile(files, file);
+    FileSideRows side;
+    db::File file = importFile(files, record, side);
+    saveImportedFile(files, file, side);
     return file;
 }
 

@@ -8,6 +8,34 @@ namespace kelvaro::sync {
 // Puts the file in `txn` and removes the part rows its stored version linked and it no longer does.
 Id putFileReplacingParts(db::ObjectStore &store, store::Transaction &txn, db::File &file);
 
+// Records read without writing: the stored row of the record's "_id" brought up to date, or a
+// new row.
+db::Contact readContact(const StoreRepository &repo, const Json &record);
+db::District readDistrict(const StoreRepository &repo, const Json &record);
+db::Hashtag readHashtag(const StoreRepository &repo, const Json &record);
+// The title a district or hashtag record gives (a missing one reads as empty).
+QString vocabularyTitle(const Json &record);
+
+// In `txn`: the files whose customer the contact is take its name and mobile; the files carrying
+// the district (or hashtag) of this server id show `newTitle` where they showed `oldTitle`.
+void refreshContactInFiles(db::ObjectStore &store, store::Transaction &txn, const db::Contact &contact);
+void renameInFiles(db::ObjectStore &store, store::Transaction &txn, const QString &serverId,
+                   const QString &oldTitle, const QString &newTitle, bool district);
+
+// A cabinet of the bulk load with its binder places, read from its record; not put.
+struct NewShelf {
+    db::Shelves shelf;
+    std::vector<db::KelvaroPosition> rows;
+};
+NewShelf newShelfRows(const StoreRepository &repo, const Json &record,
+                      const std::map<QString, db::Kelvaro> &binders);
+// Puts it in `txn`; a cabinet of its server id stored before (or earlier in the same write) is
+// replaced, its old places with it.
+void putNewShelf(db::ObjectStore &store, store::Transaction &txn, NewShelf &shelf);
+
+// Puts the side rows of a file record in `txn` (before the file itself).
+void putFileSideRows(db::ObjectStore &store, store::Transaction &txn, FileSideRows &side);
+
 // Puts a binder in `txn`, removing the filter rows its stored version had.
 Id putKelvaroReplacingFilters(db::ObjectStore &store, store::Transaction &txn, db::Kelvaro &binder);
 

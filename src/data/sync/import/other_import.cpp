@@ -139,6 +139,20 @@ void renameInFiles(const StoreRepository &repo, const std::optional<Vocabulary> 
 
 }  // namespace
 
+void renameInFiles(db::ObjectStore &store, store::Transaction &txn, const QString &serverId,
+                   const QString &oldTitle, const QString &newTitle, bool district) {
+    const auto &fp = db::fileProps();
+    auto box = store.box<db::File>();
+    const auto ids = box.query((district ? fp.districts : fp.hashtags).containsElement(utf8(serverId))).findIds(txn);
+    for (std::uint64_t id : ids) {
+        auto f = box.get(txn, static_cast<Id>(id));
+        if (!f) continue;
+        db::OptText &names = district ? f->districtNames : f->hashtagNames;
+        names = renamed(names, oldTitle, newTitle, false);
+        box.put(txn, *f);
+    }
+}
+
 Id ownerIdOf(const StoreRepository &repo) {
     const auto owner = repo.ownerAccountOf();
     return owner ? owner->id : 0;
@@ -325,10 +339,11 @@ db::Shelves importShelves(const StoreRepository &repo, const Json &record) {
     return shelf;
 }
 
-void newShelvesFromRecord(const StoreRepository &repo, const Json &record,
-                          const std::map<QString, db::Kelvaro> &binders) {
+NewShelf newShelfRows(const StoreRepository &repo, const Json &record,
+                      const std::map<QString, db::Kelvaro> &binders) {
     const QString serverId = jsonRequiredString(record, "_id");
-    db::Shelves shelf;
+    NewShelf out;
+    db::Shelves &shelf = out.shelf;
     shelf.serverId = serverId;
     setOwner(repo, shelf.userId);
     shelf.type = jsonInt(record, "type");
@@ -337,7 +352,7 @@ void newShelvesFromRecord(const StoreRepository &repo, const Json &record,
     if (const Json *access = jsonList(record, "access")) shelf.access = textList(*access, "access");
     const Json *list = jsonList(record, "kelvaro");
 
-    std::vector<db::KelvaroPosition> rows;
+    std::vector<db::KelvaroPosition> &rows = out.rows;
     if (list) {
         QStringList present;
         std::int64_t n = 0;
@@ -354,22 +369,30 @@ void newShelvesFromRecord(const StoreRepository &repo, const Json &record,
         }
     }
 
-    auto store = repo.localStore().store();
+    return out;
+}
+
+void putNewShelf(db::ObjectStore &store, store::Transaction &txn, NewShelf &shelf) {
     static const store::TextProperty serverIdProp(db::modelEntity("Shelves"), "serverId");
-    store->raw().write([&](store::Transaction &txn) {
-        // A cabinet stored before (or earlier in this page) is replaced, its old places with it.
-        if (auto existing = serverIdRowIn(*store, txn, serverIdProp, serverId)) {
-            shelf.id = *existing;
-            auto &raw = store->rawBox<db::KelvaroPosition>();
-            raw.query(positionProps().shelvesId.equals(*existing)).remove(txn);
-            store->rawBox<db::Shelves>().relationRemoveAll(txn, 7, static_cast<std::uint64_t>(*existing));
-        }
-        store->box<db::Shelves>().put(txn, shelf);
-        for (auto &row : rows) {
-            row.shelvesId.setTargetId(shelf.id);
-            store->box<db::KelvaroPosition>().put(txn, row);
-        }
-    });
+    const QString serverId = shelf.shelf.serverId.value_or(QString());
+    if (auto existing = serverIdRowIn(store, txn, serverIdProp, serverId)) {
+        shelf.shelf.id = *existing;
+        auto &raw = store.rawBox<db::KelvaroPosition>();
+        raw.query(positionProps().shelvesId.equals(*existing)).remove(txn);
+        store.rawBox<db::Shelves>().relationRemoveAll(txn, 7, static_cast<std::uint64_t>(*existing));
+    }
+    store.box<db::Shelves>().put(txn, shelf.shelf);
+    for (auto &row : shelf.rows) {
+        row.shelvesId.setTargetId(shelf.shelf.id);
+        store.box<db::KelvaroPosition>().put(txn, row);
+    }
+}
+
+void newShelvesFromRecord(const StoreRepository &repo, const Json &record,
+                          const std::map<QString, db::Kelvaro> &binders) {
+    NewShelf shelf = newShelfRows(repo, record, binders);
+    auto store = repo.localStore().store();
+    store->raw().write([&](store::Transaction &txn) { putNewShelf(*store, txn, shelf); });
 }
 
 // ---- Binders -------------------------------------------------------------------------------
@@ -534,6 +557,22 @@ db::Contact fillContact(const StoreRepository &repo, db::Contact contact, const 
 
 }  // namespace
 
+db::Contact readContact(const StoreRepository &repo, const Json &record) {
+    const QString serverId = jsonRequiredString(record, "_id");
+    return fillContact(repo, storedOrNew(findContactByServerId(repo, serverId)), record);
+}
+
+void refreshContactInFiles(db::ObjectStore &store, store::Transaction &txn, const db::Contact &contact) {
+    auto box = store.box<db::File>();
+    for (std::uint64_t id : box.query(db::fileProps().customerId.equals(contact.id)).findIds(txn)) {
+        auto f = box.get(txn, static_cast<Id>(id));
+        if (!f) continue;
+        f->customerName = contact.fullName;
+        f->customerMobile = contact.mobile;
+        box.put(txn, *f);
+    }
+}
+
 db::Contact importContact(const StoreRepository &repo, const Json &record) {
     const QString serverId = jsonRequiredString(record, "_id");
     auto stored = findContactByServerId(repo, serverId);
@@ -575,25 +614,40 @@ void refreshContactInFiles(const StoreRepository &repo, const QString &contactSe
 
 // ---- Districts and hashtags ----------------------------------------------------------------
 
+QString vocabularyTitle(const Json &record) {
+    // A missing title reads as an empty one, stored or new alike and for hashtags as for
+    // districts: a rule that differed would refuse on every later import a record it once took.
+    return jsonString(record, "title").value_or(QString());
+}
+
+namespace {
+template <class Vocabulary>
+Vocabulary readVocabulary(const StoreRepository &repo, std::optional<Vocabulary> stored, const Json &record) {
+    Vocabulary row = storedOrNew(std::move(stored));
+    row.serverId = jsonRequiredString(record, "_id");
+    setOwner(repo, row.userId);
+    row.title = jsonString(record, "title");
+    return row;
+}
+}  // namespace
+
+db::District readDistrict(const StoreRepository &repo, const Json &record) {
+    return readVocabulary(repo, findByServerIdInOtherBox(repo, jsonRequiredString(record, "_id")), record);
+}
+
+db::Hashtag readHashtag(const StoreRepository &repo, const Json &record) {
+    return readVocabulary(repo, findByServerIdInBox(repo, jsonRequiredString(record, "_id")), record);
+}
+
 db::District importDistrict(const StoreRepository &repo, const Json &record) {
-    const QString serverId = jsonRequiredString(record, "_id");
-    auto stored = findByServerIdInOtherBox(repo, serverId);
-    if (stored) renameDistrictInFiles(repo, serverId, jsonString(record, "title").value_or(QString()));
-    db::District d = storedOrNew(std::move(stored));
-    d.serverId = serverId;
-    setOwner(repo, d.userId);
-    d.title = jsonString(record, "title");
+    db::District d = readDistrict(repo, record);
+    if (d.id != 0) renameDistrictInFiles(repo, *d.serverId, vocabularyTitle(record));
     return d;
 }
 
 db::Hashtag importHashtag(const StoreRepository &repo, const Json &record) {
-    const QString serverId = jsonRequiredString(record, "_id");
-    auto stored = findByServerIdInBox(repo, serverId);
-    if (stored) renameHashtagInFiles(repo, serverId, jsonRequiredString(record, "title"));
-    db::Hashtag h = storedOrNew(std::move(stored));
-    h.serverId = serverId;
-    setOwner(repo, h.userId);
-    h.title = jsonString(record, "title");
+    db::Hashtag h = readHashtag(repo, record);
+    if (h.id != 0) renameHashtagInFiles(repo, *h.serverId, vocabularyTitle(record));
     return h;
 }
 

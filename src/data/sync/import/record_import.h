@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -34,17 +35,51 @@ bool isRequestTradeType(std::int64_t tradeType);
 
 // ---- Property files ------------------------------------------------------------------------
 
+// What a file record writes besides the file: the contacts, districts and hashtags it carries as
+// objects (with the files that show their names) and its match tags. Filled by importFile,
+// written by saveImportedFile with the file.
+struct FileSideRows {
+    struct Rename {
+        QString serverId, oldTitle, newTitle;
+        bool district = false;
+    };
+    // One object per server id; the file's relations point at these, so a new one's id reaches
+    // the file when it is put.
+    std::vector<std::shared_ptr<db::Contact>> contacts;
+    std::vector<std::shared_ptr<db::District>> districts;
+    std::vector<std::shared_ptr<db::Hashtag>> hashtags;
+    std::vector<Rename> renames;
+    // An empty "tag_file": the file's tags of this property type go (its side of the tag).
+    struct TagRemoval {
+        std::int64_t propertyType = 0;
+        QString serverId;
+        bool request = false;
+    };
+    std::optional<TagRemoval> tagRemoval;
+    std::vector<db::MatchTag> tags;
+
+    bool empty() const {
+        return contacts.empty() && districts.empty() && hashtags.empty() && renames.empty() && !tagRemoval &&
+               tags.empty();
+    }
+};
+
 // The stored file of the record's "_id" brought up to date (resetFileFields first), or a new
-// file. Not put; match tags, contacts, districts and hashtags the record carries as objects are
-// written during the import. Old parts (info, meter, tenant, visit, a replaced location) are not
-// removed here: saveImportedFile removes them once the file no longer points at them. When no
-// stored file has that "_id", the stored file with `localId` (a draft sent for the first time)
-// is brought up to date in its place.
+// file. Not put. Old parts (info, meter, tenant, visit, a replaced location) are not removed
+// here: saveImportedFile removes them once the file no longer points at them. When no stored
+// file has that "_id", the stored file with `localId` (a draft sent for the first time) is
+// brought up to date in its place. The match tags, contacts, districts and hashtags the record
+// carries are written once the whole record was read, in one write.
 db::File importFile(const StoreRepository &files, const Json &record, std::optional<Id> localId = std::nullopt);
+// The same, the side rows held in `side` for saveImportedFile: nothing is written.
+db::File importFile(const StoreRepository &files, const Json &record, FileSideRows &side,
+                    std::optional<Id> localId = std::nullopt);
 // Puts an imported file in one write transaction and removes the part rows its stored
 // version linked and it no longer does. A failure leaves the stored file as it was.
 Id saveImportedFile(const StoreRepository &files, db::File &file);
-// importFile, then saveImportedFile.
+// The side rows first, then the file, all in one write transaction.
+Id saveImportedFile(const StoreRepository &files, db::File &file, FileSideRows &side);
+// importFile, then saveImportedFile: the whole record in one write.
 db::File importFileAndSave(const StoreRepository &files, const Json &record);
 
 // Lookup maps of the bulk load: agents by server id to local id; the rest to stored rows.
@@ -171,6 +206,8 @@ db::User importAccountRecord(const StoreRepository &users, const Json &record,
                              const std::optional<QString> &accessToken = std::nullopt, bool login = false);
 // An agency member's record, stored under the current owner account.
 db::User userFromJson(const StoreRepository &users, const Json &record);
+// The same member row, not put (its targets read, ready for putUserWithRelations).
+db::User memberFromRecord(const StoreRepository &users, const Json &record);
 // Hidden form options of the account from "setting" → "form" (a JSON text); stored.
 void applyHiddenFormToggles(const StoreRepository &users, db::User &user, const Json &record);
 

@@ -1,5 +1,5 @@
 // The local half of the initial synchronisation: clearing the owner's rows before a download,
-// and the page importers. Every page is written in one write transaction per kind; a server id
+// and the page importers. Every page is written in one write transaction; a server id
 // that is already stored, or that a page names twice, updates its one row.
 
 #include <unordered_map>
@@ -190,19 +190,32 @@ std::map<QString, Id> InitialSyncLocalSource::importAgentsPage(const Json &page)
     auto &users = local_->entityBox<UserRepository>();
     std::map<QString, Id> out;
     const auto me = users.cachedCurrentUser();
+    PageRows<db::User> rows;
+    // The map lists the server ids in the page's order; the agents' local ids come after the write.
+    std::vector<std::pair<QString, std::optional<Id>>> order;
     for (const Json &record : jsonGetList(page, "data")) {
         const Json *ref = jsonMapOrNull(record, "agent_ref");
         if (!ref) continue;
         if (me && me->parentId.targetId() != 0 && jsonString(*ref, "_id") == me->serverId) {
-            out.emplace(me->serverId.value_or(QString()), me->id);
+            order.emplace_back(me->serverId.value_or(QString()), me->id);
             continue;
         }
         Json agent = *ref;
         for (const char *key : {"access", "type", "status"})
             if (const Json *v = jsonValue(record, key)) agent[key] = *v;
-        const db::User u = userFromJson(users, agent);
-        out.emplace(u.serverId.value_or(QString()), u.id);
+        db::User u = memberFromRecord(users, agent);
+        order.emplace_back(u.serverId.value_or(QString()), std::nullopt);
+        rows.add(std::move(u));
     }
+    if (!rows.rows.empty()) {
+        auto store = local_->store();
+        store->raw().write([&](store::Transaction &txn) {
+            for (db::User &u : rows.rows) putUserWithRelations(*store, txn, u);
+        });
+        loadCurrentUser(*local_);
+    }
+    for (const auto &[serverId, id] : order)
+        out.emplace(serverId, id ? *id : rows.rows[rows.position(serverId)].id);
     return out;
 }
 
@@ -285,7 +298,15 @@ int InitialSyncLocalSource::importShelvesPage(const Json &page,
                                               const std::map<QString, db::Kelvaro> &binders) {
     auto &repo = local_->entityBox<ShelvesRepository>();
     const Json &data = jsonGetList(page, "data");
-    for (const Json &record : data) newShelvesFromRecord(repo, record, binders);
+    std::vector<NewShelf> shelves;
+    shelves.reserve(data.size());
+    for (const Json &record : data) shelves.push_back(newShelfRows(repo, record, binders));
+    if (!shelves.empty()) {
+        auto store = local_->store();
+        store->raw().write([&](store::Transaction &txn) {
+            for (NewShelf &shelf : shelves) putNewShelf(*store, txn, shelf);
+        });
+    }
     return static_cast<int>(data.size());
 }
 

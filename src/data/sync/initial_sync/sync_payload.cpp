@@ -12,6 +12,24 @@ bool isRemoval(const Json &record) {
     return jsonBool(record, "die").value_or(false);
 }
 
+// The records of a list that write, one per server id, each where its id first appears and
+// holding its last copy: rows are looked up before any is saved, so a second copy of a new
+// record would otherwise become a second row (refused by the unique server id).
+std::vector<const Json *> latestWrites(const Json &list) {
+    std::vector<const Json *> out;
+    std::map<QString, std::size_t> at;
+    for (const Json &record : list) {
+        if (isRemoval(record)) continue;
+        const QString serverId = jsonRequiredString(record, "_id");
+        const auto [it, added] = at.emplace(serverId, out.size());
+        if (added)
+            out.push_back(&record);
+        else
+            out[it->second] = &record;
+    }
+    return out;
+}
+
 template <class Find>
 void gatherRemoval(std::vector<Id> &gone, const Json &record, Find find) {
     const QString serverId = jsonRequiredString(record, "_id");
@@ -47,12 +65,10 @@ void applyContacts(LocalStore &local, const Json &list) {
     std::vector<db::Contact> written;
     std::vector<Id> gone;
     for (const Json &record : list) {
-        if (isRemoval(record)) {
+        if (isRemoval(record))
             gatherRemoval(gone, record, [&](const QString &id) { return findContactByServerId(repo, id); });
-        } else {
-            written.push_back(importContact(repo, record));
-        }
     }
+    for (const Json *record : latestWrites(list)) written.push_back(importContact(repo, *record));
     saveAllEntities(written, repo);
     removeEntitiesByIds<db::Contact>(repo, gone);
 }
@@ -69,10 +85,9 @@ void applyDistricts(LocalStore &local, const Json &list) {
                 renameDistrictInFiles(repo, serverId, QString(), true);
                 gone.push_back(row->id);
             }
-        } else {
-            written.push_back(importDistrict(repo, record));
         }
     }
+    for (const Json *record : latestWrites(list)) written.push_back(importDistrict(repo, *record));
     saveAllEntities(written, repo);
     removeEntitiesByIds<db::District>(repo, gone);
 }
@@ -88,10 +103,9 @@ void applyHashtags(LocalStore &local, const Json &list) {
                 renameHashtagInFiles(repo, serverId, QString(), true);
                 gone.push_back(row->id);
             }
-        } else {
-            written.push_back(importHashtag(repo, record));
         }
     }
+    for (const Json *record : latestWrites(list)) written.push_back(importHashtag(repo, *record));
     saveAllEntities(written, repo);
     removeEntitiesByIds<db::Hashtag>(repo, gone);
 }
@@ -151,12 +165,10 @@ void applyNotes(LocalStore &local, const Json &list) {
     std::vector<db::Note> written;
     std::vector<Id> gone;
     for (const Json &record : list) {
-        if (isRemoval(record)) {
+        if (isRemoval(record))
             gatherRemoval(gone, record, [&](const QString &id) { return findNoteByServerId(repo, id); });
-        } else {
-            written.push_back(importNote(repo, record));
-        }
     }
+    for (const Json *record : latestWrites(list)) written.push_back(importNote(repo, *record));
     saveAllEntities(written, repo);
     removeEntitiesByIds<db::Note>(repo, gone);
 }
@@ -166,12 +178,10 @@ void applyTasks(LocalStore &local, const Json &list) {
     std::vector<db::Task> written;
     std::vector<Id> gone;
     for (const Json &record : list) {
-        if (isRemoval(record)) {
+        if (isRemoval(record))
             gatherRemoval(gone, record, [&](const QString &id) { return findTaskByServerId(repo, id); });
-        } else {
-            written.push_back(importTask(repo, record));
-        }
     }
+    for (const Json *record : latestWrites(list)) written.push_back(importTask(repo, *record));
     saveAllEntities(written, repo);
     removeEntitiesByIds<db::Task>(repo, gone);
 }
@@ -183,9 +193,9 @@ void applyFiles(LocalStore &local, const Json &list) {
         if (isRemoval(record)) {
             gatherRemoval(gone, record, [&](const QString &id) { return findFileByServerId(repo, id); });
         } else {
-            // Each file with its parts in one write; the parts it replaced go in the same write.
-            db::File file = importFile(repo, record);
-            saveImportedFile(repo, file);
+            // Each file with its parts, contacts, districts and tags in one write; the parts it
+            // replaced go in the same write.
+            importFileAndSave(repo, record);
         }
     }
     removeEntitiesByIds<db::File>(repo, gone);
@@ -197,12 +207,12 @@ void applyActivity(LocalStore &local, const Json &list) {
     std::vector<QString> fileRefs;
     std::vector<Id> gone;
     for (const Json &record : list) {
-        if (isRemoval(record)) {
+        if (isRemoval(record))
             gatherRemoval(gone, record, [&](const QString &id) { return findFileNoteByServerId(repo, id); });
-        } else {
-            notes.push_back(importFileNote(repo, record));
-            fileRefs.push_back(jsonRequiredString(record, "file_ref"));
-        }
+    }
+    for (const Json *record : latestWrites(list)) {
+        notes.push_back(importFileNote(repo, *record));
+        fileRefs.push_back(jsonRequiredString(*record, "file_ref"));
     }
     if (!notes.empty()) {
         saveAllEntities(notes, repo);

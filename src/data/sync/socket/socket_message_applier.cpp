@@ -199,7 +199,10 @@ namespace {
 db::File savePropertyFileLocally(LocalStore &local, const Json &record) {
     const auto seen = optBool(record, "seen");
     auto &files = local.entityBox<FileRepository>();
-    db::File file = importFile(files, record);
+    // The contacts, districts, hashtags and tags of the record are written with the file, in one
+    // write: a record refused half way leaves the store as it was.
+    FileSideRows side;
+    db::File file = importFile(files, record, side);
     if (seen == false) {
         auto me = files.cachedCurrentUser();
         const QString meId = me ? me->serverId.value_or(QString()) : QString();
@@ -208,7 +211,7 @@ db::File savePropertyFileLocally(LocalStore &local, const Json &record) {
             if (!file.notSeen->contains(meId)) file.notSeen->push_back(meId);
         }
     }
-    saveImportedFile(files, file);
+    saveImportedFile(files, file, side);
     return file;
 }
 
@@ -245,6 +248,10 @@ bool SocketMessageApplier::applyFileEvent(const Json &content, const Json &data)
         const Json &file = object(data, "file");
         const QString newId = text(file, "_id");
         if (oldId == newId) {
+            // Read through once without writing (the bulk reader writes nothing), so a record
+            // that cannot be read fails before the stored file goes.
+            FileLookupMaps dryRun;
+            newFileFromRecord(m_local.entityBox<FileRepository>(), file, std::nullopt, dryRun);
             removeStoredFile(m_local, oldId);
             savePropertyFileLocally(m_local, file);
         } else {
