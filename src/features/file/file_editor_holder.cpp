@@ -564,8 +564,17 @@ QCoro::Task<std::optional<db::FileItem>> saveFileToServer(sync::LocalStore &loca
     auto request = hub.apiClient().apiRequest(path, std::move(options));
     const std::optional<Json> answer = co_await std::move(request);
     if (!answer || !answer->is_object() || !answer->contains("data") || !(*answer)["data"].is_object()) co_return std::nullopt;
-    auto stored = sync::savePropertyFileLocally(filesOf(local), (*answer)["data"], localId);
+    const auto &files = filesOf(local);
+    auto stored = sync::savePropertyFileLocally(files, (*answer)["data"], localId);
     if (!stored) co_return std::nullopt;
+    if (!stored->userId.hasTarget()) {
+        // The answer names an owner this store does not know: the file is the saver's, or no
+        // list would ever show it.
+        const auto owner = files.ownerAccountOf();
+        if (!owner) co_return std::nullopt;
+        stored->userId.setTargetId(owner->id);
+        sync::putRecordCascade(files, *stored);
+    }
     co_return db::FileItem{std::move(*stored)};
 }
 
@@ -582,6 +591,9 @@ void FileEditorStateHolder::resetForm(std::optional<db::Id> savedId, std::int64_
     next.selectedDistricts.clear();
     next.media.clear();
     next.fileItem = newFileItem(next, afterSave ? std::optional<std::int64_t>(services_.nowMs()) : std::nullopt);
+    // The next file is in the account's city too, as the first one was.
+    if (next.accountScope && next.accountScope->account.cityId.hasTarget())
+        next.fileItem->file.cityId.setTargetId(next.accountScope->account.cityId.targetId());
     next.descriptionController = std::make_shared<TextController>();
     next.customerHasFiles = false;
     next.customerId = 0;
