@@ -28,11 +28,10 @@ void loadFileFieldRows(FileViewRows &rows, const db::FileItem &item, const sync:
     if (rows.formCards.empty()) {
         rows.formCards = sync::loadFormCards(*forms, item.file.tradeType, item.file.propertyType);
     }
-    if (!rows.formCards.empty()) {
-        rows.shownFields = sync::fileViewFields(rows.formCards, !rows.convertible);
-        rows.shownCount = int(rows.shownFields.size());
-        rows.rowCount = fieldRowCount(rows.shownCount);
-    }
+    if (rows.formCards.empty()) return;
+    rows.shownFields = sync::fileViewFields(rows.formCards, !rows.convertible);
+    rows.shownCount = int(rows.shownFields.size());
+    rows.rowCount = fieldRowCount(rows.shownCount);
     const bool access = sync::fileAccessCheck(scope, item.file);
     rows.locationText = fileViewLocationText(item, access);
     rows.description = sync::fileDescription(item);
