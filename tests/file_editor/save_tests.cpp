@@ -2,6 +2,7 @@
 // sending, the request bodies whole, what is stored and how the form resets.
 
 #include "editor_fixture.h"
+#include "data/sync/file_record/file_values.h"
 #include "network/api_paths.h"
 
 namespace kelvaro::test {
@@ -274,9 +275,12 @@ TEST_F(EditorSaveTest, EveryNewFileIsSentInTheAccountsCityAndWithItsAgent) {
         me = storeAccount(me);
         const std::size_t before = bodiesTo("/v1/property").size();
         auto h = filledSale();
+        // The city field names it.
+        EXPECT_EQ(fileCityName(*h->state().fileItem), "تهران");
         h->add(SaveRequested{});
         ASSERT_TRUE(settle(*h));
         // The form starts again for the next file, in the same city.
+        EXPECT_EQ(fileCityName(*h->state().fileItem), "تهران");
         h->add(TradeTypeChosen{1});
         h->add(PropertyTypeChosen{52});
         type(*h, "customer", "name_family", "علی");
