@@ -81,9 +81,10 @@ TEST_F(ChoiceTest, TheChoiceListByTradeAndProperty) {
           {"حداکثر بودجه", "input#14"},
           {"شهر", "card#-2"},
           {"محله", "card#-1"}}},
-        // Kinds without stored cards: only the fixed kinds (and the requests' two).
-        {1, 66, {}},
-        {7, 55, {{"شهر", "card#-2"}, {"محله", "card#-1"}}},
+        // Kinds without stored cards (a code no chip offers): only the fixed kinds (and the
+        // requests' two).
+        {1, 69, {}},
+        {7, 69, {{"شهر", "card#-2"}, {"محله", "card#-1"}}},
         {0, 0, {}},
     };
     for (const Case &c : cases) {

@@ -346,6 +346,16 @@ TEST_F(PageCardTest, BarsSlideHeaderShowsCodeAndDraftHasNoMenu) {
     EXPECT_FALSE(draftPage->labelsOpen());
 }
 
+TEST_F(PageCardTest, ATypeWithoutFormCardsStillShowsItsHeaderAndTypeRows) {
+    // This store holds no form cards at all.
+    const File hotel = oneFile(1, 59, "no-cards", [](File &f) { f.manualCode = QStringLiteral("H7"); });
+    auto *page = card(item(hotel), scopeOf(&owner));
+    QStringList texts;
+    for (QLabel *l : page->view()->findChildren<QLabel *>()) texts << l->text();
+    for (const char *want : {"H7", "نوع معامله", "فروش", "نوع ملک", "هتل"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(want))) << want;
+}
+
 TEST_F(PageCardTest, SeenOnFirstDisplayAndSendAndStoryOpenTheirRoutes) {
     const File unseen = oneFile(1, 50, "s-unseen", [](File &f) { f.notSeen = QStringList{QStringLiteral("u-owner")}; });
     auto *page = card(item(unseen), scopeOf(&owner), 2);

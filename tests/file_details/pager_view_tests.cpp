@@ -160,7 +160,10 @@ TEST(FileViewPlan, RowsUnderTheirConditions) {
         const char *plan;
     };
     const std::vector<Case> cases = {
-        {"no cards yet", rowsWith(0, 4, false, "x", "y", true), plain, ""},
+        // A type without cards: what the file holds, no fields grid.
+        {"no cards", rowsWith(0, 4, false, "x", "y", true), withDocs,
+         "header type location hashtags description map documents end"},
+        {"no cards, binned", rowsWith(0, 0, false, "", "", false), binnedDraft, "bin draft header type hashtags end"},
         {"binned draft", rowsWith(1, 1, false, "", "", false), binnedDraft,
          "bin draft header type fields hashtags end"},
         {"convertible without location", rowsWith(2, 2, true, "", "", false), plain,

@@ -2,6 +2,7 @@
 // sending, the request bodies whole, what is stored and how the form resets.
 
 #include "editor_fixture.h"
+#include "data/sync/file_record/file_values.h"
 #include "network/api_paths.h"
 
 namespace kelvaro::test {
@@ -259,6 +260,65 @@ TEST_F(EditorSaveTest, ADraftSentToTheServiceBecomesTheStoredFile) {
     const Json bodies = bodiesTo("/v1/property");
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0]["customer_ref"]["mobile_1"], "09121112233");
+}
+
+TEST_F(EditorSaveTest, EveryNewFileIsSentInTheAccountsCityAndWithItsAgent) {
+    struct Case {
+        const char *name;
+        bool member;
+    };
+    for (const Case &c : {Case{"independent", false}, Case{"member", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.member) signInMember(7);
+        const City city = storeCity(c.member ? "c-member" : "c-me", "تهران");
+        me.cityId.setTargetId(city.id);
+        me = storeAccount(me);
+        const std::size_t before = bodiesTo("/v1/property").size();
+        auto h = filledSale();
+        // The city field names it.
+        EXPECT_EQ(fileCityName(*h->state().fileItem), "تهران");
+        h->add(SaveRequested{});
+        ASSERT_TRUE(settle(*h));
+        // The form starts again for the next file, in the same city.
+        EXPECT_EQ(fileCityName(*h->state().fileItem), "تهران");
+        h->add(TradeTypeChosen{1});
+        h->add(PropertyTypeChosen{52});
+        type(*h, "customer", "name_family", "علی");
+        type(*h, "customer", "mobile_1", "09121112244");
+        h->add(SaveRequested{});
+        ASSERT_TRUE(settle(*h));
+        const Json bodies = bodiesTo("/v1/property");
+        ASSERT_EQ(bodies.size(), before + 2);
+        for (std::size_t i = before; i < bodies.size(); ++i) {
+            EXPECT_EQ(bodies[i].value("city_ref", Json()), city.serverId->toStdString());
+            if (c.member)
+                EXPECT_EQ(bodies[i].value("agent_ref", Json()), "member");
+            else
+                EXPECT_FALSE(bodies[i].contains("agent_ref"));
+        }
+    }
+}
+
+TEST_F(EditorSaveTest, AFileWhoseAnswerNamesAnOwnerNotStoredIsListedForTheSaver) {
+    struct Case {
+        const char *name;
+        bool member;
+    };
+    for (const Case &c : {Case{"independent", false}, Case{"member", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.member) signInMember(7);
+        serviceControl(scope, "POST", "/__state", Json{{"data", {{"property_owner", "u-not-stored"}}}});
+        auto h = filledSale();
+        h->add(SaveRequested{});
+        ASSERT_TRUE(settle(*h));
+        ASSERT_EQ(h->state().status, FileEditorStatus::inserted);
+        const auto stored = box<File>().get(*h->state().lastSavedFileId);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->userId.targetId(), ownerId());
+        // The owner's lists find it.
+        const auto &p = fileProps();
+        EXPECT_EQ(box<File>().count(p.userId.equals(ownerId()) && p.serverId.equals(stored->serverId->toStdString())), 1u);
+    }
 }
 
 }  // namespace

@@ -159,6 +159,11 @@ TEST_F(ShareTextTest, ARequestOfAnAgentsColleagueWithoutPrices) {
 }
 
 TEST_F(ShareTextTest, AFileOfATypeWithoutCardsHasNoValueLines) {
+    // The form has cards for every type its chips offer: this kind's are taken away.
+    auto cards = box<FormCard>();
+    const auto &p = formCardProps();
+    for (const FormCard &c : cards.find(p.tradeType.equals(4) && p.propertyType.equals(60))) cards.remove(c.id);
+    ASSERT_EQ(cards.count(p.tradeType.equals(4) && p.propertyType.equals(60)), 0u);
     FileItem item;
     item.file.tradeType = 4;
     item.file.propertyType = 60;

@@ -157,6 +157,30 @@ int writeStandInPictures(const QString &assetsRoot) {
     return failed ? -1 : written;
 }
 
+QImage standInLogoType() {
+    QImage image(500, 110, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kit_colors::darkBlue);
+    painter.drawRoundedRect(QRectF(2, 2, 496, 106), 20, 20);
+    // The mark: a white disc with the initial, then the name beside it.
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(14, 14, 82, 82));
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(58);
+    painter.setFont(font);
+    painter.setPen(kit_colors::darkBlue);
+    painter.drawText(QRectF(14, 14, 82, 82), Qt::AlignCenter, QStringLiteral("K"));
+    font.setPixelSize(64);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(112, 0, 372, 110), Qt::AlignCenter, QStringLiteral("KELVARO"));
+    return image;
+}
+
 QStringList standInAnimationNames() {
     return {QStringLiteral("anim_after_rain"),       QStringLiteral("anim_archive"),
             QStringLiteral("anim_bell"),             QStringLiteral("anim_cloud"),

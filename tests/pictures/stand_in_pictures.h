@@ -4,6 +4,7 @@
 // have an assets folder without the real packs. Night forms are written where the desk asks
 // for them, drawn in the night colours.
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -27,5 +28,10 @@ QStringList standInAnimationNames();
 // breathes, red for the removals, green for the returns, blue for the rest. Gives the number
 // written, or -1 when one could not be written.
 int writeStandInAnimations(const QString &assetsRoot);
+
+// The project's stand-in logo type for the foot of the printed sheet: a wordmark on a wide
+// band (500 × 110, the sheet's 50 × 11 box). The program reads it as its own asset
+// "assets/image/general/img_logo_type.png"; the checkout keeps the copy this draws.
+QImage standInLogoType();
 
 }  // namespace kelvaro::stand_in

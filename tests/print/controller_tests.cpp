@@ -70,7 +70,8 @@ TEST_F(PrintTest, AnArchivedRequestTakesTheCardsOfItsLiveCodeAndRequestLabels) {
 }
 
 TEST_F(PrintTest, AFileWithoutFormCardsStillLoadsWithNoFields) {
-    storedFile(QStringLiteral("f-x"), 4, 60);
+    // The form has cards for every type its chips offer; a file stored without a type has none.
+    storedFile(QStringLiteral("f-x"), 4, 0);
     auto c = loaded(QStringLiteral("f-x"));
     EXPECT_EQ(c->state().status, PrintStatus::normal);
     EXPECT_TRUE(c->state().fields.empty());

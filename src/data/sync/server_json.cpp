@@ -64,6 +64,16 @@ Json vocabularyList(const FileRepository &files, const QStringList &ids, bool di
     return list;
 }
 
+// The linked row: a file the editor has not stored yet is bound to no store, so a link set by
+// id alone (the account's city, the member as agent) is read from the store here.
+template <class T>
+std::shared_ptr<T> linkedRow(const FileRepository &files, const db::ToOneRelation<T> &link) {
+    if (auto loaded = link.target()) return loaded;
+    if (link.targetId() == 0) return nullptr;
+    auto row = files.box<T>().get(link.targetId());
+    return row ? std::make_shared<T>(std::move(*row)) : nullptr;
+}
+
 bool isImage(const QString &path) {
     return path.endsWith(QStringLiteral(".jpg")) || path.endsWith(QStringLiteral(".png")) ||
            path.endsWith(QStringLiteral(".jpeg"));
@@ -226,8 +236,8 @@ Json fileToServerJson(const FileRepository &files, const db::File &file) {
         visit["days"] = orNull(v->days);
         out["visit_hour"] = std::move(visit);
     }
-    if (auto agent = file.agentId.target()) out["agent_ref"] = orNull(agent->serverId);
-    if (auto city = file.cityId.target()) out["city_ref"] = orNull(city->serverId);
+    if (auto agent = linkedRow(files, file.agentId)) out["agent_ref"] = orNull(agent->serverId);
+    if (auto city = linkedRow(files, file.cityId)) out["city_ref"] = orNull(city->serverId);
     out["label"] = file.label;
     if (hasDocuments) {
         QString cover;

@@ -107,6 +107,14 @@ FileItemRef newFileItem(const FileEditorState &s, std::optional<std::int64_t> no
     return item;
 }
 
+// A file without a city is in the account's. The city row is linked itself, not by id alone: a
+// new file is bound to no store, and the city field and the record read the row from the link.
+void linkAccountCity(sync::LocalStore &local, const sync::AccountScope &scope, db::File &file) {
+    if (file.cityId.hasTarget() || !scope.account.cityId.hasTarget()) return;
+    if (auto city = local.store()->box<db::City>().get(scope.account.cityId.targetId()))
+        file.cityId.setTarget(std::make_shared<db::City>(std::move(*city)));
+}
+
 // The stored files whose customer is the contact; with the binned ones when asked.
 std::uint64_t filesOfCustomer(sync::LocalStore &local, db::Id contactId, bool withBinned) {
     std::vector<db::FilterItem> conditions{condition("customer_id", QString::number(contactId))};
@@ -156,8 +164,7 @@ void FileEditorStateHolder::handle(const EditorStarted &e) {
         for (const QString &id : f.districts.value_or(QStringList()))
             if (auto d = sync::findByServerIdInOtherBox(repo, id)) next.selectedDistricts.push_back(*d);
     }
-    if (!item->file.cityId.hasTarget() && scope.account.cityId.hasTarget())
-        item->file.cityId.setTargetId(scope.account.cityId.targetId());
+    linkAccountCity(local, scope, item->file);
 
     next.tradeType = start;
     next.propertyType = start;
@@ -564,8 +571,17 @@ QCoro::Task<std::optional<db::FileItem>> saveFileToServer(sync::LocalStore &loca
     auto request = hub.apiClient().apiRequest(path, std::move(options));
     const std::optional<Json> answer = co_await std::move(request);
     if (!answer || !answer->is_object() || !answer->contains("data") || !(*answer)["data"].is_object()) co_return std::nullopt;
-    auto stored = sync::savePropertyFileLocally(filesOf(local), (*answer)["data"], localId);
+    const auto &files = filesOf(local);
+    auto stored = sync::savePropertyFileLocally(files, (*answer)["data"], localId);
     if (!stored) co_return std::nullopt;
+    if (!stored->userId.hasTarget()) {
+        // The answer names an owner this store does not know: the file is the saver's, or no
+        // list would ever show it.
+        const auto owner = files.ownerAccountOf();
+        if (!owner) co_return std::nullopt;
+        stored->userId.setTargetId(owner->id);
+        sync::putRecordCascade(files, *stored);
+    }
     co_return db::FileItem{std::move(*stored)};
 }
 
@@ -582,6 +598,8 @@ void FileEditorStateHolder::resetForm(std::optional<db::Id> savedId, std::int64_
     next.selectedDistricts.clear();
     next.media.clear();
     next.fileItem = newFileItem(next, afterSave ? std::optional<std::int64_t>(services_.nowMs()) : std::nullopt);
+    // The next file is in the account's city too, as the first one was.
+    if (next.accountScope) linkAccountCity(*services_.local, *next.accountScope, next.fileItem->file);
     next.descriptionController = std::make_shared<TextController>();
     next.customerHasFiles = false;
     next.customerId = 0;

@@ -91,12 +91,14 @@ QWidget *locationBlock(const QString &text, QColor fill) {
 
 std::vector<FileViewRow> fileViewRowPlan(const FileViewRows &rows, const db::File &file) {
     std::vector<FileViewRow> out;
-    if (rows.formCards.empty()) return out;
+    // A type the form structure has no card for still shows what the file itself holds; only
+    // the field grid and the chip cards need cards.
     if (file.recycleBin) out.push_back({FileViewRowKind::binBanner, 0});
     if (file.draft) out.push_back({FileViewRowKind::draftBanner, 0});
     out.push_back({FileViewRowKind::header, 0});
     out.push_back({FileViewRowKind::type, 0});
-    for (int k = 0; k < rows.rowCount; ++k) out.push_back({FileViewRowKind::fields, k});
+    if (!rows.formCards.empty())
+        for (int k = 0; k < rows.rowCount; ++k) out.push_back({FileViewRowKind::fields, k});
     if (rows.convertible || !rows.locationText.isEmpty()) out.push_back({FileViewRowKind::location, 0});
     for (int i = 1; i < int(rows.formCards.size()); ++i) out.push_back({FileViewRowKind::card, i});
     out.push_back({FileViewRowKind::hashtags, 0});

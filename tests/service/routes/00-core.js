@@ -9,13 +9,28 @@ module.exports = function (api) {
       wallpapers_version: { update: false, data: null },
       app_version: { update: false, data: null },
     };
+    // The demo's packs are offered again only to an app that holds another version of them: a
+    // pack taken again would import the form anew and reset the settings row at every start.
+    state.data.version_offers = demo ? 'when-differs' : 'always';
     if (demo) {
       state.tokens.access.add('demo-access');
       state.tokens.refresh.set('demo-refresh', 'demo-access');
     }
   });
 
-  api.route('POST', '/v1/version/check', (ctx) => api.ok(ctx.state.data.version));
+  api.route('POST', '/v1/version/check', (ctx) => {
+    const offered = ctx.state.data.version;
+    if (ctx.state.data.version_offers !== 'when-differs' || !offered || typeof offered !== 'object') return api.ok(offered);
+    const held = ctx.body || {};
+    const answer = Object.assign({}, offered);
+    for (const key of ['structure_version', 'assets_version', 'wallpapers_version']) {
+      const entry = offered[key];
+      if (!entry || !entry.update || !entry.data || typeof entry.data !== 'object') continue;
+      const version = Math.trunc(Number(entry.data.version || 0));
+      if (held[key] === version) answer[key] = Object.assign({}, entry, { update: false });
+    }
+    return api.ok(answer);
+  });
 
   // Rotating refresh: a refresh token is good once; the old access token dies with it.
   api.route('POST', '/v1/auth/refresh', (ctx) => refresh(ctx));

@@ -18,6 +18,10 @@
 // their binders and property files for them to count.
 //     byMobile: {mobile: {kind: [record, …]}}  the fixed records of one signed-in number in
 //              place of `records` (the demo's fresh agency: two members and no cabinet)
+//     byAccount: {accountId: {kind: [record, …]}}  the fixed records of the account a sign-in
+//              works for (its own, or the agency's for a membership), before `byMobile`
+//     ownOnly: true   a signed-in account named in neither list gets no fixed records (the
+//              demo: no account sees another's)
 //
 // Pages hold 500 records; page n of a kind of c records holds records (n-1)*500+1 …
 // min(n*500, c). Record i of a kind has the server id `<kind>-<i>`.
@@ -136,13 +140,33 @@ module.exports = function (api) {
     return cfg(ctx.state).auth === false ? null : api.requireAuth(ctx);
   }
 
-  // The configuration as the signed-in number sees it.
+  // The configuration as the signed-in account sees it.
   function cfgOf(ctx) {
     const c = cfg(ctx.state);
     const bound = ((ctx.state.data.auth || {}).bound || {})[api.bearer(ctx)];
-    const own = bound && c.byMobile && c.byMobile[bound.mobile];
+    if (!bound) return c;
+    let own = c.byAccount && c.byAccount[bound.user_id];
+    if (!own) own = c.byMobile && c.byMobile[bound.mobile];
+    if (!own && c.ownOnly) {
+      if (!c.byAccount) c.byAccount = {};
+      own = c.byAccount[bound.user_id] = {};
+    }
     return own ? Object.assign({}, c, { records: own }) : c;
   }
+
+  // The fixed records the request's caller synchronises (null when the scope has none).
+  api.fixedRecordsFor = (ctx) => cfgOf(ctx).records || null;
+
+  // Every set of fixed records of the scope: the paths that find a record by its id look in all.
+  api.fixedRecordSets = (state) => {
+    const c = cfg(state);
+    const sets = [];
+    for (const r of [c.records, ...Object.values(c.byAccount || {}), ...Object.values(c.byMobile || {})]) {
+      if (r && typeof r === 'object' && !sets.includes(r)) sets.push(r);
+    }
+    return sets;
+  };
+  api.fixedRecordsOf = (state, kind) => api.fixedRecordSets(state).flatMap((r) => (Array.isArray(r[kind]) ? r[kind] : []));
 
   api.route('GET', '/v1/initial/count', (ctx) => {
     const denied = guard(ctx);

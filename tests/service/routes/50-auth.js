@@ -155,6 +155,15 @@ module.exports = function (api) {
     return api.ok(data);
   });
 
+  // The sign-in a request's token belongs to ({user_id, agent_id, mobile}: user_id is the
+  // account it works for, agent_id the member for a membership), or null for a token no
+  // sign-in issued (the tests' own).
+  api.boundOf = (ctx) => {
+    const token = api.bearer(ctx);
+    const bound = token === null ? undefined : ((ctx.state.data.auth || {}).bound || {})[token];
+    return bound || null;
+  };
+
   // Called by the core's account/mine for a token this module issued; null leaves it to the core.
   api.accountMine = (ctx) => {
     const a = authOf(ctx.state);

@@ -14,7 +14,7 @@ module.exports = function (api) {
   function shelvesOf(state) {
     if (!state.data.shelves) {
       state.data.shelves = {};
-      const fixed = ((state.data.initial || {}).records || {}).shelf || [];
+      const fixed = api.fixedRecordsOf ? api.fixedRecordsOf(state, 'shelf') : [];
       for (const r of fixed) state.data.shelves[r._id] = JSON.parse(JSON.stringify(r));
     }
     return state.data.shelves;

@@ -5,8 +5,13 @@
 // automatic code inside "code", "user_ref", the dates it keeps, and the customer, guard,
 // districts and hashtags as objects with ids.
 //
+// A new file's "user_ref" is the account the signed-in token works for (the agency's for a
+// member); its automatic code follows the highest code the scope's files carry, so it is
+// never one a demo file already has.
+//
 // State a test may seed through /__state data:
-//   property_owner: the "user_ref" of the stored records (default "me")
+//   property_owner: the "user_ref" of the records stored with a token no sign-in issued
+//                   (default "me")
 
 module.exports = function (api) {
   api.seed((state) => {
@@ -50,10 +55,24 @@ module.exports = function (api) {
     return null;
   }
 
-  function keep(ctx, body, id, auto) {
+  // The highest automatic code of the scope's fixed and stored files; 1000 at least.
+  function highestCode(state) {
+    let top = 1000;
+    const files = (api.fixedRecordsOf ? api.fixedRecordsOf(state, 'property') : [])
+      .concat(Object.values(state.data.properties || {}));
+    for (const f of files) {
+      const auto = f && f.code && Number(f.code.auto);
+      if (Number.isFinite(auto) && auto > top) top = auto;
+    }
+    return top;
+  }
+  // The next free automatic code (copies take theirs here too).
+  api.nextPropertyCode = (state) => highestCode(state) + 1;
+
+  function keep(ctx, body, id, auto, owner) {
     const data = ctx.state.data;
     const serial = () => (data.property_serial += 1);
-    const record = { _id: id, user_ref: data.property_owner };
+    const record = { _id: id, user_ref: owner };
     for (const [key, value] of Object.entries(body)) {
       if (key === 'send_sms') continue;
       record[key] = value;
@@ -77,8 +96,11 @@ module.exports = function (api) {
   api.route('POST', '/v1/property', api.guarded((ctx) => {
     const why = problem(ctx.body);
     if (why) return api.fail(400, why);
+    const auto = api.nextPropertyCode(ctx.state);
     const n = (ctx.state.data.property_serial += 1);
-    return api.ok(keep(ctx, ctx.body, `property-new-${n}`, 1000 + n));
+    const bound = api.boundOf ? api.boundOf(ctx) : null;
+    const owner = bound ? bound.user_id : ctx.state.data.property_owner;
+    return api.ok(keep(ctx, ctx.body, `property-new-${n}`, auto, owner));
   }));
 
   api.route('PUT', '/v1/property/edit/:id', api.guarded((ctx) => {
@@ -86,6 +108,6 @@ module.exports = function (api) {
     if (!stored) return api.fail(404, 'فایل مورد نظر یافت نشد');
     const why = problem(ctx.body);
     if (why) return api.fail(400, why);
-    return api.ok(keep(ctx, ctx.body, stored._id, stored.code.auto));
+    return api.ok(keep(ctx, ctx.body, stored._id, stored.code.auto, stored.user_ref));
   }));
 };

@@ -11,7 +11,8 @@
 // demo scope answers a few made-up entries for any file.
 //
 // State a test may seed through /__state data:
-//   note_owner, note_user: "owner_ref" and "user_ref" of the notes made here (default "me")
+//   note_owner, note_user: "owner_ref" and "user_ref" of the notes made with a token no
+//                          sign-in issued (default "me"); a signed-in writer's are its own
 //   property_logs: the history entries by file id
 
 module.exports = function (api) {
@@ -57,8 +58,12 @@ module.exports = function (api) {
     if (!valid(b, false)) return api.fail(400, BAD);
     const data = ctx.state.data;
     const n = (data.property_note_serial += 1);
+    // A signed-in writer's note belongs to the account it works for and names the writer.
+    const bound = api.boundOf ? api.boundOf(ctx) : null;
+    const owner = bound ? bound.user_id : data.note_owner;
+    const writer = bound ? (bound.agent_id || bound.user_id) : data.note_user;
     const record = {
-      _id: `note-${n}`, owner_ref: data.note_owner, user_ref: data.note_user, message: b.message,
+      _id: `note-${n}`, owner_ref: owner, user_ref: writer, message: b.message,
       created_at: Date.now(), type: b.type, file_ref: b.property_id, media_links: b.media_links,
     };
     if (b.replied_to !== null) record.replied_to = b.replied_to;

@@ -32,15 +32,15 @@ module.exports = function (api) {
     }));
   }
 
-  function storedFile(data, id) {
+  function storedFile(state, id) {
+    const data = state.data;
     if (data.properties && data.properties[id]) return data.properties[id];
-    const initial = data.initial && data.initial.records && data.initial.records.property;
-    return Array.isArray(initial) ? initial.find((r) => r && r._id === id) : undefined;
+    return api.fixedRecordsOf(state, 'property').find((r) => r && r._id === id);
   }
 
   api.route('POST', '/v1/property/copy/:id', api.guarded((ctx) => {
     const data = ctx.state.data;
-    const source = storedFile(data, ctx.params.id);
+    const source = storedFile(ctx.state, ctx.params.id);
     if (!source) return api.fail(404, 'فایل مورد نظر یافت نشد');
     data.property_serial = (data.property_serial || 0) + 1;
     const n = data.property_serial;

@@ -123,11 +123,11 @@ module.exports = function (api) {
     return null;
   }
 
-  function knownProperty(data, id) {
+  function knownProperty(state, id) {
+    const data = state.data;
     if (data.properties && data.properties[id]) return true;
     if (Array.isArray(data.property_ids) && data.property_ids.includes(id)) return true;
-    const initial = data.initial && data.initial.records && data.initial.records.property;
-    return Array.isArray(initial) && initial.some((r) => r && r._id === id);
+    return api.fixedRecordsOf(state, 'property').some((r) => r && r._id === id);
   }
 
   // Null when the pair may be posted or taken off; else the refusal.
@@ -135,7 +135,7 @@ module.exports = function (api) {
     if (!isObject(b) || !isText(b.channel_id) || !isText(b.property_id)) return api.fail(400, BAD);
     if (!b.channel_id || !b.property_id) return api.fail(400, BAD);
     if (b.channel_id !== callerChannelId(ctx)) return api.fail(403, 'این کانال متعلق به شما نیست.');
-    if (!knownProperty(ctx.state.data, b.property_id)) return api.fail(404, 'فایل مورد نظر یافت نشد');
+    if (!knownProperty(ctx.state, b.property_id)) return api.fail(404, 'فایل مورد نظر یافت نشد');
     return null;
   }
 

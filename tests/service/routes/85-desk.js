@@ -52,6 +52,8 @@ function generatedFiles(records, now) {
       status: { delete: i % 53 === 0, is_private: false, ad: 0, pin: i % 17 === 0 },
       wc: [1],
       customer_ref: { _id: `demo-gc${i % NAMES.length}` },
+      // Cities of the place list, so the spreadsheet and the cards name one.
+      city_ref: i % 6 === 0 ? 'c-shemiran' : 'c-tehran',
     };
     // Spread over about 10 × 6 km of Tehran, from the city's centre up to the demo account's own
     // point (Vanak), so the map finds files around where it opens and around the city's centre.

@@ -37,9 +37,12 @@ module.exports = function (api) {
     return state.data.contactBook;
   }
 
-  function contactsOf(state) {
-    const initial = state.data.initial;
-    if (initial && initial.records && Array.isArray(initial.records.contact)) return initial.records.contact;
+  // The caller's own book: the contacts its synchronisation hands out.
+  function contactsOf(ctx) {
+    const state = ctx.state;
+    const own = api.fixedRecordsFor(ctx);
+    if (own && Array.isArray(own.contact)) return own.contact;
+    if (own && (state.data.initial || {}).ownOnly) return (own.contact = []);
     const book = bookOf(state);
     if (!Array.isArray(book.list)) book.list = [];
     return book.list;
@@ -64,7 +67,7 @@ module.exports = function (api) {
     const record = { _id: `contact-new-${ctx.state.name}-${book.serial}` };
     for (const k of TEXTS) record[k] = b[k];
     record.type = [18];
-    contactsOf(ctx.state).push(record);
+    contactsOf(ctx).push(record);
     return api.ok(record);
   }));
 
@@ -73,7 +76,7 @@ module.exports = function (api) {
     const refused = failing(ctx);
     if (refused) return refused;
     if (!textsOk(b) || 'type' in b) return api.fail(400, BAD);
-    const record = contactsOf(ctx.state).find((c) => c._id === ctx.params.id);
+    const record = contactsOf(ctx).find((c) => c._id === ctx.params.id);
     if (!record) return api.fail(404, 'مخاطب یافت نشد');
     for (const k of TEXTS) record[k] = b[k];
     return api.ok(record);
@@ -84,7 +87,7 @@ module.exports = function (api) {
     const refused = failing(ctx);
     if (refused) return refused;
     if (!b || !Number.isInteger(b.type)) return api.fail(400, BAD);
-    const list = contactsOf(ctx.state);
+    const list = contactsOf(ctx);
     const at = list.findIndex((c) => c._id === ctx.params.id);
     if (at < 0) return api.fail(404, 'مخاطب یافت نشد');
     const record = list[at];
