@@ -193,6 +193,7 @@ QWidget *buildPlaceholderPage(const RouteState &state) {
     layout->addStretch(1);
     auto *title = new QLabel(state.name, content);
     title->setObjectName(QStringLiteral("routeTitle"));
+    title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignCenter);
     QFont big = title->font();
     big.setPointSize(20);
@@ -200,6 +201,7 @@ QWidget *buildPlaceholderPage(const RouteState &state) {
     layout->addWidget(title);
     auto *argument = new QLabel(describeArgument(state.argument), content);
     argument->setObjectName(QStringLiteral("routeArgument"));
+    argument->setTextFormat(Qt::PlainText);
     argument->setAlignment(Qt::AlignCenter);
     argument->setWordWrap(true);
     layout->addWidget(argument);

@@ -197,6 +197,7 @@ QCoro::Task<std::optional<Json>> ApiClient::requestWithTokens(QString path, QStr
 
 QCoro::Task<std::optional<Json>> ApiClient::apiRequest(QString path, ApiRequestOptions options) {
     const bool exempt = isExemptPath(path);
+    const bool report = !exempt || options.reportFailures;
     try {
         co_return co_await send(path, std::move(options), exempt, true);
     } catch (const std::exception &error) {
@@ -204,7 +205,7 @@ QCoro::Task<std::optional<Json>> ApiClient::apiRequest(QString path, ApiRequestO
     } catch (...) {
         qWarning().noquote() << "request" << path << "failed";
     }
-    if (!exempt) show(api_texts::kServerError);
+    if (report) show(api_texts::kServerError);
     co_return std::nullopt;
 }
 

@@ -39,6 +39,9 @@ struct ApiRequestOptions {
     Json query = Json::object();
     QString method = QStringLiteral("POST");
     Json data = Json::object();
+    // On a path that shows no texts of its own: a failure to send or read still shows the
+    // client's failure text (the login's code request, where the user would otherwise wait).
+    bool reportFailures = false;
 };
 
 namespace api_texts {

@@ -137,16 +137,17 @@ TEST_F(EditorView, AnExistingCabinetOpensOnItsStyle) {
     EXPECT_EQ(page_->holder()->state().boardColor, 6);
 }
 
-TEST_F(EditorView, TheFirstCabinetCannotBeLeftFromTheSinglePage) {
+TEST_F(EditorView, TheFirstCabinetCannotBeLeftBackwardsButItsPageCloses) {
     page_ = open(QStringLiteral(R"({"first_shelves":true})"));
     EXPECT_TRUE(page_->form()->firstLine()->isVisible());
     QTest::mouseClick(page_->backButton(), Qt::LeftButton);
     QTest::keyClick(page_, Qt::Key_Escape);
-    ASSERT_NE(page_->closeButton(), nullptr);
-    QTest::mouseClick(page_->closeButton(), Qt::LeftButton);
-    EXPECT_EQ(toastTexts(), QStringList(3, kFirstCabinetNeeded));
+    EXPECT_EQ(toastTexts(), QStringList(2, kFirstCabinetNeeded));
     EXPECT_FALSE(page_->backAction());
-    EXPECT_FALSE(page_->mayClose());
+    // The close button leaves for the desk, where sign-out and the settings are: never shut in.
+    ASSERT_NE(page_->closeButton(), nullptr);
+    EXPECT_TRUE(page_->mayClose());
+    EXPECT_EQ(toastTexts().size(), 3);
 
     // Not the first cabinet: every way out is open, without a toast.
     auto *other = open(QStringLiteral("{}"));

@@ -380,6 +380,25 @@ TEST_F(SpreadsheetExport, AFailedWriteKeepsTheEarlierWorkbook) {
     EXPECT_TRUE(none.noFolder);
 }
 
+TEST_F(SpreadsheetExport, AWorkbookLeftHalfWrittenIsRemovedByTheNextExport) {
+    const db::User owner = signIn(independent());
+    seedForm();
+    file(owner, 1, 50, 1);
+    std::optional<QString> path;
+    files(&path);
+    ASSERT_TRUE(path);
+    const QString folder = QFileInfo(*path).absolutePath();
+    const QString stale = folder + "/.files_1400_01_01.xlsx.part";
+    QFile left(stale);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("PK half");
+    left.close();
+    const SpreadsheetExportResult r = runTask(exportPhonesSpreadsheet(local, documents, fixedNow(), {}, kNoPause));
+    ASSERT_TRUE(r.path);
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QDir(folder).entryList({".*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(SpreadsheetExport, LongCellsAreCutAndAnEmptyStoreFinishes) {
     const db::User owner = signIn(independent());
     seedForm();

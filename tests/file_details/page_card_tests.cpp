@@ -533,6 +533,40 @@ TEST_F(PageCardTest, ContactsByAccessAndTab) {
     EXPECT_TRUE(toasts().contains(QStringLiteral("09120000009 کپی شد.")));
 }
 
+TEST_F(PageCardTest, ContactFieldsFromTheServiceShowAsPlainText) {
+    const QString markup = QStringLiteral("<h1 style=\"color:red\">x</h1><img src=\"file:///etc/hostname\">");
+    Contact customer;
+    customer.fullName = markup;
+    customer.mobile = markup;
+    customer.phone = QStringLiteral("<b>021</b>");
+    Contact guard;
+    guard.fullName = markup;
+    guard.mobile = QStringLiteral("09120000009");
+    Tenant tenant;
+    tenant.name = markup;
+    tenant.phone = markup;
+    FileItem i = item(oneFile(1, 50, QStringLiteral("ct-html"), [&](File &f) { f.agentId.setTargetId(agent.id); }));
+    i.file.customerId.setTarget(customer);
+    i.file.guardId.setTarget(guard);
+    i.file.tenantId.setTarget(tenant);
+    i.file.toggles = QStringList{fileToggleText(QStringLiteral("condition"), 701)};
+    const FileContactsState s = fileContactsState(i, *scopeOf(&owner));
+    ASSERT_TRUE(s.canSeeContacts);
+    for (ContactsTab tab : {ContactsTab::customer, ContactsTab::tenant, ContactsTab::guard}) {
+        FileContactsState copy = s;
+        selectContactsTab(copy, tab, i);
+        FileContactsSheet sheet(i, copy, {}, &window);
+        sheet.show();
+        int shown = 0;
+        for (QLabel *label : sheet.findChildren<QLabel *>()) {
+            if (!label->text().contains(QLatin1Char('<'))) continue;
+            ++shown;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+        EXPECT_GT(shown, 0) << "the name is not on the sheet";
+    }
+}
+
 TEST_F(PageCardTest, ToolbarGatesAndArrowSteps) {
     EXPECT_EQ(relatedFilesIcon(std::nullopt), AppIcon::attachment);
     FileItem offer;

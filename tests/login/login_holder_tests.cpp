@@ -92,6 +92,29 @@ TEST_F(LoginTest, PersonalLoginGoesToSynchronisationFirstAndToTheDeskAfterwards)
               "Bearer " + me->accessToken->toStdString());
 }
 
+TEST_F(LoginTest, ACodeThatCannotBeRequestedSaysWhy) {
+    makeController();
+    addAndWait(LoginStarted{false}, 1);
+    // The service answers a page of HTML with a 500.
+    serviceControl(scope, "POST", "/__control",
+                   Json{{"path", "/v1/auth/request-code"}, {"status", 500}, {"raw", "<html><body>Bad gateway</body></html>"}});
+    addAndWait(MobileSubmitted{kIndependent}, 2);
+    EXPECT_FALSE(last().loading);
+    EXPECT_TRUE(last().showMobilePage);
+    EXPECT_EQ(serviceMessages, std::vector<QString>{api_texts::kServerError});
+
+    // No service at all on the address.
+    initApiClient(
+        hub, {}, {}, {}, {}, [](const QString &, const QString &) {}, [] { return true; }, {},
+        QStringLiteral("http://127.0.0.1:9/"));
+    hub.showMessage = [this](const QString &text) { serviceMessages.push_back(text); };
+    makeController();
+    addAndWait(LoginStarted{false}, 1);
+    addAndWait(MobileSubmitted{kIndependent}, 2);
+    EXPECT_FALSE(last().loading);
+    EXPECT_EQ(serviceMessages, (std::vector<QString>{api_texts::kServerError, api_texts::kServerError}));
+}
+
 TEST_F(LoginTest, MembershipRowLogsInAsTheMemberOfTheManagingAccount) {
     makeController();
     reachAccountChoice(kMember);

@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include "common/color_utils.h"
+#include "common/link_spans.h"
+#include "common/widgets/chat/chat_text_block.h"
 #include "common/widgets/chat/message_thread_view.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/small_controls.h"
@@ -260,8 +262,41 @@ TEST(NoteBubbles, ReferencesBecomeCardsOnlyForKnownCodes) {
     ASSERT_EQ(bubble.cards().size(), 1);
     EXPECT_EQ(bubble.cards().front()->size(), QSize(230, 380));
     QStringList texts;
-    for (auto *label : bubble.findChildren<QLabel *>(QStringLiteral("noteText"))) texts << label->text();
+    for (auto *block : bubble.findChildren<ChatTextBlock *>(QStringLiteral("noteText"))) {
+        QString text;
+        for (const TextRun &run : block->runs()) text += run.text;
+        texts << text;
+    }
     EXPECT_EQ(texts, (QStringList{QStringLiteral("see"), QStringLiteral("and #99999999999999999999# now")}));
+}
+
+TEST(NoteBubbles, NumbersAndAddressesInATextNoteOpenWithATap) {
+    std::vector<std::pair<LinkKind, QString>> opened;
+    setLinkOpener([&](LinkKind kind, const QString &text) { opened.emplace_back(kind, text); });
+    TextNoteBubble bubble(contextFor(textNote("t", "you", "سلام ۰۹۱۲۱۲۳۴۵۶۷ و https://kelvaro.ir/a")));
+    bubble.resize(420, bubble.heightForWidth(420) > 0 ? bubble.heightForWidth(420) : 200);
+    bubble.show();
+    auto *block = bubble.findChild<ChatTextBlock *>(QStringLiteral("noteText"));
+    ASSERT_NE(block, nullptr) << "the text is not link-aware";
+    std::vector<std::pair<LinkKind, QString>> links;
+    for (const TextRun &run : block->runs())
+        if (run.link) links.emplace_back(*run.link, run.text);
+    EXPECT_EQ(links, (std::vector<std::pair<LinkKind, QString>>{{LinkKind::phone, QStringLiteral("09121234567")},
+                                                                 {LinkKind::web, QStringLiteral("https://kelvaro.ir/a")}}));
+    // A tap on the number hands it to the opener; a tap beside the links opens nothing.
+    QPoint onPhone(-1, -1);
+    for (int y = 0; y < block->height() && onPhone.x() < 0; y += 2)
+        for (int x = 0; x < block->width(); x += 2) {
+            const TextRun *run = block->linkRunAt(QPoint(x, y));
+            if (run && run->link == LinkKind::phone) {
+                onPhone = QPoint(x, y);
+                break;
+            }
+        }
+    ASSERT_GE(onPhone.x(), 0);
+    QTest::mouseClick(block, Qt::LeftButton, {}, onPhone);
+    EXPECT_EQ(opened, (std::vector<std::pair<LinkKind, QString>>{{LinkKind::phone, QStringLiteral("09121234567")}}));
+    setLinkOpener({});
 }
 
 TEST(ReplyEditStrip, ContentsForReplyEditAndVoice) {

@@ -200,7 +200,13 @@ TEST_F(SplashTest, FormIsImportedOnlyWhenTheStructureVersionChanges) {
     for (const auto &c : box<db::FormCard>().getAll()) again.push_back(c.id);
     EXPECT_EQ(again, ids);
 
-    // A new structure: imported again and the settings back to their defaults.
+    // A new structure: imported again, and the user's settings and card colours kept.
+    mine = sync::getSettings(settings);
+    db::FileItemTemplate look = *mine.fileItemTemplateId.target();
+    look.shade500 = QStringLiteral("#8e24aa");
+    look.isRow = true;
+    settings.box<db::FileItemTemplate>().put(look);
+    settings.cachedSettings.reset();
     answerVersions(pack(makeStructurePack(QStringLiteral("s6.zip")), 6));
     const auto updated = runSplash(seconds(15));
     ASSERT_EQ(updated.back().status, AppUpdateStatus::navigateToLogin);
@@ -209,7 +215,12 @@ TEST_F(SplashTest, FormIsImportedOnlyWhenTheStructureVersionChanges) {
     EXPECT_EQ(box<db::FormCard>().count(), 2u);
     EXPECT_NE(box<db::FormCard>().getAll().front().id, ids.front());
     settings.cachedSettings.reset();
-    EXPECT_FALSE(sync::getSettings(settings).locked);
+    const db::Settings after = sync::getSettings(settings);
+    EXPECT_TRUE(after.locked);
+    EXPECT_EQ(after.wallpaper, 3);
+    ASSERT_TRUE(after.fileItemTemplateId.target());
+    EXPECT_EQ(after.fileItemTemplateId.target()->shade500, QStringLiteral("#8e24aa"));
+    EXPECT_TRUE(after.fileItemTemplateId.target()->isRow);
 }
 
 TEST_F(SplashTest, ABadWallpaperListKeepsTheStoredOneAndStopsTheStart) {

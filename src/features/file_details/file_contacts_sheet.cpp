@@ -40,6 +40,8 @@ QColor sheetLight() {
 
 QLabel *whiteText(const QString &value, int size, double alpha = 1.0) {
     auto *l = new QLabel(value);
+    // Names and numbers come from the service: never markup.
+    l->setTextFormat(Qt::PlainText);
     QFont f(QString::fromLatin1(kAppFontFamily));
     f.setPixelSize(size);
     l->setFont(f);

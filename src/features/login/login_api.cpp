@@ -5,6 +5,8 @@ namespace kelvaro::login {
 QCoro::Task<LoginResponse> AuthApi::requestCode(QString mobile) {
     ApiRequestOptions options;
     options.data = Json{{"mobile", mobile.toStdString()}};
+    // The page waits on this answer alone: a service that is down or answers garbage says so.
+    options.reportFailures = true;
     std::optional<Json> answer = co_await client_->apiRequest(QStringLiteral("auth/request-code"), options);
     if (!answer) co_return LoginResponse{};
     LoginResponse response = LoginResponse::fromJson(*answer);

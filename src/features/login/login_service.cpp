@@ -1,6 +1,7 @@
 #include "features/login/login_service.h"
 
 #include "data/sync/import/record_import.h"
+#include "data/sync/startup/startup_data.h"
 #include "data/sync/store_access.h"
 #include "features/login/login_api.h"
 
@@ -40,6 +41,10 @@ std::optional<SessionTokens> AccountLocalSource::cachedCurrentUserTokens() const
     return tokensOf(user);
 }
 
+void AccountLocalSource::requireSyncWhenStoreHoldsAnother() {
+    sync::requireSyncWhenStoreHoldsAnother(*local_);
+}
+
 std::optional<db::User> AccountLocalSource::currentOwnerUser() const {
     return sync::currentOwnerUser(*local_);
 }
@@ -66,6 +71,8 @@ QCoro::Task<bool> LoginService::login(Json body, SessionTokens tokens) {
     std::optional<Json> answer = co_await api.login(std::move(body), tokens);
     if (!answer) co_return false;
     local_.storeLoginResult(*answer);
+    // Before the rejoin, so its sync check does not run over another account's records.
+    local_.requireSyncWhenStoreHoldsAnother();
     sync::reconnectSocketIfPresent(*socket_);
     co_return true;
 }

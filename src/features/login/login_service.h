@@ -28,6 +28,9 @@ public:
     std::optional<db::User> currentOwnerUser() const;
     // Stores the login answer as the signed-in account and reloads the current user.
     void storeLoginResult(const Json &answer);
+    // When the store's records were synchronised for another account, the signed-in one's
+    // owner is marked as not synchronised.
+    void requireSyncWhenStoreHoldsAnother();
 
 private:
     sync::LocalStore *local_;

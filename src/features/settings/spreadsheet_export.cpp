@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
@@ -71,6 +72,11 @@ struct OpenedWorkbook {
 std::optional<OpenedWorkbook> workbookPathFor(const QString &documents, const QString &prefix, const QDateTime &now) {
     const std::optional<QString> folder = exportFolderIn(documents, QStringLiteral("files"));
     if (!folder) return std::nullopt;
+    // A workbook left half-written by an export that was killed: one export runs at a time.
+    const QDir exports(*folder);
+    for (const QString &stale :
+         exports.entryList({QStringLiteral(".*.xlsx.part")}, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(exports.filePath(stale));
     OpenedWorkbook opened;
     opened.path = *folder + exportFileStem(prefix, now) + QStringLiteral(".xlsx");
     opened.temporary = temporaryPathFor(opened.path);

@@ -295,7 +295,10 @@ void CabinetEditorPage::build(const CabinetEditorState &state) {
     row->addWidget(title_, 1);
     if (isDesktop) {
         close_ = new ChromeIconButton(AppIcon::closeBox, 22, Qt::white, [this] {
-            if (mayClose()) leave();
+            if (!mayClose()) return;
+            // The navigator asks the back rule on the way out: this is no back step.
+            closing_ = true;
+            leave();
         });
         close_->setObjectName(QStringLiteral("cabinetEditorClose"));
         minimise_ = new ChromeIconButton(AppIcon::windowMinimize, 22, Qt::white,
@@ -423,7 +426,7 @@ bool CabinetEditorPage::firstCabinetRefuses() {
 }
 
 bool CabinetEditorPage::backAction() {
-    if (holder_->state().status == CabinetEditorStatus::close) return true;
+    if (closing_ || holder_->state().status == CabinetEditorStatus::close) return true;
     if (wizard_ && step_ > 0) {
         goToStep(0);
         return false;
@@ -432,7 +435,9 @@ bool CabinetEditorPage::backAction() {
 }
 
 bool CabinetEditorPage::mayClose() {
-    return !firstCabinetRefuses();
+    // Even the first cabinet's page closes outright: the desk behind it is where the account
+    // menu (sign out) and the settings (refresh) are, and the window must stay closable.
+    return true;
 }
 
 void CabinetEditorPage::leave() {

@@ -98,7 +98,7 @@ public:
 
     // The back rule (header back, system back): true when the page may be left.
     bool backAction();
-    // The rule before the page is closed outright (its close buttons): true when it may close.
+    // The rule before the page is closed outright (its close buttons): it always may.
     bool mayClose();
     // The bottom button: "ادامه" on the wizard's first step, else the submit.
     void bottomAction();
@@ -117,6 +117,7 @@ private:
     bool firstCabinetRefuses();
 
     std::unique_ptr<CabinetEditorController> holder_;
+    bool closing_ = false;
     QStackedLayout *stack_;
     QWidget *body_ = nullptr;
     QWidget *header_ = nullptr;

@@ -207,7 +207,8 @@ QCoro::Task<> AppUpdateController::handle(const PrepareLocalData &) {
             emitState(next);
             co_return;
         }
-        forms_.resetSettingsToDefaults();
+        // The structure defines nothing of the settings row: the lock, the wallpaper, the list look
+        // and the card colours are the user's and stay over an import.
         imported = true;
     }
 

@@ -381,9 +381,10 @@ TextNoteBubble::TextNoteBubble(const ThreadItemContext &context, QWidget *parent
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         if (withCards) text = text.trimmed();
         if (text.isEmpty()) continue;
-        auto *label = plainLabel(text, 18, AppColors::text);
-        label->setObjectName(QStringLiteral("noteText"));
-        column->addWidget(label);
+        // Numbers, addresses and web links in the text open through the kit's safe openers.
+        QWidget *block = chatTextBlock(AppColors::text, 0, text, 18);
+        block->setObjectName(QStringLiteral("noteText"));
+        column->addWidget(block);
     }
     this->column()->addWidget(body);
     addFooter();

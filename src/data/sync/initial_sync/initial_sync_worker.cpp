@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data/sync/initial_sync/initial_sync_service.h"
+#include "data/sync/startup/startup_data.h"
 #include "data/sync/store_access.h"
 
 namespace kelvaro::sync {
@@ -73,6 +74,8 @@ QCoro::Task<RunOutcome> runSteps(LocalStore &local, ApiHub &hub, const InitialSy
 
     QString stage = QStringLiteral("clear");
     try {
+        // From here on the owner's records become the signed-in account's view.
+        markStoreSyncedForCurrentUser(local);
         service.localSource().clearOwnerData();
 
         auto countTask = service.fetchSyncCount();

@@ -237,10 +237,6 @@ void FormLocalSource::importFormStructure(const QString &text) {
     importFormCards(local_.entityBox<FormRepository>(), cards);
 }
 
-void FormLocalSource::resetSettingsToDefaults() {
-    defaultSettings(local_.entityBox<SettingsRepository>());
-}
-
 bool FormService::formNeedsImport() {
     const int downloaded = readFormVersion(prefs_);
     const int imported =
@@ -265,10 +261,6 @@ void FormService::clearFormTables() {
     source_.clearFormTables();
     prefs_.remove(kImportedFormVersionKey);
     prefs_.sync();
-}
-
-void FormService::resetSettingsToDefaults() {
-    source_.resetSettingsToDefaults();
 }
 
 }  // namespace kelvaro::sync

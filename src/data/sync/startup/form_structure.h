@@ -5,7 +5,6 @@
 //   FormService forms(local, prefs);
 //   if (forms.formNeedsImport()) {
 //       forms.importFormStructure(text);    // one write: the old rows go, the new come
-//       forms.resetSettingsToDefaults();
 //   }
 //
 // The file is strict JSON: a required key missing or any key of another type throws
@@ -33,7 +32,6 @@ public:
     bool hasCards() const;
     void clearFormTables();
     void importFormStructure(const QString &text);
-    void resetSettingsToDefaults();
     // The cards of the form customisation page (buildFormFieldList over the form repository).
     std::vector<db::FormCard> listAllFormCards() const;
 
@@ -51,8 +49,6 @@ public:
     // Decodes and stores the structure, then remembers `form_version` as imported.
     void importFormStructure(const QString &text);
     void clearFormTables();
-    // Writes the default settings row.
-    void resetSettingsToDefaults();
     std::vector<db::FormCard> listAllFormCards() const { return source_.listAllFormCards(); }
 
 private:

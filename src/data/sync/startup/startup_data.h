@@ -28,4 +28,15 @@ bool replaceWallpapers(LocalStore &local, const AssetPack &pack);
 // The owner account of the signed-in user is marked as not synchronised; nothing without one.
 void clearCurrentAccountFlag(LocalStore &local);
 
+// Whose records the store's synchronised contents are, kept in the preferences under
+// "synced_account". It names the signed-in account, not its owner: an agency manager and a
+// member share one owner account but see different records.
+QString syncedAccountKey(const db::User &user, const std::optional<db::User> &owner);
+// Written when a synchronisation of the signed-in account starts; nothing without one.
+void markStoreSyncedForCurrentUser(LocalStore &local);
+// After a sign-in: when the store's records were last synchronised for another account, the
+// owner account is marked as not synchronised, so the sign-in runs the whole synchronisation.
+// True when it did.
+bool requireSyncWhenStoreHoldsAnother(LocalStore &local);
+
 }  // namespace kelvaro::sync
