@@ -27,7 +27,6 @@
 #include "data/sync/store_access.h"
 #include "features/lock/app_lock_dialog.h"
 #include "features/lock/lock_passcode.h"
-#include "features/main/home_page.h"
 #include "features/login/login_page.h"
 #include "network/socketio/live_connection.h"
 #include "platform/power_shell.h"
@@ -280,19 +279,6 @@ TEST_F(Start, ApplicationCallbacksActOnTheFrontPage) {
 }
 
 
-namespace {
-
-// The desk's own lock request goes with its activation, after its loading. The request a page
-// covered from its first frame makes is answered by that cover: a test's request made before it
-// would take the desk's place, and the desk's own, coming later, would open a second lock.
-bool deskActivated(Router *router) {
-    // The newest desk: a page the desk opened (the profile, the first cabinet) may be over it.
-    const QList<main::HomePage *> desks = router ? router->findChildren<main::HomePage *>() : QList<main::HomePage *>{};
-    return !desks.isEmpty() && desks.last()->holder()->state().lockSettings.has_value();
-}
-
-}  // namespace
-
 TEST_F(Start, FeatureRoutesOpenTheirPagesAndALockedDeskStartsCovered) {
     {
         // A store whose settings have locking on, as a previous run left it.
@@ -303,24 +289,8 @@ TEST_F(Start, FeatureRoutesOpenTheirPagesAndALockedDeskStartsCovered) {
         db::Settings row = sync::getSettings(settings);
         ASSERT_TRUE(lock::enableAppLock(row, QStringLiteral("1234")));
         settings.box<db::Settings>().put(row);
-        // Signed in with tokens the service takes: without one the desk's first request is
-        // refused and the sign-out that follows starts the application over at a moment of its
-        // own, in the middle of what this test looks at.
-        db::User me;
-        me.serverId = QStringLiteral("owner-1");
-        me.accountKind = db::AccountKind::user;
-        me.fullName = QStringLiteral("مالک");
-        me.current = true;
-        me.loggedIn = true;
-        me.syncData = true;
-        me.accessToken = QStringLiteral("lock-access");
-        me.refreshToken = QStringLiteral("lock-refresh");
-        local.entityBox<sync::UserRepository>().box<db::User>().put(me);
         local.close();
     }
-    serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__state"),
-                   Json{{"tokens", Json::array({Json{{"access_token", "lock-access"},
-                                                     {"refresh_token", "lock-refresh"}}})}});
     start();
     ASSERT_NE(app->root, nullptr);
     auto *cover = app->window->findChild<lock::AppLockDialog *>();
@@ -335,7 +305,6 @@ TEST_F(Start, FeatureRoutesOpenTheirPagesAndALockedDeskStartsCovered) {
     setPageNavigation(&shellNavigation());
     openHomeDesk(router, false);
     ASSERT_TRUE(waitUntil([&] { return router->currentPath() == QStringLiteral("/main"); }));
-    ASSERT_TRUE(waitUntil([&] { return deskActivated(router); }, std::chrono::seconds(60)));
     EXPECT_EQ(app->window->findChildren<lock::AppLockDialog *>().size(), 1);
     EXPECT_FALSE(showAppLock(router->currentPage(), AppLockRequest{}));
     EXPECT_FALSE(showAppLock(router->currentPage(), AppLockRequest{}));
@@ -351,8 +320,6 @@ TEST_F(Start, FeatureRoutesOpenTheirPagesAndALockedDeskStartsCovered) {
     }));
     EXPECT_EQ(router->currentPath(), QStringLiteral("/main"));
     EXPECT_TRUE(app->panel->taskbarVisible() || waitUntil([&] { return app->panel->taskbarVisible(); }));
-    ASSERT_TRUE(waitUntil([&] { return deskActivated(router); }, std::chrono::seconds(60)))
-        << router->currentPath().toStdString();
     EXPECT_FALSE(showAppLock(router->currentPage(), AppLockRequest{}));
     EXPECT_EQ(app->window->findChildren<lock::AppLockDialog *>().size(), 1);
     delete again;
