@@ -76,7 +76,6 @@ public:
 };
 
 void prepare(QFileDialog &dialog, const QString &filter, bool many) {
-    installPersianDialogTexts();
     dialog.setFileMode(many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDirectory(picturesFolder());
@@ -117,6 +116,8 @@ QString pictureTypesFilter() {
 }
 
 QStringList pickFilesToOpen(QWidget *parent, const QString &title, const QString &filter, bool many) {
+    // Before the dialog: it takes its texts as it is made.
+    installPersianDialogTexts();
     QFileDialog dialog(parent, title);
     prepare(dialog, filter, many);
     if (dialog.exec() != QDialog::Accepted) return {};
@@ -125,6 +126,7 @@ QStringList pickFilesToOpen(QWidget *parent, const QString &title, const QString
 
 QFileDialog *openFilesDialog(QWidget *parent, const QString &title, const QString &filter,
                              std::function<void(const QStringList &files)> picked) {
+    installPersianDialogTexts();
     auto *dialog = new QFileDialog(parent, title);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     prepare(*dialog, filter, false);

@@ -441,6 +441,9 @@ void AppLockDialog::forgotPasscode() {
     // The passcode form goes: from here on only the recovery opens the lock.
     for (QWidget *w : {row_, biometricButton_, forgotLink_, avatar_})
         if (w) w->hide();
+    // Their gaps go too, or the recovery would stand under an empty band.
+    for (int i = body_->count() - 1; i >= 0; --i)
+        if (body_->itemAt(i)->spacerItem()) delete body_->takeAt(i);
     buildRecovery(body_);
     coverWindow();
     if (requestButton_) requestButton_->setFocus();
