@@ -10,6 +10,7 @@
 #include "common/media/audio_recorder.h"
 #include "common/media/media_player_pool.h"
 #include "common/preferences.h"
+#include "common/widgets/profile_picture.h"
 #include "data/db/entities.h"
 #include "data/sync/local_store.h"
 #include "data/sync/settings_service.h"
@@ -49,6 +50,8 @@ public:
     QNetworkAccessManager network;
     // Pictures at web addresses, cached in the image cache; screens take images.loader().
     downloads::CachedImageLoader images{network};
+    // Every ProfilePicture's web pictures come through images too.
+    ProfilePictureLoaderScope pictureLoaderScope{images.loader()};
     // Every screen's players: one medium plays at a time.
     std::unique_ptr<media::MediaPlayerPool> players;
     // The voice-note recorder, its recorders addressed by identifier.

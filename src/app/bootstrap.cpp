@@ -131,6 +131,8 @@ void goToLoginScreen(Router *context, const QueryMap &query) {
     context->go(routeLocation(context->kind(), QStringLiteral("login"), query));
 }
 
+Q_LOGGING_CATEGORY(refreshLog, "kelvaro.refresh", QtWarningMsg)
+
 void resetApp(Router *context) {
     if (context == nullptr) return;
     context->popAll();
@@ -207,7 +209,7 @@ QCoro::Task<> bootstrapMain(AppInstance &app) {
         if (currentNavigator() != nullptr && a->refresh) a->refresh->notify();
     };
     callbacks.refreshInterface = [refreshViews = callbacks.refreshViews] {
-        qInfo().noquote() << "REFRESH UIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII";
+        qCInfo(refreshLog).noquote() << "REFRESH UIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII";
         refreshViews();
     };
     callbacks.signOut = [] { signedOutFlag().set(true); };

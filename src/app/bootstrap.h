@@ -4,6 +4,7 @@
 // starts the live-update socket, reads the preferences and shows the root view.
 
 #include <QCoro/QCoroTask>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -81,6 +82,10 @@ void appErrorObserver(const QString &holderType, const QString &error, const QSt
 // Pops every page, puts the panel back to the desk page alone with the taskbar hidden and goes
 // to the splash route on the desk.
 void resetApp(Router *context);
+
+// The after-sync refresh's console line goes to "kelvaro.refresh" at info level, which is off
+// unless asked for (QT_LOGGING_RULES="kelvaro.refresh.info=true"): every sync would print it.
+Q_DECLARE_LOGGING_CATEGORY(refreshLog)
 // Pops every page of the application's navigator (the desk's in multi-window mode, brought in
 // front) and goes to the login route with the query.
 void goToLoginScreen(Router *context, const QueryMap &query);

@@ -275,6 +275,7 @@ QWidget *makeHomePage(AppServices &services, bool openDoor) {
         binders::bindersServices(services.localStore, services.hub, services.socketHolder.emitter(), settingsChanged);
     main::HomePageHooks hooks;
     hooks.wall.downloadUpdate = [app](const QString &link) { downloadAppUpdate(*app, link); };
+    hooks.wall.loadFile = services.images.loader();
     // Through the shell: one lock at a time, and none again on a desk covered from its first frame.
     hooks.showLock = [](QWidget *page, const db::Settings &settings) {
         QString picture;

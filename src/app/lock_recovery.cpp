@@ -9,6 +9,7 @@
 #include "app/feature_pages.h"
 #include "app/routes.h"
 #include "data/sync/store_access.h"
+#include "features/lock/lock_passcode.h"
 #include "features/login/login_holder.h"
 #include "features/login/login_service.h"
 #include "network/api_client.h"
@@ -66,9 +67,16 @@ QCoro::Task<bool> signInAgain(AppServices *app, RecoveryAccount account, QString
         showFailedRead(app, e);
         co_return false;
     }
-    // The old row cannot be read, so nothing of it can be kept: a new default row, lock off.
+    // A forgotten passcode: the row is kept with the lock off. A row that cannot be read keeps
+    // nothing: a new default row, lock off.
     auto &settings = app->localStore.entityBox<sync::SettingsRepository>();
-    sync::replaceSettingsWithDefaults(settings);
+    try {
+        db::Settings row = sync::getSettings(settings);
+        lock::disableAppLock(row);
+        sync::storeEntity(settings, row);
+    } catch (const std::exception &) {
+        sync::replaceSettingsWithDefaults(settings);
+    }
     publishSettings(*app, sync::getSettings(settings));
     qInfo().noquote() << "lock recovery: signed in again; the lock settings are cleared";
     co_return true;
@@ -119,9 +127,13 @@ lock::LockSettings readLockSettings(AppServices &services) {
 
 lock::LockRecovery makeLockRecovery(AppServices &services, QPointer<QWidget> window) {
     lock::LockRecovery recovery;
-    const std::optional<RecoveryAccount> account = recoveryAccountOf(services);
-    if (!account) return recovery;
     AppServices *app = &services;
+    const std::optional<RecoveryAccount> account = recoveryAccountOf(services);
+    if (!account) {
+        // No account a code could reach: the data can only go, never be opened.
+        recovery.eraseData = [app] { return app->resetLocalDataAndRestart(); };
+        return recovery;
+    }
     recovery.mobile = account->mobile;
     recovery.picture = account->picture;
     const QString mobile = account->mobile;

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/bootstrap.h"
+#include "app/lock_recovery.h"
 #include "app/root_view.h"
 #include "app/routes.h"
 #include "app/shell_actions.h"
@@ -140,8 +141,14 @@ bool ShellNavigation::showAppLock(QWidget *from, const AppLockRequest &request) 
     if (lock::standingAppLock(window) != nullptr) return false;
     // A passcode nothing can match would lock the user out for good; start-up locks nothing then either.
     if (!lock::isUsableLockDigest(request.passcode)) return false;
-    lock::showAppLock(window,
-                      lock::initAppLockState(request.biometricsAllowed, request.passcode, request.picture));
+    // The forgotten-passcode path: a login with a code (or, with no account kept, erasing the data).
+    lock::AppLockOptions options;
+    if (AppServices *services = appServicesOf(window)) {
+        QPointer<QWidget> host(window);
+        options.recovery = [services, host] { return makeLockRecovery(*services, host); };
+    }
+    lock::showAppLock(window, lock::initAppLockState(request.biometricsAllowed, request.passcode, request.picture),
+                      std::move(options));
     return true;
 }
 

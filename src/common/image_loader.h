@@ -3,7 +3,9 @@
 // handed an ImageLoader and asks it for the address. The loader behind it keeps one copy
 // of every picture in the image cache (imageCachePath, common/media_cache.h).
 
+#include <QImageReader>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -18,5 +20,13 @@ using ImageReady = std::function<void(const QString &localPath)>;
 // (pass the widget that shows the picture). An empty ImageLoader means pictures at web
 // addresses are not shown.
 using ImageLoader = std::function<void(const QString &address, QObject *context, ImageReady done)>;
+
+// Whether a picture of these stored sides is past the image reader's allocation limit: Qt
+// refuses to decode it whole, so it has to be read at a reduced size (setScaledSize).
+inline bool pastImageDecoderLimit(const QSize &stored) {
+    const qint64 limitMiB = QImageReader::allocationLimit();
+    if (limitMiB <= 0 || !stored.isValid()) return false;
+    return qint64(stored.width()) * qint64(stored.height()) * 4 > limitMiB * 1024 * 1024;
+}
 
 }  // namespace kelvaro

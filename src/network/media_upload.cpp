@@ -15,6 +15,8 @@
 #include <cmath>
 #include <utility>
 
+#include "common/image_loader.h"
+
 namespace kelvaro {
 
 namespace {
@@ -40,22 +42,22 @@ QString uploadTempFolder() {
     return folder;
 }
 
-std::optional<QString> shrinkImageFile(const QString &imagePath, const QString &targetFolder) {
-    QImageReader reader(imagePath);
-    // The orientation mark is applied here; W and H below are the stored sides.
-    reader.setAutoTransform(true);
-    const QImage oriented = reader.read();
-    if (oriented.isNull()) return std::nullopt;
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    const double W = turned ? oriented.height() : oriented.width();
-    const double H = turned ? oriented.width() : oriented.height();
+namespace {
+
+// What the shrinking makes of a photo whose stored sides are W × H and whose file is K KiB:
+// kept as it is, or scaled to `width` (a width of the stored image).
+struct ShrinkPlan {
+    bool scale = false;
+    int width = 0;
+};
+
+ShrinkPlan shrinkPlan(double W, double H, double K) {
     const double evenW = std::ceil(W / 2) * 2;
     const double evenH = std::ceil(H / 2) * 2;
     const bool landscape = H < W;
     const double L = landscape ? W : H;
     const double S = landscape ? H : W;
     const double scale = S / L;
-    const double K = static_cast<double>(QFileInfo(imagePath).size()) / 1024.0;
 
     bool unchanged = false;
     double tL = L;
@@ -103,13 +105,39 @@ std::optional<QString> shrinkImageFile(const QString &imagePath, const QString &
         T = tL * tS / ((1280 / scale) * 1280) * 500;
     }
     T = std::max(T, minimum);
+    if (unchanged || K < T) return {};
+    return {true, std::max(1, static_cast<int>(landscape ? tL : tS))};
+}
 
-    QImage out = oriented;
-    if (!unchanged && K >= T) {
+}  // namespace
+
+std::optional<QString> shrinkImageFile(const QString &imagePath, const QString &targetFolder) {
+    QImageReader reader(imagePath);
+    // The orientation mark is applied here; W and H below are the stored sides.
+    reader.setAutoTransform(true);
+    const double K = static_cast<double>(QFileInfo(imagePath).size()) / 1024.0;
+    const QSize stored = reader.size();
+    QImage out;
+    if (pastImageDecoderLimit(stored)) {
+        // Too large to decode whole: the reader makes the shrunk picture itself.
+        const ShrinkPlan plan = shrinkPlan(stored.width(), stored.height(), K);
+        const int width = plan.scale ? plan.width : stored.width();
+        const int height = std::max(1, int(std::lround(double(stored.height()) * width / stored.width())));
+        reader.setScaledSize(QSize(width, height));
+        out = reader.read();
+        if (out.isNull()) return std::nullopt;
+    } else {
+        const QImage oriented = reader.read();
+        if (oriented.isNull()) return std::nullopt;
+        const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+        const double W = turned ? oriented.height() : oriented.width();
+        const double H = turned ? oriented.width() : oriented.height();
+        const ShrinkPlan plan = shrinkPlan(W, H, K);
+        out = oriented;
         // The target is a width of the stored image; after a quarter turn it is the height.
-        const int target = std::max(1, static_cast<int>(landscape ? tL : tS));
-        out = turned ? oriented.scaledToHeight(target, Qt::SmoothTransformation)
-                     : oriented.scaledToWidth(target, Qt::SmoothTransformation);
+        if (plan.scale)
+            out = turned ? oriented.scaledToHeight(plan.width, Qt::SmoothTransformation)
+                         : oriented.scaledToWidth(plan.width, Qt::SmoothTransformation);
     }
     const std::optional<QString> output = reserveFile(targetFolder, QStringLiteral("img_"));
     if (!output) return std::nullopt;
@@ -118,6 +146,10 @@ std::optional<QString> shrinkImageFile(const QString &imagePath, const QString &
         return std::nullopt;
     }
     return output;
+}
+
+bool pictureFileTooLarge(const QString &imagePath) {
+    return pastImageDecoderLimit(QImageReader(imagePath).size());
 }
 
 QCoro::Task<std::optional<QString>> compressImageForUpload(QString imagePath, QString targetFolder) {
@@ -173,6 +205,8 @@ QCoro::Task<std::optional<QString>> MediaService::uploadMedia(MediaItem item, Up
         shrunk = path.has_value();
         if (onShrinking) onShrinking(false);
         if (!path && !item.bytes) {
+            // Say why: a failure overlay alone does not tell a photo too large from a lost line.
+            if (pictureFileTooLarge(*item.path) && m_hub.showMessage) m_hub.showMessage(kPictureTooLargeMessage);
             if (callbacks.error) callbacks.error();
             co_return std::nullopt;
         }

@@ -23,8 +23,14 @@ QString uploadTempFolder();
 // is not an image that can be decoded. Runs on a worker thread; the caller's loop stays free.
 QCoro::Task<std::optional<QString>> compressImageForUpload(QString imagePath, QString targetFolder);
 
-// The same work, synchronously, for the worker.
+// The same work, synchronously, for the worker. A photo too large for the image reader to decode
+// whole is decoded straight at its shrunk size.
 std::optional<QString> shrinkImageFile(const QString &imagePath, const QString &targetFolder);
+
+// The picture's sides pass the image reader's allocation limit: it cannot be decoded whole.
+bool pictureFileTooLarge(const QString &imagePath);
+inline const QString kPictureTooLargeMessage =
+    QStringLiteral("این تصویر بزرگ‌تر از آن است که برنامه بتواند بازش کند؛ آن را کوچک‌تر کنید و دوباره بفرستید.");
 
 class MediaService {
 public:

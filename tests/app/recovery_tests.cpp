@@ -71,7 +71,8 @@ protected:
 
     // A store as an earlier run left it: the independent account of the service signed in
     // and synchronised, and the lock switched on.
-    static void storeSignedInAccountWithLock(sync::LocalStore &local) {
+    static void storeSignedInAccountWithLock(sync::LocalStore &local,
+                                             const std::function<void(db::Settings &)> &more = {}) {
         db::User user;
         user.serverId = QStringLiteral("u-independent");
         user.mobile = QStringLiteral("09120000001");
@@ -84,6 +85,7 @@ protected:
         auto &settings = local.entityBox<sync::SettingsRepository>();
         db::Settings row = sync::getSettings(settings);
         ASSERT_TRUE(lock::enableAppLock(row, QStringLiteral("1234")));
+        if (more) more(row);
         sync::storeEntity(settings, row);
     }
 
@@ -198,6 +200,79 @@ TEST_F(Recovery, UnreadableSettingsWithNoAccountStoredAreMadeAnewWithoutALock) {
     EXPECT_FALSE(rows[0].locked);
     EXPECT_TRUE(rows[0].fileItemTemplateId.hasTarget());
     services.localStore.close();
+}
+
+// A readable row with the lock on and its passcode forgotten: the lock's own way out is a login
+// with the account's code, which switches the lock off and keeps the rest of the row.
+TEST_F(Recovery, AForgottenPasscodeLeadsToACodeLoginThatSwitchesTheLockOff) {
+    {
+        sync::LocalStore local;
+        sync::openLocalStore(local);
+        ASSERT_TRUE(local.isOpen());
+        storeSignedInAccountWithLock(local, [](db::Settings &row) { row.canUnlockUsingFingerprint = true; });
+        local.close();
+    }
+    start();
+    QPointer<lock::AppLockDialog> cover = app->window->findChild<lock::AppLockDialog *>();
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->boxes().size(), 4);
+    EXPECT_EQ(cover->recoveryPanel(), nullptr);
+    ASSERT_NE(cover->forgotLink(), nullptr) << "a forgotten passcode must lead somewhere";
+    QTest::mouseClick(cover->forgotLink(), Qt::LeftButton);
+    ASSERT_NE(cover->recoveryPanel(), nullptr);
+    EXPECT_FALSE(cover->passcodeRow()->isVisible());
+    EXPECT_EQ(textOf(cover, "lockRecoveryProblem"), QString()) << "the settings were readable";
+    EXPECT_EQ(textOf(cover, "lockRecoveryMobile"), lock::recoveryMobileLine(QStringLiteral("09120000001")));
+
+    QTest::mouseClick(cover->requestCodeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return cover->recoveryCodeBoxes()->isVisible(); }));
+    cover->recoveryCodeBoxes()->fillCodeBoxes(QStringLiteral("123456"));
+    QTest::mouseClick(cover->signInButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return cover.isNull(); }));
+    ASSERT_EQ(requestsTo("/v1/auth/login").size(), 1u);
+
+    const auto rows = app->services->localStore.store()->box<db::Settings>().getAll();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(rows[0].locked);
+    EXPECT_FALSE(rows[0].lockPassword.has_value());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            Router *desk = deskRouter();
+            return desk && desk->currentPath() == QStringLiteral("/main");
+        },
+        std::chrono::seconds(60)));
+    EXPECT_EQ(app->window->findChild<lock::AppLockDialog *>(), nullptr);
+}
+
+// No account kept that a code could reach: the way out erases the local data; none of it shows.
+TEST_F(Recovery, AForgottenPasscodeWithNoAccountToReachErasesTheLocalData) {
+    {
+        sync::LocalStore local;
+        sync::openLocalStore(local);
+        ASSERT_TRUE(local.isOpen());
+        storeSignedInAccountWithLock(local);
+        auto &users = local.entityBox<sync::UserRepository>();
+        db::User user = *local.currentUser;
+        user.mobile.reset();
+        sync::setCurrentUser(users, user);
+        sync::saveEntityWithRelations(users, user);
+        local.close();
+    }
+    start();
+    QPointer<lock::AppLockDialog> cover = app->window->findChild<lock::AppLockDialog *>();
+    ASSERT_TRUE(cover);
+    ASSERT_NE(cover->forgotLink(), nullptr);
+    QTest::mouseClick(cover->forgotLink(), Qt::LeftButton);
+    EXPECT_EQ(cover->requestCodeButton(), nullptr);
+    EXPECT_EQ(textOf(cover, "lockEraseHint"), lock::kEraseDataHintText);
+    ASSERT_NE(cover->eraseDataButton(), nullptr);
+    QTest::mouseClick(cover->eraseDataButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return cover.isNull(); }));
+    sync::LocalStore &local = app->services->localStore;
+    ASSERT_TRUE(local.isOpen());
+    EXPECT_TRUE(local.store()->box<db::User>().getAll().empty());
+    EXPECT_FALSE(local.currentUser.has_value());
+    for (const db::Settings &row : local.store()->box<db::Settings>().getAll()) EXPECT_FALSE(lock::isAppLockOn(row));
 }
 
 namespace {

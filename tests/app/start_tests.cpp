@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QTest>
 #include <QUuid>
 
@@ -224,8 +225,26 @@ TEST_F(Start, UpdateHandsOverToTheUpdaterWithP1AndThenExits) {
     EXPECT_EQ(exits.size(), 1u);
 }
 
+namespace {
+
+// The refresh line is off by default (it would print on every sync); these tests ask for it.
+struct RefreshLineAskedFor {
+    RefreshLineAskedFor() { QLoggingCategory::setFilterRules(QStringLiteral("kelvaro.refresh.info=true")); }
+    ~RefreshLineAskedFor() { QLoggingCategory::setFilterRules(QString()); }
+};
+
+}  // namespace
+
+TEST_F(Start, TheRefreshLineIsNotPrintedUnlessAskedFor) {
+    start();
+    ConsoleCapture console;
+    app->services->hub.refreshInterface();
+    EXPECT_TRUE(console.starting(QStringLiteral("REFRESH UI")).isEmpty());
+}
+
 TEST_F(Start, ApplicationCallbacksActOnTheFrontPage) {
     start();
+    const RefreshLineAskedFor asked;
     ConsoleCapture console;
     int refreshed = 0;
     QObject::connect(app->refresh.get(), &AppRefreshNotifier::refreshed, [&] { ++refreshed; });
@@ -337,6 +356,7 @@ bool loginShown(QWidget *window) {
 
 TEST_F(Start, TheRefreshLineComesFromTheAfterSyncRefreshOnly) {
     const ServedSplash splash(scope);
+    const RefreshLineAskedFor asked;
     ConsoleCapture console;
     start();
     // The splash has read the settings and published them by the time it shows the login.

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "cached_pictures.h"
 #include "../helpers/url_recorder.h"
 #include "app/page_navigation.h"
 #include "app/routes.h"
@@ -78,6 +79,7 @@ protected:
             QTest::qWait(15);
         }
     }
+    const CachedPictures pictures;
 };
 
 TEST_F(ColleaguesWindowTest, ScrollTapAndChooseAPointInTheWindow) {

@@ -126,5 +126,31 @@ TEST_F(EditorMediaTest, RemovingTheCoverOfAStoredFileMovesItAndSavesWithoutIt) {
     EXPECT_TRUE(requestsTo("/v1/upload/start").empty());
 }
 
+TEST_F(EditorMediaTest, AFailedUploadDoesNotHoldUpTheSaveOfTheRest) {
+    district("d-1", "ونک");
+    auto h = editor(0);
+    h->add(TradeTypeChosen{1});
+    h->add(PropertyTypeChosen{52});
+    type(*h, "customer", "name_family", "مریم احمدی");
+    type(*h, "customer", "mobile_1", "09121112233");
+    auto *section = sectionFor(*h);
+
+    // The first of the two pictures fails.
+    serviceControl(scope, "POST", "/__state", Json{{"data", {{"failUploads", 1}}}});
+    h->add(MediaPicked{{picture("front.jpg", Qt::darkCyan), picture("hall.png", Qt::darkRed)}});
+    ASSERT_TRUE(h->state().busy);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !section->queueRunning() && h->state().media[1]->url; }, 30000));
+    const auto &m = h->state().media;
+    EXPECT_EQ(m[0]->uploadStatus, mediaUploadFailed);
+    EXPECT_TRUE(section->tileOf(m[0])->showsFailureOverlay());
+    EXPECT_FALSE(h->state().busy) << "a failed picture keeps the form from being saved";
+    const std::string hall = m[1]->url->toStdString();
+
+    h->add(SaveRequested{});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo("/v1/property").empty() && !h->state().busy; }, 10000));
+    const Json body = requestsTo("/v1/property").at(0)["body"];
+    EXPECT_EQ(body["media_links"], Json::array({hall}));
+}
+
 }  // namespace
 }  // namespace kelvaro::test

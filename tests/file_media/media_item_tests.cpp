@@ -1,6 +1,7 @@
 // The media item record, the tile's layers for each upload status, and the upload of one item
 // through its tile against the stand-in's upload log.
 
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 
@@ -318,6 +319,20 @@ TEST_F(ItemUploadTest, OutcomesTable) {
         startsBefore = starts;
     }
     EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+}
+
+// A photo the image reader cannot decode even at its shrunk size fails, and says why.
+TEST_F(ItemUploadTest, APictureTooLargeToDecodeSaysWhy) {
+    MediaItemRef item = pickedMediaItem(picture("too-large.png", Qt::darkGreen, {3000, 2000}), true);
+    MediaUploadTile *tile = tileFor(item);
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(20);  // 3000 × 2000 takes 23 MiB whole
+    const Run run = upload(tile->settings().link);
+    QImageReader::setAllocationLimit(limit);
+    EXPECT_FALSE(run.result);
+    EXPECT_EQ(item->uploadStatus, mediaUploadFailed);
+    EXPECT_TRUE(requestsTo("/v1/upload/start").empty());
+    EXPECT_EQ(shown, QStringList{kPictureTooLargeMessage});
 }
 
 TEST_F(ItemUploadTest, NoTileOrAlreadyUploading) {

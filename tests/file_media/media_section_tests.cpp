@@ -138,9 +138,10 @@ TEST_F(MediaSectionTest, FailedItemWaitsForItsRetryInsteadOfLooping) {
     EXPECT_FALSE(failed->url);
     EXPECT_TRUE(section->tileOf(failed)->showsFailureOverlay());
     EXPECT_TRUE(editor.media[1]->url);
-    // Two uploads, one each: the failure is not taken again, and busy stays on with it pending.
+    // Two uploads, one each: the failure is not taken again, and it holds nothing up: busy ends.
     EXPECT_EQ(requestsTo("/v1/upload/start").size(), 2u);
-    EXPECT_TRUE(editor.busy);
+    EXPECT_FALSE(editor.busy);
+    EXPECT_EQ(editor.events, (std::vector<std::string>{"busy:false"}));
     // A later emission (any form change) starts a run that leaves the failed item alone too.
     editor.emitState();
     ASSERT_TRUE(settled());

@@ -127,7 +127,7 @@ TEST_F(MediaPageDrive, PhotosAndAVideoAddedThroughThePicker) {
     EXPECT_TRUE(section->tileOf(m[3])->showsSizeLine());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !section->queueRunning(); }, 60000));
-    EXPECT_TRUE(h.state().busy) << "the failed photo still waits";
+    EXPECT_FALSE(h.state().busy) << "the failed photo holds up the save of the rest";
     shoot(page, QStringLiteral("media-one-failed"));
 
     // Its retry overlay uploads it; the editor is no longer busy.

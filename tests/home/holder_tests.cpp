@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/sync/channel_service.h"
 #include "data/sync/payment_repository.h"
 #include "home_fixture.h"
@@ -69,8 +71,10 @@ TEST_F(HomeTest, LockedSettingsShowTheLock) {
     storeEntity(local.entityBox<SettingsRepository>(), row);
     reloadSettings(local.entityBox<SettingsRepository>());
     auto h = activeHolder();
-    // The after-change check may come a little after the activation on a busy machine.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h->state().status == HomeStatus::lock; }, 10000));
+    // The activation reports the lock. Without cabinets the after-change check opens the
+    // first-cabinet page and reloads, and the reload's normal status may follow at once (the lock
+    // stays in front): the lock is in the statuses reported, not necessarily the last one.
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), HomeStatus::lock), statuses.end());
     ASSERT_TRUE(h->state().lockSettings);
     EXPECT_TRUE(h->state().lockSettings->locked);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QNetworkAccessManager>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -13,6 +15,7 @@
 #include "features/main/home_badges.h"
 #include "features/main/home_wall.h"
 #include "home_fixture.h"
+#include "network/downloads/image_cache.h"
 
 namespace kelvaro::test {
 namespace {
@@ -98,13 +101,37 @@ protected:
         b.local = &local;
         b.hub = &hub;
         b.emitter = &emitter;
-        auto w = std::make_unique<HomeWall>(&h, b, WallHooks{});
+        auto w = std::make_unique<HomeWall>(&h, b, hooks);
         w->resize(1280, 800);
         w->show();
         QCoreApplication::processEvents();
         return w;
     }
+    WallHooks hooks;
 };
+
+// A new desk (each start, each return to it) makes a new wall: through the media cache its
+// announcement's banner and animation are not fetched again.
+TEST_F(WallTest, ANewWallTakesTheAnnouncementFilesFromTheMediaCache) {
+    cabinet("s1", "یک");
+    const Json web{{"_id", "W"},     {"url", "https://w.ir/"},        {"type", 9},
+                   {"unseen", true}, {"image", "{base}banner/1.svg"}, {"lottie", "{base}lottie/1.json"}};
+    deskState({{"announcements", Json::array({web})}});
+    QTemporaryDir cacheDir;
+    QNetworkAccessManager nam;
+    downloads::CachedImageLoader files(nam, cacheDir.path());
+    hooks.loadFile = files.loader();
+    auto h = activeHolder();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto w = wall(*h);
+        auto *animation = w->slotAt(0)->findChild<LottieView *>(QStringLiteral("announcementAnimation"));
+        ASSERT_TRUE(animation);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return animation->isLoaded(); }, 10000));
+    }
+    EXPECT_EQ(requestsTo("/banner/1.svg").size(), 1u);
+    EXPECT_EQ(requestsTo("/lottie/1.json").size(), 1u);
+}
 
 TEST_F(WallTest, CardsShowSixteenBindersAndOneMenuAtATime) {
     Shelves s1 = cabinet("s1", "یک", 0);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "cached_pictures.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/digit_code_boxes.h"
 #include "common/widgets/profile_picture.h"
@@ -78,6 +79,7 @@ TEST_F(LoginTest, PanelsLeaveTheLogoAndTheCodeBoxesClearAtBothWindowSizes) {
                    {{"data", {{"updates", {{"folder", files.path().toStdString()}}}}}});
     const QString defaultPicture = serviceBaseUrl(scope) + QStringLiteral("files/profile.png");
     qputenv("KELVARO_DEFAULT_PROFILE_PICTURE_URL", defaultPicture.toUtf8());
+    const CachedPictures cache;
 
     for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
@@ -131,6 +133,8 @@ TEST_F(LoginTest, PanelsLeaveTheLogoAndTheCodeBoxesClearAtBothWindowSizes) {
     }
     qunsetenv("KELVARO_DEFAULT_PROFILE_PICTURE_URL");
     setToastHost(nullptr);
+    // Eighteen pictures in two builds of the page, one address: fetched once, then from the cache.
+    EXPECT_EQ(requestsTo("/files/profile.png").size(), 1u);
 }
 
 TEST_F(LoginTest, PageWalksFromTheNumberToTheSynchronisation) {

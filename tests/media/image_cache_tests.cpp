@@ -144,6 +144,20 @@ TEST_F(ImageCache, FailedFetchesLeaveNoFile) {
     EXPECT_EQ(readBytes(got[0]), readBytes(served + QStringLiteral("/cut.png")));
 }
 
+// A picture the server does not have (the default profile picture of a service without one) is
+// asked for once, however many lists show it and however often they are rebuilt.
+TEST_F(ImageCache, AnAddressTheServerHasNoPictureForIsAskedForOnce) {
+    CachedImageLoader images(nam, cache);
+    const QString address = link(QStringLiteral("profile.webp"));
+    auto answers = std::make_shared<std::vector<QString>>();
+    for (int i = 0; i < 3; ++i) {
+        images.load(address, nullptr, [answers](const QString &p) { answers->push_back(p); });
+        ASSERT_EQ(await(answers, std::size_t(i + 1)).size(), std::size_t(i + 1));
+    }
+    for (const QString &p : *answers) EXPECT_EQ(p, QString());
+    EXPECT_EQ(gets(QStringLiteral("profile.webp")), 1);
+}
+
 TEST_F(ImageCache, RefusesNamesThatLeaveTheFolder) {
     const QString outside = QFileInfo(cache).absolutePath() + QStringLiteral("/escaped");
     QFile::remove(outside);

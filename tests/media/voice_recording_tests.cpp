@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <mpv/client.h>
 
 #include <QDir>
@@ -171,15 +174,29 @@ Probe probe(const QString &path) {
 }  // namespace
 
 TEST(VoiceRecording, WithNoSoundServerTheRecorderFindsNoMicrophone) {
-    // This process has no sound server and the machine no sound card.
-    platform::QtAudioRecorder recorder;
-    Bar b(recorder);
-    runTask(media::startVoiceRecording(b.bar), std::chrono::seconds(30));
-    EXPECT_EQ(b.toasts, QStringList{kNoMicrophone});
-    EXPECT_FALSE(b.bar->recording);
-    runTask(media::finishVoiceRecording(b.bar));
-    EXPECT_EQ(b.toasts.size(), 1);
-    EXPECT_TRUE(b.recorded.isEmpty());
+    // Qt lists the sound devices once per process and keeps the list: asked here, with no sound
+    // server, it would stay empty for the recording test of this program. So this is asked in a
+    // process of its own (the program run again for this test alone).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // This process has no sound server and the machine no sound card.
+            platform::QtAudioRecorder recorder;
+            Bar b(recorder);
+            runTask(media::startVoiceRecording(b.bar), std::chrono::seconds(30));
+            const QStringList toasts = b.toasts;
+            const bool recording = b.bar->recording;
+            runTask(media::finishVoiceRecording(b.bar));
+            const bool ok = toasts == QStringList{kNoMicrophone} && !recording && b.toasts.size() == 1 &&
+                            b.recorded.isEmpty();
+            if (!ok)
+                std::fprintf(stderr, "toasts: %s; recording: %d; recorded: %d\n",
+                             b.toasts.join(QLatin1Char('|')).toUtf8().constData(), int(recording),
+                             int(b.recorded.size()));
+            std::fflush(nullptr);
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(VoiceRecording, ANoteRecordedFromTheNullSourceIsAacThatLibmpvReadsBack) {

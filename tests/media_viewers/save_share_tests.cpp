@@ -70,8 +70,7 @@ TEST_F(SaveShare, MediaOutsideTheCachesAreNeitherSavedNorShared) {
     } cases[] = {
         {"https://img.example/none/missing.jpg", "a picture not in the picture cache"},
         {"https://img.example/none/missing.mp4", "a video not in either cache"},
-        // Shared as a picture (the picture test ignores case) but saved as a video.
-        {"https://img.example/none/upper.PNG", "an upper-case picture, saved as a video"},
+        {"https://img.example/none/missing.PNG", "an upper-case picture not in the picture cache"},
     };
     cachePicture(QStringLiteral("https://img.example/none/upper.PNG"), Qt::green);
     for (const auto &c : cases) {
@@ -87,7 +86,7 @@ TEST_F(SaveShare, MediaOutsideTheCachesAreNeitherSavedNorShared) {
     EXPECT_TRUE(shared.empty());
 
     // The upper-case picture is shared from Documents/kelvaro with its extension as written.
-    const auto path = shareMediaItem(media.share, QString::fromUtf8(cases[2].address));
+    const auto path = shareMediaItem(media.share, QStringLiteral("https://img.example/none/upper.PNG"));
     ASSERT_TRUE(path);
     EXPECT_EQ(QFileInfo(*path).absolutePath(), documents());
     ASSERT_EQ(shared.size(), 1u);
@@ -150,6 +149,10 @@ TEST_F(SaveShare, SavedNamesTakeOnlyAllowedExtensions) {
     } cases[] = {
         {"https://img.example/n/photo.jpg", ".jpg", MediaSaveOutcome::picture},
         {"https://img.example/n/photo.png", ".png", MediaSaveOutcome::picture},
+        // The viewer shows these as pictures whatever their case: they are saved as pictures.
+        {"https://img.example/n/shot.PNG", ".png", MediaSaveOutcome::picture},
+        {"https://img.example/n/shot.JPEG", ".jpeg", MediaSaveOutcome::picture},
+        {"https://img.example/n/shot.webp", ".webp", MediaSaveOutcome::picture},
         {"https://img.example/n/clip.MOV", ".mov", MediaSaveOutcome::video},
         {"https://img.example/n/clip.webm", ".webm", MediaSaveOutcome::video},
         {"https://img.example/n/clip.m4v", ".m4v", MediaSaveOutcome::video},

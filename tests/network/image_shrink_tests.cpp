@@ -74,4 +74,31 @@ TEST(ImageShrink, OutputNamesNeverClashAndUndecodableFilesGiveNone) {
     EXPECT_FALSE(runTask(compressImageForUpload(text.fileName(), dir.path())));
 }
 
+// A photo past the reader's allocation limit (Qt's is 128 MiB, a 48-megapixel camera photo passes
+// it) is decoded straight at its shrunk size; one the reader cannot shrink while decoding stays
+// refused, and is known for what it is.
+TEST(ImageShrink, PhotosPastTheDecoderLimitAreShrunkWhileDecoding) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString photo = writePhoto(dir, QStringLiteral("big.jpg"), 4000, 3000, true, 95);
+    QImage flat(3000, 2000, QImage::Format_RGB32);
+    flat.fill(Qt::darkGreen);
+    const QString png = dir.filePath(QStringLiteral("big.png"));
+    ASSERT_TRUE(flat.save(png));
+    const int limit = QImageReader::allocationLimit();
+    // 4000 × 3000 takes 46 MiB whole: past a limit of 20, as 8000 × 6000 is past 128.
+    QImageReader::setAllocationLimit(20);
+    const std::optional<QString> out = shrinkImageFile(photo, dir.path());
+    const bool pngRead = shrinkImageFile(png, dir.path()).has_value();
+    const bool photoTooLarge = pictureFileTooLarge(photo);
+    const bool pngTooLarge = pictureFileTooLarge(png);
+    QImageReader::setAllocationLimit(limit);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(QImageReader(*out).size(), QSize(2000, 1500));
+    EXPECT_TRUE(photoTooLarge);
+    EXPECT_FALSE(pngRead);
+    EXPECT_TRUE(pngTooLarge);
+    EXPECT_FALSE(pictureFileTooLarge(photo)) << "under the usual limit";
+}
+
 }  // namespace

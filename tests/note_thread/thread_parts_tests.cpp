@@ -8,11 +8,13 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QTest>
+#include <QTextLayout>
 
 #include "common/color_utils.h"
 #include "common/link_spans.h"
 #include "common/widgets/chat/chat_text_block.h"
 #include "common/widgets/chat/message_thread_view.h"
+#include "common/widgets/app_text.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/small_controls.h"
 #include "features/file_note/file_notes_page.h"
@@ -247,6 +249,48 @@ TEST(NoteBubbles, QuoteOfAVoiceNoteAndTheFooter) {
     auto *seen = channel.findChild<QLabel *>(QStringLiteral("noteSeen"));
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(seen->text(), QStringLiteral("1,234"));
+}
+
+// Another author's voice note in the notes thread says whose it is, as a text note does, with the
+// author's picture; its "position / length" reads left to right on the right-to-left page.
+TEST(NoteBubbles, AnotherAuthorsVoiceNoteShowsWhoseItIsAndItsTimeLeftToRight) {
+    ThreadMessage voice = mediaNote(ThreadMessageKind::audio, "v", "you", QString());
+    voice.address = QStringLiteral("/no/such/voice.m4a");
+    voice.author.picture = QStringLiteral("/no/such/picture.png");
+    MessageThreadOptions o;
+    o.messages = {voice, textNote("t", "me", "باشه")};
+    o.currentAuthor = author(QStringLiteral("me"));
+    o.showOtherNames = true;
+    o.showOtherPictures = true;
+    MessageThreadView view(o);
+    view.resize(700, 500);
+    view.show();
+    QWidget *row = view.itemAt(0);
+    ASSERT_NE(row, nullptr);
+    bool named = false;
+    for (QLabel *label : row->findChildren<QLabel *>()) named = named || label->text() == QStringLiteral("نگار");
+    EXPECT_TRUE(named) << "no author name on another's voice note";
+    EXPECT_NE(row->findChild<QWidget *>(QStringLiteral("voiceAuthorPicture")), nullptr);
+
+    auto *item = qobject_cast<VoiceNoteItem *>(row);
+    ASSERT_NE(item, nullptr);
+    auto *time = item->findChild<AppText *>(QStringLiteral("voiceTime"));
+    ASSERT_NE(time, nullptr);
+    // As a finished playback leaves it: at the start, four seconds long.
+    item->state().audio->display = media::NoteAudioDisplay{false, 0, 4000};
+    item->state().audio->refresh();
+    const QString text = time->fullText();
+    ASSERT_EQ(text, QStringLiteral("00:00 / 00:04"));
+    QTextLayout layout(text, time->font());
+    QTextOption option;
+    option.setTextDirection(time->options().direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1000);
+    layout.endLayout();
+    EXPECT_LT(line.cursorToX(0), line.cursorToX(int(text.indexOf(QStringLiteral("00:04")))))
+        << "the length is drawn before the position";
 }
 
 TEST(NoteBubbles, ReferencesBecomeCardsOnlyForKnownCodes) {

@@ -11,6 +11,9 @@ QImage readPicture(const QString &path) {
     if (path.isEmpty()) return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    // A photo too large to decode whole is shown at a size the reader takes (and a screen shows).
+    const QSize stored = reader.size();
+    if (pastImageDecoderLimit(stored)) reader.setScaledSize(stored.scaled(4096, 4096, Qt::KeepAspectRatio));
     return reader.read();
 }
 

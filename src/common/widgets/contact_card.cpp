@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "common/widgets/file_pickers.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/toast.h"
@@ -102,19 +103,15 @@ void ContactCard::paintEvent(QPaintEvent *) {
 }
 
 void pickMediaFiles(QWidget *parent, std::function<void(const QString &path)> onAttachmentPicked) {
-    auto *dialog = new QFileDialog(parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("(*.jpg *.png *.mp4 *.gif *.jpeg)"));
+    const QString filter = fileTypeFilter(QStringLiteral("تصویر و ویدئو"),
+                                          {QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("mp4"),
+                                           QStringLiteral("gif"), QStringLiteral("jpeg")});
+    QFileDialog *dialog = openFilesDialog(parent, QStringLiteral("انتخاب تصویر و ویدئو"), filter,
+                                          [onAttachmentPicked](const QStringList &files) {
+                                              if (onAttachmentPicked) onAttachmentPicked(files.first());
+                                          });
     // The picker reads the file itself, so a path on any mounted place works.
     dialog->setOption(QFileDialog::DontResolveSymlinks, false);
-    QObject::connect(dialog, &QFileDialog::filesSelected, dialog,
-                     [onAttachmentPicked](const QStringList &files) {
-                         if (!files.isEmpty() && onAttachmentPicked) {
-                             onAttachmentPicked(files.first());
-                         }
-                     });
-    dialog->open();
 }
 
 }  // namespace kelvaro

@@ -1,12 +1,10 @@
 #include "common/widgets/profile_picture.h"
 
 #include <QFileInfo>
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <utility>
 
 #include "common/config.h"
 #include "common/widgets/palette.h"
@@ -20,14 +18,18 @@ QString defaultProfilePictureUrl() {
 }
 
 namespace {
-QNetworkAccessManager *pictureNetwork() {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-    }
-    return manager;
+ImageLoader &pictureLoader() {
+    static ImageLoader loader;
+    return loader;
 }
 }  // namespace
+
+ProfilePictureLoaderScope::ProfilePictureLoaderScope(ImageLoader loader)
+    : previous_(std::exchange(pictureLoader(), std::move(loader))) {}
+
+ProfilePictureLoaderScope::~ProfilePictureLoaderScope() {
+    pictureLoader() = std::move(previous_);
+}
 
 ProfilePicture::ProfilePicture(ProfilePictureOptions options, QWidget *parent)
     : QWidget(parent), options_(std::move(options)) {
@@ -40,11 +42,7 @@ ProfilePicture::ProfilePicture(ProfilePictureOptions options, QWidget *parent)
     }
 }
 
-ProfilePicture::~ProfilePicture() {
-    if (reply_) {
-        reply_->abort();
-    }
-}
+ProfilePicture::~ProfilePicture() = default;
 
 void ProfilePicture::setShown(Shown shown) {
     shown_ = shown;
@@ -86,20 +84,17 @@ void ProfilePicture::loadNetwork(const QString &address, bool isDefault) {
     const QUrl url(address);
     // Only web addresses: an address from the service must not read the user's own disk.
     const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-    if (!url.isValid() || !web) {
+    const ImageLoader &loader = pictureLoader();
+    if (!url.isValid() || !web || !loader) {
         QMetaObject::invokeMethod(
             this, [this] { showFallback(); }, Qt::QueuedConnection);
         return;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    reply_ = pictureNetwork()->get(request);
-    connect(reply_, &QNetworkReply::finished, this, [this, reply = reply_.data()] {
-        reply->deleteLater();
+    // Through the media cache: answered from the disk once fetched, and after this call returns.
+    loader(address, this, [this, address](const QString &path) {
+        if (address != address_) return;  // a later load took over
         QPixmap pixmap;
-        if (reply->error() == QNetworkReply::NoError) {
-            pixmap.loadFromData(reply->readAll());
-        }
+        if (!path.isEmpty()) pixmap.load(path);
         if (pixmap.isNull()) {
             showFallback();
             return;

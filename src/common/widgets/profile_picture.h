@@ -7,9 +7,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "common/image_loader.h"
 #include "common/widgets/icons.h"
-
-class QNetworkReply;
 
 namespace kelvaro {
 
@@ -20,6 +19,21 @@ enum class PictureShape { rectangle, circle };
 
 // The address of the default profile picture (setting defaultProfilePictureUrl).
 QString defaultProfilePictureUrl();
+
+// The loader every ProfilePicture gets its web pictures through: the process's media cache, so
+// one avatar is fetched once however often the lists that show it are rebuilt. Without one,
+// web pictures are not shown (the fallback is). Installed for as long as the scope lives; the
+// one before comes back after it.
+class ProfilePictureLoaderScope {
+public:
+    explicit ProfilePictureLoaderScope(ImageLoader loader);
+    ~ProfilePictureLoaderScope();
+    ProfilePictureLoaderScope(const ProfilePictureLoaderScope &) = delete;
+    ProfilePictureLoaderScope &operator=(const ProfilePictureLoaderScope &) = delete;
+
+private:
+    ImageLoader previous_;
+};
 
 struct ProfilePictureOptions {
     QString pictureUrl;
@@ -65,7 +79,6 @@ private:
     QString address_;
     bool triedDefault_ = false;
     QPixmap picture_;
-    QPointer<QNetworkReply> reply_;
     LoadingIndicator *spinner_ = nullptr;
 };
 

@@ -1,7 +1,6 @@
 #include "features/channel/channel_pages.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "common/widgets/file_pickers.h"
 #include "common/app_folders.h"
 #include "common/navigation.h"
 #include "common/widgets/app_sheet.h"
@@ -314,8 +314,8 @@ AppText *ChannelEditorPage::validityText() const {
 void ChannelEditorPage::pickChannelImage() {
     const QString path = hooks_.pickImageFile
                              ? hooks_.pickImageFile()
-                             : QFileDialog::getOpenFileName(this, QStringLiteral("انتخاب تصویر"), QString(),
-                                                            QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp)"));
+                             : pickFilesToOpen(this, QStringLiteral("انتخاب تصویر"), pictureTypesFilter(), false)
+                                   .value(0);
     if (path.isEmpty()) return;
     QPointer<ChannelEditorPage> self(this);
     auto onCropped = [self](QByteArray bytes) {

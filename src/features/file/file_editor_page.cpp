@@ -1,7 +1,6 @@
 #include "features/file/file_editor_page.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/widgets/file_pickers.h"
 #include "common/jalali.h"
 #include "common/map_result.h"
 #include "common/navigation.h"
@@ -68,10 +68,8 @@ protected:
 class SystemFilePicker : public MediaFilePicker {
 public:
     QStringList pickFiles(QWidget *parent, const QStringList &extensions) override {
-        QStringList patterns;
-        for (const QString &e : extensions) patterns << QStringLiteral("*.") + e;
-        const QString filter = QStringLiteral("تصویر و ویدئو (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-        return QFileDialog::getOpenFileNames(parent, QStringLiteral("انتخاب تصویر و ویدئو"), QString(), filter);
+        return pickFilesToOpen(parent, QStringLiteral("انتخاب تصویر و ویدئو"),
+                               fileTypeFilter(QStringLiteral("تصویر و ویدئو"), extensions), true);
     }
 };
 

@@ -287,7 +287,8 @@ void FileMediaSection::paintEvent(QPaintEvent *) {
 bool FileMediaSection::anyPending() const {
     if (!settings_.editor.media) return false;
     for (const MediaItemRef &item : settings_.editor.media()) {
-        if (item && (item->uploading || !item->url)) return true;
+        // A failed item waits for its retry, not the form: saving leaves it out.
+        if (item && (item->uploading || (!item->url && item->uploadStatus != mediaUploadFailed))) return true;
     }
     return false;
 }

@@ -3,11 +3,11 @@
 #include <QBuffer>
 #include <QCoro/QCoroTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QImageReader>
 #include <QPixmap>
 #include <chrono>
 
+#include "common/widgets/file_pickers.h"
 #include "common/media_cache.h"
 #include "common/widgets/info_sheet.h"
 #include "common/widgets/toast.h"
@@ -18,8 +18,7 @@ namespace kelvaro {
 namespace {
 
 QString pickWithDialog(QWidget *parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("انتخاب تصویر"), QString(),
-                                        QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp)"));
+    return pickFilesToOpen(parent, QStringLiteral("انتخاب تصویر"), pictureTypesFilter(), false).value(0);
 }
 
 std::int64_t nowMicros() {

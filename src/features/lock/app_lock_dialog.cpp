@@ -182,6 +182,7 @@ void AppLockDialog::buildContent() {
     column->addLayout(header);
 
     auto *body = new QVBoxLayout;
+    body_ = body;
     body->setContentsMargins(50, 20, 50, 20);
     if (state_.settingsUnreadable) {
         // No passcode can be checked: the boxes would only pretend. Without the picture the
@@ -197,7 +198,8 @@ void AppLockDialog::buildContent() {
     avatar.shape = PictureShape::circle;
     avatar.placeholderIcon = AppIcon::account;
     avatar.iconSize = 60;
-    body->addWidget(new ProfilePicture(avatar, card_), 0, Qt::AlignHCenter);
+    avatar_ = new ProfilePicture(avatar, card_);
+    body->addWidget(avatar_, 0, Qt::AlignHCenter);
     body->addSpacing(20);
 
     row_ = new QWidget(card_);
@@ -245,6 +247,26 @@ void AppLockDialog::buildContent() {
         biometricButton_ = button;
         body->addWidget(button);
     }
+    if (options_.recovery) {
+        // A forgotten passcode must lead somewhere: a login with a code, never the data itself.
+        body->addSpacing(12);
+        auto *forgot = new Tappable(card_);
+        forgot->setObjectName(QStringLiteral("lockForgot"));
+        forgot->setCursor(Qt::PointingHandCursor);
+        auto *forgotLayout = new QHBoxLayout(forgot);
+        forgotLayout->setContentsMargins(4, 4, 4, 4);
+        TextOptions link;
+        link.size = 14;
+        link.colour = QColor(0x19, 0x76, 0xD2);
+        link.alignment = Qt::AlignCenter;
+        link.maxLines = 1;
+        auto *linkText = new AppText(kForgotPasscodeText, link, forgot);
+        linkText->setMinimumWidth(linkText->fontMetrics().horizontalAdvance(kForgotPasscodeText) + 12);
+        forgotLayout->addWidget(linkText);
+        forgot->onTap = [this] { forgotPasscode(); };
+        forgotLink_ = forgot;
+        body->addWidget(forgot, 0, Qt::AlignHCenter);
+    }
     column->addLayout(body);
 
     shake_ = new QVariantAnimation(this);
@@ -271,11 +293,25 @@ void AppLockDialog::buildRecovery(QVBoxLayout *body) {
     const auto text = [this](const QString &words, double size, bool bold, QColor colour) {
         return centredParagraph(words, size, bold, colour, recoveryPanel_);
     };
-    auto *problem = text(kSettingsUnreadableText, 18, true, QColor(0xC6, 0x28, 0x28));
-    problem->setObjectName(QStringLiteral("lockRecoveryProblem"));
-    col->addWidget(problem);
+    if (state_.settingsUnreadable) {
+        auto *problem = text(kSettingsUnreadableText, 18, true, QColor(0xC6, 0x28, 0x28));
+        problem->setObjectName(QStringLiteral("lockRecoveryProblem"));
+        col->addWidget(problem);
+    }
     const LockRecovery &recovery = state_.recovery;
     if (!recovery.usable()) {
+        if (recovery.eraseData) {
+            auto *hint = text(kEraseDataHintText, 14, false, QColor(0x42, 0x42, 0x42));
+            hint->setObjectName(QStringLiteral("lockEraseHint"));
+            col->addWidget(hint);
+            AppButtonOptions erase;
+            erase.height = 50;
+            erase.text = kEraseDataText;
+            erase.onTap = [this] { eraseLocalData(); };
+            eraseButton_ = new AppButton(erase, recoveryPanel_);
+            eraseButton_->setObjectName(QStringLiteral("lockEraseData"));
+            col->addWidget(eraseButton_);
+        }
         body->addWidget(recoveryPanel_);
         return;
     }
@@ -395,8 +431,47 @@ QCoro::Task<> AppLockDialog::submitRecoveryCode(QString code) {
     self->codeBoxes_->focusFirstEmpty();
 }
 
+void AppLockDialog::forgotPasscode() {
+    if (done_ || recoveryPanel_ || !options_.recovery || !body_) return;
+    try {
+        state_.recovery = options_.recovery();
+    } catch (...) {
+        state_.recovery = {};
+    }
+    // The passcode form goes: from here on only the recovery opens the lock.
+    for (QWidget *w : {row_, biometricButton_, forgotLink_, avatar_})
+        if (w) w->hide();
+    // Their gaps go too, or the recovery would stand under an empty band.
+    for (int i = body_->count() - 1; i >= 0; --i)
+        if (body_->itemAt(i)->spacerItem()) delete body_->takeAt(i);
+    buildRecovery(body_);
+    coverWindow();
+    if (requestButton_) requestButton_->setFocus();
+}
+
+QCoro::Task<> AppLockDialog::eraseLocalData() {
+    if (recovering_ || done_ || !state_.recovery.eraseData) co_return;
+    recovering_ = true;
+    eraseButton_->setBusy(true);
+    QPointer<AppLockDialog> self(this);
+    const auto erase = state_.recovery.eraseData;
+    bool erased = false;
+    try {
+        erased = co_await erase();
+    } catch (...) {
+        erased = false;
+    }
+    if (!self || self->done_) co_return;
+    self->recovering_ = false;
+    if (!erased) {
+        self->eraseButton_->setBusy(false);
+        co_return;
+    }
+    self->close(false);
+}
+
 QWidget *AppLockDialog::focusEntry() const {
-    if (!boxes_.isEmpty()) return boxes_.first();
+    if (!boxes_.isEmpty() && !recoveryPanel_) return boxes_.first();
     if (codeStep_ && codeStep_->isVisible() && codeBoxes_->count() > 0) return codeBoxes_->box(0);
     return const_cast<AppLockDialog *>(this);
 }
@@ -406,7 +481,7 @@ void AppLockDialog::coverWindow() {
     setGeometry(window_->rect());
     raise();
     // While the recovery talks to the service its messages must be seen: toasts stay on top.
-    if (state_.settingsUnreadable) {
+    if (recoveryPanel_) {
         for (ToastOverlay *toast : window_->findChildren<ToastOverlay *>(Qt::FindDirectChildrenOnly))
             toast->raise();
     }
@@ -428,7 +503,7 @@ bool AppLockDialog::eventFilter(QObject *watched, QEvent *event) {
     }
     if (type == QEvent::ZOrderChange && watched != this) {
         auto *w = qobject_cast<QWidget *>(watched);
-        if (state_.settingsUnreadable && qobject_cast<ToastOverlay *>(w)) return false;
+        if (recoveryPanel_ && qobject_cast<ToastOverlay *>(w)) return false;
         if (w && w->parentWidget() == window_) {
             QMetaObject::invokeMethod(
                 this, [this] { coverWindow(); }, Qt::QueuedConnection);

@@ -51,14 +51,22 @@ inline const QString kRecoveryHintText = QStringLiteral(
 inline const QString kRequestCodeText = QStringLiteral("دریافت کد تایید");
 inline const QString kSignInText = QStringLiteral("ورود به حساب");
 inline const QString kResendCodeText = QStringLiteral("ارسال مجدد کد");
+// The passcode form's way out when the passcode is forgotten.
+inline const QString kForgotPasscodeText = QStringLiteral("رمز عبور را فراموش کرده‌ام");
+// No account is kept on this machine that a code could sign in again: only starting afresh.
+inline const QString kEraseDataHintText = QStringLiteral(
+    "حسابی روی این دستگاه نمانده که با کد تایید دوباره وارد آن شوید. برای ادامه، داده‌های برنامه روی "
+    "این دستگاه پاک می‌شود و برنامه از صفحه ورود شروع می‌شود؛ آنچه روی سرور است می‌ماند.");
+inline const QString kEraseDataText = QStringLiteral("پاک کردن داده‌های این دستگاه");
 // Before the code is asked for: where it goes.
 QString recoveryMobileLine(const QString &mobile);
 // Once the code was sent.
 QString recoveryCodeSentLine(const QString &mobile);
 
-// The way back in when the lock's settings cannot be read: a one-time code to the account's
-// mobile and the login of that account with it, which also switches the lock off. Without a
-// mobile or the two calls the lock only says what happened.
+// The way back in when the lock's settings cannot be read or the passcode is forgotten: a
+// one-time code to the account's mobile and the login of that account with it, which also
+// switches the lock off. With no such account kept, the local data can only be erased (nothing
+// of it is shown). Without either the lock only says what happened.
 struct LockRecovery {
     QString mobile;
     QString picture;
@@ -66,6 +74,9 @@ struct LockRecovery {
     std::function<QCoro::Task<bool>()> requestCode;
     // True when the code was right and the account is signed in again (the lock is off then).
     std::function<QCoro::Task<bool>(QString code)> signIn;
+    // True when the local data is gone (the lock with it) and the start runs again; offered
+    // only when the code login is not usable.
+    std::function<QCoro::Task<bool>()> eraseData;
     // Runs once the lock has closed after signIn.
     std::function<void()> afterRecovery;
 
@@ -113,6 +124,11 @@ public:
     AppButton *requestCodeButton() const { return requestButton_; }
     DigitCodeBoxes *recoveryCodeBoxes() const { return codeBoxes_; }
     AppButton *signInButton() const { return signInButton_; }
+    // The passcode form's forgotten-passcode link; none when the lock offers no recovery.
+    QWidget *forgotLink() const { return forgotLink_; }
+    AppButton *eraseDataButton() const { return eraseButton_; }
+    // The forgotten-passcode path: the passcode form gives way to the recovery.
+    void forgotPasscode();
 
     // True once unlocked; the lock is on its way out then.
     bool isUnlocked() const { return done_; }
@@ -141,6 +157,7 @@ private:
     void buildRecovery(QVBoxLayout *body);
     QCoro::Task<> requestRecoveryCode();
     QCoro::Task<> submitRecoveryCode(QString code);
+    QCoro::Task<> eraseLocalData();
 
     QPointer<QWidget> window_;
     AppLockState state_;
@@ -157,6 +174,10 @@ private:
     DigitCodeBoxes *codeBoxes_ = nullptr;
     AppButton *signInButton_ = nullptr;
     QWidget *resendLink_ = nullptr;
+    QWidget *forgotLink_ = nullptr;
+    AppButton *eraseButton_ = nullptr;
+    QWidget *avatar_ = nullptr;
+    QVBoxLayout *body_ = nullptr;
     bool recovering_ = false;
     QVariantAnimation *shake_ = nullptr;
     bool wrong_ = false;

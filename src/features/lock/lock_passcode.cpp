@@ -84,6 +84,11 @@ bool enableAppLock(db::Settings &settings, const QString &passcode) {
     return true;
 }
 
+void disableAppLock(db::Settings &settings) {
+    settings.locked = false;
+    settings.lockPassword.reset();
+}
+
 bool isAppLockOn(const db::Settings &settings) {
     return settings.locked && settings.lockPassword && isUsableLockDigest(*settings.lockPassword);
 }

@@ -36,6 +36,9 @@ QCoro::Task<bool> verifyLockPasscodeAsync(QString stored, QString typed);
 // passcode is four digits. Stores only its digest.
 bool enableAppLock(db::Settings &settings, const QString &passcode);
 
+// Switches the lock off and forgets the passcode (a forgotten one is no use to anybody).
+void disableAppLock(db::Settings &settings);
+
 // Whether the lock applies to this row: switched on and holding a usable passcode digest.
 bool isAppLockOn(const db::Settings &settings);
 

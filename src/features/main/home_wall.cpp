@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QEasingCurve>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QNetworkAccessManager>
@@ -464,8 +465,20 @@ void HomeWall::fetchWebFile(const QString &url, std::function<void(const QByteAr
     auto &waiting = waiting_[url];
     waiting.push_back(std::move(done));
     if (waiting.size() > 1) return;
-    QNetworkReply *reply = network()->get(QNetworkRequest(QUrl(url)));
     QPointer<HomeWall> self(this);
+    if (hooks_.loadFile) {
+        hooks_.loadFile(url, this, [self, url](const QString &path) {
+            if (!self) return;
+            auto node = self->waiting_.extract(url);
+            QFile file(path);
+            if (path.isEmpty() || node.empty() || !file.open(QIODevice::ReadOnly)) return;
+            const QByteArray bytes = file.read(kMaxDownloadBytes);
+            self->downloads_[url] = bytes;
+            for (const auto &callback : node.mapped()) callback(bytes);
+        });
+        return;
+    }
+    QNetworkReply *reply = network()->get(QNetworkRequest(QUrl(url)));
     connect(reply, &QNetworkReply::finished, reply, [self, reply, url] {
         reply->deleteLater();
         if (!self) return;

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "common/image_loader.h"
 #include "common/navigation.h"
 #include "common/widgets/small_controls.h"
 #include "features/main/home_controller.h"
@@ -61,6 +62,9 @@ std::vector<MenuEntry> cabinetMenuEntries(bool managerLevel, bool agencyHasMembe
 struct WallHooks {
     // The new version's download under the updater's allowance.
     std::function<void(const QString &link)> downloadUpdate;
+    // The media cache: an announcement's picture or animation is fetched once, not again by
+    // every new desk. Empty: the wall fetches them itself.
+    ImageLoader loadFile;
 };
 
 class CabinetSlotView;

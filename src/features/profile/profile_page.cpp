@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +15,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "common/widgets/file_pickers.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/icons.h"
@@ -650,8 +650,7 @@ void ProfilePage::pickProfileImage() {
     const QString path =
         hooks_.pickImageFile
             ? hooks_.pickImageFile()
-            : QFileDialog::getOpenFileName(this, QStringLiteral("انتخاب تصویر"), QString(),
-                                           QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp)"));
+            : pickFilesToOpen(this, QStringLiteral("انتخاب تصویر"), pictureTypesFilter(), false).value(0);
     if (path.isEmpty()) return;
     QPointer<ProfilePage> self(this);
     auto onBytes = [self](QByteArray bytes) {

@@ -73,6 +73,7 @@ QCoro::Task<ImageFetch> fetchImageToCache(QNetworkAccessManager &nam, QUrl url, 
     }
     if (reply->error() != QNetworkReply::NoError) {
         out.error = reply->errorString();
+        out.missing = status == 404 || status == 410;
         co_return out;
     }
     if (status != 200) {
@@ -131,6 +132,11 @@ void CachedImageLoader::load(const QString &address, QObject *context, ImageRead
         answer(std::move(waiter), path);
         return;
     }
+    // The server said it has no such picture: not asked again by every view that shows it.
+    if (missing_.contains(address)) {
+        answer(std::move(waiter), QString());
+        return;
+    }
     auto it = waiting_.find(address);
     if (it != waiting_.end()) {
         it->push_back(std::move(waiter));
@@ -148,6 +154,7 @@ QCoro::Task<> CachedImageLoader::run(QString address) {
     const ImageFetch fetched = co_await std::move(task);
     if (!self) co_return;
     if (!fetched.ok) qWarning().noquote() << "picture not loaded:" << fetched.error;
+    if (fetched.missing) missing_.insert(address);
     std::vector<Waiter> waiters = waiting_.take(address);
     for (Waiter &w : waiters) answer(std::move(w), fetched.ok ? fetched.path : QString());
 }

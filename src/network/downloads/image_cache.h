@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <vector>
@@ -25,6 +26,8 @@ struct ImageFetch {
     QString error;
     // The file was there already; nothing was fetched.
     bool fromCache = false;
+    // The server has no such picture (404 or 410).
+    bool missing = false;
 };
 
 // Fetches `url` (http or https) into folder + "/" + cacheName unless that file exists. The
@@ -39,7 +42,8 @@ public:
     // folder empty: imageCacheFolder().
     explicit CachedImageLoader(QNetworkAccessManager &nam, QString folder = {}, QObject *parent = nullptr);
 
-    // See ImageLoader. Requests for an address already being fetched wait for that fetch.
+    // See ImageLoader. Requests for an address already being fetched wait for that fetch; an
+    // address the server answered 404 or 410 for is not asked for again while this loader lives.
     void load(const QString &address, QObject *context, ImageReady done);
     // This loader as a plain function; it does nothing once the loader is gone.
     ImageLoader loader();
@@ -60,6 +64,8 @@ private:
     QNetworkAccessManager &nam_;
     QString folder_;
     QHash<QString, std::vector<Waiter>> waiting_;
+    // Addresses the server had no picture for, this session: answered "" without asking again.
+    QSet<QString> missing_;
 };
 
 }  // namespace kelvaro::downloads

@@ -255,6 +255,8 @@ ThreadItemContext MessageThreadView::contextFor(const Row &row) {
     context.colorCode = options_.colorCode;
     context.canWrite = options_.actionsEnabled;
     context.showAuthorName = row.showsName;
+    context.showAuthorPicture =
+        row.showsName && options_.showOtherPictures && m.kind == ThreadMessageKind::audio;
     context.maxWidth = (m.kind == ThreadMessageKind::text) ? 500 : 450;
     if (m.kind == ThreadMessageKind::audio && !options_.dateChips) context.maxWidth = 500;
     context.list = list_;

@@ -21,6 +21,7 @@
 #include "common/widgets/media/media_views.h"
 #include "common/widgets/media/note_media_viewer.h"
 #include "common/widgets/palette.h"
+#include "common/widgets/profile_picture.h"
 #include "common/widgets/small_controls.h"
 #include "common/widgets/toast.h"
 
@@ -221,7 +222,9 @@ NoteRow::NoteRow(const ThreadItemContext &context, BubbleKind kind, QWidget *par
     column_->setSpacing(4);
     QString name = context.message.author.name;
     if (!context.message.author.secondName.isEmpty()) name += QLatin1Char(' ') + context.message.author.secondName;
-    if (context.showAuthorName && kind == BubbleKind::text && !name.trimmed().isEmpty()) {
+    // A voice note says whose it is as a text note does.
+    if (context.showAuthorName && (kind == BubbleKind::text || kind == BubbleKind::voice) &&
+        !name.trimmed().isEmpty()) {
         auto *label = plainLabel(name, 18, authorColor(context.message.author.id), true);
         label->setContentsMargins(12, 8, 12, 0);
         label->setWordWrap(false);
@@ -618,11 +621,20 @@ VoiceNoteItem::VoiceNoteItem(const ThreadItemContext &context, QWidget *parent)
     TextOptions timeText;
     timeText.size = 13;
     timeText.colour = footerColour();
+    // "position / length" reads left to right: on a right-to-left line the two would swap places.
+    timeText.direction = Qt::LeftToRight;
     time_ = new AppText(QString(), timeText, line);
+    time_->setObjectName(QStringLiteral("voiceTime"));
     column->addWidget(time_);
     row->addLayout(column, 1);
     this->column()->addWidget(line);
     addFooter();
+    if (context.showAuthorPicture && !isMine()) {
+        // At the row's outer edge, beside the bubble's square corner.
+        auto *avatar = new PersonAvatar(context.message.author.picture, 36, 36, std::nullopt, this);
+        avatar->setObjectName(QStringLiteral("voiceAuthorPicture"));
+        if (auto *outer = qobject_cast<QHBoxLayout *>(layout())) outer->addWidget(avatar, 0, Qt::AlignBottom);
+    }
     if (!voice_->audio) {
         voice_->audio = std::make_shared<media::NoteAudioScreen>();
         voice_->audio->key = QStringLiteral("note_voice_") + context.message.id;

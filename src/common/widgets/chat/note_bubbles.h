@@ -67,6 +67,9 @@ struct ThreadItemContext {
     int colorCode = 1;
     bool canWrite = false;
     bool showAuthorName = false;
+    // Voice items of other authors: their picture beside the bubble (with the name, on the first
+    // note of a run).
+    bool showAuthorPicture = false;
     int maxWidth = 500;
     // The thread's list, for scrolling to a quoted note; none: a quote tap does nothing.
     QPointer<QAbstractItemView> list;

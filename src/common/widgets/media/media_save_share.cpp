@@ -44,12 +44,10 @@ std::optional<QString> copyMediaOnce(const QString &source, const QString &folde
 }
 
 QString savedMediaName(const QString &address) {
-    static const QStringList pictures = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png")};
     static const QStringList videos = {QStringLiteral(".mp4"), QStringLiteral(".mov"), QStringLiteral(".m4v"),
                                        QStringLiteral(".webm")};
-    const QString extension = fileExtension(address);
-    if (pictures.contains(extension)) return imageCacheName(address) + extension;
-    const QString lower = extension.toLower();
+    const QString lower = fileExtension(address).toLower();
+    if (isImagePath(address)) return imageCacheName(address) + lower;
     return imageCacheName(address) + (videos.contains(lower) ? lower : QStringLiteral(".mp4"));
 }
 
@@ -74,10 +72,8 @@ MediaSaveOutcome saveMediaItem(const QString &address) {
         qWarning().noquote() << "cannot make the downloads folder";
         return MediaSaveOutcome::failed;
     }
-    // Kept as it always was: only these three spellings count as pictures here.
-    const QString extension = fileExtension(address);
-    const bool picture = extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg") ||
-                         extension == QLatin1String(".png");
+    // The same test as the viewer's: a ".PNG" it shows as a picture is saved as one.
+    const bool picture = isImagePath(address);
     const QString source = picture ? imageCachePath(address)
                                    : videoCacheFolder() + QLatin1Char('/') + mediaCacheName(address);
     if (!QFile::exists(source)) return MediaSaveOutcome::notCached;

@@ -23,12 +23,12 @@ std::optional<QString> copyMediaOnce(const QString &source, const QString &folde
 std::optional<QString> copyMediaAs(const QString &source, const QString &folder, const QString &name);
 
 // The name a saved medium takes in Downloads: the cache key of the address and an allowed
-// extension (".jpg", ".jpeg", ".png" for pictures; ".mp4", ".mov", ".m4v", ".webm" for videos,
-// any other video ".mp4"). A name the server chose never reaches the folder.
+// extension in lower case (a picture's own, see isImagePath; ".mp4", ".mov", ".m4v", ".webm" for
+// videos, any other video ".mp4"). A name the server chose never reaches the folder.
 QString savedMediaName(const QString &address);
 
-// Downloads/kelvaro. ".jpg", ".jpeg" and ".png" (case as written) are pictures from the picture
-// cache; any other extension is a video from the video cache. A saved copy shows its toast.
+// Downloads/kelvaro. What isImagePath takes for a picture (in any case) comes from the picture
+// cache; anything else is a video from the video cache. A saved copy shows its toast.
 MediaSaveOutcome saveMediaItem(const QString &address);
 // Waits 300 ms, then saves when `page` is still there and shown.
 void saveMediaItemAfterDelay(QWidget *page, const QString &address);
