@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-
 #include <QFileInfo>
 
 #include "data/sync/store_access.h"
@@ -204,7 +203,8 @@ TEST_F(InitialSyncWorkerTest, ADiskWithNoRoomEndsTheRunSayingSo) {
     }
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().at("type"), "error");
-    EXPECT_EQ(QString::fromStdString(messages.back().at("message").get<std::string>()), kSyncNoRoomOnDiskText);
+    EXPECT_EQ(QString::fromStdString(messages.back().at("message").get<std::string>()),
+              kSyncNoRoomOnDiskText);
     ASSERT_TRUE(local->isOpen());
     EXPECT_NE(owner().syncData, std::optional<bool>(true));
 }

@@ -1,14 +1,13 @@
 // A store file damaged behind the store's back, a disk with no room, and who may read the store.
 
 #include <gtest/gtest.h>
+#include <lmdb.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "data/db/store_model.h"
-#include <lmdb.h>
-
 #include "file_size_limit.h"
 #include "store_test_util.h"
 
@@ -25,7 +24,8 @@ void fillStore(const std::string &folder, int rows) {
         for (int i = 0; i < rows; ++i) {
             std::string serverId = "f-";
             serverId += std::to_string(i);
-            putFields(*store, txn, "File", 0, {{"serverId", serverId}, {"description", std::string(400, 'd')}});
+            putFields(*store, txn, "File", 0,
+                      {{"serverId", serverId}, {"description", std::string(400, 'd')}});
         }
     });
 }
@@ -45,14 +45,16 @@ TEST(StoreDamage, ADataFileCutShortIsRefusedAsCorruptAndLeftAsItIs) {
         double keep;  // of the full length
         long less;    // bytes taken off after that
     };
-    for (const Cut cut : {Cut{"to half", 0.5, 0}, Cut{"to three pages", 0.0, 0}, Cut{"by part of a page", 1.0, 100}}) {
+    for (const Cut cut :
+         {Cut{"to half", 0.5, 0}, Cut{"to three pages", 0.0, 0}, Cut{"by part of a page", 1.0, 100}}) {
         SCOPED_TRACE(cut.what);
         const std::string folder = freshStoreFolder();
         fillStore(folder, 3000);
         const fs::path data = fs::path(folder) / "data.mdb";
         const auto full = fs::file_size(data);
         ASSERT_GT(full, uintmax_t(8 * page));
-        const auto shorter = cut.keep == 0.0 ? uintmax_t(3 * page) : uintmax_t(double(full) * cut.keep) - cut.less;
+        const auto shorter =
+            cut.keep == 0.0 ? uintmax_t(3 * page) : uintmax_t(double(full) * cut.keep) - cut.less;
         fs::resize_file(data, shorter);
         try {
             openModelStore(folder);
@@ -96,7 +98,8 @@ TEST(StoreDamage, AStoreThatNeedsNoChangeOpensAndReadsOnAFullDiskAndAWriteSaysNo
     auto store = openModelStore(folder);
     EXPECT_EQ(store->box("File").count(), 20u);
     try {
-        putFields(*store, "File", 0, {{"serverId", std::string("f-big")}, {"description", std::string(1 << 20, 'x')}});
+        putFields(*store, "File", 0,
+                  {{"serverId", std::string("f-big")}, {"description", std::string(1 << 20, 'x')}});
         FAIL() << "a megabyte was stored with no room on the disk";
     } catch (const StoreError &e) {
         EXPECT_TRUE(e.noRoomOnDisk()) << e.what();
@@ -118,5 +121,6 @@ TEST(StoreDamage, OnlyTheOwnerReadsTheStoreAlsoOneAnEarlierBuildMadeOpen) {
     fs::permissions(folder, fs::perms(0755));
     { openModelStore(folder); }
     EXPECT_EQ(modeOf(folder), 0700u);
-    for (const char *file : {"data.mdb", "lock.mdb"}) EXPECT_EQ(modeOf(fs::path(folder) / file), 0600u) << file;
+    for (const char *file : {"data.mdb", "lock.mdb"})
+        EXPECT_EQ(modeOf(fs::path(folder) / file), 0600u) << file;
 }

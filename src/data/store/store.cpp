@@ -671,12 +671,13 @@ void checkDataFileLength(MDB_env *env, const std::string &directory) {
     checkMdb(mdb_env_stat(env, &stat), "read the store's page size");
     const std::uintmax_t needed = (std::uintmax_t(info.me_last_pgno) + 1) * stat.ms_psize;
     std::error_code ec;
-    const std::uintmax_t length = std::filesystem::file_size(std::filesystem::path(directory) / "data.mdb", ec);
+    const std::uintmax_t length =
+        std::filesystem::file_size(std::filesystem::path(directory) / "data.mdb", ec);
     if (ec) throw StoreError(OBX_ERROR_IO, "cannot read the size of the store's data file: " + ec.message());
     if (length < needed) {
-        throw StoreError(OBX_ERROR_FILE_CORRUPT, "the data file of the store in " + directory + " is cut short: " +
-                                                     std::to_string(length) + " bytes where its pages need " +
-                                                     std::to_string(needed));
+        throw StoreError(OBX_ERROR_FILE_CORRUPT, "the data file of the store in " + directory +
+                                                     " is cut short: " + std::to_string(length) +
+                                                     " bytes where its pages need " + std::to_string(needed));
     }
 }
 
@@ -709,7 +710,8 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
     std::filesystem::create_directories(options.directory, ec);
     if (ec)
         throw StoreError(OBX_ERROR_IO,
-                         "cannot make the store folder " + options.directory + ": " + ec.message(), ec.value());
+                         "cannot make the store folder " + options.directory + ": " + ec.message(),
+                         ec.value());
     using std::filesystem::perms;
     keepPrivate(options.directory, perms::owner_all);
 

@@ -171,7 +171,8 @@ void openLocalStore(LocalStore &local, bool checkSchemaVersion) {
     }
     local.preferences->load();
     const StoredSchemaVersion stored = local.preferences->readDbVersion();
-    if (stored.reading == StoredSchemaVersion::Reading::number && stored.version == LocalStore::kSchemaVersion) {
+    if (stored.reading == StoredSchemaVersion::Reading::number &&
+        stored.version == LocalStore::kSchemaVersion) {
         try {
             local.open(local.storeFolder());
             qInfo().noquote() << "✅ ObjectBox store initialized";
@@ -188,9 +189,9 @@ void openLocalStore(LocalStore &local, bool checkSchemaVersion) {
         // the start offers to move it aside.
         local.close();
         local.openFailure = StoreOpenFailure::unreadableVersion;
-        qWarning().noquote() << "the schema version of the store could not be read from"
-                             << local.preferences->filePath() << "; the store in" << local.storeFolder()
-                             << "is kept";
+        const QString line =
+            QStringLiteral("the schema version could not be read from %1; the store in %2 is kept");
+        qWarning().noquote() << line.arg(local.preferences->filePath(), local.storeFolder());
         return;
     }
     // A store of another schema is never migrated: it is made anew.

@@ -301,9 +301,9 @@ StoreFailurePage::StoreFailurePage(std::function<QCoro::Task<bool>()> startOver,
                                    QWidget *parent)
     : QWidget(parent), startOver_(std::move(startOver)) {
     const bool noRoom = kind == StoreFailureKind::noRoomOnDisk;
-    const QString explanationText = noRoom                                          ? kStoreNoRoomText
-                                    : kind == StoreFailureKind::versionUnreadable ? kStoreVersionUnreadableText
-                                                                                  : kStoreFailureText;
+    QString explanationText = kStoreFailureText;
+    if (noRoom) explanationText = kStoreNoRoomText;
+    if (kind == StoreFailureKind::versionUnreadable) explanationText = kStoreVersionUnreadableText;
     setObjectName(QStringLiteral("StoreFailurePage"));
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
