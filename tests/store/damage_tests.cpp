@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <lmdb.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -123,4 +124,31 @@ TEST(StoreDamage, OnlyTheOwnerReadsTheStoreAlsoOneAnEarlierBuildMadeOpen) {
     EXPECT_EQ(modeOf(folder), 0700u);
     for (const char *file : {"data.mdb", "lock.mdb"})
         EXPECT_EQ(modeOf(fs::path(folder) / file), 0600u) << file;
+}
+
+TEST(StoreDamage, ANewStoreOnAFullDiskFailsAsNoRoomInsteadOfEndingTheProcess) {
+    const std::string folder = freshStoreFolder();
+    // A disk of its own needs the right to mount one; the file-size limit cannot stand in here,
+    // as it refuses to size the lock file at all.
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "no small disk could be mounted here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount(at.c_str()); }
+    } unmount{folder};
+    {
+        std::ofstream filler(fs::path(folder) / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+        }
+    }
+    try {
+        openModelStore(folder);
+        FAIL() << "a store was made on a full disk";
+    } catch (const StoreError &e) {
+        EXPECT_TRUE(e.noRoomOnDisk()) << e.what();
+    }
+    fs::remove(fs::path(folder) / "filler");
+    auto store = openModelStore(folder);
+    EXPECT_EQ(putFields(*store, "File", 0, {{"serverId", std::string("f-1")}}), 1u);
 }

@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -681,6 +684,25 @@ void checkDataFileLength(MDB_env *env, const std::string &directory) {
     }
 }
 
+// LMDB sizes its lock file with ftruncate and then writes it through a map: on a full disk the
+// first write there kills the process instead of failing. Its room is taken beforehand, so a
+// full disk is an error at opening. LMDB cuts a new file to its own size; the room it keeps stays.
+void reserveLockFile(const std::string &directory) {
+    const std::string path = (std::filesystem::path(directory) / "lock.mdb").string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;  // LMDB says why when it opens the file itself
+    // A file LMDB has sized keeps its size, which another process may already go by.
+    const off_t length = ::lseek(fd, 0, SEEK_END);
+    const off_t room = length > 0 ? length : off_t(64 * 1024);
+    const int rc = ::posix_fallocate(fd, 0, room);
+    ::close(fd);
+    if (rc == ENOSPC || rc == EDQUOT || rc == EFBIG) {
+        throw StoreError(
+            OBX_ERROR_STORAGE_GENERAL,
+            "no room on the disk for the store's lock file in " + directory + ": " + std::strerror(rc), rc);
+    }
+}
+
 // Only the owner reads the store: a folder and files made by an earlier build more openly are
 // closed too. A file system that keeps no modes is no reason to refuse the store.
 void keepPrivate(const std::filesystem::path &path, std::filesystem::perms wanted) {
@@ -740,6 +762,7 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
     checkMdb(mdb_env_set_mapsize(impl->env, options.maxDbSizeBytes), "set size");
     checkMdb(mdb_env_set_maxreaders(impl->env, 126), "set readers");
     const unsigned flags = MDB_NOTLS | MDB_NOMETASYNC | (options.syncOnCommit ? 0u : unsigned(MDB_NOSYNC));
+    reserveLockFile(options.directory);
     if (int rc = mdb_env_open(impl->env, options.directory.c_str(), flags, 0600)) {
         throwMdb(rc, "open store in " + options.directory);
     }
