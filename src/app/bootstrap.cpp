@@ -9,6 +9,7 @@
 
 #include "app/app_state.h"
 #include "app/window_close.h"
+#include "common/app_folders.h"
 #include "common/app_preferences.h"
 #include "common/config.h"
 #include "common/state_holder.h"
@@ -256,6 +257,9 @@ QCoro::Task<> bootstrapMain(AppInstance &app) {
     root->show();
     // In the same turn of the event loop, so no frame of the desk is drawn uncovered.
     guardWindowWithLock(*app.services, app.window.data());
+    // What is stored can be read; what comes next would fail to be written.
+    if (app.services->localStore.isOpen() && diskNearlyFull(app.services->localStore.appSupportFolder()))
+        showToast(kDiskFullNotice, true, true);
 }
 
 }  // namespace kelvaro::app

@@ -69,6 +69,12 @@ Json makeClientDescription(const platform::DeviceDescription &device);
 // the start stops there.
 std::optional<QString> startApplication(AppInstance &app);
 
+// Said at the start while the disk of the data folder has no room: the store opened, new
+// data cannot be kept.
+inline const QString kDiskFullNotice = QStringLiteral(
+    "فضای خالی دیسک این دستگاه تمام شده است. اطلاعات موجود نمایش داده می‌شود، اما تا فضا آزاد نشود "
+    "اطلاعات تازه ذخیره نمی‌شود.");
+
 // The second stage; nothing needs to await it.
 QCoro::Task<> bootstrapMain(AppInstance &app);
 

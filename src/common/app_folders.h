@@ -12,4 +12,8 @@ QString cacheFolder();
 // missing parents. The unpacked packs live here: animations, images, the form structure.
 QString assetsFolder();
 
+// True when the disk that holds the folder has next to no room left (under a megabyte for
+// unprivileged writers): what is stored from now on is likely to fail.
+bool diskNearlyFull(const QString &folder);
+
 }  // namespace kelvaro

@@ -1,14 +1,27 @@
 #include "common/preferences.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace kelvaro {
 
 QString Preferences::appSupportFolder() {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
+    makePrivateFolder(dir);
     return dir;
+}
+
+void Preferences::makePrivateFolder(const QString &path) {
+    QDir().mkpath(path);
+    // The account's tokens and records are in it: only the owner looks in, also in a folder an
+    // earlier build made open to all.
+    constexpr QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QFile folder(path);
+    if ((folder.permissions() & ~(ownerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                  QFileDevice::ExeUser)) != QFileDevice::Permissions())
+        folder.setPermissions(ownerOnly);
 }
 
 Preferences::Preferences() : Preferences(appSupportFolder() + QStringLiteral("/preferences.ini")) {}

@@ -37,6 +37,8 @@ public:
 
     // The application-support folder (made when missing).
     static QString appSupportFolder();
+    // Makes the folder when missing and keeps it to its owner (0700).
+    static void makePrivateFolder(const QString &path);
 
 private:
     std::unique_ptr<QSettings> settings_;

@@ -25,6 +25,7 @@
 #include "features/lock/lock_passcode.h"
 #include "features/login/login_page.h"
 #include "features/splash/splash_page.h"
+#include "file_size_limit.h"
 #include "run_task.h"
 #include "store_damage.h"
 #include "test_env.h"
@@ -297,13 +298,14 @@ protected:
     }
 
     // From the start on a store that cannot be opened to the login page of a new start.
-    void startOverReachesTheLogin(const QByteArray &damagedFile) {
+    void startOverReachesTheLogin(const QByteArray &damagedFile,
+                                  const QString &explanation = splash::kStoreFailureText) {
         start();
         ASSERT_FALSE(app->services->localStore.isOpen());
         auto *failure = splashRoutePage<splash::StoreFailurePage>();
         ASSERT_NE(failure, nullptr) << "the splash route must say the store could not be opened";
         EXPECT_EQ(textOf(failure, "storeFailureTitle"), splash::kStoreFailureTitle);
-        EXPECT_EQ(textOf(failure, "storeFailureText"), splash::kStoreFailureText);
+        EXPECT_EQ(textOf(failure, "storeFailureText"), explanation);
         ASSERT_TRUE(failure->actionButton()->isVisible());
         EXPECT_FALSE(failure->failureLine()->isVisible());
 
@@ -352,4 +354,55 @@ TEST_F(StoreStartOver, DamagedUserRecordIsMovedAsideAndTheStartGoesOnToTheLogin)
         local.close();
     }
     startOverReachesTheLogin({});
+}
+
+TEST_F(StoreStartOver, DataFileCutShortIsMovedAsideAndTheStartGoesOnToTheLogin) {
+    const QString folder = Preferences::appSupportFolder() + QStringLiteral("/obx");
+    const QByteArray cut = writeCutShortStoreFile(folder);
+    ASSERT_FALSE(cut.isEmpty());
+    startOverReachesTheLogin(cut);
+}
+
+TEST_F(StoreStartOver, UnreadableSchemaVersionKeepsTheStoreUntilItIsMovedAside) {
+    {
+        sync::LocalStore local;
+        sync::openLocalStore(local);
+        ASSERT_TRUE(local.isOpen());
+        storeSignedInAccountWithLock(local);
+        local.close();
+    }
+    QFile data(Preferences::appSupportFolder() + QStringLiteral("/obx/data.mdb"));
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QByteArray stored = data.readAll();
+    data.close();
+    {
+        Preferences prefs;
+        prefs.writeString(QStringLiteral("db_version"), QStringLiteral("4\u00ff?"));
+        prefs.sync();
+    }
+    startOverReachesTheLogin(stored, splash::kStoreVersionUnreadableText);
+    EXPECT_EQ(Preferences().readInt(QStringLiteral("db_version")), 4);
+}
+
+TEST_F(StoreStartOver, FullDiskSaysSoAndOpensTheSameStoreOnceThereIsRoom) {
+    FileSizeLimit full(4096);
+    ASSERT_TRUE(full.active());
+    start();
+    ASSERT_FALSE(app->services->localStore.isOpen());
+    auto *failure = splashRoutePage<splash::StoreFailurePage>();
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(textOf(failure, "storeFailureTitle"), splash::kStoreNoRoomTitle);
+    EXPECT_EQ(textOf(failure, "storeFailureText"), splash::kStoreNoRoomText);
+    // While there is still no room, the page stays and says so.
+    QTest::mouseClick(failure->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return failure->failureLine()->isVisible(); }));
+    EXPECT_EQ(textOf(failure, "storeFailureMoveFailed"), splash::kStoreStillNoRoomText);
+
+    full.lift();
+    QTest::mouseClick(failure->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return splashRoutePage<splash::SplashPage>() != nullptr; }));
+    EXPECT_TRUE(app->services->localStore.isOpen());
+    // Nothing was moved aside: nothing was damaged.
+    const QDir support(Preferences::appSupportFolder());
+    EXPECT_TRUE(support.entryList({QStringLiteral("obx-damaged-*")}, QDir::Dirs).isEmpty());
 }

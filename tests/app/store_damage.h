@@ -46,4 +46,22 @@ inline QByteArray writeJunkStoreFile(const QString &storeFolder) {
     return junk;
 }
 
+// A store folder whose data file was cut short after a store of many rows was written there
+// (a full disk, an interrupted copy): its pages reach past the end of the file. Gives the bytes
+// left in the file.
+inline QByteArray writeCutShortStoreFile(const QString &storeFolder) {
+    {
+        auto store = db::ObjectStore::open(storeFolder);
+        std::vector<db::Contact> rows(2000);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            rows[i].serverId = QStringLiteral("k-%1").arg(i);
+            rows[i].address = QString(200, QLatin1Char('a'));
+        }
+        store->box<db::Contact>().putMany(rows);
+    }
+    QFile file(storeFolder + QStringLiteral("/data.mdb"));
+    if (!file.open(QIODevice::ReadWrite) || !file.resize(file.size() / 2)) return {};
+    return file.readAll();
+}
+
 }  // namespace kelvaro::test

@@ -2,8 +2,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include "data/sync/store_access.h"
+#include "file_size_limit.h"
 #include "run_task.h"
 #include "sync_fixture.h"
 
@@ -188,6 +190,23 @@ TEST_F(InitialSyncWorkerTest, AFailedRunEndsWithAnErrorAndLeavesAUsableStore) {
     EXPECT_EQ(box<Contact>().count(), 600u);
     EXPECT_EQ(box<District>().count(), 3u);
     EXPECT_EQ(owner().syncData, std::optional<bool>(true));
+}
+
+TEST_F(InitialSyncWorkerTest, ADiskWithNoRoomEndsTheRunSayingSo) {
+    configure({{"counts", {{"contact", 1001}}}});
+    std::vector<Json> messages;
+    {
+        // The store's file cannot grow: the first page of contacts has no room.
+        FileSizeLimit full(QFileInfo(local->storeFolder() + QStringLiteral("/data.mdb")).size());
+        ASSERT_TRUE(full.active());
+        messages = runWorker();
+    }
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().at("type"), "error");
+    EXPECT_EQ(QString::fromStdString(messages.back().at("message").get<std::string>()),
+              kSyncNoRoomOnDiskText);
+    ASSERT_TRUE(local->isOpen());
+    EXPECT_NE(owner().syncData, std::optional<bool>(true));
 }
 
 TEST_F(InitialSyncWorkerTest, TokensRenewedDuringTheRunAreWrittenBackToTheAccount) {

@@ -1,4 +1,8 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,7 +34,12 @@ void throwMdb(int rc, const std::string &what) {
         default:
             break;
     }
-    throw StoreError(code, what + ": " + mdb_strerror(rc));
+    // LMDB's own codes are negative; a positive one is the system's error number.
+    throw StoreError(code, what + ": " + mdb_strerror(rc), rc > 0 ? rc : 0);
+}
+
+bool StoreError::noRoomOnDisk() const noexcept {
+    return systemError_ == ENOSPC || systemError_ == EDQUOT || systemError_ == EFBIG;
 }
 
 uint64_t indexHash64(std::string_view text) {
@@ -656,6 +665,55 @@ std::string dbiName(char kind, obx_schema_id id) {
     return name;
 }
 
+// A data file cut short (a write the disk had no room for, an interrupted copy) is mapped past
+// its end, and the first read there kills the process; it is refused as damaged instead.
+void checkDataFileLength(MDB_env *env, const std::string &directory) {
+    MDB_envinfo info;
+    MDB_stat stat;
+    checkMdb(mdb_env_info(env, &info), "read the store's size");
+    checkMdb(mdb_env_stat(env, &stat), "read the store's page size");
+    const std::uintmax_t needed = (std::uintmax_t(info.me_last_pgno) + 1) * stat.ms_psize;
+    std::error_code ec;
+    const std::uintmax_t length =
+        std::filesystem::file_size(std::filesystem::path(directory) / "data.mdb", ec);
+    if (ec) throw StoreError(OBX_ERROR_IO, "cannot read the size of the store's data file: " + ec.message());
+    if (length < needed) {
+        throw StoreError(OBX_ERROR_FILE_CORRUPT, "the data file of the store in " + directory +
+                                                     " is cut short: " + std::to_string(length) +
+                                                     " bytes where its pages need " + std::to_string(needed));
+    }
+}
+
+// LMDB sizes its lock file with ftruncate and then writes it through a map: on a full disk the
+// first write there kills the process instead of failing. Its room is taken beforehand, so a
+// full disk is an error at opening. LMDB cuts a new file to its own size; the room it keeps stays.
+void reserveLockFile(const std::string &directory) {
+    const std::string path = (std::filesystem::path(directory) / "lock.mdb").string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;  // LMDB says why when it opens the file itself
+    // A file LMDB has sized keeps its size, which another process may already go by.
+    const off_t length = ::lseek(fd, 0, SEEK_END);
+    const off_t room = length > 0 ? length : off_t(64 * 1024);
+    const int rc = ::posix_fallocate(fd, 0, room);
+    ::close(fd);
+    if (rc == ENOSPC || rc == EDQUOT || rc == EFBIG) {
+        throw StoreError(
+            OBX_ERROR_STORAGE_GENERAL,
+            "no room on the disk for the store's lock file in " + directory + ": " + std::strerror(rc), rc);
+    }
+}
+
+// Only the owner reads the store: a folder and files made by an earlier build more openly are
+// closed too. A file system that keeps no modes is no reason to refuse the store.
+void keepPrivate(const std::filesystem::path &path, std::filesystem::perms wanted) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return;
+    if ((status.permissions() & ~wanted & fs::perms::all) != fs::perms::none)
+        fs::permissions(path, status.permissions() & wanted, ec);
+}
+
 }  // namespace
 
 Store::Store(std::unique_ptr<StoreImpl> impl) : impl_(std::move(impl)) {
@@ -674,7 +732,10 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
     std::filesystem::create_directories(options.directory, ec);
     if (ec)
         throw StoreError(OBX_ERROR_IO,
-                         "cannot make the store folder " + options.directory + ": " + ec.message());
+                         "cannot make the store folder " + options.directory + ": " + ec.message(),
+                         ec.value());
+    using std::filesystem::perms;
+    keepPrivate(options.directory, perms::owner_all);
 
     auto impl = std::make_unique<StoreImpl>();
     impl->directory = options.directory;
@@ -701,9 +762,13 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
     checkMdb(mdb_env_set_mapsize(impl->env, options.maxDbSizeBytes), "set size");
     checkMdb(mdb_env_set_maxreaders(impl->env, 126), "set readers");
     const unsigned flags = MDB_NOTLS | MDB_NOMETASYNC | (options.syncOnCommit ? 0u : unsigned(MDB_NOSYNC));
-    if (int rc = mdb_env_open(impl->env, options.directory.c_str(), flags, 0644)) {
+    reserveLockFile(options.directory);
+    if (int rc = mdb_env_open(impl->env, options.directory.c_str(), flags, 0600)) {
         throwMdb(rc, "open store in " + options.directory);
     }
+    for (const char *file : {"data.mdb", "lock.mdb"})
+        keepPrivate(std::filesystem::path(options.directory) / file, perms::owner_read | perms::owner_write);
+    checkDataFileLength(impl->env, options.directory);
     // Reader slots left by a process that died inside a read transaction would keep old pages
     // from being reused.
     int dead = 0;
@@ -718,11 +783,17 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
         s.meta = openDbi(txn, "meta");
         MDB_val k = val("model", 5), v;
         const std::string text = modelText(model);
+        bool sameText = false;
         if (mdb_get(txn, s.meta, &k, &v) == MDB_SUCCESS) {
-            checkSameModel(std::string(static_cast<const char *>(v.mv_data), v.mv_size), model);
+            const std::string stored(static_cast<const char *>(v.mv_data), v.mv_size);
+            checkSameModel(stored, model);
+            sameText = stored == text;
         }
-        MDB_val nv = val(text.data(), text.size());
-        checkMdb(mdb_put(txn, s.meta, &k, &nv, 0), "write model");
+        // A store that needs no change is opened without writing, so it opens on a full disk too.
+        if (!sameText) {
+            MDB_val nv = val(text.data(), text.size());
+            checkMdb(mdb_put(txn, s.meta, &k, &nv, 0), "write model");
+        }
 
         s.entities.resize(model.entities.size());
         for (size_t i = 0; i < model.entities.size(); ++i) {
@@ -795,9 +866,12 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
                 checkMdb(mdb_put(txn, s.meta, &bkv, &one, 0), "mark index");
             }
         }
-        checkMdb(mdb_txn_commit(txn), "commit store set-up");
+        const int rc = mdb_txn_commit(txn);
+        // LMDB has freed the transaction, whether the commit succeeded or not.
+        txn = nullptr;
+        checkMdb(rc, "commit store set-up");
     } catch (...) {
-        mdb_txn_abort(txn);
+        if (txn) mdb_txn_abort(txn);
         throw;
     }
     s.boxes.reserve(s.entities.size());

@@ -35,11 +35,17 @@ enum ErrorCode : obx_err {
 
 class StoreError : public std::runtime_error {
 public:
-    StoreError(obx_err code, const std::string &message) : std::runtime_error(message), code_(code) {}
+    StoreError(obx_err code, const std::string &message, int systemError = 0)
+        : std::runtime_error(message), code_(code), systemError_(systemError) {}
     obx_err code() const noexcept { return code_; }
+    // The system's error number behind a failed file operation; 0 when there is none.
+    int systemError() const noexcept { return systemError_; }
+    // A write the disk had no room for (a full disk, a used-up quota, the file-size limit).
+    bool noRoomOnDisk() const noexcept;
 
 private:
     obx_err code_;
+    int systemError_ = 0;
 };
 
 // A model the store refused while it was being built (the code and message of the first failing call).

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "common/app_preferences.h"
+#include "data/store/store_error.h"
 #include "data/sync/store_access.h"
 
 namespace kelvaro::sync {
@@ -32,6 +33,16 @@ int PreferenceStore::getDbVersion() const {
     return readIntPreference(QStringLiteral("db_version"));
 }
 
+StoredSchemaVersion PreferenceStore::readDbVersion() const {
+    const QString key = QStringLiteral("db_version");
+    if (!preferences().contains(key)) return {StoredSchemaVersion::Reading::absent, -1};
+    // Versions are counted from 1; anything else under the key was not written by a build.
+    bool ok = false;
+    const int n = preferences().readString(key).value_or(QString()).trimmed().toInt(&ok);
+    if (!ok || n < 1) return {StoredSchemaVersion::Reading::unreadable, -1};
+    return {StoredSchemaVersion::Reading::number, n};
+}
+
 void PreferenceStore::writeDbVersion() {
     preferences().writeInt(QStringLiteral("db_version"), LocalStore::kSchemaVersion);
     preferences().sync();
@@ -48,7 +59,7 @@ LocalStore::~LocalStore() {
 
 QString LocalStore::appSupportFolder() const {
     if (!appSupportFolder_.isEmpty()) {
-        QDir().mkpath(appSupportFolder_);
+        Preferences::makePrivateFolder(appSupportFolder_);
         return appSupportFolder_;
     }
     return Preferences::appSupportFolder();
@@ -130,30 +141,69 @@ void deleteLocalStoreFiles(const LocalStore &local) {
                                  local.storeFolder().toStdString());
 }
 
+namespace {
+
+// A data file with something in it: a store an earlier run left.
+bool storeFileExists(const LocalStore &local) {
+    const QFileInfo data(local.storeFolder() + QStringLiteral("/data.mdb"));
+    return data.exists() && (!data.isFile() || data.size() > 0);
+}
+
+StoreOpenFailure failureOf(const std::exception &e) {
+    if (isNoRoomOnDisk(e)) return StoreOpenFailure::noRoomOnDisk;
+    return StoreOpenFailure::damaged;
+}
+
+}  // namespace
+
+bool isNoRoomOnDisk(const std::exception &e) {
+    const auto *error = dynamic_cast<const store::StoreError *>(&e);
+    return error != nullptr && error->noRoomOnDisk();
+}
+
 void openLocalStore(LocalStore &local, bool checkSchemaVersion) {
     local.preferences = std::make_unique<PreferenceStore>(local.preferencesFile());
     local.schemaVersion = LocalStore::kSchemaVersion;
+    local.openFailure = StoreOpenFailure::none;
     if (!checkSchemaVersion) {
         local.open(local.storeFolder());
         return;
     }
     local.preferences->load();
-    if (local.preferences->getDbVersion() == LocalStore::kSchemaVersion) {
+    const StoredSchemaVersion stored = local.preferences->readDbVersion();
+    if (stored.reading == StoredSchemaVersion::Reading::number &&
+        stored.version == LocalStore::kSchemaVersion) {
         try {
             local.open(local.storeFolder());
             qInfo().noquote() << "✅ ObjectBox store initialized";
         } catch (const std::exception &e) {
+            local.openFailure = failureOf(e);
             qWarning().noquote() << QStringLiteral("❌ Error initializing ObjectBox: ") +
                                         QString::fromUtf8(e.what());
             qWarning().noquote() << currentStackTrace();
         }
         return;
     }
+    if (stored.reading != StoredSchemaVersion::Reading::number && storeFileExists(local)) {
+        // Damaged preferences say nothing of the store's schema: it is kept, never deleted, and
+        // the start offers to move it aside.
+        local.close();
+        local.openFailure = StoreOpenFailure::unreadableVersion;
+        const QString line =
+            QStringLiteral("the schema version could not be read from %1; the store in %2 is kept");
+        qWarning().noquote() << line.arg(local.preferences->filePath(), local.storeFolder());
+        return;
+    }
     // A store of another schema is never migrated: it is made anew.
     local.close();
     deleteLocalStoreFiles(local);
     local.preferences->writeDbVersion();
-    local.open(local.storeFolder());
+    try {
+        local.open(local.storeFolder());
+    } catch (const std::exception &e) {
+        local.openFailure = failureOf(e);
+        throw;
+    }
     defaultSettings(local.entityBox<SettingsRepository>());
 }
 

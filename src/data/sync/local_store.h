@@ -23,6 +23,14 @@
 
 namespace kelvaro::sync {
 
+// What stands under `db_version`: a version number, nothing, or something no build writes.
+struct StoredSchemaVersion {
+    enum class Reading { number, absent, unreadable };
+    Reading reading = Reading::absent;
+    // The number; -1 unless `reading` is number.
+    int version = -1;
+};
+
 // The key-value preferences once loaded; integer keys read as -1 when absent.
 class PreferenceStore {
 public:
@@ -35,6 +43,8 @@ public:
 
     int readIntPreference(const QString &key) const;
     int getDbVersion() const;
+    // `db_version` told apart: a number, absent, or garbled.
+    StoredSchemaVersion readDbVersion() const;
     // Writes 4 under `db_version` (and flushes it).
     void writeDbVersion();
     const QString &filePath() const { return filePath_; }
@@ -42,6 +52,17 @@ public:
 private:
     QString filePath_;
     std::unique_ptr<Preferences> prefs_;
+};
+
+// Why the last openLocalStore left the store closed.
+enum class StoreOpenFailure {
+    none,
+    // The store did not open: a damaged data file or record.
+    damaged,
+    // The preferences hold no readable schema version while a store is there; the store is kept.
+    unreadableVersion,
+    // The disk had no room for what opening the store has to write.
+    noRoomOnDisk,
 };
 
 class LocalStore {
@@ -87,6 +108,9 @@ public:
     // The cached current user (none until loaded or when nobody is signed in).
     std::optional<db::User> currentUser;
 
+    // Set by openLocalStore; none while the store is open.
+    StoreOpenFailure openFailure = StoreOpenFailure::none;
+
 private:
     QString appSupportFolder_;
     QString preferencesFile_;
@@ -105,8 +129,10 @@ private:
 // Opens the store and fills the LocalStore. With the check: the preferences are loaded and
 // `db_version` read; 4 opens the store ("✅ ObjectBox store initialized"; a failure is logged
 // with "❌ Error initializing ObjectBox: " and its trace, and leaves the LocalStore closed);
-// any other value deletes the store folder, writes 4, opens a new store (a failure here
-// reaches the caller) and writes the default settings. Without the check: the store is opened.
+// another version number, or none on a first run (no store there), deletes the store folder,
+// writes 4, opens a new store (a failure here reaches the caller) and writes the default
+// settings. A garbled or missing version beside an existing store leaves the store untouched
+// and closed (openFailure unreadableVersion). Without the check: the store is opened.
 void openLocalStore(LocalStore &local, bool checkSchemaVersion = true);
 // Deletes the store folder with all its content when it exists.
 void deleteLocalStoreFiles(const LocalStore &local);
@@ -125,6 +151,9 @@ bool resetLocalData(LocalStore &local);
 // the new path (empty when nothing stood there); a failed rename reaches the caller and
 // leaves everything as it was.
 QString moveLocalStoreAside(LocalStore &local, const QDateTime &when);
+
+// A store failure for want of room on the disk.
+bool isNoRoomOnDisk(const std::exception &e);
 
 // The LocalStore's repository of that type.
 template <class R>

@@ -297,8 +297,13 @@ void SplashPage::render() {
 
 // ---- StoreFailurePage ----
 
-StoreFailurePage::StoreFailurePage(std::function<QCoro::Task<bool>()> startOver, QWidget *parent)
+StoreFailurePage::StoreFailurePage(std::function<QCoro::Task<bool>()> startOver, StoreFailureKind kind,
+                                   QWidget *parent)
     : QWidget(parent), startOver_(std::move(startOver)) {
+    const bool noRoom = kind == StoreFailureKind::noRoomOnDisk;
+    QString explanationText = kStoreFailureText;
+    if (noRoom) explanationText = kStoreNoRoomText;
+    if (kind == StoreFailureKind::versionUnreadable) explanationText = kStoreVersionUnreadableText;
     setObjectName(QStringLiteral("StoreFailurePage"));
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -321,19 +326,19 @@ StoreFailurePage::StoreFailurePage(std::function<QCoro::Task<bool>()> startOver,
         return centredParagraph(words, size, bold, colour, card);
     };
     // A white card in either palette, so its texts keep the day tones.
-    auto *title = text(kStoreFailureTitle, 20, true, QColor(0x21, 0x21, 0x21));
+    auto *title = text(noRoom ? kStoreNoRoomTitle : kStoreFailureTitle, 20, true, QColor(0x21, 0x21, 0x21));
     title->setObjectName(QStringLiteral("storeFailureTitle"));
     column->addWidget(title);
-    auto *explanation = text(kStoreFailureText, 15, false, QColor(0x42, 0x42, 0x42));
+    auto *explanation = text(explanationText, 15, false, QColor(0x42, 0x42, 0x42));
     explanation->setObjectName(QStringLiteral("storeFailureText"));
     column->addWidget(explanation);
-    failure_ = text(kStoreMoveFailedText, 14, false, kit_colors::red);
+    failure_ = text(noRoom ? kStoreStillNoRoomText : kStoreMoveFailedText, 14, false, kit_colors::red);
     failure_->setObjectName(QStringLiteral("storeFailureMoveFailed"));
     failure_->hide();
     column->addWidget(failure_);
     AppButtonOptions button;
     button.height = 50;
-    button.text = kStoreFailureAction;
+    button.text = noRoom ? kStoreNoRoomAction : kStoreFailureAction;
     button.onTap = [this] { runStartOver(); };
     action_ = new AppButton(button, card);
     action_->setObjectName(QStringLiteral("storeFailureAction"));

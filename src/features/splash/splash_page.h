@@ -147,14 +147,33 @@ inline const QString kStoreFailureText = QStringLiteral(
 inline const QString kStoreFailureAction = QStringLiteral("شروع دوباره");
 inline const QString kStoreMoveFailedText =
     QStringLiteral("پوشه اطلاعات کنار گذاشته نشد. برنامه را ببندید و دوباره باز کنید.");
+// The store is there but the settings file no longer says which version of the data it holds.
+inline const QString kStoreVersionUnreadableText = QStringLiteral(
+    "پرونده تنظیمات برنامه روی این دستگاه آسیب دیده است و معلوم نیست اطلاعات ذخیره شده با این نسخه "
+    "برنامه خوانده شود. اطلاعات پاک نشده است: با «شروع دوباره» پوشه اطلاعات با تاریخ و ساعت کنونی در "
+    "نامش کنار گذاشته می‌شود و برنامه از ابتدا شروع می‌شود؛ پس از ورود، اطلاعات شما دوباره از سرور "
+    "دریافت می‌شود.");
+// The disk has no room for what opening the store writes.
+inline const QString kStoreNoRoomTitle = QStringLiteral("فضای خالی دیسک تمام شده است.");
+inline const QString kStoreNoRoomText = QStringLiteral(
+    "اطلاعات برنامه باز نشد، چون روی دیسک این دستگاه جایی برای نوشتن نمانده است. اطلاعات شما سالم "
+    "است. کمی فضا آزاد کنید و سپس «تلاش دوباره» را بزنید.");
+inline const QString kStoreNoRoomAction = QStringLiteral("تلاش دوباره");
+inline const QString kStoreStillNoRoomText =
+    QStringLiteral("اطلاعات برنامه هنوز باز نشد. فضای بیشتری آزاد کنید و دوباره تلاش کنید.");
+
+// Why the store did not open; each reason has its own words and action.
+enum class StoreFailureKind { damaged, versionUnreadable, noRoomOnDisk };
 
 // The splash's page while the local store cannot be opened: the line pattern, and a card with
 // the message and its one action.
 class StoreFailurePage : public QWidget {
     Q_OBJECT
 public:
-    // startOver moves the damaged store aside and starts again; false when that failed.
-    explicit StoreFailurePage(std::function<QCoro::Task<bool>()> startOver, QWidget *parent = nullptr);
+    // startOver moves the damaged store aside and starts again (on a full disk: opens the store
+    // again); false when that failed.
+    explicit StoreFailurePage(std::function<QCoro::Task<bool>()> startOver,
+                              StoreFailureKind kind = StoreFailureKind::damaged, QWidget *parent = nullptr);
 
     AppButton *actionButton() const { return action_; }
     // Shown only after a start-over that failed.

@@ -61,7 +61,7 @@ QCoro::Task<RunOutcome> runSteps(LocalStore &local, ApiHub &hub, const InitialSy
         openLocalStore(local, false);
     } catch (const std::exception &e) {
         qWarning().noquote() << "initial sync: the store did not open:" << e.what();
-        co_return failure(kSyncStoreFailedText);
+        co_return failure(isNoRoomOnDisk(e) ? kSyncNoRoomOnDiskText : kSyncStoreFailedText);
     }
 
     // No texts shown, no sign-out, no time stamps and no login prompt from the worker.
@@ -111,7 +111,7 @@ QCoro::Task<RunOutcome> runSteps(LocalStore &local, ApiHub &hub, const InitialSy
         service.markInitialSyncDone(startTime);
     } catch (const std::exception &e) {
         qWarning().noquote() << "initial sync stopped at" << stage << ":" << e.what();
-        co_return failure(kSyncImportFailedText);
+        co_return failure(isNoRoomOnDisk(e) ? kSyncNoRoomOnDiskText : kSyncImportFailedText);
     }
 
     if (cancelled(cancel)) co_return RunOutcome{RunEnd::cancelled, {}};
@@ -166,7 +166,7 @@ QCoro::Task<> runInitialSyncWorker(InitialSyncStart start, SyncMessageSink send,
             outcome = co_await std::move(task);
         } catch (const std::exception &e) {
             qWarning().noquote() << "initial sync failed:" << e.what();
-            outcome = failure(kSyncImportFailedText);
+            outcome = failure(isNoRoomOnDisk(e) ? kSyncNoRoomOnDiskText : kSyncImportFailedText);
         } catch (...) {
             outcome = failure(kSyncImportFailedText);
         }

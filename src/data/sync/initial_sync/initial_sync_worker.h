@@ -41,6 +41,10 @@ inline const QString kSyncCountFailedText =
     QStringLiteral("ارتباط با سرور برقرار نشد. لطفا اتصال اینترنت را بررسی کنید و دوباره تلاش کنید.");
 // Shown when the worker cannot open the store.
 inline const QString kSyncStoreFailedText = QStringLiteral("پایگاه داده باز نشد. لطفا دوباره تلاش کنید.");
+// Shown when the store could not be opened or written for want of room on the disk.
+inline const QString kSyncNoRoomOnDiskText = QStringLiteral(
+    "فضای خالی دیسک این دستگاه تمام شده است و اطلاعات دریافت شده ذخیره نشد. "
+    "کمی فضا آزاد کنید و سپس دوباره تلاش کنید.");
 // Shown when a page cannot be stored.
 inline const QString kSyncImportFailedText =
     QStringLiteral("ذخیره اطلاعات دریافت شده انجام نشد. لطفا دوباره تلاش کنید.");
