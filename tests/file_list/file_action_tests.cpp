@@ -339,8 +339,9 @@ TEST_F(FileActionTest, AnOpenListFollowsActionsTakenOnOtherPages) {
 
     auto other = startedList(binderArgs(k));
     other->add(FileListFileActionRequested{{"bin", "o-2", true, std::nullopt}});
-    EXPECT_TRUE(waitFor([&] { return ids(open.state()) == QStringList({"o-4", "o-3", "o-1"}); }))
-        << ids(open.state()).join(',').toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return ids(open.state()) == QStringList({"o-4", "o-3", "o-1"});
+    })) << ids(open.state()).join(',').toStdString();
     EXPECT_EQ(open.state().binCount, 1);
 
     // The details pager archives, labels and deletes through the same service.

@@ -6,8 +6,8 @@
 #include "data/sync/account_scope.h"
 #include "data/sync/file_record/form_keys.h"
 #include "data/sync/query/file_query.h"
-#include "data/sync/socket_holder.h"
 #include "data/sync/socket/live_store_ops.h"
+#include "data/sync/socket_holder.h"
 #include "data/sync/store_access.h"
 #include "network/property_api.h"
 
@@ -34,8 +34,8 @@ bool FileService::storeBatch(const char *key, const QStringList &fileIds, const 
         return false;
     }
     // A file kept alive leaves no list.
-    const bool changesNothing = QLatin1String(key) == QLatin1String(FileBatchOperation::die) && value.is_boolean() &&
-                                !value.get<bool>();
+    const bool changesNothing = QLatin1String(key) == QLatin1String(FileBatchOperation::die) &&
+                                value.is_boolean() && !value.get<bool>();
     // The open lists of other pages hear of it as of a change made on another device.
     if (stored && !changesNothing) {
         Json notice{{"type", "action"}, {"key", key}, {"action", entries}};
