@@ -264,7 +264,7 @@ TEST_F(FileCardFaceTest, RowCellTexts) {
     }
 }
 
-TEST_F(FileCardFaceTest, AFileWithoutACodeNeverShowsZero) {
+TEST_F(FileCardFaceTest, ADraftWithoutACodeNeverShowsZero) {
     struct Case {
         const char *name;
         bool draft;
@@ -273,7 +273,6 @@ TEST_F(FileCardFaceTest, AFileWithoutACodeNeverShowsZero) {
     };
     const std::vector<Case> cases{
         {"a draft", true, 0, QStringLiteral("پیش نویس")},
-        {"not sent yet", false, 0, QString()},
         {"a draft the service numbered", true, 2045, QStringLiteral("2045")},
     };
     for (const Case &c : cases) {

@@ -13,7 +13,6 @@ QString fileAddress(const db::FileItem &item) {
 }
 
 QString fileCodeText(const db::FileItem &item) {
-    if (item.file.autoCode <= 0) return item.file.draft ? kDraftCodeText : QString();
     return QString::number(item.file.autoCode);
 }
 

@@ -12,9 +12,7 @@ namespace kelvaro::sync {
 QString fileDescription(const db::FileItem &item);
 // The address; "" when none.
 QString fileAddress(const db::FileItem &item);
-// The automatic code in decimal. A file the service has given no code yet shows none: a draft
-// reads "پیش نویس", any other the empty text (never "0").
-inline const QString kDraftCodeText = QStringLiteral("پیش نویس");
+// The automatic code in decimal.
 QString fileCodeText(const db::FileItem &item);
 // The stored district names with every separator turned into one blank; "" when none.
 QString fileDistrictNames(const db::FileItem &item);
