@@ -198,6 +198,29 @@ TEST_F(ColleaguesWindowTest, ScrollTapAndChooseAPointInTheWindow) {
 
 // The stand-in's own colleagues around the demo account's work point: pictures from the
 // network, long addresses cut after two lines, channels marked.
+TEST_F(ColleaguesWindowTest, AShortFirstPageReadsOnUntilTheViewIsFull) {
+    store(account("me", db::AccountKind::user, std::pair{0.0, 0.0}));
+    seedColleagues(20, 3);
+    app::setRoutePageBuilder(QStringLiteral("colleagues"), [&](const app::RouteState &) -> QWidget * {
+        return createColleaguesPage(hub, local);
+    });
+    app::Router router(app::RouterKind::single, QStringLiteral("/"), QString());
+    router.resize(1000, 700);
+    router.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&router));
+    ASSERT_TRUE(router.push(QStringLiteral("/colleagues")));
+    auto *page = qobject_cast<ColleaguesPage *>(router.currentPage());
+    ASSERT_TRUE(page);
+    NearbyColleaguesController &holder = page->holder();
+    // Three cards do not fill the view: pages follow without a scroll, until less than 300 of
+    // the list is left below the view no more (nine cards of 120 in a 700-high view).
+    EXPECT_TRUE(waitUntil([&] { return holder.state().colleagues.size() >= 9u; }));
+    QTest::qWait(300);
+    EXPECT_EQ(holder.state().colleagues.size(), 9u);
+    EXPECT_GT(page->list()->verticalScrollBar()->maximum(), 0);
+    app::setRoutePageBuilder(QStringLiteral("colleagues"), {});
+}
+
 TEST_F(ColleaguesWindowTest, DemoColleaguesShowPicturesAndCutLongAddresses) {
     store(account("me", db::AccountKind::user, std::pair{35.7575, 51.41}));
     auto *page = createColleaguesPage(hub, local);

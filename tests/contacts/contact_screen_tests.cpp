@@ -371,6 +371,16 @@ TEST_F(ContactScreenTest, RowsOpenTheirFilesOrTheirFormAndScrollingReadsMore) {
     EXPECT_TRUE(contactFormOf(form)->jobField()->isVisibleTo(contactFormOf(form)));
 }
 
+TEST_F(ContactScreenTest, AColumnThatEndsInsideItsViewReadsOnWithoutAScroll) {
+    sellers(3);
+    ContactListPage *page = openBook();
+    ASSERT_TRUE(page);
+    // Nothing to scroll: the next page is read at once (empty here, so the column is whole).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page->holder()->hasMore(0); }, 5000));
+    EXPECT_EQ(page->items(0).size(), 3u);
+    EXPECT_EQ(page->columnArea(0)->verticalScrollBar()->maximum(), 0);
+}
+
 TEST_F(ContactScreenTest, AHeldRowOffersEditAndDeleteAndTheOtherKindAsksAtOnce) {
     storeContact("s1", "فروشنده", {"1"});
     storeContact("o1", "متفرقه", {"18"});

@@ -264,6 +264,32 @@ TEST_F(FileCardFaceTest, RowCellTexts) {
     }
 }
 
+TEST_F(FileCardFaceTest, ADraftWithoutACodeNeverShowsZero) {
+    struct Case {
+        const char *name;
+        bool draft;
+        std::int64_t code;
+        QString shown;
+    };
+    const std::vector<Case> cases{
+        {"a draft", true, 0, QStringLiteral("پیش نویس")},
+        {"a draft the service numbered", true, 2045, QStringLiteral("2045")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileItem item = storedFile(1, 50, {}, [&](File &f) {
+            f.draft = c.draft;
+            f.autoCode = c.code;
+        });
+        FileCardLook look;
+        FileCardImageArea face(listState(), item, look, {}, 10);
+        EXPECT_EQ(face.codeText(), c.shown);
+        std::map<FileRowCellKind, QString> texts;
+        for (const FileRowCell &cell : fileRowCells(listState(), item, look)) texts[cell.kind] = cell.text;
+        EXPECT_EQ(texts[FileRowCellKind::code], c.shown);
+    }
+}
+
 TEST_F(FileCardFaceTest, DetailsArgumentsPerListMode) {
     FileItem item = storedFile(1, 50);
     FileListState s = listState();

@@ -277,5 +277,48 @@ TEST_F(FileListBodyTest, ScrollingABinderListSavesItsPlaceAndAsksForPages) {
     EXPECT_EQ(binderScrollPosition(files(), 42)->position, bottom);
 }
 
+TEST_F(FileListBodyTest, AListTooShortToScrollAsksForItsNextPageAtOnce) {
+    FileListBody body(local.get(), {}, {});
+    RecordingHolder holder(body);
+    body.setScrollHolder(&holder);
+    body.resize(900, 700);
+    body.show();
+    FileListState s = stateWithFiles(3);
+    body.setState(s);
+    QTest::qWait(20);
+    EXPECT_EQ(holder.nextPages, 1);
+    // Without more pages nothing is asked; a list that fills the view waits for the scroll.
+    holder.nextPages = 0;
+    s.hasMore = false;
+    body.setState(s);
+    QTest::qWait(20);
+    EXPECT_EQ(holder.nextPages, 0);
+    body.setState(stateWithFiles(40));
+    QTest::qWait(20);
+    EXPECT_EQ(holder.nextPages, 0);
+}
+
+TEST_F(FileListBodyTest, HiddenUnderAnotherPageTheListKeepsItsPlace) {
+    FileListBody body(local.get(), {}, {});
+    body.resize(900, 700);
+    body.show();
+    FileListState s = stateWithFiles(60);
+    body.setState(s);
+    QCoreApplication::processEvents();
+    QScrollBar *bar = body.scrollArea()->verticalScrollBar();
+    bar->setValue(3000);
+    ASSERT_EQ(bar->value(), 3000);
+    // A page opened over the list; a card changes meanwhile, then the page closes.
+    body.hide();
+    FileListState changed = s;
+    changed.files[5].file.label = 4;
+    changed.listReplaced = false;
+    body.setState(changed);
+    body.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), 3000);
+    EXPECT_DOUBLE_EQ(s.scrollController->offset(), 3000);
+}
+
 }  // namespace
 }  // namespace kelvaro::test

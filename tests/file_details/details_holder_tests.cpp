@@ -172,11 +172,14 @@ TEST_F(DetailsHolderTest, AnAgentsRelatedAndChannelFilesComeFromTheSharedBinders
 TEST_F(DetailsHolderTest, StartsWithOneFileOrNoneAndFromBrokenArguments) {
     const File one = oneFile(1, 50, QStringLiteral("one"));
     files(5, 1, 50, QStringLiteral("more"));
+    // Archived meanwhile: it no longer belongs to the list of live sale files.
+    const File archived = oneFile(9, 50, QStringLiteral("archived"));
     struct Case {
         const char *name;
         QString params;
         std::vector<QString> files;
         int index;
+        FileDetailsStatus status;
     };
     sync::FileDetailsArgs single;
     single.fileId = std::int64_t(one.id);
@@ -187,22 +190,23 @@ TEST_F(DetailsHolderTest, StartsWithOneFileOrNoneAndFromBrokenArguments) {
     notTapped.tradeType = 1;
     notTapped.propertyType = 50;
     notTapped.currentId = 424242;
+    sync::FileDetailsArgs leftTheList = notTapped;
+    leftTheList.currentId = std::int64_t(archived.id);
+    const auto normal = FileDetailsStatus::normal;
     const std::vector<Case> cases = {
-        {"a single file", text(single), {QStringLiteral("one")}, 0},
-        {"a single file not stored", text(missing), {}, 0},
-        {"a tapped file not in the list", text(notTapped), {}, 0},
-        {"not JSON", QStringLiteral("{oops"), {}, 0},
-        {"no page", QStringLiteral(R"({"channel_page":false,"current_id":1,"filters":[]})"), {}, 0},
+        {"a single file", text(single), {QStringLiteral("one")}, 0, normal},
+        {"a single file not stored", text(missing), {}, 0, normal},
+        // Never another file of the list in the tapped one's place.
+        {"a tapped file no longer stored", text(notTapped), {}, 0, FileDetailsStatus::gone},
+        {"a tapped file that left the list", text(leftTheList), {QStringLiteral("archived")}, 0, normal},
+        {"not JSON", QStringLiteral("{oops"), {}, 0, normal},
+        {"no page", QStringLiteral(R"({"channel_page":false,"current_id":1,"filters":[]})"), {}, 0, normal},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto h = startedDetails(c.params);
-        EXPECT_EQ(h->state().status, FileDetailsStatus::normal);
-        if (c.name == std::string("a tapped file not in the list")) {
-            EXPECT_EQ(h->state().files.size(), 6u);
-        } else {
-            EXPECT_EQ(serverIds(h->state().files), c.files);
-        }
+        EXPECT_EQ(h->state().status, c.status);
+        EXPECT_EQ(serverIds(h->state().files), c.files);
         EXPECT_EQ(h->state().currentIndex, c.index);
     }
 }

@@ -618,6 +618,51 @@ TEST_F(PageCardTest, ToolbarGatesAndArrowSteps) {
     EXPECT_EQ(nav.opened[2].query.value(QStringLiteral("fileId")), QStringLiteral("t-live"));
 }
 
+// A card tapped after its file left the list: the pager shows that file or says it is gone,
+// never the list's first file in its place.
+TEST_F(PageCardTest, ATappedFileThatLeftTheListShowsAloneOrIsGone) {
+    files(3, 1, 50, QStringLiteral("live"));
+    const File archived = oneFile(9, 50, QStringLiteral("archived"));
+    const File deleted = oneFile(1, 50, QStringLiteral("deleted"));
+    removeEntitiesByIds<File>(local.entityBox<FileRepository>(), {deleted.id});
+    struct Case {
+        const char *name;
+        Id tapped;
+        QString shown;
+    };
+    for (const Case &c : std::vector<Case>{{"archived meanwhile", archived.id, QStringLiteral("archived")},
+                                           {"deleted meanwhile", deleted.id, QString()}}) {
+        SCOPED_TRACE(c.name);
+        sync::FileDetailsArgs args;
+        args.tradeType = 1;
+        args.propertyType = 50;
+        args.pageType = FileListPageType::kelvaro;
+        args.currentId = std::int64_t(c.tapped);
+        FileDetailsServices services;
+        services.local = &local;
+        services.hub = &hub;
+        FileDetailsPage page(services, QString::fromStdString(args.toRouteMap().dump()), {}, &window);
+        page.resize(900, 700);
+        page.show();
+        ASSERT_TRUE(waitUntil([&] { return page.holder().state().status != FileDetailsStatus::open; }));
+        QCoreApplication::processEvents();
+        auto *note = page.findChild<AppText *>(QStringLiteral("fileGoneNote"));
+        if (c.shown.isEmpty()) {
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->fullText(), kFileGoneText);
+            EXPECT_TRUE(note->isVisible());
+            EXPECT_EQ(page.pager(), nullptr);
+            EXPECT_FALSE(page.toolbar()->isEnabled());
+        } else {
+            EXPECT_EQ(note, nullptr);
+            ASSERT_NE(page.pager(), nullptr);
+            EXPECT_EQ(page.pager()->count(), 1);
+            ASSERT_NE(page.cardAt(0), nullptr);
+            EXPECT_EQ(page.cardAt(0)->item().file.serverId, c.shown);
+        }
+    }
+}
+
 TEST_F(PageCardTest, EditIsRefusedOnAnotherAgentsFileWithoutTheRight) {
     const File foreign = oneFile(1, 50, "e-foreign", [&](File &f) { f.agentId.setTargetId(owner.id); });
     const File own = oneFile(1, 50, "e-own", [&](File &f) { f.agentId.setTargetId(agent.id); });

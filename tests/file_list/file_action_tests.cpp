@@ -11,10 +11,13 @@
 #include "data/sync/account_scope.h"
 #include "data/sync/binders/binder_titles.h"
 #include "data/sync/import/record_import.h"
+#include "data/sync/property_actions.h"
+#include "data/sync/socket_holder.h"
 #include "features/file_list/file_card_actions.h"
 #include "features/file_list/selection_bar.h"
 #include "file_list_fixture.h"
 #include "network/api_hub.h"
+#include "run_task.h"
 #include "test_env.h"
 
 namespace kelvaro::test {
@@ -313,6 +316,56 @@ TEST_F(FileActionTest, OneFileActionsAgainstTheService) {
     EXPECT_EQ(h->state().binCount, kept.binCount);
     EXPECT_FALSE(box<File>().findFirst(fileProps().serverId.equals("a-1"))->recycleBin);
     QObject::disconnect(c);
+}
+
+// A binder list stays open on its page while the same files are acted on elsewhere: another
+// list's card menu, the details pager's actions. It follows each change as it follows another
+// device's, and passes over its own.
+TEST_F(FileActionTest, AnOpenListFollowsActionsTakenOnOtherPages) {
+    const Kelvaro k = binder(2, 50, "k-other");
+    oneFile(2, 50, "o-1");
+    oneFile(2, 50, "o-2");
+    oneFile(2, 50, "o-3");
+    oneFile(2, 50, "o-4");
+    FileListServices s;
+    s.local = &local;
+    s.hub = &hub;
+    // Where the application's pages listen.
+    s.emitter = sync::sharedEventEmitter().get();
+    FileListStateHolder open(std::move(s));
+    open.add(FileListStarted{QString::fromStdString(binderArgs(k).toRouteMap().dump())});
+    ASSERT_TRUE(waitFor([&] { return open.state().status != FileListStatus::open; }));
+    ASSERT_EQ(ids(open.state()), (QStringList{"o-4", "o-3", "o-2", "o-1"}));
+
+    auto other = startedList(binderArgs(k));
+    other->add(FileListFileActionRequested{{"bin", "o-2", true, std::nullopt}});
+    EXPECT_TRUE(waitFor([&] {
+        return ids(open.state()) == QStringList({"o-4", "o-3", "o-1"});
+    })) << ids(open.state()).join(',').toStdString();
+    EXPECT_EQ(open.state().binCount, 1);
+
+    // The details pager archives, labels and deletes through the same service.
+    FileService service(local, hub);
+    ASSERT_TRUE(runTask(service.archivePropertiesAndStore(1700000000000, {"o-3"}, 10)));
+    EXPECT_EQ(ids(open.state()), (QStringList{"o-4", "o-1"}));
+    ASSERT_TRUE(runTask(service.saveFileLabel("o-1", 5)));
+    EXPECT_EQ(ids(open.state()), (QStringList{"o-4", "o-1"}));
+    EXPECT_EQ(open.state().files[1].file.label, 5);
+    // Kept alive: nothing leaves.
+    ASSERT_TRUE(runTask(service.markDeadAndStore({"o-4"}, false)));
+    EXPECT_EQ(ids(open.state()), (QStringList{"o-4", "o-1"}));
+    ASSERT_TRUE(runTask(service.markDeadAndStore({"o-4"}, true)));
+    EXPECT_EQ(ids(open.state()), (QStringList{"o-1"}));
+
+    // Its own action is applied once, by its own handler.
+    int emitted = 0;
+    auto c = QObject::connect(&open, &StateHolderBase::stateChanged, [&] { ++emitted; });
+    open.add(FileListFileActionRequested{{"label", "o-1", std::int64_t(2), std::nullopt}});
+    ASSERT_TRUE(waitFor([&] { return open.state().files.front().file.label == 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(emitted, 1);
+    QObject::disconnect(c);
+    open.closeHolder();
 }
 
 TEST_F(FileActionTest, ARegistrationDateOutsideTheWindowRemovesTheFile) {

@@ -195,6 +195,41 @@ TEST_F(FileListLiveTest, CardReportsRefreshAndCountTheBin) {
     EXPECT_EQ(h->state().files.size(), 119u);
 }
 
+// Back from a file's details or notes deep in a long binder list: only that card changes; the
+// loaded pages, their order and the scroll place stay.
+TEST_F(FileListLiveTest, ACardBackFromItsPageChangesOnlyItselfInPlace) {
+    const Kelvaro k = binder(1, 50, QStringLiteral("k-1"));
+    std::vector<File> shown = files(150, 1, 50, QStringLiteral("f"));
+    auto h = started(binderList(k), &emitter);
+    h->add(FileListNextPageRequested{});
+    ASSERT_EQ(h->state().files.size(), 150u);
+    const auto listIds = [](const FileListState &s) {
+        QStringList out;
+        for (const FileItem &i : s.files) out << i.file.serverId.value_or(QString());
+        return out;
+    };
+    const QStringList before = listIds(h->state());
+    const auto controller = h->state().scrollController;
+    // Edited on its page: relabelled and registered anew, so a reload would sort it first.
+    const int at = int(before.indexOf(QStringLiteral("f-9")));
+    ASSERT_EQ(at, 140);
+    shown[9].label = 5;
+    shown[9].date = 1900000000000;
+    save(shown[9]);
+    h->add(FileListFileRefreshRequested{QStringLiteral("f-9")});
+    EXPECT_EQ(listIds(h->state()), before);
+    EXPECT_EQ(h->state().files[std::size_t(at)].file.label, 5);
+    EXPECT_EQ(h->state().scrollController, controller);
+    EXPECT_FALSE(h->state().listReplaced);
+    EXPECT_EQ(h->state().page, 2);
+    // A file that left the list's selection on its page leaves the list.
+    shown[20].recycleBin = true;
+    save(shown[20]);
+    h->add(FileListFileRefreshRequested{QStringLiteral("f-20")});
+    EXPECT_EQ(h->state().files.size(), 149u);
+    EXPECT_EQ(listIds(h->state()).indexOf(QStringLiteral("f-20")), -1);
+}
+
 TEST_F(FileListLiveTest, AnAgentsListTakesInOnlyFilesOfTheVisibleBinders) {
     const Kelvaro shared = binder(1, 50, QStringLiteral("k-shared"), QStringList{QStringLiteral("u-agent")});
     cabinet({shared}, true);

@@ -319,6 +319,33 @@ TEST_F(FileListPageTest, SearchChipsAndActions) {
     EXPECT_EQ(ids(page->holder()->state()).front(), QStringLiteral("f-0"));
 }
 
+TEST_F(FileListPageTest, TheDisplayModeSwitchTurnsCardsIntoTableRowsAndBack) {
+    auto &settings = local.entityBox<SettingsRepository>();
+    Settings row = getSettings(settings);
+    row.fileItemTemplateId.setTarget(FileItemTemplate{});
+    storeEntity(settings, row);
+    reloadSettings(settings);
+    files(3, 1, 50, QStringLiteral("f"));
+    FileListArgs a;
+    a.isSearch = true;
+    a.tradeType = 1;
+    a.propertyType = 50;
+    a.pageTitle = QStringLiteral("جستجو");
+    auto *page = open(a);
+    ASSERT_NE(page->searchActions(), nullptr);
+    ASSERT_FALSE(page->fileBody()->rowMode());
+    QTest::mouseClick(page->searchActions()->button(3), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(getSettings(settings).fileItemTemplateId.target()->isRow);
+    EXPECT_TRUE(page->fileBody()->rowMode());
+    EXPECT_TRUE(page->fileBody()->header()->isVisible());
+    EXPECT_DOUBLE_EQ(page->fileBody()->currentLayout().itemHeight, 64);
+    QTest::mouseClick(page->searchActions()->button(3), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(getSettings(settings).fileItemTemplateId.target()->isRow);
+    EXPECT_FALSE(page->fileBody()->rowMode());
+}
+
 TEST(FileListSortSheet, TheFieldsOfAListsCodes) {
     struct Case {
         std::int64_t trade, property;

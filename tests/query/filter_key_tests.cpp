@@ -230,7 +230,8 @@ TEST_F(FilterKeyTest, EveryKeySelectsItsFiles) {
         {{{"trade_ref", "2", ""}}, {}},
         // Flags and small keys.
         {{{"unseen", "1"}}, {"F1"}},
-        {{{"label", "3"}}, {"F2", "F7", "F8"}},
+        // A label selects its own files only: not those without one.
+        {{{"label", "3"}}, {"F2"}},
         {{{"label", "1"}}, {"F1"}},
         {{{"ignore_delete", "true"}}, {"F1", "F2", "F3", "F7", "F8"}},
         {{{"quick_search", "ولیعصر"}}, {"F1"}},

@@ -160,9 +160,12 @@ HeaderBar::HeaderBar(HeaderBarOptions options, QWidget *parent)
             options_.backIcon == AppIcon::none ? AppIcon::chevronLeft : options_.backIcon, 22, fg, [this] {
                 if (options_.onBack) {
                     options_.onBack();
-                } else {
-                    emit backRequested();
+                    return;
                 }
+                // A page without a back step of its own goes back in its navigator, or closes its pane.
+                QPointer<HeaderBar> self(this);
+                emit backRequested();
+                if (self) closeHostingPage(self);
             });
         back_->setParent(this);
     }

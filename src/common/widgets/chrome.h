@@ -108,7 +108,7 @@ public:
     QWidget *showWholeTitle();
 
 signals:
-    // Emitted by the back button when no onBack is given: the router pops the page.
+    // Emitted by the back button when no onBack is given, just before the hosting page goes back.
     void backRequested();
 
 protected:

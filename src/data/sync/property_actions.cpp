@@ -7,6 +7,7 @@
 #include "data/sync/file_record/form_keys.h"
 #include "data/sync/query/file_query.h"
 #include "data/sync/socket/live_store_ops.h"
+#include "data/sync/socket_holder.h"
 #include "data/sync/store_access.h"
 #include "network/property_api.h"
 
@@ -24,13 +25,24 @@ bool FileService::storeBatch(const char *key, const QStringList &fileIds, const 
         if (date) entry["date"] = *date;
         entries.push_back(std::move(entry));
     }
+    bool stored = false;
     try {
-        return applyFileBatchResult(local_->entityBox<FileRepository>(), QString::fromLatin1(key), entries);
+        stored = applyFileBatchResult(local_->entityBox<FileRepository>(), QString::fromLatin1(key), entries);
     } catch (const std::exception &e) {
         // Nothing was written: the batch reads every entry first.
         qWarning().noquote() << "files:" << key << "not stored locally:" << e.what();
         return false;
     }
+    // A file kept alive leaves no list.
+    const bool changesNothing = QLatin1String(key) == QLatin1String(FileBatchOperation::die) &&
+                                value.is_boolean() && !value.get<bool>();
+    // The open lists of other pages hear of it as of a change made on another device.
+    if (stored && !changesNothing) {
+        Json notice{{"type", "action"}, {"key", key}, {"action", entries}};
+        if (!origin_.isEmpty()) notice["origin"] = origin_.toStdString();
+        sharedEventEmitter()->emitEvent(QString::fromLatin1(notify::kProperty), std::move(notice));
+    }
+    return stored;
 }
 
 QCoro::Task<bool> FileService::markFileSeen(std::int64_t autoCode) {

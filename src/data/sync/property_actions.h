@@ -2,7 +2,9 @@
 // The one sender of the requests that change property files: each call waits for the service,
 // and only an answer changes the local store, so lists and details show the new state without
 // waiting for the live update. No answer gives false and the store stays as it was (the REST
-// client has shown its message). The archive date is in milliseconds since 1970.
+// client has shown its message). The archive date is in milliseconds since 1970. A stored batch
+// (label, pin, archive, bin, delete) is also told on the app-wide emitter under "property_notify"
+// as an "action", so lists open on other pages follow it as they follow another device's change.
 //
 //   FileService files(local, hub);
 //   if (co_await files.pinPropertiesAndStore({serverId}, true)) reloadList();
@@ -25,6 +27,10 @@ namespace kelvaro::sync {
 class FileService {
 public:
     FileService(LocalStore &local, ApiHub &hub) : local_(&local), hub_(&hub) {}
+
+    // Told with each stored batch as "origin": the page that acted has applied it already and
+    // passes over its own notice.
+    void setOrigin(QString origin) { origin_ = std::move(origin); }
 
     QCoro::Task<bool> markFileSeen(std::int64_t autoCode);
     QCoro::Task<bool> sendFilesToColleagues(QStringList fileIds, QStringList receiverIds);
@@ -68,6 +74,7 @@ private:
 
     LocalStore *local_;
     ApiHub *hub_;
+    QString origin_;
 };
 
 }  // namespace kelvaro::sync

@@ -445,11 +445,8 @@ FileFilterQuery buildFileFilterQuery(const FileRepository &files, std::int64_t t
             } else if (key == u"unseen") {
                 all.push_back(p.notSeen.containsElement(myServerId));
             } else if (key == u"label") {
-                const std::int64_t label = intOf(v1);
-                if (label == 3)
-                    all.push_back(store::any({p.label.equals(3), p.label.isNull(), p.label.equals(0)}));
-                else
-                    all.push_back(p.label.equals(label));
+                // A colour label selects its own files only; a file without one is not blue.
+                all.push_back(p.label.equals(intOf(v1)));
             } else if (key == u"ignore_delete") {
                 keepBinned = true;
             } else if (key == u"quick_search") {

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -217,6 +218,7 @@ bool ColleaguesPage::eventFilter(QObject *watched, QEvent *event) {
             clearCards();
             content_->resize(area_->viewport()->width(), contentHeight(static_cast<int>(shown_.size())));
             buildVisibleCards();
+            reportPlaceSoon();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -253,6 +255,23 @@ void ColleaguesPage::render() {
     const int rows = static_cast<int>(shown_.size());
     content_->resize(area_->viewport()->width(), contentHeight(rows));
     buildVisibleCards();
+    reportPlaceSoon();
+}
+
+void ColleaguesPage::reportPlaceSoon() {
+    if (placeReportPending_) return;
+    placeReportPending_ = true;
+    QPointer<ColleaguesPage> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) return;
+        self->placeReportPending_ = false;
+        if (!self->boundScroll_ || !self->holder_->state().hasMore) return;
+        // A list not on screen has no view to fill yet.
+        if (!self->area_->isVisible() || self->area_->viewport()->height() <= 0) return;
+        const QScrollBar *bar = self->area_->verticalScrollBar();
+        if (bar->maximum() - bar->value() >= kNextPageDistance) return;
+        self->boundScroll_->setPosition(bar->value(), bar->maximum());
+    });
 }
 
 void ColleaguesPage::buildVisibleCards() {

@@ -83,6 +83,9 @@ private:
     void layoutBody();
     void buildVisibleCards();
     void clearCards();
+    // After the cards are laid out: a list that ends inside the view reports its place, so the
+    // next page is asked for without a scroll.
+    void reportPlaceSoon();
 
     std::unique_ptr<NearbyColleaguesController> holder_;
     PageScaffold *scaffold_ = nullptr;
@@ -95,6 +98,7 @@ private:
     std::vector<NearbyColleague> shown_;
     QMap<int, NearbyColleagueCard *> built_;
     bool resettingScroll_ = false;
+    bool placeReportPending_ = false;
 };
 
 ColleaguesPage *createColleaguesPage(ApiHub &hub, sync::LocalStore &local, QWidget *parent = nullptr);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -243,7 +244,10 @@ std::vector<ContactListItem *> ContactListPage::items(int column) const {
 }
 
 bool ContactListPage::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == body_ && event->type() == QEvent::Resize) layoutBody();
+    if (watched == body_ && event->type() == QEvent::Resize) {
+        layoutBody();
+        checkMoreSoon();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -257,6 +261,18 @@ void ContactListPage::layoutBody() {
 
 void ContactListPage::render() {
     for (int i = 0; i < kContactColumnCount; ++i) renderColumn(i);
+    checkMoreSoon();
+}
+
+void ContactListPage::checkMoreSoon() {
+    if (moreCheckPending_) return;
+    moreCheckPending_ = true;
+    QPointer<ContactListPage> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) return;
+        self->moreCheckPending_ = false;
+        for (int i = 0; i < kContactColumnCount; ++i) self->checkMore(i);
+    });
 }
 
 void ContactListPage::renderColumn(int column) {
@@ -282,9 +298,11 @@ void ContactListPage::renderColumn(int column) {
 }
 
 void ContactListPage::checkMore(int column) {
-    QScrollBar *bar = areas_[std::size_t(column)]->verticalScrollBar();
-    // Only a column the user can scroll asks for more; its end is in sight.
-    if (bar->maximum() <= 0) return;
+    QScrollArea *area = areas_[std::size_t(column)];
+    // A column not on screen has no height to fill yet.
+    if (!area->isVisible() || area->viewport()->height() <= 0) return;
+    QScrollBar *bar = area->verticalScrollBar();
+    // Its end is in sight: scrolled near it, or the rows do not fill the view.
     if (bar->maximum() - bar->value() >= kLoadMoreDistance) return;
     if (!holder_->hasMore(column)) return;
     holder_->add(LoadMoreContacts{kContactColumnKinds[std::size_t(column)], column});

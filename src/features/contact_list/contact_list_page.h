@@ -84,6 +84,8 @@ private:
     void render();
     void renderColumn(int column);
     void checkMore(int column);
+    // After the rows are laid out: a column that ends inside its view asks for its next page.
+    void checkMoreSoon();
     void layoutBody();
 
     std::unique_ptr<ContactListHolder> holder_;
@@ -95,6 +97,7 @@ private:
     std::array<QVBoxLayout *, kContactColumnCount> lists_{};
     std::array<std::vector<ContactListItem *>, kContactColumnCount> rows_;
     PageScaffold *scaffold_ = nullptr;
+    bool moreCheckPending_ = false;
 };
 
 }  // namespace kelvaro::contacts

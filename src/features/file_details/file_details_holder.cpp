@@ -89,10 +89,21 @@ void FileDetailsStateHolder::handle(const FileDetailsStarted &e) {
     next.pageType = args.pageType;
     next.files = rebuildPagerFiles(*services_.local, args, next.account);
     next.currentIndex = 0;
-    for (std::size_t i = 0; i < next.files.size(); ++i) {
+    bool found = args.currentId < 0;
+    for (std::size_t i = 0; !found && i < next.files.size(); ++i) {
         if (std::int64_t(next.files[i].file.id) == args.currentId) {
             next.currentIndex = int(i);
-            break;
+            found = true;
+        }
+    }
+    if (!found) {
+        // The tapped file left the list (archived, binned or deleted meanwhile): never a neighbour
+        // in its place, or the next action would hit another file. Still stored, it shows alone.
+        if (auto tapped = reload(db::Id(args.currentId))) {
+            next.files = {std::move(*tapped)};
+        } else {
+            next.files.clear();
+            next.status = FileDetailsStatus::gone;
         }
     }
     next.kelvaroName = args.kelvaroName;

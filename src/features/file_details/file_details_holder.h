@@ -29,7 +29,8 @@ class ApiHub;
 
 namespace kelvaro::file_details {
 
-enum class FileDetailsStatus { normal, open, removed };
+// gone: the tapped file is no longer stored; the page says so instead of showing another file.
+enum class FileDetailsStatus { normal, open, removed, gone };
 
 struct FileDetailsState {
     FileDetailsStatus status = FileDetailsStatus::open;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/navigation.h"
+#include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/desktop_page_panel.h"
 #include "common/widgets/palette.h"
@@ -170,6 +171,20 @@ void FileDetailsPage::render() {
         if (s.lastAction) deliverPageResult(this, QVariant(s.lastAction->id));
         // The host tab goes back to the list's title, as the close button does.
         closeDetails();
+        return;
+    }
+    if (s.status == FileDetailsStatus::gone) {
+        if (pager_) pager_->deleteLater();
+        if (!goneNote_) {
+            TextOptions t;
+            t.size = 18;
+            t.alignment = Qt::AlignCenter;
+            t.colour = AppColors::text;
+            goneNote_ = new AppText(kFileGoneText, t);
+            goneNote_->setObjectName(QStringLiteral("fileGoneNote"));
+            body_->addWidget(goneNote_, 1);
+        }
+        toolbar_->setEnabled(false);
         return;
     }
     toolbar_->setRelatedIcon(relatedFilesIcon(currentItem()));

@@ -23,6 +23,9 @@ namespace kelvaro::file_details {
 
 class FilePageCard;
 
+// Shown in place of the pager when the tapped file is no longer stored.
+inline const QString kFileGoneText = QStringLiteral("فایل مورد نظر یافت نشد.");
+
 struct FileDetailsPageHooks {
     media::ViewerMedia media;
     // The editor route's query text for a stored file and the editor page type (2 edits an
@@ -77,6 +80,7 @@ private:
     RoundIconButton *right_ = nullptr;
     Tappable *close_ = nullptr;
     QWidget *pane_ = nullptr;
+    QWidget *goneNote_ = nullptr;
     bool closing_ = false;
 };
 

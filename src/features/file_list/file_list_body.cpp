@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -248,9 +249,17 @@ void FileListBody::showEvent(QShowEvent *event) {
 }
 
 void FileListBody::relayout() {
+    if (!isVisible()) {
+        // Not shown, or hidden under another page: no grid and no cards, but the canvas keeps its
+        // size, and the list its scroll place, for when it shows again.
+        layout_ = FileListLayout{};
+        for (auto &[index, card] : cards_) dropCard(card);
+        cards_.clear();
+        return;
+    }
     const double width = scroll_->viewport()->width();
     header_->setLeftInset(this->width() - static_cast<int>(width));
-    layout_ = fileListLayout(rowsAllowed(state_.pageType), templateIsRow(look_), isVisible() ? width : 0);
+    layout_ = fileListLayout(rowsAllowed(state_.pageType), templateIsRow(look_), width);
     if (layout_.columns == 0) {
         canvas_->resize(0, 0);
         for (auto &[index, card] : cards_) dropCard(card);
@@ -261,6 +270,27 @@ void FileListBody::relayout() {
     const int rows = (count + layout_.columns - 1) / layout_.columns;
     canvas_->resize(static_cast<int>(width), static_cast<int>(std::ceil(rows * layout_.itemHeight)));
     refreshCards();
+    askForMoreWhenShort();
+}
+
+void FileListBody::askForMoreWhenShort() {
+    if (moreAsked_ || !controller_ || !state_.hasMore) return;
+    const QScrollBar *bar = scroll_->verticalScrollBar();
+    if (bar->maximum() - bar->value() >= file_views::kFileListScrollEdge) return;
+    // A list that does not fill the view never scrolls: its next page is asked for at once, after
+    // the current state has been shown.
+    moreAsked_ = true;
+    QPointer<FileListBody> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) return;
+        self->moreAsked_ = false;
+        if (!self->isVisible() || self->layout_.columns == 0 || !self->state_.hasMore) return;
+        self->reportScroll();
+        if (self->scrollHolder_ && self->controller_ && self->context_->local) {
+            self->scrollBody_.rowLayout = self->rowMode_;
+            file_views::onFileListScrolled(*self->scrollHolder_, self->scrollBody_, *self->context_->local);
+        }
+    });
 }
 
 void FileListBody::refreshCards() {

@@ -108,6 +108,8 @@ private:
     void refreshCards();
     void attachController(const FileListScrollRef &controller);
     void reportScroll();
+    // Reports the place once more when the list ends inside the view and more pages may come.
+    void askForMoreWhenShort();
     void replaceItem(const db::FileItem &item);
 
     FileCardContextRef context_;
@@ -124,6 +126,7 @@ private:
     file_views::FileListScrollHolder *scrollHolder_ = nullptr;
     file_views::FileListScrollBody scrollBody_;
     QMetaObject::Connection jumpConnection_;
+    bool moreAsked_ = false;
 };
 
 }  // namespace kelvaro::file_list

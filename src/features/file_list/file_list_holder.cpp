@@ -625,6 +625,8 @@ void FileListStateHolder::onPropertyNotice(const std::optional<Json> &payload) {
     const auto type = payloadText(*payload, "type");
     if (!type) return;
     if (*type == QLatin1String("action")) {
+        // This list's own action, applied by its handler already.
+        if (const auto origin = payloadText(*payload, "origin"); origin && *origin == listenerId()) return;
         const auto key = payloadText(*payload, "key");
         const auto list = payload->find("action");
         if (!key || list == payload->end() || !list->is_array()) return;
@@ -709,10 +711,11 @@ void FileListStateHolder::handle(const FileListActionsPushed &e) {
     for (const Json &action : e.actions) {
         const auto id = payloadText(action, "file_id");
         if (!id) continue;
-        const auto stored = sync::findFileItem(files(), *id);
-        if (!stored) continue;
         const auto at = positionOf(next.files, *id);
         if (!at) continue;
+        const auto stored = sync::findFileItem(files(), *id);
+        // A deleted file is no longer stored, and still leaves; any other unknown file is skipped.
+        if (!stored && !removes) continue;
         next.files.erase(next.files.begin() + std::ptrdiff_t(*at));
         if (removes) continue;
         if (auto matching = matchingFile(next, *id, conditions, keyword)) {
@@ -748,25 +751,12 @@ void FileListStateHolder::handle(const FileListFileRefreshRequested &e) {
     const FileListState &s = state();
     if (s.status == FileListStatus::open) return;
     const auto stored = sync::findFileItem(files(), e.serverId);
-    const auto at = positionOf(s.files, e.serverId);
-    if (!stored || !at) return;
+    if (!stored || !positionOf(s.files, e.serverId)) return;
     FileListState next = s;
-    if (s.pageType == FileListPageType::kelvaro) {
-        const int pages = int((s.files.size() + sync::kFilePageSize - 1) / sync::kFilePageSize);
-        const FilterList conditions = modeConditions(s);
-        std::vector<db::FileItem> all;
-        for (int n = 1; n <= pages; ++n) {
-            LoadedPage page = loadPage(next, conditions, n, std::nullopt);
-            all.insert(all.end(), std::make_move_iterator(page.items.begin()),
-                       std::make_move_iterator(page.items.end()));
-        }
-        next.files = std::move(all);
-    } else {
-        db::FileItem item = *stored;
-        item.selected = s.files[*at].selected;
-        item.visitResult = s.files[*at].visitResult;
-        next.files[*at] = std::move(item);
-    }
+    // Only that card changes: the loaded pages, their order and the scroll place stay as they are
+    // (the card leaves when the list no longer shows its file).
+    takeStoredFile(next, e.serverId, false);
+    next.listReplaced = false;
     emitState(std::move(next));
 }
 
@@ -870,6 +860,7 @@ QCoro::Task<> FileListStateHolder::handle(const FileListFileActionRequested &e) 
     const FileListState start = state();
     if (start.status == FileListStatus::open) co_return;
     sync::FileService service(*services_.local, *services_.hub);
+    service.setOrigin(listenerId());
     const bool *flag = std::get_if<bool>(&a.value);
     const std::int64_t *number = std::get_if<std::int64_t>(&a.value);
     const QStringList one{a.id};
@@ -974,6 +965,7 @@ QCoro::Task<> FileListStateHolder::handle(const FileListBatchActionRequested &e)
     const FileListState start = state();
     if (start.status == FileListStatus::open) co_return;
     sync::FileService service(*services_.local, *services_.hub);
+    service.setOrigin(listenerId());
     const bool *flag = std::get_if<bool>(&b.value);
     const std::int64_t *number = std::get_if<std::int64_t>(&b.value);
     bool ok = false;
@@ -1033,6 +1025,7 @@ QCoro::Task<> FileListStateHolder::handle(const FileListBatchActionRequested &e)
 
 QCoro::Task<> FileListStateHolder::handle(const FileListSentToColleagues &e) {
     sync::FileService service(*services_.local, *services_.hub);
+    service.setOrigin(listenerId());
     auto sentTask = service.sendFilesToColleagues(e.ids, e.colleagues);
     const bool sent = co_await std::move(sentTask);
     if (sent) showToast(QStringLiteral("ارسال فایل با موفقیت انجام شد."));
@@ -1042,6 +1035,7 @@ QCoro::Task<> FileListStateHolder::handle(const FileListHashtagsChanged &e) {
     QPointer<FileListStateHolder> self(this);
     const FileListHashtagsChanged change = e;
     sync::FileService service(*services_.local, *services_.hub);
+    service.setOrigin(listenerId());
     auto task = service.saveFileHashtags(change.added, change.serverId, change.removed);
     const bool ok = co_await std::move(task);
     if (!self || !ok) co_return;
@@ -1071,6 +1065,7 @@ QCoro::Task<> FileListStateHolder::handle(const FileListCopyRequested &e) {
     if (e.index < 0 || e.index >= int(s.files.size())) co_return;
     const QString id = s.files[std::size_t(e.index)].file.serverId.value_or(QString());
     sync::FileService service(*services_.local, *services_.hub);
+    service.setOrigin(listenerId());
     auto copyTask = service.copyFile(id);
     const std::optional<db::File> copy = co_await std::move(copyTask);
     if (!self || !copy) co_return;
@@ -1091,6 +1086,7 @@ QCoro::Task<> FileListStateHolder::handle(const FileListVisitResultChosen &e) {
     const int code = same ? -1 : visitCode(chosen);
     const QString source = s.matchSource ? s.matchSource->file.serverId.value_or(QString()) : QString();
     sync::FileService service(*services_.local, *services_.hub);
+    service.setOrigin(listenerId());
     auto okTask = service.saveVisitResult(source, item.file.propertyType,
                                                      item.file.serverId.value_or(QString()), code);
     const bool ok = co_await std::move(okTask);
@@ -1107,6 +1103,7 @@ QCoro::Task<> FileListStateHolder::handle(const FileListVisitResultChosen &e) {
 
 void FileListStateHolder::handle(const FileListDraftDeleted &e) {
     sync::FileService service(*services_.local, *services_.hub);
+    service.setOrigin(listenerId());
     if (!service.deleteStoredFile(e.item)) return;
     FileListState next = state();
     for (auto it = next.files.begin(); it != next.files.end(); ++it) {

@@ -252,8 +252,8 @@ void FileListPage::buildFrame(const FileListState &s) {
             [self] {
                 if (self) self->openSortSheet();
             },
-            // The card layout switch belongs to the list's actions.
-            [] {}, body_);
+            // Cards or table rows: the switch stores the template, and the list shows it at once.
+            [h] { h->add(FileListDisplayModeToggled{}); }, body_);
         column->addWidget(actions_);
     }
     if (s.pageType == FileListPageType::channel) {

@@ -161,7 +161,7 @@ void FileCardImageArea::setFace(const FileListState &state, const db::FileItem &
     look_ = look;
     label_ = item.file.label;
     placeholderColour_ = fileCardTint(look, item.file.recycleBin, item.selected, item.file.label);
-    code_ = sync::fileCodeText(item);
+    code_ = cardCodeText(item);
     age_ = fileAge(item, QDateTime::currentMSecsSinceEpoch());
     marks_ = fileCardMarks(state, item);
     unseen_ = state.account && isFileUnseenBy(item, state.account->account);

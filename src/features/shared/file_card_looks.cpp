@@ -10,6 +10,7 @@
 #include "common/widgets/palette.h"
 #include "data/sync/file_record/file_values.h"
 #include "data/sync/file_rules.h"
+#include "data/sync/file_texts.h"
 #include "data/sync/store_access.h"
 
 namespace kelvaro::file_list {
@@ -111,6 +112,11 @@ double cardCornerRadius(const FileCardLook &look) {
 
 bool templateIsRow(const FileCardLook &look) {
     return look.cardTemplate && look.cardTemplate->isRow;
+}
+
+QString cardCodeText(const db::FileItem &item) {
+    if (item.file.draft && item.file.autoCode <= 0) return kDraftCodeText;
+    return sync::fileCodeText(item);
 }
 
 QColor fileLabelColor(std::int64_t label) {

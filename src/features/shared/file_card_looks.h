@@ -50,6 +50,10 @@ double cardLabelFontSize(const FileCardLook &look);
 double cardCornerRadius(const FileCardLook &look);
 // The template asks for rows.
 bool templateIsRow(const FileCardLook &look);
+// The code a card or table row shows: a draft the service has given no code yet reads
+// "پیش نویس", never "0".
+inline const QString kDraftCodeText = QStringLiteral("پیش نویس");
+QString cardCodeText(const db::FileItem &item);
 // A colour label's colour: the table row's 10-wide bar, the card's dot, the editor's choices.
 // 1 #AD1457, 2 #6A1B9A, 3 #1565C0, 4 #2E7D32, 5 #F9A825, 6 #EF6C00; any other #1565C0.
 QColor fileLabelColor(std::int64_t label);

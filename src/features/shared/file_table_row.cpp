@@ -47,7 +47,7 @@ std::vector<FileRowCell> fileRowCells(const FileListState &state, const db::File
     auto add = [&cells](FileRowCellKind kind, int flex, QString text) {
         cells.push_back(FileRowCell{kind, flex, std::move(text), QColor()});
     };
-    add(FileRowCellKind::code, 2, sync::fileCodeText(item));
+    add(FileRowCellKind::code, 2, cardCodeText(item));
     add(FileRowCellKind::date, 2, jalaliDateText(f.date));
     add(FileRowCellKind::customer, 2, access ? sync::fileCustomerName(item) : QString());
     if (f.tradeType != 7) add(FileRowCellKind::area, 1, fileMainArea(item));
