@@ -31,7 +31,8 @@ struct Found {
     qsizetype end = -1;
 };
 
-// ASCII white space only, as the patterns' \s.
+// ASCII white space only (tab to carriage return, and space): the engine's \s without the
+// Unicode-properties option, which chat texts were always cut at.
 bool isSpace(QChar c) {
     const char16_t u = c.unicode();
     return u == u' ' || (u >= u'\t' && u <= u'\r');
