@@ -27,6 +27,21 @@ void readJsonArgument(const QString &route, const QString &text) {
     }
 }
 
+// What the routers read back of a value: Qt's decoding of a query turns each byte of a Unicode
+// noncharacter (U+FDD0 to U+FDEF, and the last two of every plane) into U+FFFD. No other text
+// changes on the way.
+QString asReadBack(const QString &value) {
+    QString out;
+    for (const char32_t c : value.toUcs4()) {
+        if (QChar::isNonCharacter(c)) {
+            out += QString(c > 0xFFFF ? 4 : 3, QChar::ReplacementCharacter);
+        } else {
+            out += QString::fromUcs4(&c, 1);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
@@ -55,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (matchRoute(RouterKind::desktopTab, location) != route) std::abort();
         const RouteArgument argument = readRouteArgument(*route, queryOfLocation(location));
         const QString *back = std::get_if<QString>(&argument);
-        if (back == nullptr || *back != input) std::abort();
+        if (back == nullptr || *back != asReadBack(input)) std::abort();
         readJsonArgument(QString::fromLatin1(name), *back);
     }
     return 0;
