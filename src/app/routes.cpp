@@ -70,8 +70,13 @@ std::map<QString, PageBuilder> &pageBuilders() {
     return builders;
 }
 
-// Query values as given, with "+" kept as it was typed.
-QUrlQuery queryOf(const QString &location) {
+QString queryValue(const QUrlQuery &query, const QString &key) {
+    return query.queryItemValue(key, QUrl::FullyDecoded);
+}
+
+}  // namespace
+
+QUrlQuery queryOfLocation(const QString &location) {
     const int q = location.indexOf(QLatin1Char('?'));
     if (q < 0) return {};
     QString rest = location.mid(q + 1);
@@ -79,12 +84,6 @@ QUrlQuery queryOf(const QString &location) {
     if (hash >= 0) rest.truncate(hash);
     return QUrlQuery(rest);
 }
-
-QString queryValue(const QUrlQuery &query, const QString &key) {
-    return query.queryItemValue(key, QUrl::FullyDecoded);
-}
-
-}  // namespace
 
 const std::array<RouteEntry, kRouteCount> &routeTable() {
     return kRoutes;
@@ -150,17 +149,6 @@ QString describeArgument(const RouteArgument &argument) {
         QString operator()(bool b) const { return b ? QStringLiteral("true") : QStringLiteral("false"); }
     };
     return std::visit(Visitor{}, argument);
-}
-
-QString locationWithQuery(const QString &path, const QueryMap &query) {
-    if (query.isEmpty()) return path;
-    QUrlQuery q;
-    for (auto it = query.cbegin(); it != query.cend(); ++it) {
-        // Encoded here so a value may hold "&", "=", "#" or "+".
-        q.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(it.key())),
-                       QString::fromLatin1(QUrl::toPercentEncoding(it.value())));
-    }
-    return path + QLatin1Char('?') + q.toString(QUrl::FullyEncoded);
 }
 
 QString routeLocation(RouterKind kind, const QString &name, const QueryMap &query) {
@@ -275,7 +263,7 @@ RoutePage *Router::makePage(const QString &location) {
     state.name = QString::fromLatin1(route->name);
     state.location = location;
     state.path = pathOfLocation(location);
-    state.query = queryOf(location);
+    state.query = queryOfLocation(location);
     state.pageKey = state.name + QLatin1Char('#') + QString::number(++pageCounter_);
     state.argument = readRouteArgument(*route, state.query);
     QWidget *page = nullptr;

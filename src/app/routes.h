@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/navigation.h"
 #include "common/page_result.h"
 
 namespace kelvaro::app {
@@ -54,14 +55,14 @@ const RouteEntry *matchRoute(RouterKind kind, const QString &location);
 using RouteArgument =
     std::variant<std::monostate, QString, std::optional<QString>, std::optional<qint64>, bool>;
 RouteArgument readRouteArgument(const RouteEntry &route, const QUrlQuery &query);
+// The query of a location as the routers read it: values as given, with "+" kept as typed.
+QUrlQuery queryOfLocation(const QString &location);
 // For diagnostics and the placeholder pages.
 QString describeArgument(const RouteArgument &argument);
 
 using QueryMap = QMap<QString, QString>;
 // The route's path in that router with the map as its query; empty for an unknown name.
 QString routeLocation(RouterKind kind, const QString &name, const QueryMap &query = {});
-// "/" + any text + the query: the location of a new desktop tab.
-QString locationWithQuery(const QString &path, const QueryMap &query);
 QString pathOfLocation(const QString &location);
 
 // What a page builder receives.

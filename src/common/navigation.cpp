@@ -1,5 +1,8 @@
 #include "common/navigation.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 namespace kelvaro {
 
 namespace {
@@ -8,6 +11,17 @@ PageNavigation *&installed() {
     return navigation;
 }
 }  // namespace
+
+QString locationWithQuery(const QString &path, const PageQuery &query) {
+    if (query.isEmpty()) return path;
+    QUrlQuery q;
+    for (auto it = query.cbegin(); it != query.cend(); ++it) {
+        // Handed over unencoded, a "%XX" in a value would be read back decoded.
+        q.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(it.key())),
+                       QString::fromLatin1(QUrl::toPercentEncoding(it.value())));
+    }
+    return path + QLatin1Char('?') + q.toString(QUrl::FullyEncoded);
+}
 
 void setPageNavigation(PageNavigation *navigation) {
     installed() = navigation;

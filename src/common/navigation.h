@@ -20,6 +20,11 @@ namespace kelvaro {
 
 using PageQuery = QMap<QString, QString>;
 
+// The path with the query as its query text, as every router and page opener writes it: each
+// key and value percent-encoded whole, so the page reads back exactly what was given ("%25",
+// "%22", "&", "=", "#" and "+" included).
+QString locationWithQuery(const QString &path, const PageQuery &query);
+
 struct DesktopPageRequest {
     QString title;
     QString routeName;

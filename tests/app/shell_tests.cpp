@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
@@ -14,15 +15,20 @@
 #include "app/shell_actions.h"
 #include "app/window_close.h"
 #include "app_fixture.h"
+#include "common/preferences.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/modal_route.h"
 #include "common/widgets/palette.h"
+#include "data/sync/local_store.h"
+#include "features/desktop/desktop_taskbar.h"
+#include "features/desktop/quick_search.h"
 #include "features/lock/app_lock_dialog.h"
 #include "features/lock/lock_passcode.h"
 #include "run_task.h"
 
 using namespace kelvaro;
 using namespace kelvaro::app;
+using kelvaro::sync::Json;
 using kelvaro::test::ConsoleCapture;
 using kelvaro::test::ShellFixture;
 
@@ -104,6 +110,29 @@ TEST(DesktopShellRoot, TheDeskStartsAtTheSplashAndPagesOpenByNameIntoThePanel) {
     EXPECT_TRUE(openNamedPage(shell.root, QStringLiteral("x"), QStringLiteral("notes"),
                               QStringLiteral("icon"), QStringLiteral("notes"))
                     .isEmpty());
+}
+
+TEST(DesktopShellRoot, ArgumentsOfAPageTheTaskbarOpensReachItAsTyped) {
+    ShellFixture shell(true);
+    QDir(Preferences::appSupportFolder()).removeRecursively();
+    sync::openLocalStore(shell.services->localStore);
+    auto *taskbar = shell.root->findChild<desktop::DesktopTaskbar *>();
+    ASSERT_NE(taskbar, nullptr);
+    taskbar->setSearchMode(desktop::kSearchModeAll);
+    // Escapes as typed, the quote that ends a JSON text, and what a query text is made of.
+    for (const QString typed : {"%25", "x%22y", "%", "a&b=c#d+e %20", "\\\""}) {
+        taskbar->searchField()->setText(typed);
+        QTest::keyClick(taskbar->searchField(), Qt::Key_Return);
+        const QString id = shell.panel->activeId();
+        Router *page = desktopPageRouter(id);
+        ASSERT_NE(page, nullptr) << typed.toStdString();
+        const Json args = Json::parse(describeArgument(page->currentRoute()->state().argument).toStdString());
+        EXPECT_EQ(args["page_title"], "نتایج جستجو \"" + typed.toStdString() + '"');
+        EXPECT_EQ(args["filters"][0]["value"]["value_1"], typed.toStdString());
+        // The page's start reads back as its initial location.
+        EXPECT_TRUE(shell.panel->route(id)->isOnInitialPage) << typed.toStdString();
+    }
+    shell.services->localStore.close();
 }
 
 TEST(DesktopShellRoot, BackGoesBackInThePageThenClosesItAndLetsTheDeskThrough) {

@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QRegularExpression>
 #include <QTest>
+#include <random>
 
+#include "common/digits.h"
 #include "common/link_spans.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chat/chat_text_block.h"
@@ -65,6 +68,107 @@ TEST(LinkSpans, RunsAndKinds) {
     // An address whose user part is a web prefix is an e-mail match.
     expectRuns("http://x@y.com", {{"http://x@y.com", K::email}});
     expectRuns("12 34", {{"12 34", std::nullopt}});
+}
+
+TEST(LinkSpans, RealTextsKeepTheirLinks) {
+    using K = LinkKind;
+    // Digits in both scripts, a number with hyphens, an address ended by a full stop, and links
+    // that follow one another with nothing or a comma between.
+    expectRuns("شماره من +۹۸۹۱۲۱۲۳۴۵۶۷ و 021-88776655 است", {{"شماره من ", std::nullopt},
+                                                             {"+989121234567", K::phone},
+                                                             {" و ", std::nullopt},
+                                                             {"021-88776655", K::phone},
+                                                             {" است", std::nullopt}});
+    expectRuns("ایمیل: ali.reza_1@mail.kelvaro.co.ir.",
+               {{"ایمیل: ", std::nullopt}, {"ali.reza_1@mail.kelvaro.co.ir", K::email}, {".", std::nullopt}});
+    expectRuns("https://kelvaro.ir/a ali@kelvaro.ir\n09121234567", {{"https://kelvaro.ir/a", K::web},
+                                                                    {" ", std::nullopt},
+                                                                    {"ali@kelvaro.ir", K::email},
+                                                                    {"\n", std::nullopt},
+                                                                    {"09121234567", K::phone}});
+    expectRuns("http://www.kelvaro.ir. بعدی", {{"http://www.kelvaro.ir", K::web}, {". بعدی", std::nullopt}});
+    // A number at the start of an address is a phone number; the rest stays plain.
+    expectRuns("09121234567@kelvaro.ir", {{"09121234567", K::phone}, {"@kelvaro.ir", std::nullopt}});
+    expectRuns("a@b@c.ir", {{"a@", std::nullopt}, {"b@c.ir", K::email}});
+}
+
+// What one pattern over the three kinds made of a text, as the runs linkSpans gives.
+static std::vector<std::pair<QString, std::optional<LinkKind>>> onePatternRuns(const QString &text) {
+    static const QRegularExpression pattern(QStringLiteral(
+        R"((https?://([\w-]+\.)+[\w-]+(/[\w\-./?%&@\$=~#+]*)?|[+0]\d+[\d-]+\d|[^@\s]+@([^@\s]+\.)+[^@\W]+))"));
+    std::vector<std::pair<QString, std::optional<LinkKind>>> runs;
+    qsizetype at = 0;
+    auto matches = pattern.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch m = matches.next();
+        if (m.capturedStart() > at) runs.emplace_back(text.mid(at, m.capturedStart() - at), std::nullopt);
+        const LinkKind kind = m.capturedStart(2) >= 0   ? LinkKind::web
+                              : m.capturedStart(4) >= 0 ? LinkKind::email
+                                                        : LinkKind::phone;
+        runs.emplace_back(m.captured(), kind);
+        at = m.capturedEnd();
+    }
+    if (at < text.size()) runs.emplace_back(text.mid(at), std::nullopt);
+    return runs;
+}
+
+TEST(LinkSpans, ShortTextsAreCutAsByTheOnePatternOverAllKinds) {
+    // Short texts of the pieces links are made of, and of what ends them.
+    const QStringList pieces = {"a",
+                                "Z",
+                                "0",
+                                "1",
+                                "9",
+                                "_",
+                                "-",
+                                "+",
+                                ".",
+                                ".",
+                                "@",
+                                "@",
+                                " ",
+                                "\t",
+                                "\v",
+                                "/",
+                                "?",
+                                "#",
+                                "%",
+                                "http://",
+                                "https://",
+                                "ک",
+                                QString(QChar(0xA0)),
+                                QString(QChar(0x2028)),
+                                "۰",
+                                "😀"};
+    std::mt19937 random(20270101);
+    std::uniform_int_distribution<int> length(1, 14);
+    std::uniform_int_distribution<qsizetype> piece(0, pieces.size() - 1);
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        for (int n = length(random); n > 0; --n) text += pieces.at(piece(random));
+        const auto expected = onePatternRuns(toAsciiDigits(text));
+        const auto runs = linkSpans(Qt::black, false, std::nullopt, text, 16);
+        std::vector<std::pair<QString, std::optional<LinkKind>>> got;
+        for (const TextRun &r : runs) got.emplace_back(r.text, r.link);
+        ASSERT_EQ(got, expected) << text.toStdString();
+    }
+}
+
+TEST(LinkSpans, AHostileAddressRunLeavesTheLinksAfterIt) {
+    using K = LinkKind;
+    // Dots on both sides of an "@": every split of them looks like part of an address.
+    const std::string hostile = std::string(90, '.') + '@' + std::string(93, '.');
+    const std::string spaced = hostile + ' ';
+    const std::string ended = hostile + "ir";
+    expectRuns(QString::fromStdString(hostile + " https://kelvaro.ir 09121234567"),
+               {{spaced.c_str(), std::nullopt},
+                {"https://kelvaro.ir", K::web},
+                {" ", std::nullopt},
+                {"09121234567", K::phone}});
+    // The same run with an address after it, and one that ends as an address.
+    expectRuns(QString::fromStdString(hostile + " ali@kelvaro.ir"),
+               {{spaced.c_str(), std::nullopt}, {"ali@kelvaro.ir", K::email}});
+    expectRuns(QString::fromStdString(ended), {{ended.c_str(), K::email}});
 }
 
 TEST(LinkSpans, Styles) {

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
-#include <QUrlQuery>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -17,13 +16,6 @@ namespace {
 
 bool isDesk(const QString &id) {
     return id == QLatin1String(kDesktopPageName);
-}
-
-QString withQuery(const QString &location, const QMap<QString, QString> &query) {
-    if (query.isEmpty()) return location;
-    QUrlQuery q;
-    for (auto it = query.begin(); it != query.end(); ++it) q.addQueryItem(it.key(), it.value());
-    return location + QLatin1Char('?') + q.toString(QUrl::FullyEncoded);
 }
 
 }  // namespace
@@ -83,7 +75,7 @@ const DesktopPageRoute *DesktopPagePanel::route(const QString &id) const {
 QString DesktopPagePanel::addDesktopPage(const QString &location, const QMap<QString, QString> &query,
                                          const QString &iconKey, const QString &kind, const QString &title,
                                          const QString &routeName, const std::function<void()> &callback) {
-    const QString target = withQuery(location, query);
+    const QString target = locationWithQuery(location, query);
     const QString id = routeName + QLatin1Char('_') + QString::number(nextNumber_);
     nextNumber_ += 1;
     DesktopTab page;
@@ -400,8 +392,8 @@ void DesktopShell::resizeEvent(QResizeEvent *event) {
     taskbarSlot_->setGeometry(0, height() - kTaskbarHeight, width(), kTaskbarHeight);
 }
 
-void labelHostTab(DesktopPagePanel &panel, const QString &name, const QString &title, const QString &iconValue,
-                  const QString &iconKind) {
+void labelHostTab(DesktopPagePanel &panel, const QString &name, const QString &title,
+                  const QString &iconValue, const QString &iconKind) {
     panel.updateDesktopPage(name, title, iconValue, iconKind);
 }
 
