@@ -1,5 +1,6 @@
 #include "common/widgets/desktop_page_panel.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QEasingCurve>
 #include <QPainter>
@@ -103,6 +104,7 @@ QString DesktopPagePanel::addDesktopPage(const QString &location, const QMap<QSt
     r.kind = kind;
     r.initialLocation = target;
     r.currentLocation = target;
+    r.labels[target] = DesktopPageLabel{title, iconKey, kind};
     routes_[id] = std::move(r);
     pages_.activeName = id;
     currentTab_ = id;
@@ -123,6 +125,7 @@ void DesktopPagePanel::updateDesktopPage(const QString &id, const QString &title
         r.currentLocation = r.readLocation();
         r.isOnInitialPage = r.currentLocation == r.initialLocation;
     }
+    r.labels[r.currentLocation] = DesktopPageLabel{title, iconKey, kind};
     notify();
 }
 
@@ -207,8 +210,19 @@ void DesktopPagePanel::recordLocation(const QString &id, const QString &location
     const DesktopTab *t = findTab(id);
     if (!t || t->frozen) return;
     DesktopPageRoute &r = routes_[id];
+    const bool moved = r.currentLocation != location;
     r.currentLocation = location;
     r.isOnInitialPage = location == r.initialLocation;
+    if (!moved) return;
+    auto label = r.labels.find(location);
+    if (label == r.labels.end()) return;
+    DesktopTab *page = findTab(id);
+    if (page->title == label->second.title && page->iconName == label->second.iconKey && r.kind == label->second.kind)
+        return;
+    page->title = label->second.title;
+    page->iconName = label->second.iconKey;
+    r.kind = label->second.kind;
+    notify();
 }
 
 // ---- DesktopTabHost ----
@@ -373,6 +387,24 @@ void DesktopShell::rebuild() {
     taskbarSlot_->raise();
     taskbarSlot_->setShown(panel_.taskbarVisible());
     placeHosts();
+    followFocus(active);
+}
+
+void DesktopShell::followFocus(const QString &active) {
+    // Keys go to the page in front: when another page comes in front, the focus moves into it
+    // (back to the control it had there), unless it already stands inside it.
+    if (active == focusedPage_) return;
+    DesktopTabHost *h = host(active);
+    if (h == nullptr) h = host(QString::fromLatin1(kDesktopPageName));
+    if (h == nullptr) return;
+    focusedPage_ = active;
+    QWidget *focused = QApplication::focusWidget();
+    if (focused != nullptr && (focused == h || h->isAncestorOf(focused))) return;
+    // A control outside the shell (a sheet or dialog over the window) keeps the keys.
+    if (focused != nullptr && !isAncestorOf(focused)) return;
+    QWidget *last = h->focusWidget();
+    QWidget *target = last != nullptr && last->isVisibleTo(h) ? last : h;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {

@@ -35,6 +35,13 @@ inline const QString kDesktopPageTitle = QStringLiteral("دسکتاپ");
 inline const QString kDesktopPageKind = QStringLiteral("Desktop");
 inline const QString kDesktopInitialLocation = QStringLiteral("/main");
 
+// A page button's caption and illustration.
+struct DesktopPageLabel {
+    QString title;
+    QString iconKey;
+    QString kind;
+};
+
 // What a page carries beyond its DesktopTab.
 struct DesktopPageRoute {
     QString kind;
@@ -47,6 +54,9 @@ struct DesktopPageRoute {
     std::function<QString()> readLocation;
     // Removes the listener on the page's navigator; cleared once run.
     std::function<void()> detach;
+    // The label the page's button had at each location of its navigator: going back to a
+    // location shows its label again (a print page's caption does not outlive it).
+    std::map<QString, DesktopPageLabel> labels;
 };
 
 class DesktopPagePanel : public QObject {
@@ -91,7 +101,8 @@ public:
     // Asked before every system back; true when the system may go back.
     bool handleBackPress();
 
-    // The page's navigator moved: its current location and whether it stands at its start.
+    // The page's navigator moved: its current location and whether it stands at its start; a
+    // location the page had a label at brings that label back.
     void recordLocation(const QString &id, const QString &location);
 
 signals:
@@ -198,11 +209,13 @@ protected:
 private:
     void rebuild();
     void placeHosts();
+    void followFocus(const QString &active);
 
     DesktopPagePanel &panel_;
     DesktopPageFactory factory_;
     std::map<QString, QPointer<DesktopTabHost>> hosts_;
     TaskbarSlideIn *taskbarSlot_;
+    QString focusedPage_;
 };
 
 }  // namespace kelvaro

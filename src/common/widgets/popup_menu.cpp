@@ -87,7 +87,8 @@ protected:
         const QRectF label = rtl ? QRectF(kSidePadding, 0, icon.left() - kIconGap - kSidePadding, height())
                                  : QRectF(icon.right() + kIconGap, 0, width() - icon.right() - kIconGap - kSidePadding,
                                           height());
-        QTextOption option((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        // Absolute: with a right-to-left text direction a plain AlignRight means the left edge.
+        QTextOption option((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
         option.setTextDirection(layoutDirection());
         option.setWrapMode(QTextOption::NoWrap);
         p.drawText(label, item_.label, option);
