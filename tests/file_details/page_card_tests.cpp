@@ -522,6 +522,23 @@ TEST_F(PageCardTest, ContactsByAccessAndTab) {
     QTest::mouseClick(sheet.numberButtons().front(), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("09120000009"));
     EXPECT_TRUE(toasts().contains(QStringLiteral("09120000009 کپی شد.")));
+
+    // Opened over a page of an 800 × 600 window (the page ends above the taskbar): the whole
+    // sheet, its tabs at the foot included, lies on the page.
+    QWidget page;
+    page.resize(800, 555);
+    page.show();
+    auto *from = new QLabel(&page);
+    QPointer<SheetRoute> route = openFileContactsSheet(from, full, *scopeOf(&owner));
+    ASSERT_TRUE(route);
+    ASSERT_TRUE(waitUntil([&] { return route->progress() >= 1.0 && route->panel()->isVisible(); }));
+    auto *bar = route->panel()->findChild<QWidget *>(QStringLiteral("contactsTabBar"));
+    ASSERT_NE(bar, nullptr);
+    const QRect barInPanel(bar->mapTo(route->panel(), QPoint(0, 0)), bar->size());
+    EXPECT_TRUE(route->panel()->rect().contains(barInPanel))
+        << barInPanel.y() << "+" << barInPanel.height() << " in " << route->panel()->height();
+    EXPECT_LE(route->panel()->geometry().bottom(), page.height() - 1);
+    route->close();
 }
 
 TEST_F(PageCardTest, ToolbarGatesAndArrowSteps) {

@@ -133,6 +133,16 @@ QImage draw(const Picture &p, bool night) {
         painter.drawText(QRectF(0, h * 0.72, w, h * 0.22), Qt::AlignCenter, p.label);
         return image;
     }
+    // A cabinet's sign board carries the cabinet's name in its middle: its number sits small in
+    // a corner.
+    if (p.name.startsWith(QStringLiteral("sign/img_sign_"))) {
+        QFont font;
+        font.setPixelSize(9);
+        painter.setFont(font);
+        painter.setPen(fill.lightness() > 140 ? QColor(0, 0, 0, 120) : QColor(255, 255, 255, 120));
+        painter.drawText(QRectF(image.rect()).adjusted(6, 2, -6, -2), Qt::AlignLeft | Qt::AlignBottom, p.label);
+        return image;
+    }
     if (!p.label.isEmpty()) {
         QFont font;
         font.setPixelSize(std::max(10, std::min(p.size.width(), p.size.height()) / 3));

@@ -377,6 +377,8 @@ DesktopTaskbar::DesktopTaskbar(DesktopPagePanel &panel, TaskbarOptions options, 
     field_->setFixedSize(130, 33);
     field_->setPlaceholderText(QStringLiteral("جستجوی سریع..."));
     field_->setLayoutDirection(Qt::RightToLeft);
+    // A code or a latin word starts at the right edge too, where the hint stands.
+    field_->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     field_->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(255,255,255,40); color: white; border: none;"
                                          " border-radius: 8px; padding: 0 8px; }"));
     QPalette fp = field_->palette();

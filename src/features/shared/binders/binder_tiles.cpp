@@ -96,11 +96,17 @@ bool BinderTile::drawn() const {
     return kind_ == BinderTileKind::cabinet || kitStyle().largeFileItems.value_or(false);
 }
 
+double binderTextSize(double width, double factor) {
+    // A tile too narrow for the least size keeps a fifth of its width, so a word still fits.
+    return std::max(std::min(kMinBinderTextPx, width * 0.2), width * factor);
+}
+
 double BinderTile::textSize() const {
     const double w = width() > 0 ? width() : inputs_.width;
-    if (kind_ == BinderTileKind::cabinet) return w * 0.21;
-    if (kind_ == BinderTileKind::wall) return w * (kitStyle().largeFileItems.value_or(false) ? 0.21 : 0.12);
-    return w * 0.11;
+    if (kind_ == BinderTileKind::cabinet) return binderTextSize(w, 0.21);
+    if (kind_ == BinderTileKind::wall)
+        return binderTextSize(w, kitStyle().largeFileItems.value_or(false) ? 0.21 : 0.12);
+    return binderTextSize(w, 0.11);
 }
 
 QString BinderTile::fileListTitle() const {
