@@ -269,6 +269,41 @@ TEST(DesktopPagePanel, GoingBackBringsBackTheLabelOfThatLocation) {
     }
 }
 
+// With its navigator's depth known, a page that rewrites its own location while it stands (a
+// pager moving to the next file) still gets its label back when the user returns to it.
+TEST(DesktopPagePanel, LabelsFollowTheNavigatorsDepth) {
+    DesktopPagePanel panel;
+    const QString id = panel.addDesktopPage(QStringLiteral("/file_list"), {}, QStringLiteral("5"),
+                                            QStringLiteral("kelvaro"), QStringLiteral("فروش آپارتمان"),
+                                            QStringLiteral("file_list"));
+    QStringList stack{QStringLiteral("/file_list")};
+    panel.route(id)->readLocation = [&stack] { return stack.last(); };
+    panel.route(id)->readDepth = [&stack] { return int(stack.size()); };
+    const auto go = [&](const QString &to) {
+        stack << to;
+        panel.recordLocation(id, to);
+    };
+    const auto back = [&] {
+        stack.removeLast();
+        panel.recordLocation(id, stack.last());
+    };
+    panel.recordLocation(id, stack.last());
+    go(QStringLiteral("/file_details?index=0"));
+    panel.updateDesktopPage(id, QStringLiteral("2001"), QStringLiteral("1"), QStringLiteral("file"));
+    stack.last() = QStringLiteral("/file_details?index=1");  // the page rewrites its location
+    panel.recordLocation(id, stack.last());
+    go(QStringLiteral("/print"));
+    panel.updateDesktopPage(id, QStringLiteral("چاپ 2001"), QStringLiteral("print"), QStringLiteral("icon"));
+    back();
+    EXPECT_EQ(panel.tab(id)->title, QStringLiteral("2001"));
+    back();
+    EXPECT_EQ(panel.tab(id)->title, QStringLiteral("فروش آپارتمان"));
+    EXPECT_EQ(panel.route(id)->kind, QStringLiteral("kelvaro"));
+    // A page pushed again at a depth once left starts from the label in front.
+    go(QStringLiteral("/map"));
+    EXPECT_EQ(panel.tab(id)->title, QStringLiteral("فروش آپارتمان"));
+}
+
 bool holdsFocus(QWidget *host) {
     QWidget *f = QApplication::focusWidget();
     return host != nullptr && f != nullptr && (f == host || host->isAncestorOf(f));

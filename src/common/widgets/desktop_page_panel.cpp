@@ -20,6 +20,12 @@ bool isDesk(const QString &id) {
     return id == QLatin1String(kDesktopPageName);
 }
 
+// Where a label is kept: the navigator's depth (a page may rewrite its own location while it
+// stands), else the location.
+QString labelKey(const DesktopPageRoute &r, const QString &location) {
+    return r.readDepth ? QStringLiteral("#") + QString::number(r.readDepth()) : location;
+}
+
 QString withQuery(const QString &location, const QMap<QString, QString> &query) {
     if (query.isEmpty()) return location;
     QUrlQuery q;
@@ -125,7 +131,7 @@ void DesktopPagePanel::updateDesktopPage(const QString &id, const QString &title
         r.currentLocation = r.readLocation();
         r.isOnInitialPage = r.currentLocation == r.initialLocation;
     }
-    r.labels[r.currentLocation] = DesktopPageLabel{title, iconKey, kind};
+    r.labels[labelKey(r, r.currentLocation)] = DesktopPageLabel{title, iconKey, kind};
     notify();
 }
 
@@ -210,11 +216,27 @@ void DesktopPagePanel::recordLocation(const QString &id, const QString &location
     const DesktopTab *t = findTab(id);
     if (!t || t->frozen) return;
     DesktopPageRoute &r = routes_[id];
+    const QString before = labelKey(r, r.currentLocation);
     const bool moved = r.currentLocation != location;
     r.currentLocation = location;
     r.isOnInitialPage = location == r.initialLocation;
-    if (!moved) return;
-    auto label = r.labels.find(location);
+    const QString key = labelKey(r, location);
+    if (r.readDepth) {
+        // Pages that left the navigator take their labels along.
+        const int depth = r.readDepth();
+        for (auto it = r.labels.begin(); it != r.labels.end();)
+            it = it->first.startsWith(QLatin1Char('#')) && it->first.mid(1).toInt() > depth ? r.labels.erase(it) : std::next(it);
+    }
+    // The label the page opened with was kept by its location before its navigator was there.
+    if (r.readDepth && !r.labels.count(key)) {
+        auto opened = r.labels.find(location);
+        if (opened != r.labels.end()) {
+            r.labels[key] = opened->second;
+            r.labels.erase(opened);
+        }
+    }
+    if (!moved && key == before) return;
+    auto label = r.labels.find(key);
     if (label == r.labels.end()) return;
     DesktopTab *page = findTab(id);
     if (page->title == label->second.title && page->iconName == label->second.iconKey && r.kind == label->second.kind)

@@ -52,10 +52,13 @@ struct DesktopPageRoute {
     std::function<bool()> canGoBack;
     std::function<void()> goBack;
     std::function<QString()> readLocation;
+    // How many pages its navigator holds; unset: labels go by location alone.
+    std::function<int()> readDepth;
     // Removes the listener on the page's navigator; cleared once run.
     std::function<void()> detach;
-    // The label the page's button had at each location of its navigator: going back to a
-    // location shows its label again (a print page's caption does not outlive it).
+    // The label the page's button had at each page of its navigator (by depth where the
+    // navigator tells it, else by location): going back shows that page's label again (a print
+    // page's caption does not outlive it).
     std::map<QString, DesktopPageLabel> labels;
 };
 

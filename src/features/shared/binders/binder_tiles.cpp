@@ -178,7 +178,6 @@ void BinderTile::openFileList() {
     const QString title = fileListTitle();
     const QString colour = QString::number(inputs_.item.kelvaro.color);
     if (kind_ == BinderTileKind::wall) {
-        relabelHostingPage(this, title, colour, QStringLiteral("kelvaro"));
         QPointer<BindersController> holder = inputs_.holder;
         const db::Id id = inputs_.item.kelvaro.id;
         QPointer<BinderTile> self(this);
@@ -191,6 +190,9 @@ void BinderTile::openFileList() {
                                                           QStringLiteral("wardrobe"), QStringLiteral("icon"));
                                    holder->add(BinderCountsRefreshRequested{id});
                                }});
+        // Labelled once the list stands in the page, so the label is the list's and going
+        // back shows the cabinet's again.
+        relabelHostingPage(this, title, colour, QStringLiteral("kelvaro"));
         return;
     }
     if (inDesktopMode()) {
