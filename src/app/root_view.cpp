@@ -55,6 +55,7 @@ void attachPageRouter(DesktopPagePanel &panel, const QString &pageId, Router *ro
         if (r) r->pop();
     };
     route->readLocation = [r] { return r ? r->currentLocation() : QString(); };
+    route->readDepth = [r] { return r ? r->depth() : 0; };
     DesktopPagePanel *p = &panel;
     const QString id = pageId;
     const QMetaObject::Connection listener =

@@ -37,6 +37,14 @@ TEST(CabinetGridGeometry, TileSizeKeepsItsRatio) {
     EXPECT_EQ(g.cell(4), QRectF(106, 250, 100, 240));
 }
 
+// The tiles of a cabinet card on the desk are some 40 pixels wide: their captions keep a
+// readable size instead of their width's share (4 to 5 pixels there), and big tiles keep theirs.
+TEST(CabinetGridGeometry, BinderCaptionsStayReadableOnSmallTiles) {
+    const double small = cabinetGridTileSize(QSizeF(312, 430), false).width();
+    for (const double factor : {0.11, 0.12, 0.21}) EXPECT_GE(binderTextSize(small, factor), 8.0) << factor;
+    EXPECT_DOUBLE_EQ(binderTextSize(200, 0.12), 24.0);
+}
+
 class GridTest : public ScreenTest {
 protected:
     void SetUp() override {

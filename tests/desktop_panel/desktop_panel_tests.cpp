@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include "common/widgets/desktop_page_panel.h"
@@ -225,6 +228,124 @@ TEST(DesktopShell, TaskbarSlidesInAndOut) {
     ASSERT_TRUE(test::waitUntil([&] { return shell.taskbarSlot()->offset() == 1.0; }));
     EXPECT_EQ(bar->y(), shell.taskbarSlot()->height());
     EXPECT_EQ(page->geometry(), QRect(0, 0, 1000, 700));
+}
+
+// A page's button follows its navigator back: a label set at a pushed location gives way to
+// the one the page had where it goes back to.
+TEST(DesktopPagePanel, GoingBackBringsBackTheLabelOfThatLocation) {
+    struct Case {
+        const char *name;
+        QString relabelAtStart;  // the page labels itself once loaded, before the push
+    };
+    for (const Case &c : {Case{"opened label", {}}, Case{"label once loaded", QStringLiteral("1001")}}) {
+        SCOPED_TRACE(c.name);
+        DesktopPagePanel panel;
+        const QString id = panel.addDesktopPage(QStringLiteral("/file_details"), {}, QStringLiteral("4"),
+                                                QStringLiteral("file"), QStringLiteral("جستجوی 1001"),
+                                                QStringLiteral("file_details"));
+        QString location = QStringLiteral("/file_details");
+        panel.route(id)->readLocation = [&location] { return location; };
+        if (!c.relabelAtStart.isEmpty())
+            panel.updateDesktopPage(id, c.relabelAtStart, QStringLiteral("4"), QStringLiteral("file"));
+        const QString before = panel.tab(id)->title;
+
+        location = QStringLiteral("/print?id=1");
+        panel.recordLocation(id, location);
+        panel.updateDesktopPage(id, QStringLiteral("چاپ 1001"), QStringLiteral("print"), QStringLiteral("icon"));
+        EXPECT_EQ(panel.tab(id)->title, QStringLiteral("چاپ 1001"));
+
+        int notices = 0;
+        QObject::connect(&panel, &DesktopPagePanel::changed, [&] { ++notices; });
+        location = QStringLiteral("/file_details");
+        panel.recordLocation(id, location);
+        EXPECT_EQ(panel.tab(id)->title, before);
+        EXPECT_EQ(panel.tab(id)->iconName, QStringLiteral("4"));
+        EXPECT_EQ(panel.route(id)->kind, QStringLiteral("file"));
+        EXPECT_EQ(notices, 1);
+        // A location the page never labelled keeps the current label.
+        panel.recordLocation(id, QStringLiteral("/elsewhere"));
+        EXPECT_EQ(panel.tab(id)->title, before);
+        EXPECT_EQ(notices, 1);
+    }
+}
+
+// With its navigator's depth known, a page that rewrites its own location while it stands (a
+// pager moving to the next file) still gets its label back when the user returns to it.
+TEST(DesktopPagePanel, LabelsFollowTheNavigatorsDepth) {
+    DesktopPagePanel panel;
+    const QString id = panel.addDesktopPage(QStringLiteral("/file_list"), {}, QStringLiteral("5"),
+                                            QStringLiteral("kelvaro"), QStringLiteral("فروش آپارتمان"),
+                                            QStringLiteral("file_list"));
+    QStringList stack{QStringLiteral("/file_list")};
+    panel.route(id)->readLocation = [&stack] { return stack.last(); };
+    panel.route(id)->readDepth = [&stack] { return int(stack.size()); };
+    const auto go = [&](const QString &to) {
+        stack << to;
+        panel.recordLocation(id, to);
+    };
+    const auto back = [&] {
+        stack.removeLast();
+        panel.recordLocation(id, stack.last());
+    };
+    panel.recordLocation(id, stack.last());
+    go(QStringLiteral("/file_details?index=0"));
+    panel.updateDesktopPage(id, QStringLiteral("2001"), QStringLiteral("1"), QStringLiteral("file"));
+    stack.last() = QStringLiteral("/file_details?index=1");  // the page rewrites its location
+    panel.recordLocation(id, stack.last());
+    go(QStringLiteral("/print"));
+    panel.updateDesktopPage(id, QStringLiteral("چاپ 2001"), QStringLiteral("print"), QStringLiteral("icon"));
+    back();
+    EXPECT_EQ(panel.tab(id)->title, QStringLiteral("2001"));
+    back();
+    EXPECT_EQ(panel.tab(id)->title, QStringLiteral("فروش آپارتمان"));
+    EXPECT_EQ(panel.route(id)->kind, QStringLiteral("kelvaro"));
+    // A page pushed again at a depth once left starts from the label in front.
+    go(QStringLiteral("/map"));
+    EXPECT_EQ(panel.tab(id)->title, QStringLiteral("فروش آپارتمان"));
+}
+
+bool holdsFocus(QWidget *host) {
+    QWidget *f = QApplication::focusWidget();
+    return host != nullptr && f != nullptr && (f == host || host->isAncestorOf(f));
+}
+
+QWidget *fieldPage(DesktopPagePanel &, const QString &id, const QString &, QWidget *parent) {
+    auto *body = new QWidget(parent);
+    auto *column = new QVBoxLayout(body);
+    auto *field = new QLineEdit(body);
+    field->setObjectName(QStringLiteral("field_") + id);
+    column->addWidget(field);
+    return body;
+}
+
+// Keys go to the page the user is on: bringing a page in front moves the focus into it, back
+// to the control it had there; a control of the shell outside the pages never keeps it.
+TEST(DesktopShell, FocusFollowsThePageInFront) {
+    QWidget window;
+    window.resize(1000, 700);
+    DesktopPagePanel panel;
+    auto *shell = new DesktopShell(panel, fieldPage, &window);
+    shell->resize(1000, 700);
+    auto *strip = new QLineEdit;
+    strip->setObjectName(QStringLiteral("strip"));
+    shell->taskbarSlot()->setTaskbar(strip);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    panel.showTaskbar();
+
+    const QString a = open(panel, QStringLiteral("file"));
+    auto *fieldA = shell->findChild<QLineEdit *>(QStringLiteral("field_") + a);
+    ASSERT_NE(fieldA, nullptr);
+    EXPECT_TRUE(holdsFocus(shell->host(a)));
+    fieldA->setFocus();
+    const QString b = open(panel, QStringLiteral("map"));
+    EXPECT_TRUE(holdsFocus(shell->host(b)));
+    strip->setFocus();
+    panel.activateDesktopPage(a);
+    EXPECT_EQ(QApplication::focusWidget(), fieldA);
+    panel.closeDesktopPage(a);
+    EXPECT_TRUE(holdsFocus(shell->host(kDesk)));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "features/file_details/file_details_toolbar.h"
 #include "features/file_details/file_page_card.h"
 #include "features/file_details/file_share_menu.h"
+#include "features/file_list/file_list_bars.h"
 #include "file_list_fixture.h"
 #include "network/api_hub.h"
 #include "test_env.h"
@@ -531,6 +532,23 @@ TEST_F(PageCardTest, ContactsByAccessAndTab) {
     QTest::mouseClick(sheet.numberButtons().front(), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("09120000009"));
     EXPECT_TRUE(toasts().contains(QStringLiteral("09120000009 کپی شد.")));
+
+    // Opened over a page of an 800 × 600 window (the page ends above the taskbar): the whole
+    // sheet, its tabs at the foot included, lies on the page.
+    QWidget page;
+    page.resize(800, 555);
+    page.show();
+    auto *from = new QLabel(&page);
+    QPointer<SheetRoute> route = openFileContactsSheet(from, full, *scopeOf(&owner));
+    ASSERT_TRUE(route);
+    ASSERT_TRUE(waitUntil([&] { return route->progress() >= 1.0 && route->panel()->isVisible(); }));
+    auto *bar = route->panel()->findChild<QWidget *>(QStringLiteral("contactsTabBar"));
+    ASSERT_NE(bar, nullptr);
+    const QRect barInPanel(bar->mapTo(route->panel(), QPoint(0, 0)), bar->size());
+    EXPECT_TRUE(route->panel()->rect().contains(barInPanel))
+        << barInPanel.y() << "+" << barInPanel.height() << " in " << route->panel()->height();
+    EXPECT_LE(route->panel()->geometry().bottom(), page.height() - 1);
+    route->close();
 }
 
 TEST_F(PageCardTest, ContactFieldsFromTheServiceShowAsPlainText) {
@@ -751,6 +769,43 @@ TEST_F(PageCardTest, BarsFollowDayAndNight) {
     }
     setNightMode(false);
     applyThemeColors();
+}
+
+// The icon-only bars name each action under the pointer.
+TEST(IconBars, EveryButtonCarriesItsActionsName) {
+    const auto named = [](const std::vector<Tappable *> &buttons) {
+        QStringList names;
+        for (Tappable *b : buttons) {
+            EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+            names << b->toolTip();
+        }
+        names.removeDuplicates();
+        return names.size();
+    };
+    FileDetailsToolbar toolbar({});
+    std::vector<Tappable *> tools;
+    for (ToolbarAction a : {ToolbarAction::edit, ToolbarAction::notes, ToolbarAction::contacts, ToolbarAction::related,
+                            ToolbarAction::share, ToolbarAction::print})
+        tools.push_back(toolbar.button(a));
+    EXPECT_EQ(named(tools), 6);
+    toolbar.setRelatedIcon(AppIcon::clipboardAccount);
+    EXPECT_FALSE(toolbar.button(ToolbarAction::related)->toolTip().isEmpty());
+
+    std::vector<FileActionBarEntry> entries;
+    for (FileActionKind k : {FileActionKind::pin, FileActionKind::bin, FileActionKind::archive, FileActionKind::hashtags,
+                             FileActionKind::send, FileActionKind::story, FileActionKind::restore,
+                             FileActionKind::deleteForever})
+        entries.push_back({k, AppIcon::pin});
+    FileActionBar actions(entries, {});
+    std::vector<Tappable *> acts;
+    for (const FileActionBarEntry &e : entries) acts.push_back(actions.button(e.kind));
+    EXPECT_EQ(named(acts), 8);
+
+    file_list::FileListAppBar appBar(file_list::FileListBarActions{});
+    std::vector<Tappable *> bar;
+    for (const char *name : {"search", "pin", "filter", "sort", "private", "bin"})
+        bar.push_back(appBar.button(QString::fromLatin1(name)));
+    EXPECT_EQ(named(bar), 6);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <functional>
 
 #include "common/color_utils.h"
@@ -116,6 +117,32 @@ QImage draw(const Picture &p, bool night) {
         return image;
     }
     painter.drawRoundedRect(QRectF(image.rect()).adjusted(1, 1, -1, -1), 6, 6);
+    // A binder has a light paper label where the tiles write its name, caption and count, and
+    // its number small near the foot, clear of all of them.
+    static const QRegularExpression binder(QStringLiteral("^kelvaro/img_kelvaro_\\d+$"));
+    if (binder.match(p.name).hasMatch()) {
+        const double w = p.size.width();
+        const double h = p.size.height();
+        painter.setBrush(night ? QColor(0xE0, 0xE0, 0xE0) : QColor(0xFA, 0xFA, 0xFA));
+        painter.drawRoundedRect(QRectF(w * 0.08, h * 0.05, w * 0.84, h * 0.63), 4, 4);
+        QFont font;
+        font.setPixelSize(std::max(9, int(w / 5)));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(fill.lightness() > 140 ? QColor(Qt::black) : QColor(Qt::white));
+        painter.drawText(QRectF(0, h * 0.72, w, h * 0.22), Qt::AlignCenter, p.label);
+        return image;
+    }
+    // A cabinet's sign board carries the cabinet's name in its middle: its number sits small in
+    // a corner.
+    if (p.name.startsWith(QStringLiteral("sign/img_sign_"))) {
+        QFont font;
+        font.setPixelSize(9);
+        painter.setFont(font);
+        painter.setPen(fill.lightness() > 140 ? QColor(0, 0, 0, 120) : QColor(255, 255, 255, 120));
+        painter.drawText(QRectF(image.rect()).adjusted(6, 2, -6, -2), Qt::AlignLeft | Qt::AlignBottom, p.label);
+        return image;
+    }
     if (!p.label.isEmpty()) {
         QFont font;
         font.setPixelSize(std::max(10, std::min(p.size.width(), p.size.height()) / 3));

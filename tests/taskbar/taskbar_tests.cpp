@@ -8,8 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QMouseEvent>
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QUrlQuery>
 
 #include "common/color_utils.h"
@@ -421,6 +424,112 @@ TEST_F(TaskbarTest, APageInsideItsDesktopPageRelabelsItsButton) {
     QTest::qWait(100);
     EXPECT_TRUE(window.grab().save(QStringLiteral(KELVARO_TEST_SHOTS "/host_tab_relabelled.png")));
     setPageNavigation(nullptr);
+}
+
+// Past the room left of the search box the page row scrolls: the page that comes in front is
+// brought into view, and the wheel moves the row sideways.
+TEST_F(TaskbarTest, PageRowScrollsWhenThePagesOutgrowTheStrip) {
+    for (const int width : {1400, 800}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 600);
+        make();
+        taskbar->resize(width, kTaskbarHeight);
+        auto *scroll = taskbar->findChild<QScrollArea *>("taskbarPages");
+        ASSERT_NE(scroll, nullptr);
+        const auto inView = [&](const QString &id) {
+            TaskbarTabButton *b = taskbar->pageButton(id);
+            if (b == nullptr) return false;
+            const QRect r(b->mapTo(scroll->viewport(), QPoint(0, 0)), b->size());
+            return scroll->viewport()->rect().contains(r);
+        };
+        QStringList ids;
+        for (int i = 0; i < 10; ++i) {
+            ids << panel.addDesktopPage("/map", {{"query", "{}"}}, "map", "icon", "نقشه", "map");
+            QApplication::processEvents();
+            EXPECT_TRUE(inView(ids.last())) << ids.last().toStdString();
+        }
+        EXPECT_FALSE(inView(ids.first()));
+        panel.activateDesktopPage(ids.first());
+        QApplication::processEvents();
+        EXPECT_TRUE(inView(ids.first()));
+        // The wheel turned toward the user runs the row on to the later pages.
+        QWheelEvent wheel(QPointF(10, 10), scroll->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -360),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scroll->viewport(), &wheel);
+        EXPECT_GT(scroll->horizontalScrollBar()->value(), 0);
+        EXPECT_FALSE(inView(ids.first()));
+        for (const QString &id : ids) panel.closeDesktopPage(id);
+    }
+}
+
+// A double click, or a click while the new page is still being built, opens one page.
+TEST_F(TaskbarTest, ARepeatedShortcutClickDoesNotStackPages) {
+    make();
+    clickShortcut("notePlus");
+    clickShortcut("notePlus");
+    EXPECT_EQ(pages(), QStringList{"file_1"});
+    // Another shortcut is another request.
+    clickShortcut("accountPlus");
+    EXPECT_EQ(pages(), (QStringList{"file_1", "file_2"}));
+}
+
+// A Persian or Arabic-Indic keyboard types a code the field takes as the same digits.
+TEST_F(TaskbarTest, CodeModeTakesPersianAndArabicDigits) {
+    const Id found = file(123, owner.id);
+    make();
+    taskbar->setSearchMode(kSearchModeCode);
+    for (const QString &typed : {QStringLiteral("۱۲۳"), QStringLiteral("١٢٣"), QStringLiteral("1۲x3")}) {
+        taskbar->searchField()->clear();
+        // One key event per character, as a Persian keyboard sends them.
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(taskbar->searchField(), &press);
+        }
+        EXPECT_EQ(taskbar->searchField()->text(), "123") << typed.toStdString();
+    }
+    QTest::keyClick(taskbar->searchField(), Qt::Key_Return);
+    ASSERT_EQ(pages(), QStringList{"file_details_1"});
+    EXPECT_EQ(Json::parse(openedQuery("file_details_1", "params").toStdString())["file_id"], found);
+}
+
+// The field takes keys only when clicked while the strip is shown; sign-out (the strip slides
+// away) leaves no search behind for the next account.
+TEST_F(TaskbarTest, TheSearchFieldTakesFocusOnlyWhenClickedAndForgetsAtSignOut) {
+    auto *editor = new QLineEdit(&window);
+    editor->setObjectName("editorField");
+    editor->show();
+    make();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit *field = taskbar->searchField();
+    // Before login the strip is away: nothing reaches it.
+    EXPECT_EQ(field->focusPolicy(), Qt::NoFocus);
+    panel.showTaskbar();
+    EXPECT_EQ(field->focusPolicy(), Qt::ClickFocus);
+    // A control that goes away (a closed suggestion list) hands the focus on, never to the field.
+    editor->setFocus();
+    editor->hide();
+    EXPECT_NE(QApplication::focusWidget(), field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    taskbar->setSearchMode(kSearchModeCode);
+    field->setText("12");
+    panel.hideTaskbar();
+    EXPECT_EQ(taskbar->searchMode(), kSearchModeAll);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_NE(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->focusPolicy(), Qt::NoFocus);
+}
+
+// The SMS panel's page shows a message, not a cross that reads as close.
+TEST(TaskbarPictures, TheSmsAndSendPagesShowTheirOwnIcons) {
+    EXPECT_NE(taskbarIconName("sms"), "close-circle");
+    EXPECT_NE(taskbarIconName("sms"), "close");
+    EXPECT_TRUE(taskbarIconDrawable("sms"));
+    // The send-to page shows its own icon, not the story page's.
+    EXPECT_TRUE(taskbarIconDrawable("send"));
+    EXPECT_NE(taskbarIconName("send"), taskbarIconName("instagram"));
 }
 
 }  // namespace

@@ -197,6 +197,28 @@ TEST_F(VocabularyTest, AFailedCreationShowsTheMessageAndKeepsTheText) {
     EXPECT_TRUE(hashtags.getHashtags().empty());
 }
 
+// The district and hashtag pickers open ready for typing: the keys go to their search field,
+// never to a field left behind the dialog.
+TEST_F(VocabularyTest, PickersOpenWithTheFocusInTheirSearchField) {
+    auto *behind = new QLineEdit(host.get());
+    behind->show();
+    QApplication::setActiveWindow(host.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    for (const bool district : {true, false}) {
+        SCOPED_TRACE(district);
+        behind->setFocus();
+        auto picker = std::make_shared<VocabularyPicker>();
+        QPointer<SearchDialog> dialog =
+            district ? showDistrictPicker(picker, host.get()) : showHashtagPicker(picker, host.get());
+        VocabularyPickerView *view = vocabularyPickerOf(dialog);
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(waitUntil([&] { return dialog->progress() >= 1.0; }));
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view->searchInput()->lineEdit(); }));
+        dialog->close();
+        ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    }
+}
+
 // A rename rewrites whole entries of the files' name lists, never a title inside a longer one.
 TEST_F(VocabularyTest, ARenameRewritesWholeEntriesAndABadRecordChangesNothing) {
     storeDistrict("d1", QStringLiteral("ونک"));

@@ -169,6 +169,30 @@ TEST_F(DeskKitTest, TheStandInPicturesLoadByDayAndByNight) {
     QDir(root + "/image").removeRecursively();
 }
 
+// A binder picture keeps a light label clear of its own number where the tiles write the
+// name, the caption and the file count, so neither "217" lands on a "4" nor dark text on a
+// black binder.
+TEST_F(DeskKitTest, StandInBinderPicturesLeaveTheirLabelToTheTiles) {
+    const QString root = assetsFolder();
+    ASSERT_GT(stand_in::writeStandInPictures(root), 0);
+    for (bool night : {false, true}) {
+        setNightMode(night);
+        for (const char *name : {"kelvaro/img_kelvaro_04", "kelvaro/img_kelvaro_20", "kelvaro/img_kelvaro_13"}) {
+            SCOPED_TRACE(std::string(name) + (night ? " night" : " day"));
+            const QImage picture = themedAssetImage(QString::fromLatin1(name)).toImage();
+            ASSERT_FALSE(picture.isNull());
+            // The band the tiles write in: 15 % to 66 % of the height, inside the side margins.
+            int darkest = 255;
+            for (int y = int(picture.height() * 0.15); y < int(picture.height() * 0.66); ++y)
+                for (int x = picture.width() / 4; x < picture.width() * 3 / 4; ++x)
+                    darkest = std::min(darkest, picture.pixelColor(x, y).lightness());
+            EXPECT_GT(darkest, 180);
+        }
+    }
+    setNightMode(false);
+    QDir(root + "/image").removeRecursively();
+}
+
 TEST_F(DeskKitTest, AToggleChipFlipsTellsAndSwellsThenSettles) {
     std::vector<bool> told;
     auto *chip = new FormToggleChip(

@@ -203,6 +203,38 @@ TEST_F(SuggestionBoxTest, ListHeightAndSelection) {
     EXPECT_EQ(box->list(), nullptr);
 }
 
+// Esc puts the open list away, which lies over the fields below, and the key goes no further.
+TEST_F(SuggestionBoxTest, EscapeClosesTheOpenList) {
+    SuggestionBoxOptions o;
+    o.label = QString::fromUtf8("نام مشتری");
+    o.options = {{QString::fromUtf8("مریم احمدی"), QString(), QVariant(1)},
+                 {QString::fromUtf8("مریم نوری"), QString(), QVariant(2)}};
+    auto *page = new QWidget(host.get());
+    auto *col = new QVBoxLayout(page);
+    auto *box = new SuggestionBox(o);
+    col->addWidget(box);
+    col->addStretch();
+    page->resize(400, 600);
+    page->show();
+    int escapes = 0;
+    struct Count : QObject {
+        int *n;
+        explicit Count(int *c) : n(c) {}
+        bool eventFilter(QObject *, QEvent *e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) ++*n;
+            return false;
+        }
+    } counter(&escapes);
+    page->installEventFilter(&counter);
+    box->field()->lineEdit()->setFocus();
+    typeText(box->field()->lineEdit(), QString::fromUtf8("مریم"));
+    ASSERT_NE(box->list(), nullptr);
+    QTest::keyClick(box->field()->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(box->list(), nullptr);
+    EXPECT_EQ(escapes, 0);
+    EXPECT_EQ(box->field()->lineEdit()->text(), QString::fromUtf8("مریم"));
+}
+
 using TogglesTest = KitTest;
 
 TEST_F(TogglesTest, DisabledSwitchIgnoresTaps) {

@@ -1,9 +1,12 @@
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 
 #include "common/widgets/app_sheet.h"
+#include "common/widgets/popup_menu.h"
 #include "common/widgets/search_dialog.h"
+#include "common/widgets/search_field.h"
 #include "kit_fixture.h"
 
 using namespace kelvaro;
@@ -293,3 +296,101 @@ TEST_F(SearchDialogTest, AwaitedDialogCompletesWithItsClosingValue) {
     QTimer::singleShot(0, d, [d] { clickAt(d->content()); });
     EXPECT_EQ(runTask(searchDialogResult(d)).toInt(), 7);
 }
+
+using StackedOverlaysTest = KitTest;
+
+// The columns of the image that hold ink other than the row's own background.
+std::pair<int, int> inkColumns(const QImage &image) {
+    const QRgb background = image.pixel(1, 1);
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+// In a right-to-left window a menu's labels stand against its right edge.
+TEST_F(StackedOverlaysTest, PopupMenuLabelsAreRightAligned) {
+    std::vector<PopupMenuItem> items;
+    for (const char *label : {"همه", "یک گزینه با متنی بسیار بلندتر"}) {
+        PopupMenuItem item;
+        item.label = QString::fromUtf8(label);
+        items.push_back(item);
+    }
+    PopupMenu *menu = showPopupMenu(host.get(), host->mapToGlobal(QPoint(600, 100)), items);
+    ASSERT_TRUE(waitOpen(menu));
+    QWidget *row = menu->row(0);
+    ASSERT_NE(row, nullptr);
+    const auto [left, right] = inkColumns(row->grab().toImage());
+    ASSERT_GE(right, 0);
+    EXPECT_GT(left, row->width() / 2) << left << ".." << right << " of " << row->width();
+}
+
+// A menu whose entry opens the next sheet or dialog is gone before that one is drawn: it is
+// neither left sliding out under it nor caught in the dialog's picture of the window.
+TEST_F(StackedOverlaysTest, AMenuClosingIntoTheNextOverlayIsGoneAtOnce) {
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog);
+        QPointer<ModalRoute> next;
+        PopupMenuItem item;
+        item.label = QString::fromUtf8("بایگانی");
+        item.onChosen = [&] {
+            if (dialog) {
+                next = showSearchDialog(SearchDialogOptions{}, host.get());
+            } else {
+                AppSheet sheet;
+                sheet.title = kSureTitle;
+                next = showAppSheet(sheet, host.get());
+            }
+        };
+        QPointer<PopupMenu> menu = showPopupMenu(host.get(), host->mapToGlobal(QPoint(600, 100)), {item});
+        ASSERT_TRUE(waitOpen(menu));
+        menu->choose(0);
+        ASSERT_TRUE(next);
+        EXPECT_TRUE(menu.isNull() || !menu->isVisible());
+        ASSERT_TRUE(waitOpen(next));
+        EXPECT_TRUE(next->isVisible());
+        next->close();
+        ASSERT_TRUE(waitUntil([&] { return next.isNull(); }));
+    }
+}
+
+using ToastStackTest = KitTest;
+
+// Two toasts in a row: the later takes the place of the earlier, so no two cards of different
+// sizes overlap into garbled text; a persistent one stays and the later one sits above it.
+TEST_F(ToastStackTest, ALaterToastTakesThePlaceOfTheEarlier) {
+    QPointer<ToastOverlay> first = showToast(QString::fromUtf8("حذف کمد ناموفق بود، دوباره تلاش کنید"), true);
+    ASSERT_TRUE(waitUntil([&] { return first && first->bottomOffset() == 50; }));
+    QPointer<ToastOverlay> second = showToast(QString::fromUtf8("خطا"));
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return second && second->bottomOffset() == 50; }));
+    EXPECT_TRUE(second->isVisible());
+
+    QPointer<ToastOverlay> persistent = showToast(QString::fromUtf8("در حال دریافت نسخه جدید ..."), false, true);
+    ASSERT_TRUE(waitUntil([&] { return persistent && persistent->bottomOffset() == 50; }));
+    QPointer<ToastOverlay> third = showToast(QString::fromUtf8("ذخیره شد"));
+    ASSERT_TRUE(waitUntil([&] { return third && third->bottomOffset() == 50; }));
+    EXPECT_TRUE(persistent->isVisible());
+    EXPECT_FALSE(third->geometry().intersects(persistent->geometry()));
+}
+
+// The several-line field of a text dialog (a task's completion note) is written from the right
+// edge, as its one-line form and the rest of the dialog.
+TEST_F(StackedOverlaysTest, ASeveralLineFieldStartsAtTheRightEdge) {
+    SearchField field(QString::fromUtf8("توضیحات"), {}, QString::fromUtf8("انجام شد"));
+    field.maxLines = 5;
+    SearchDialog *dialog = field.show(host.get());
+    ASSERT_TRUE(waitOpen(dialog));
+    auto *editor = qobject_cast<QPlainTextEdit *>(searchFieldEditor(dialog));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_GT(editor->cursorRect().center().x(), editor->viewport()->width() / 2);
+    editor->setPlainText(QStringLiteral("ok"));
+    editor->moveCursor(QTextCursor::End);
+    EXPECT_GT(editor->cursorRect().center().x(), editor->viewport()->width() / 2);
+}
+

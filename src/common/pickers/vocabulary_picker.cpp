@@ -145,6 +145,15 @@ VocabularyPickerView::VocabularyPickerView(std::shared_ptr<VocabularyPicker> pic
     refresh();
 }
 
+void VocabularyPickerView::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // The picker opens ready for typing: the first time it is on screen (its dialog's panel
+    // shows once the entry transition is over) the keys go to its search field.
+    if (focused_) return;
+    focused_ = true;
+    search_->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
 void VocabularyPickerView::onAdd() {
     if (picker_->saving) return;
     if (!picker_->createMode) {

@@ -105,6 +105,9 @@ public:
     // The plus / check button.
     void onAdd();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void rebuildRows();
 
@@ -119,6 +122,7 @@ private:
     AppButton *submit_ = nullptr;
     std::vector<std::pair<std::int64_t, QWidget *>> rows_;
     std::vector<std::pair<std::int64_t, AppCheckBox *>> boxes_;
+    bool focused_ = false;
 };
 
 // Open the picker over the context's window and return at once; the caller hears only

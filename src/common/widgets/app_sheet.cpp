@@ -1,5 +1,6 @@
 #include "common/widgets/app_sheet.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,8 +36,21 @@ void SheetRoute::setContent(QWidget *content) {
     content_ = content;
     if (content) {
         panel()->layout()->addWidget(content);
+        // Measured with its style sheets and fonts applied, and again whenever it changes size
+        // (a tab of the contacts sheet, a font that arrives late): the sheet is as tall as its
+        // content and nothing of it is cut off at the foot.
+        content->ensurePolished();
+        panel()->installEventFilter(this);
     }
     relayout();
+}
+
+bool SheetRoute::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == panel() && event->type() == QEvent::LayoutRequest && !isClosing()) {
+        const QRect wanted = panelRect();
+        if (wanted != panel()->geometry()) panel()->setGeometry(wanted);
+    }
+    return ModalRoute::eventFilter(watched, event);
 }
 
 QRect SheetRoute::panelRect() const {
@@ -47,6 +61,10 @@ QRect SheetRoute::panelRect() const {
     int h = l ? l->totalHeightForWidth(w) : 0;
     if (h < 0 && l) {
         h = l->totalSizeHint().height();
+    }
+    // Never shorter than what the content cannot do without (a fixed tab bar at its foot).
+    if (l) {
+        h = std::max(h, l->totalMinimumSize().height());
     }
     h = std::clamp(h, 0, std::max(0, hostH));
     return QRect((hostW - w) / 2, hostH - h, w, h);

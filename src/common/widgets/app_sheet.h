@@ -35,6 +35,7 @@ public:
 protected:
     QRect panelRect() const override;
     void paintTransition(QPainter &painter, const QPixmap &snapshot, double progress) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QColor background_;

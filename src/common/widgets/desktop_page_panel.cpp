@@ -1,5 +1,6 @@
 #include "common/widgets/desktop_page_panel.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QEasingCurve>
 #include <QPainter>
@@ -16,6 +17,12 @@ namespace {
 
 bool isDesk(const QString &id) {
     return id == QLatin1String(kDesktopPageName);
+}
+
+// Where a label is kept: the navigator's depth (a page may rewrite its own location while it
+// stands), else the location.
+QString labelKey(const DesktopPageRoute &r, const QString &location) {
+    return r.readDepth ? QStringLiteral("#") + QString::number(r.readDepth()) : location;
 }
 
 }  // namespace
@@ -95,6 +102,7 @@ QString DesktopPagePanel::addDesktopPage(const QString &location, const QMap<QSt
     r.kind = kind;
     r.initialLocation = target;
     r.currentLocation = target;
+    r.labels[target] = DesktopPageLabel{title, iconKey, kind};
     routes_[id] = std::move(r);
     pages_.activeName = id;
     currentTab_ = id;
@@ -115,6 +123,7 @@ void DesktopPagePanel::updateDesktopPage(const QString &id, const QString &title
         r.currentLocation = r.readLocation();
         r.isOnInitialPage = r.currentLocation == r.initialLocation;
     }
+    r.labels[labelKey(r, r.currentLocation)] = DesktopPageLabel{title, iconKey, kind};
     notify();
 }
 
@@ -199,8 +208,35 @@ void DesktopPagePanel::recordLocation(const QString &id, const QString &location
     const DesktopTab *t = findTab(id);
     if (!t || t->frozen) return;
     DesktopPageRoute &r = routes_[id];
+    const QString before = labelKey(r, r.currentLocation);
+    const bool moved = r.currentLocation != location;
     r.currentLocation = location;
     r.isOnInitialPage = location == r.initialLocation;
+    const QString key = labelKey(r, location);
+    if (r.readDepth) {
+        // Pages that left the navigator take their labels along.
+        const int depth = r.readDepth();
+        for (auto it = r.labels.begin(); it != r.labels.end();)
+            it = it->first.startsWith(QLatin1Char('#')) && it->first.mid(1).toInt() > depth ? r.labels.erase(it) : std::next(it);
+    }
+    // The label the page opened with was kept by its location before its navigator was there.
+    if (r.readDepth && !r.labels.count(key)) {
+        auto opened = r.labels.find(location);
+        if (opened != r.labels.end()) {
+            r.labels[key] = opened->second;
+            r.labels.erase(opened);
+        }
+    }
+    if (!moved && key == before) return;
+    auto label = r.labels.find(key);
+    if (label == r.labels.end()) return;
+    DesktopTab *page = findTab(id);
+    if (page->title == label->second.title && page->iconName == label->second.iconKey && r.kind == label->second.kind)
+        return;
+    page->title = label->second.title;
+    page->iconName = label->second.iconKey;
+    r.kind = label->second.kind;
+    notify();
 }
 
 // ---- DesktopTabHost ----
@@ -365,6 +401,24 @@ void DesktopShell::rebuild() {
     taskbarSlot_->raise();
     taskbarSlot_->setShown(panel_.taskbarVisible());
     placeHosts();
+    followFocus(active);
+}
+
+void DesktopShell::followFocus(const QString &active) {
+    // Keys go to the page in front: when another page comes in front, the focus moves into it
+    // (back to the control it had there), unless it already stands inside it.
+    if (active == focusedPage_) return;
+    DesktopTabHost *h = host(active);
+    if (h == nullptr) h = host(QString::fromLatin1(kDesktopPageName));
+    if (h == nullptr) return;
+    focusedPage_ = active;
+    QWidget *focused = QApplication::focusWidget();
+    if (focused != nullptr && (focused == h || h->isAncestorOf(focused))) return;
+    // A control outside the shell (a sheet or dialog over the window) keeps the keys.
+    if (focused != nullptr && !isAncestorOf(focused)) return;
+    QWidget *last = h->focusWidget();
+    QWidget *target = last != nullptr && last->isVisibleTo(h) ? last : h;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {

@@ -35,6 +35,13 @@ inline const QString kDesktopPageTitle = QStringLiteral("دسکتاپ");
 inline const QString kDesktopPageKind = QStringLiteral("Desktop");
 inline const QString kDesktopInitialLocation = QStringLiteral("/main");
 
+// A page button's caption and illustration.
+struct DesktopPageLabel {
+    QString title;
+    QString iconKey;
+    QString kind;
+};
+
 // What a page carries beyond its DesktopTab.
 struct DesktopPageRoute {
     QString kind;
@@ -45,8 +52,14 @@ struct DesktopPageRoute {
     std::function<bool()> canGoBack;
     std::function<void()> goBack;
     std::function<QString()> readLocation;
+    // How many pages its navigator holds; unset: labels go by location alone.
+    std::function<int()> readDepth;
     // Removes the listener on the page's navigator; cleared once run.
     std::function<void()> detach;
+    // The label the page's button had at each page of its navigator (by depth where the
+    // navigator tells it, else by location): going back shows that page's label again (a print
+    // page's caption does not outlive it).
+    std::map<QString, DesktopPageLabel> labels;
 };
 
 class DesktopPagePanel : public QObject {
@@ -91,7 +104,8 @@ public:
     // Asked before every system back; true when the system may go back.
     bool handleBackPress();
 
-    // The page's navigator moved: its current location and whether it stands at its start.
+    // The page's navigator moved: its current location and whether it stands at its start; a
+    // location the page had a label at brings that label back.
     void recordLocation(const QString &id, const QString &location);
 
 signals:
@@ -198,11 +212,13 @@ protected:
 private:
     void rebuild();
     void placeHosts();
+    void followFocus(const QString &active);
 
     DesktopPagePanel &panel_;
     DesktopPageFactory factory_;
     std::map<QString, QPointer<DesktopTabHost>> hosts_;
     TaskbarSlideIn *taskbarSlot_;
+    QString focusedPage_;
 };
 
 }  // namespace kelvaro

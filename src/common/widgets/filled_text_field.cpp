@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -215,6 +216,15 @@ void SuggestionBox::setOptions(std::vector<SuggestionOption> options) {
 }
 
 bool SuggestionBox::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == field_->lineEdit() && event->type() == QEvent::KeyPress && list_) {
+        // Esc puts the list away (it lies over the fields below) and goes no further: the page
+        // is not left with it.
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            closeList();
+            event->accept();
+            return true;
+        }
+    }
     if (watched == field_->lineEdit() && event->type() == QEvent::FocusOut) {
         // A click on the list takes the focus too: close a moment later so the click lands.
         QMetaObject::invokeMethod(

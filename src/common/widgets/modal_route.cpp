@@ -33,9 +33,22 @@ ModalRoute::ModalRoute(QWidget *host, int enterMs, int exitMs)
         update();
     });
     if (host) {
+        // A route still sliding out anywhere in the window (the menu whose entry opens this one)
+        // is gone before this one is drawn or takes its picture of the window: it never shows
+        // under the next.
+        for (ModalRoute *other : host->window()->findChildren<ModalRoute *>()) {
+            if (other != this && other->closing_) other->finishNow();
+        }
         host->installEventFilter(this);
         setGeometry(host->rect());
     }
+}
+
+void ModalRoute::finishNow() {
+    anim_->stop();
+    progress_ = 0;
+    hide();
+    deleteLater();
 }
 
 void ModalRoute::open() {

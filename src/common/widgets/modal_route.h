@@ -49,6 +49,8 @@ protected:
 
 private:
     void animateTo(double target, int ms);
+    // Ends the exit transition at once.
+    void finishNow();
     void takeSnapshot();
 
     QPointer<QWidget> host_;

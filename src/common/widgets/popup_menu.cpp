@@ -84,10 +84,14 @@ protected:
         }
         p.setPen(AppColors::text);
         p.setFont(rowFont());
-        const QRectF label = rtl ? QRectF(kSidePadding, 0, icon.left() - kIconGap - kSidePadding, height())
-                                 : QRectF(icon.right() + kIconGap, 0, width() - icon.right() - kIconGap - kSidePadding,
-                                          height());
-        QTextOption option((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        // Without an icon the label takes the icon's place too.
+        const bool iconed = item_.icon != AppIcon::none;
+        const QRectF label = !iconed ? QRectF(kSidePadding, 0, width() - 2 * kSidePadding, height())
+                             : rtl   ? QRectF(kSidePadding, 0, icon.left() - kIconGap - kSidePadding, height())
+                                     : QRectF(icon.right() + kIconGap, 0,
+                                              width() - icon.right() - kIconGap - kSidePadding, height());
+        // Absolute: with a right-to-left text direction a plain AlignRight means the left edge.
+        QTextOption option((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
         option.setTextDirection(layoutDirection());
         option.setWrapMode(QTextOption::NoWrap);
         p.drawText(label, item_.label, option);

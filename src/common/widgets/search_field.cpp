@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -99,6 +101,13 @@ SearchDialog *SearchField::show(QWidget *context) const {
             auto *multi = new QPlainTextEdit;
             multi->setFont(font);
             multi->setStyleSheet(fieldStyle("QPlainTextEdit"));
+            // Written from the right edge, as the one-line field and the rest of the dialog: an
+            // empty paragraph would otherwise start at the left.
+            QTextOption direction = multi->document()->defaultTextOption();
+            direction.setTextDirection(Qt::RightToLeft);
+            direction.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+            multi->document()->setDefaultTextOption(direction);
+            multi->setLayoutDirection(Qt::RightToLeft);
             multi->setPlainText(field.startingText.value_or(QString()));
             const int lineHeight = QFontMetrics(font).lineSpacing();
             const int most = std::max(1, field.maxLines);

@@ -103,6 +103,17 @@ bool ToastOverlay::showOn(QWidget *host) {
     closing_ = false;
     offset_ = -90;
     atTop_ = toastsAtTopIn(host);
+    // A card of another size under this one would show through around it as garbled text:
+    // the toasts before it at the same edge give way at once. A persistent one stays, and
+    // this one sits above it.
+    for (ToastOverlay *earlier : host->findChildren<ToastOverlay *>(Qt::FindDirectChildrenOnly)) {
+        if (earlier == this || earlier->atTop_ != atTop_ || earlier->closing_ || earlier->isHidden()) continue;
+        if (earlier->persistent_) {
+            lift_ += earlier->height() + 10;
+            continue;
+        }
+        earlier->leaveAtOnce();
+    }
     setParent(host);
     place();
     show();
@@ -116,6 +127,13 @@ bool ToastOverlay::showOn(QWidget *host) {
         QTimer::singleShot(500, this, [this] { countdownStep(); });
     }
     return true;
+}
+
+void ToastOverlay::leaveAtOnce() {
+    closing_ = true;
+    slide_->stop();
+    hide();
+    QTimer::singleShot(200, this, [this] { deleteLater(); });
 }
 
 void ToastOverlay::startSlide(double target, bool entering) {
@@ -155,7 +173,8 @@ void ToastOverlay::place() {
     // Right to left: the icon at the right edge of the row, the text to its left.
     label_->setGeometry(kPadding, kPadding + (h - 2 * kPadding - textHeight) / 2, textWidth, textHeight);
     const int x = hostSize_.width() - 20 - w;
-    const int y = atTop_ ? int(std::lround(offset_)) : int(std::lround(hostSize_.height() - offset_ - h));
+    const double offset = offset_ + (started_ && !closing_ ? lift_ : 0);
+    const int y = atTop_ ? int(std::lround(offset)) : int(std::lround(hostSize_.height() - offset - h));
     move(x, y);
     update();
 }

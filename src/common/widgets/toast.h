@@ -47,6 +47,8 @@ protected:
 
 private:
     void startSlide(double target, bool entering);
+    // Gone without sliding: a later toast takes its place.
+    void leaveAtOnce();
     void countdownStep();
     void place();
     double targetOffset() const;
@@ -60,6 +62,8 @@ private:
     bool closing_ = false;
     bool atTop_ = false;
     double offset_ = -90;
+    // Above the persistent toasts already at its edge.
+    int lift_ = 0;
     AppText *label_ = nullptr;
     QVariantAnimation *slide_;
 };

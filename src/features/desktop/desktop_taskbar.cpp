@@ -5,11 +5,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QValidator>
+#include <QWheelEvent>
 #include <cmath>
+
+#include "common/digits.h"
 
 #include "common/color_utils.h"
 #include "common/preferences.h"
@@ -75,6 +78,38 @@ void paintKeyIcon(QPainter &p, const QString &key, const QRectF &box, const QCol
     }
     paintFontIcon(p, name, box, colour);
 }
+
+// Mode "کد": file codes are ASCII digits; a Persian or Arabic-Indic keyboard's digits are
+// taken as the same digits, anything else is dropped.
+class CodeDigitsValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override {
+        input = toAsciiDigits(input);
+        for (const QChar c : input)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return Invalid;
+        return Acceptable;
+    }
+};
+
+// The page row scrolls sideways under the wheel as well: the strip has no vertical room.
+class PageRowScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override {
+        const QPoint delta = event->angleDelta();
+        const int step = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+        QScrollBar *bar = horizontalScrollBar();
+        if (bar->maximum() <= 0 || step == 0) {
+            event->ignore();
+            return;
+        }
+        bar->setValue(bar->value() - step * kPagePitch / 120);
+        event->accept();
+    }
+};
 
 class ShortcutButton : public Tappable {
 public:
@@ -184,8 +219,11 @@ QString taskbarIconName(const QString &key) {
         {QStringLiteral("districts"), QStringLiteral("map")},
         {QStringLiteral("draftFiles"), QStringLiteral("notebook-edit")},
         {QStringLiteral("report"), QStringLiteral("file-chart")},
-        // The Material Icons glyphs of these keys (U+E5C9, U+E314, U+E043) in the installed font.
-        {QStringLiteral("sms"), QStringLiteral("close-circle")},
+        // The send-to page of a file.
+        {QStringLiteral("send"), QStringLiteral("file-send")},
+        // The Material Icons glyphs of these keys (U+E314, U+E043) in the installed font.
+        // The SMS panel's tab shows a message: the cross of U+E5C9 read as a close button.
+        {QStringLiteral("sms"), QStringLiteral("message-processing")},
         {QStringLiteral("oldFiles"), QStringLiteral("chevron-left")},
         {QStringLiteral("profile"), QStringLiteral("account-circle")},
     };
@@ -339,6 +377,8 @@ DesktopTaskbar::DesktopTaskbar(DesktopPagePanel &panel, TaskbarOptions options, 
     field_->setFixedSize(130, 33);
     field_->setPlaceholderText(QStringLiteral("جستجوی سریع..."));
     field_->setLayoutDirection(Qt::RightToLeft);
+    // A code or a latin word starts at the right edge too, where the hint stands.
+    field_->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     field_->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(255,255,255,40); color: white; border: none;"
                                          " border-radius: 8px; padding: 0 8px; }"));
     QPalette fp = field_->palette();
@@ -347,11 +387,14 @@ DesktopTaskbar::DesktopTaskbar(DesktopPagePanel &panel, TaskbarOptions options, 
     fp.setColor(QPalette::PlaceholderText, hint);
     field_->setPalette(fp);
     connect(field_, &QLineEdit::returnPressed, this, [this] { submitSearch(); });
+    // Keys reach the field only when the user clicks into it: focus leaving a closed popup or
+    // a hidden control never falls onto it, and while the strip is slid away it takes none.
+    field_->setFocusPolicy(Qt::NoFocus);
     row->addSpacing(4);
     row->addWidget(field_);
     row->addSpacing(8);
 
-    pageScroll_ = new QScrollArea(this);
+    pageScroll_ = new PageRowScroll(this);
     pageScroll_->setObjectName(QStringLiteral("taskbarPages"));
     pageScroll_->setFrameShape(QFrame::NoFrame);
     pageScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -371,11 +414,25 @@ DesktopTaskbar::DesktopTaskbar(DesktopPagePanel &panel, TaskbarOptions options, 
     row->addWidget(pageScroll_, 1);
 
     connect(&panel_, &DesktopPagePanel::changed, this, [this] {
+        followVisibility();
         rebuildShortcuts();
         rebuildPageButtons();
     });
+    followVisibility();
     rebuildShortcuts();
     rebuildPageButtons();
+}
+
+void DesktopTaskbar::followVisibility() {
+    const bool shown = panel_.taskbarVisible();
+    if (shown == shown_) return;
+    shown_ = shown;
+    field_->setFocusPolicy(shown ? Qt::ClickFocus : Qt::NoFocus);
+    if (shown) return;
+    // Slid away at sign-out or reset: the next account starts with a clean search.
+    if (field_->hasFocus()) field_->clearFocus();
+    field_->clear();
+    setSearchMode(kSearchModeAll);
 }
 
 void DesktopTaskbar::setSearchMode(const QString &mode) {
@@ -384,10 +441,14 @@ void DesktopTaskbar::setSearchMode(const QString &mode) {
     static_cast<ModeBox *>(modeBox_)->mode = mode;
     modeBox_->update();
     if (mode == kSearchModeCode) {
-        field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field_));
+        field_->setText(toAsciiDigits(field_->text()));
+        field_->setValidator(new CodeDigitsValidator(field_));
         field_->setInputMethodHints(Qt::ImhDigitsOnly);
     } else {
-        field_->setValidator(nullptr);
+        if (const QValidator *old = field_->validator()) {
+            field_->setValidator(nullptr);
+            delete old;
+        }
         field_->setInputMethodHints(Qt::ImhNone);
     }
 }
@@ -450,6 +511,11 @@ void DesktopTaskbar::rebuildShortcuts() {
 }
 
 void DesktopTaskbar::openShortcut(const QString &iconKey) {
+    // A page takes a moment to build; the clicks that arrive meanwhile, or a double click, are
+    // the same request and do not stack a second page over the first.
+    if (iconKey == lastShortcut_ && shortcutOpened_.isValid() &&
+        shortcutOpened_.elapsed() < QApplication::doubleClickInterval())
+        return;
     // The rights are read again: they may have changed since the strip was built.
     const sync::AccountScope scope = accountScope();
     const auto query = [](const QString &json) { return QMap<QString, QString>{{QStringLiteral("query"), json}}; };
@@ -459,17 +525,17 @@ void DesktopTaskbar::openShortcut(const QString &iconKey) {
             return;
         }
         const bool offer = iconKey == QLatin1String("notePlus");
-        openPage(offer ? QStringLiteral("فایل ملکی") : QStringLiteral("فایل متقاضی"), QStringLiteral("file"), kIconKind,
-                 iconKey, query(fileEditorQuery(offer ? 0 : 1)));
+        openShortcutPage(offer ? QStringLiteral("فایل ملکی") : QStringLiteral("فایل متقاضی"), QStringLiteral("file"),
+                         iconKey, query(fileEditorQuery(offer ? 0 : 1)));
     } else if (iconKey == QLatin1String("wardrobe")) {
         if (!sync::isManagerLevel(scope)) return;
-        openPage(QStringLiteral("کمد جدید"), QStringLiteral("shelves"), kIconKind, iconKey, query(QStringLiteral("{}")));
+        openShortcutPage(QStringLiteral("کمد جدید"), QStringLiteral("shelves"), iconKey, query(QStringLiteral("{}")));
     } else if (iconKey == QLatin1String("filter")) {
         if (!sync::canAdvancedSearch(scope)) return;
-        openPage(QStringLiteral("فیلتر"), QStringLiteral("filter"), kIconKind, iconKey,
-                 sync::fileFilterQuery(sync::advancedSearchArgs()));
+        openShortcutPage(QStringLiteral("فیلتر"), QStringLiteral("filter"), iconKey,
+                         sync::fileFilterQuery(sync::advancedSearchArgs()));
     } else if (iconKey == QLatin1String("map")) {
-        openPage(QStringLiteral("نقشه"), QStringLiteral("map"), kIconKind, iconKey, query(QStringLiteral("{}")));
+        openShortcutPage(QStringLiteral("نقشه"), QStringLiteral("map"), iconKey, query(QStringLiteral("{}")));
     }
     rebuildShortcuts();
 }
@@ -478,6 +544,14 @@ void DesktopTaskbar::openPage(const QString &title, const QString &route, const 
                               const QMap<QString, QString> &query) {
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
     panel_.addDesktopPage(QLatin1Char('/') + route, query, iconKey, kind, title, route);
+}
+
+void DesktopTaskbar::openShortcutPage(const QString &title, const QString &route, const QString &iconKey,
+                                      const QMap<QString, QString> &query) {
+    openPage(title, route, kIconKind, iconKey, query);
+    // Counted from when the page stands built.
+    lastShortcut_ = iconKey;
+    shortcutOpened_.start();
 }
 
 void DesktopTaskbar::openModeMenu() {
@@ -544,6 +618,12 @@ void DesktopTaskbar::rebuildPageButtons() {
         b->move(slot * kPagePitch + kPageButtonSpacing, 0);
     }
     pageRow_->resize(std::max<int>(int(ids.size()) * kPagePitch, 1), kTaskbarHeight);
+    // A page that comes in front is brought into the row's view; the user's own scrolling
+    // stays otherwise.
+    if (active != shownActive_) {
+        shownActive_ = active;
+        if (TaskbarTabButton *b = pageButton(active)) pageScroll_->ensureWidgetVisible(b, kPageButtonSpacing, 0);
+    }
 }
 
 void DesktopTaskbar::pressPage(const QString &id) {

@@ -8,6 +8,7 @@
 //   shell->taskbarSlot()->setTaskbar(taskbar);
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVariantAnimation>
@@ -153,6 +154,10 @@ private:
     void openShortcut(const QString &iconKey);
     void openPage(const QString &title, const QString &route, const QString &kind, const QString &iconKey,
                   const QMap<QString, QString> &query);
+    void openShortcutPage(const QString &title, const QString &route, const QString &iconKey,
+                          const QMap<QString, QString> &query);
+    // The field takes clicks only while the strip is shown; hiding it clears the search.
+    void followVisibility();
     void openModeMenu();
 
     DesktopPagePanel &panel_;
@@ -168,6 +173,11 @@ private:
     QScrollArea *pageScroll_;
     QWidget *pageRow_;
     std::map<QString, QPointer<TaskbarTabButton>> buttons_;
+    QString shownActive_;
+    bool shown_ = false;
+    // The shortcut that opened a page last, and since when that page stands.
+    QString lastShortcut_;
+    QElapsedTimer shortcutOpened_;
     // The drag on the strip: where it started and its recent points (x, time).
     bool dragging_ = false;
     bool pressedOnStrip_ = false;

@@ -22,6 +22,25 @@ bool isOfferTrade(std::int64_t t) {
     return (t >= 1 && t <= 4) || (t >= 9 && t <= 12);
 }
 
+// The toolbar's buttons show only icons: their names come up under the pointer.
+QString actionName(ToolbarAction action) {
+    switch (action) {
+        case ToolbarAction::edit:
+            return QStringLiteral("ویرایش فایل");
+        case ToolbarAction::notes:
+            return QStringLiteral("یادداشت ها");
+        case ToolbarAction::contacts:
+            return QStringLiteral("اطلاعات تماس");
+        case ToolbarAction::related:
+            return QStringLiteral("فایل های مرتبط");
+        case ToolbarAction::share:
+            return QStringLiteral("اشتراک گذاری");
+        case ToolbarAction::print:
+            break;
+    }
+    return QStringLiteral("چاپ");
+}
+
 QString iconName(AppIcon icon) {
     return icon == AppIcon::clipboardAccount ? QStringLiteral("clipboardAccount") : QStringLiteral("attachment");
 }
@@ -90,6 +109,7 @@ FileDetailsToolbar::FileDetailsToolbar(std::function<void(ToolbarAction)> onActi
             if (onAction) onAction(a);
         });
         b->setCursor(Qt::PointingHandCursor);
+        b->setToolTip(actionName(a));
         b->setMinimumSize(0, 0);
         b->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         buttons_.push_back(b);
@@ -106,6 +126,7 @@ void FileDetailsToolbar::setRelatedIcon(AppIcon icon) {
     auto onTap = old->onTap;
     auto *b = new ChromeIconButton(icon, 25, AppColors::iconColor, onTap);
     b->setCursor(Qt::PointingHandCursor);
+    b->setToolTip(old->toolTip());
     b->setMinimumSize(0, 0);
         b->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     row->insertWidget(at, b, 1);

@@ -108,6 +108,33 @@ QString fileIdBodyText(const db::File &file) {
 
 // ---- FileActionBar ----
 
+namespace {
+
+// The bar shows only icons: their names come up under the pointer.
+QString actionName(const FileActionBarEntry &e) {
+    switch (e.kind) {
+        case FileActionKind::pin:
+            return e.icon == AppIcon::pinOff ? QStringLiteral("برداشتن سنجاق") : QStringLiteral("سنجاق");
+        case FileActionKind::bin:
+            return QStringLiteral("حذف");
+        case FileActionKind::archive:
+            return QStringLiteral("بایگانی");
+        case FileActionKind::hashtags:
+            return QStringLiteral("برچسب");
+        case FileActionKind::send:
+            return QStringLiteral("ارسال فایل");
+        case FileActionKind::story:
+            return QStringLiteral("استوری اینستاگرام");
+        case FileActionKind::restore:
+            return QStringLiteral("بازیابی فایل");
+        case FileActionKind::deleteForever:
+            break;
+    }
+    return QStringLiteral("حذف برای همیشه");
+}
+
+}  // namespace
+
 FileActionBar::FileActionBar(std::vector<FileActionBarEntry> entries, std::function<void(FileActionKind)> onTap,
                              QWidget *parent)
     : QWidget(parent), entries_(std::move(entries)) {
@@ -121,6 +148,7 @@ FileActionBar::FileActionBar(std::vector<FileActionBarEntry> entries, std::funct
             if (onTap) onTap(kind);
         });
         button->setCursor(Qt::PointingHandCursor);
+        button->setToolTip(actionName(e));
         button->setMinimumSize(0, 0);
         button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         buttons_.push_back(button);
@@ -421,7 +449,8 @@ void FilePageCard::openRoute(const QString &route, bool forSend) {
     if (inDesktopMode()) {
         const QString title =
             (forSend ? QStringLiteral("ارسال فایل ") : QStringLiteral("قالب استوری فایل ")) + QString::number(file.autoCode);
-        labelHostTabAfterFrame(this, title, QStringLiteral("instagram"), QStringLiteral("icon"));
+        labelHostTabAfterFrame(this, title, forSend ? QStringLiteral("send") : QStringLiteral("instagram"),
+                               QStringLiteral("icon"));
     }
     openPage(this, route, PageQuery{{QStringLiteral("query"), fileIdBodyText(file)}}, std::move(callbacks));
 }

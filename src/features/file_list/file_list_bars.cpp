@@ -157,6 +157,16 @@ FileListAppBar::FileListAppBar(const FileListBarActions &actions, QWidget *paren
     row->addWidget(bin, 1);
     buttons_[QStringLiteral("bin")] = bin;
     icons_[QStringLiteral("bin")] = binIcon;
+    // Icons only: their names come up under the pointer.
+    const std::vector<std::pair<QString, QString>> names{
+        {QStringLiteral("search"), QStringLiteral("جستجو")},
+        {QStringLiteral("pin"), QStringLiteral("فایل های سنجاق شده")},
+        {QStringLiteral("filter"), QStringLiteral("فیلتر")},
+        {QStringLiteral("sort"), QStringLiteral("مرتب سازی")},
+        {QStringLiteral("private"), QStringLiteral("فایل های شخصی")},
+        {QStringLiteral("bin"), QStringLiteral("سطل بازیافت")},
+    };
+    for (const auto &[name, title] : names) buttons_[name]->setToolTip(title);
 }
 
 void FileListAppBar::showState(const FileListState &s) {

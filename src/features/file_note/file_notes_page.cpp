@@ -154,7 +154,15 @@ void FileSidePanel::paintEvent(QPaintEvent *) {
     p.fillRect(QRect(0, 0, width(), 50), sidePanelHeaderColour(label_));
     const QRectF ribbon((width() - 160) / 2.0, 0, 160, 42.5);
     const QPixmap picture = labelRibbonImage(label_);
-    if (!picture.isNull()) p.drawPixmap(ribbon, picture, QRectF(picture.rect()));
+    if (!picture.isNull()) {
+        p.drawPixmap(ribbon, picture, QRectF(picture.rect()));
+    } else {
+        // Without the ribbon's picture the white code would stand on the pale header: it gets
+        // a ribbon of the label's own strong colour, as on the details page.
+        QPainterPath shape;
+        shape.addRoundedRect(ribbon.adjusted(10, 0, -10, -6), 8, 8);
+        p.fillPath(shape, labelDotColor(label_));
+    }
     p.setPen(Qt::white);
     p.setFont(appFont(20));
     p.drawText(ribbon, Qt::AlignCenter, code_);
@@ -270,17 +278,7 @@ int FileNotesPage::paletteTop() const {
 }
 
 void FileNotesPage::goBack() {
-    const auto &file = holder_->state().file;
-    auto *host = qobject_cast<DesktopTabHost *>(panelScopeOf(this));
-    if (file && host && inDesktopMode() && host->name() != QLatin1String(kDesktopPageName)) {
-        // The page is gone after the next frame; the pane that hosted it is not.
-        QPointer<DesktopTabHost> guard(host);
-        const QString title = QString::number(file->file.autoCode);
-        const QString icon = QString::number(file->file.label);
-        QTimer::singleShot(0, host, [guard, title, icon] {
-            if (guard) labelHostTab(guard->panel(), guard->name(), title, icon, QStringLiteral("file"));
-        });
-    }
+    // The desktop page's button takes back the label it had where the notes were opened from.
     closeHostingPage(this);
 }
 

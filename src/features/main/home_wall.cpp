@@ -929,6 +929,10 @@ void CabinetSlotView::closeMenu() {
 
 void CabinetSlotView::runAction(int action) {
     closeMenu();
+    // The entry opens a sheet, a dialog or a page next: the menu is out of sight before that one
+    // is drawn (or takes its picture of the window), not sliding away beneath it.
+    slide_->stop();
+    placePanel(false);
     HomeController *holder = wall_->holder();
     if (holder == nullptr) return;
     switch (action) {

@@ -99,7 +99,7 @@ void BinderChoiceTile::paintEvent(QPaintEvent *) {
         const double w = width();
         const double h = height();
         const QRectF box(w * 0.15, h * 0.2, w * 0.7, h * (1 - 0.2 - 0.41));
-        const QFont font = appFont(w * 0.11, true, QStringLiteral("IranBakh"));
+        const QFont font = appFont(binderTextSize(w, 0.11), true, QStringLiteral("IranBakh"));
         p.setPen(QColor(0x21, 0x21, 0x21));
         if (sync::binderHasName(k)) {
             drawLines(p, *k.name, font, box, 6);

@@ -96,11 +96,17 @@ bool BinderTile::drawn() const {
     return kind_ == BinderTileKind::cabinet || kitStyle().largeFileItems.value_or(false);
 }
 
+double binderTextSize(double width, double factor) {
+    // A tile too narrow for the least size keeps a fifth of its width, so a word still fits.
+    return std::max(std::min(kMinBinderTextPx, width * 0.2), width * factor);
+}
+
 double BinderTile::textSize() const {
     const double w = width() > 0 ? width() : inputs_.width;
-    if (kind_ == BinderTileKind::cabinet) return w * 0.21;
-    if (kind_ == BinderTileKind::wall) return w * (kitStyle().largeFileItems.value_or(false) ? 0.21 : 0.12);
-    return w * 0.11;
+    if (kind_ == BinderTileKind::cabinet) return binderTextSize(w, 0.21);
+    if (kind_ == BinderTileKind::wall)
+        return binderTextSize(w, kitStyle().largeFileItems.value_or(false) ? 0.21 : 0.12);
+    return binderTextSize(w, 0.11);
 }
 
 QString BinderTile::fileListTitle() const {
@@ -172,7 +178,6 @@ void BinderTile::openFileList() {
     const QString title = fileListTitle();
     const QString colour = QString::number(inputs_.item.kelvaro.color);
     if (kind_ == BinderTileKind::wall) {
-        relabelHostingPage(this, title, colour, QStringLiteral("kelvaro"));
         QPointer<BindersController> holder = inputs_.holder;
         const db::Id id = inputs_.item.kelvaro.id;
         QPointer<BinderTile> self(this);
@@ -185,6 +190,9 @@ void BinderTile::openFileList() {
                                                           QStringLiteral("wardrobe"), QStringLiteral("icon"));
                                    holder->add(BinderCountsRefreshRequested{id});
                                }});
+        // Labelled once the list stands in the page, so the label is the list's and going
+        // back shows the cabinet's again.
+        relabelHostingPage(this, title, colour, QStringLiteral("kelvaro"));
         return;
     }
     if (inDesktopMode()) {

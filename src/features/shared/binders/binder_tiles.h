@@ -21,6 +21,12 @@ class BindersController;
 // "kelvaro/img_kelvaro_" with the colour in two digits; 01 for an index outside 1 to 48.
 QString binderImageAsset(std::int64_t colour);
 
+// Binder captions stay readable on the small tiles of the desk's cabinet cards.
+inline constexpr double kMinBinderTextPx = 8;
+// The text size of a tile: its width times the factor, never below kMinBinderTextPx where a
+// fifth of the width holds it.
+double binderTextSize(double width, double factor);
+
 enum class BinderTileKind { cabinet, wall, choice };
 // The picture a tile shows for the binder (a broken binder's on any tile).
 QString binderTilePicture(const db::Kelvaro &binder, BinderTileKind kind);
@@ -62,6 +68,7 @@ public:
     QString picture() const { return binderTilePicture(inputs_.item.kelvaro, kind_); }
     // The title a binder's file list opens with: its name, else its kind and caption.
     QString fileListTitle() const;
+    // The tile's share of its width (binderTextSize).
     double textSize() const;
     // Whether the drawn binder stands in for the picture file.
     bool drawn() const;
