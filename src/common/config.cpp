@@ -60,9 +60,10 @@ QString siteAddress() {
     return text;
 }
 
-std::chrono::milliseconds requestTimeout() {
-    constexpr std::chrono::milliseconds fallback{30000};
-    const QString name = QStringLiteral("requestTimeout");
+namespace {
+
+// A setting in seconds, as milliseconds; what is no sensible number gives the fallback.
+std::chrono::milliseconds secondsSetting(const QString &name, std::chrono::milliseconds fallback) {
     const QString text = settingValue(name, QString());
     if (text.isEmpty()) return fallback;
     bool ok = false;
@@ -74,6 +75,16 @@ std::chrono::milliseconds requestTimeout() {
         return fallback;
     }
     return std::chrono::milliseconds(std::llround(seconds * 1000));
+}
+
+}  // namespace
+
+std::chrono::milliseconds requestTimeout() {
+    return secondsSetting(QStringLiteral("requestTimeout"), std::chrono::milliseconds(30000));
+}
+
+std::chrono::milliseconds apiRequestLimit() {
+    return secondsSetting(QStringLiteral("apiRequestLimit"), std::chrono::milliseconds(90000));
 }
 
 }  // namespace config

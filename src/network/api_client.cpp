@@ -4,8 +4,12 @@
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
 #include <QDebug>
+#include <QIODevice>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -52,28 +56,105 @@ struct ReplyDeleter {
     void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
 };
 
+// A change sent without an answer: the service may or may not have made it.
+class UnknownOutcome : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A request body that can be read once. Qt sends a request again on its own when the link
+// closes before any answer byte; a body that cannot be rewound ends such a request instead.
+class OnceReadBody : public QIODevice {
+public:
+    OnceReadBody(QByteArray bytes, QObject *parent) : QIODevice(parent), m_bytes(std::move(bytes)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+    bool reset() override { return m_read == 0; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override {
+        if (m_read >= m_bytes.size()) return -1;
+        const qint64 n = std::min<qint64>(maxSize, m_bytes.size() - m_read);
+        std::memcpy(data, m_bytes.constData() + m_read, static_cast<std::size_t>(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
+// Reads may be sent again; anything else changes something on the service.
+bool mayRepeat(const QByteArray &method) {
+    return method == "GET" || method == "HEAD" || method == "OPTIONS";
+}
+
+// Failures that happen before a byte of the request leaves.
+bool failedBeforeSending(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ProtocolUnknownError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Sends one request and gives whatever HTTP answer came; only a transport failure (no HTTP
-// status at all, or a link that failed or went quiet part-way through the body) throws.
-// An empty authorization value sends no such header.
+// status at all, or a link that failed, went quiet or ran past the total limit part-way
+// through the body) throws: UnknownOutcome when the request was a change that may have been
+// made. An empty authorization value sends no such header.
 QCoro::Task<Answer> transfer(QNetworkAccessManager &network, QByteArray method, QUrl url, QByteArray body,
                              QByteArray authorization) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     if (!authorization.isEmpty()) request.setRawHeader("Authorization", authorization);
     // Qt's transfer time-out restarts with every byte that moves: a stalled service ends the
-    // request, a slow one that keeps sending does not.
+    // request; the total limit below ends one that trickles.
     request.setTransferTimeout(static_cast<int>(config::requestTimeout().count()));
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network.sendCustomRequest(request, method, body));
-    co_await reply.get();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        throw std::runtime_error("no answer: " + reply->errorString().toStdString());
+    const bool once = !mayRepeat(method);
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
+    if (once) {
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *device = new OnceReadBody(body, nullptr);
+        reply.reset(network.sendCustomRequest(request, method, device));
+        device->setParent(reply.get());
+    } else {
+        reply.reset(network.sendCustomRequest(request, method, body));
     }
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool expired = false;
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&expired, r = reply.get()] {
+        expired = true;
+        r->abort();
+    });
+    deadline.start(config::apiRequestLimit());
+    co_await reply.get();
+    deadline.stop();
+    const auto fail = [&](const char *what) {
+        const std::string text = what + (expired ? std::string("the total limit passed")
+                                                 : reply->errorString().toStdString());
+        if (once && !failedBeforeSending(reply->error())) throw UnknownOutcome(text);
+        throw std::runtime_error(text);
+    };
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) fail("no answer: ");
     // Errors below 100 are the link's own (closed, timed out, cancelled); the others describe
     // an HTTP status, which is an answer like any other.
     if (reply->error() != QNetworkReply::NoError &&
         reply->error() < QNetworkReply::ProxyConnectionRefusedError) {
-        throw std::runtime_error("the answer broke off: " + reply->errorString().toStdString());
+        fail("the answer broke off: ");
     }
     co_return Answer{status.toInt(), reply->readAll()};
 }
@@ -200,6 +281,10 @@ QCoro::Task<std::optional<Json>> ApiClient::apiRequest(QString path, ApiRequestO
     const bool report = !exempt || options.reportFailures;
     try {
         co_return co_await send(path, std::move(options), exempt, true);
+    } catch (const UnknownOutcome &error) {
+        qWarning().noquote() << "request" << path << "may or may not have arrived:" << error.what();
+        if (report) show(api_texts::kOutcomeUnknown);
+        co_return std::nullopt;
     } catch (const std::exception &error) {
         qWarning().noquote() << "request" << path << "failed:" << error.what();
     } catch (...) {
@@ -337,7 +422,13 @@ QCoro::Task<Json> ApiClient::exchangeTokens(int version, SessionTokens tokens) {
     const QUrl url = versionedUrl(version, kRefreshPath);
     const QByteArray payload = QByteArray::fromStdString(request.dump());
     const QByteArray method("POST");
-    const Answer answer = co_await transfer(m_network, method, url, payload, QByteArray());
+    Answer answer;
+    try {
+        answer = co_await transfer(m_network, method, url, payload, QByteArray());
+    } catch (const UnknownOutcome &error) {
+        // Whether the old token was spent is unknown, but no change of the user's was lost.
+        throw std::runtime_error(error.what());
+    }
     if (answer.status == kTokenExpired || isBlank(answer.body)) {
         co_return Json{{"error", true}};
     }
