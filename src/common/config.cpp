@@ -1,5 +1,6 @@
 #include "common/config.h"
 
+#include <QHostAddress>
 #include <QUrl>
 
 #include <QDebug>
@@ -27,11 +28,28 @@ QString settingValue(const QString &name, const QString &defaultValue) {
 
 namespace config {
 
+bool isSafeServiceAddress(const QString &address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"https") return true;
+    if (scheme != u"http") return false;
+    // Plain http only where nothing leaves the machine.
+    if (url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) return true;
+    const QHostAddress host(url.host());
+    return !host.isNull() && host.isLoopback();
+}
+
 QString serviceBaseUrl() {
+    const QString fallback = QStringLiteral("https://api.kelvaro.ir/");
     // The one variable named for the base address, whatever the setting's own name.
-    QString url = qEnvironmentVariable("KELVARO_SERVICE_URL");
-    if (url.isEmpty()) {
-        url = QStringLiteral("https://api.kelvaro.ir/");
+    QString url = qEnvironmentVariable("KELVARO_SERVICE_URL").trimmed();
+    if (url.isEmpty()) return fallback;
+    if (!isSafeServiceAddress(url)) {
+        // Tokens, one-time codes and SMS credentials travel on this address.
+        qWarning().noquote() << "KELVARO_SERVICE_URL refused (https, or http to this machine only):" << url
+                             << "; using" << fallback;
+        return fallback;
     }
     if (!url.endsWith(QLatin1Char('/'))) {
         url += QLatin1Char('/');
