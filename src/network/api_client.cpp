@@ -4,12 +4,9 @@
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
 #include <QDebug>
-#include <QIODevice>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
-#include <algorithm>
-#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -17,6 +14,7 @@
 #include "common/config.h"
 #include "common/digits.h"
 #include "common/json_reader.h"
+#include "network/send_once.h"
 
 namespace kelvaro {
 
@@ -62,53 +60,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A request body that can be read once. Qt sends a request again on its own when the link
-// closes before any answer byte; a body that cannot be rewound ends such a request instead.
-class OnceReadBody : public QIODevice {
-public:
-    OnceReadBody(QByteArray bytes, QObject *parent) : QIODevice(parent), m_bytes(std::move(bytes)) {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
-    bool reset() override { return m_read == 0; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override {
-        if (m_read >= m_bytes.size()) return -1;
-        const qint64 n = std::min<qint64>(maxSize, m_bytes.size() - m_read);
-        std::memcpy(data, m_bytes.constData() + m_read, static_cast<std::size_t>(n));
-        m_read += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_read = 0;
-};
-
-// Reads may be sent again; anything else changes something on the service.
-bool mayRepeat(const QByteArray &method) {
-    return method == "GET" || method == "HEAD" || method == "OPTIONS";
-}
-
-// Failures that happen before a byte of the request leaves.
-bool failedBeforeSending(QNetworkReply::NetworkError error) {
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::SslHandshakeFailedError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-    case QNetworkReply::ProtocolUnknownError:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Sends one request and gives whatever HTTP answer came; only a transport failure (no HTTP
 // status at all, or a link that failed, went quiet or ran past the total limit part-way
 // through the body) throws: UnknownOutcome when the request was a change that may have been
@@ -121,17 +72,9 @@ QCoro::Task<Answer> transfer(QNetworkAccessManager &network, QByteArray method, 
     // Qt's transfer time-out restarts with every byte that moves: a stalled service ends the
     // request; the total limit below ends one that trickles.
     request.setTransferTimeout(static_cast<int>(config::requestTimeout().count()));
-    const bool once = !mayRepeat(method);
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
-    if (once) {
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        auto *device = new OnceReadBody(body, nullptr);
-        reply.reset(network.sendCustomRequest(request, method, device));
-        device->setParent(reply.get());
-    } else {
-        reply.reset(network.sendCustomRequest(request, method, body));
-    }
+    const bool once = !isRepeatableMethod(method);
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(once ? sendOnce(network, request, method, body)
+                                                            : network.sendCustomRequest(request, method, body));
     QTimer deadline;
     deadline.setSingleShot(true);
     bool expired = false;
