@@ -102,7 +102,7 @@ std::chrono::milliseconds requestTimeout() {
 }
 
 std::chrono::milliseconds apiRequestLimit() {
-    return secondsSetting(QStringLiteral("apiRequestLimit"), std::chrono::milliseconds(90000));
+    return secondsSetting(QStringLiteral("apiRequestLimit"), std::chrono::milliseconds(120000));
 }
 
 }  // namespace config

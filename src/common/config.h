@@ -43,7 +43,7 @@ QString supportEmail();
 // limit on the whole transfer.
 std::chrono::milliseconds requestTimeout();
 
-// `apiRequestLimit`, in seconds (90 unless set; fractions allowed): the most a JSON API call
+// `apiRequestLimit`, in seconds (120 unless set; fractions allowed): the most a JSON API call
 // may take from sending to its last answer byte, however steadily the bytes come. Packs and
 // media have only the silence limit above.
 std::chrono::milliseconds apiRequestLimit();

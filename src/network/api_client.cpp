@@ -226,7 +226,8 @@ QCoro::Task<std::optional<Json>> ApiClient::apiRequest(QString path, ApiRequestO
         co_return co_await send(path, std::move(options), exempt, true);
     } catch (const UnknownOutcome &error) {
         qWarning().noquote() << "request" << path << "may or may not have arrived:" << error.what();
-        if (report) show(api_texts::kOutcomeUnknown);
+        // The sign-in and sync paths have no change of the user's to look for afterwards.
+        if (report) show(exempt ? api_texts::kServerError : api_texts::kOutcomeUnknown);
         co_return std::nullopt;
     } catch (const std::exception &error) {
         qWarning().noquote() << "request" << path << "failed:" << error.what();

@@ -106,11 +106,11 @@ TEST(Settings, ServiceAddressIsHttpsOrLoopback) {
     qunsetenv("KELVARO_SERVICE_URL");
 }
 
-TEST(Settings, ApiRequestLimitIsInSecondsAndFallsBackToNinety) {
+TEST(Settings, ApiRequestLimitIsInSecondsAndFallsBackToTwoMinutes) {
     const struct {
         const char *value;
         std::chrono::milliseconds limit;
-    } cases[] = {{nullptr, 90s}, {"5", 5s}, {"0.5", 500ms}, {"0", 90s}, {"never", 90s}};
+    } cases[] = {{nullptr, 120s}, {"5", 5s}, {"0.5", 500ms}, {"0", 120s}, {"never", 120s}};
     for (const auto &c : cases) {
         if (c.value != nullptr) {
             qputenv("KELVARO_API_REQUEST_LIMIT", c.value);
