@@ -1,5 +1,6 @@
 #include "common/config.h"
 
+#include <QHostAddress>
 #include <QUrl>
 
 #include <QDebug>
@@ -27,11 +28,28 @@ QString settingValue(const QString &name, const QString &defaultValue) {
 
 namespace config {
 
+bool isSafeServiceAddress(const QString &address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"https") return true;
+    if (scheme != u"http") return false;
+    // Plain http only where nothing leaves the machine.
+    if (url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) return true;
+    const QHostAddress host(url.host());
+    return !host.isNull() && host.isLoopback();
+}
+
 QString serviceBaseUrl() {
+    const QString fallback = QStringLiteral("https://api.kelvaro.ir/");
     // The one variable named for the base address, whatever the setting's own name.
-    QString url = qEnvironmentVariable("KELVARO_SERVICE_URL");
-    if (url.isEmpty()) {
-        url = QStringLiteral("https://api.kelvaro.ir/");
+    QString url = qEnvironmentVariable("KELVARO_SERVICE_URL").trimmed();
+    if (url.isEmpty()) return fallback;
+    if (!isSafeServiceAddress(url)) {
+        // Tokens, one-time codes and SMS credentials travel on this address.
+        qWarning().noquote() << "KELVARO_SERVICE_URL refused (https, or http to this machine only):" << url
+                             << "; using" << fallback;
+        return fallback;
     }
     if (!url.endsWith(QLatin1Char('/'))) {
         url += QLatin1Char('/');
@@ -60,9 +78,10 @@ QString siteAddress() {
     return text;
 }
 
-std::chrono::milliseconds requestTimeout() {
-    constexpr std::chrono::milliseconds fallback{30000};
-    const QString name = QStringLiteral("requestTimeout");
+namespace {
+
+// A setting in seconds, as milliseconds; what is no sensible number gives the fallback.
+std::chrono::milliseconds secondsSetting(const QString &name, std::chrono::milliseconds fallback) {
     const QString text = settingValue(name, QString());
     if (text.isEmpty()) return fallback;
     bool ok = false;
@@ -74,6 +93,16 @@ std::chrono::milliseconds requestTimeout() {
         return fallback;
     }
     return std::chrono::milliseconds(std::llround(seconds * 1000));
+}
+
+}  // namespace
+
+std::chrono::milliseconds requestTimeout() {
+    return secondsSetting(QStringLiteral("requestTimeout"), std::chrono::milliseconds(30000));
+}
+
+std::chrono::milliseconds apiRequestLimit() {
+    return secondsSetting(QStringLiteral("apiRequestLimit"), std::chrono::milliseconds(120000));
 }
 
 }  // namespace config

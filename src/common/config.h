@@ -20,8 +20,11 @@ inline constexpr const char *kVersionText = "7.2.7";
 inline constexpr int kBuildNumber = 230;
 inline constexpr int kPlatformCode = 64;
 
-// The service's base address, ending in "/" (REST, socket and version ping share it).
+// The service's base address, ending in "/" (REST, socket and version ping share it). An
+// address that is not safe (below) is refused with a warning and the built-in one is used.
 QString serviceBaseUrl();
+// An https address, or http to a loopback host.
+bool isSafeServiceAddress(const QString &address);
 
 // `siteAddress`: the service's public web site, an https address ending in "/" (the default
 // link of an announcement, the start of every channel link). A value that is no https address
@@ -39,6 +42,11 @@ QString supportEmail();
 // a download may go without receiving or sending a byte before it is given up. Never a
 // limit on the whole transfer.
 std::chrono::milliseconds requestTimeout();
+
+// `apiRequestLimit`, in seconds (120 unless set; fractions allowed): the most a JSON API call
+// may take from sending to its last answer byte, however steadily the bytes come. Packs and
+// media have only the silence limit above.
+std::chrono::milliseconds apiRequestLimit();
 
 }  // namespace config
 }  // namespace kelvaro

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -9,6 +10,26 @@
 namespace kelvaro {
 
 namespace {
+
+// A folder only this user may enter: made when missing, and narrowed when it is wider.
+QString privateFolder(const QString &path) {
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QDir().mkpath(path);
+    if (QFileInfo(path).permissions() & others) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return path;
+}
+
+// The user's own cache location; never the shared temporary folder.
+QString privateCacheRoot() {
+    QString root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (root.isEmpty()) root = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                               QStringLiteral("/cache");
+    return privateFolder(root);
+}
 
 QString kelvaroFolderIn(QStandardPaths::StandardLocation location) {
     const QString root = QStandardPaths::writableLocation(location);
@@ -24,7 +45,7 @@ QString imageCacheName(const QString &address) {
 }
 
 QString imageCacheFolder() {
-    return QDir::tempPath() + QStringLiteral("/cacheimage");
+    return privateFolder(privateCacheRoot() + QStringLiteral("/cacheimage"));
 }
 
 QString imageCachePath(const QString &address) {
@@ -36,7 +57,7 @@ QString mediaCacheName(const QString &address) {
 }
 
 QString videoCacheFolder() {
-    return QDir::tempPath() + QStringLiteral("/cachevideo");
+    return privateFolder(privateCacheRoot() + QStringLiteral("/cachevideo"));
 }
 
 bool isAppMediaFile(const QString &path) {

@@ -8,7 +8,8 @@ namespace kelvaro {
 
 // The lower-case hexadecimal MD5 of the address's UTF-8 bytes.
 QString imageCacheName(const QString &address);
-// "cacheimage" in the system temporary folder (not made here).
+// "cacheimage" in the user's own cache location, made when missing; only the user may enter it
+// (mode 0700), so no one else reads the customers' media or plants a file under a known name.
 QString imageCacheFolder();
 // imageCacheFolder() + "/" + imageCacheName(address).
 QString imageCachePath(const QString &address);
@@ -16,7 +17,7 @@ QString imageCachePath(const QString &address);
 // the whole address followed by its checked fileExtension, so two addresses that end in the same
 // segment never share a file, and a name is never "", "." or "..".
 QString mediaCacheName(const QString &address);
-// "cachevideo" in the system temporary folder (not made here).
+// "cachevideo" beside imageCacheFolder(), made and kept private the same way.
 QString videoCacheFolder();
 
 // Whether a local file may be played or shown as a medium that came from outside: an existing

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "common/config.h"
 #include "common/digits.h"
 #include "common/json_reader.h"
+#include "network/send_once.h"
 
 namespace kelvaro {
 
@@ -52,28 +54,50 @@ struct ReplyDeleter {
     void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
 };
 
+// A change sent without an answer: the service may or may not have made it.
+class UnknownOutcome : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Sends one request and gives whatever HTTP answer came; only a transport failure (no HTTP
-// status at all, or a link that failed or went quiet part-way through the body) throws.
-// An empty authorization value sends no such header.
+// status at all, or a link that failed, went quiet or ran past the total limit part-way
+// through the body) throws: UnknownOutcome when the request was a change that may have been
+// made. An empty authorization value sends no such header.
 QCoro::Task<Answer> transfer(QNetworkAccessManager &network, QByteArray method, QUrl url, QByteArray body,
                              QByteArray authorization) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     if (!authorization.isEmpty()) request.setRawHeader("Authorization", authorization);
     // Qt's transfer time-out restarts with every byte that moves: a stalled service ends the
-    // request, a slow one that keeps sending does not.
+    // request; the total limit below ends one that trickles.
     request.setTransferTimeout(static_cast<int>(config::requestTimeout().count()));
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network.sendCustomRequest(request, method, body));
+    const bool once = !isRepeatableMethod(method);
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(once ? sendOnce(network, request, method, body)
+                                                            : network.sendCustomRequest(request, method, body));
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool expired = false;
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&expired, r = reply.get()] {
+        expired = true;
+        r->abort();
+    });
+    deadline.start(config::apiRequestLimit());
     co_await reply.get();
+    deadline.stop();
+    const auto fail = [&](const char *what) {
+        const std::string text = what + (expired ? std::string("the total limit passed")
+                                                 : reply->errorString().toStdString());
+        if (once && !failedBeforeSending(reply->error())) throw UnknownOutcome(text);
+        throw std::runtime_error(text);
+    };
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        throw std::runtime_error("no answer: " + reply->errorString().toStdString());
-    }
+    if (!status.isValid()) fail("no answer: ");
     // Errors below 100 are the link's own (closed, timed out, cancelled); the others describe
     // an HTTP status, which is an answer like any other.
     if (reply->error() != QNetworkReply::NoError &&
         reply->error() < QNetworkReply::ProxyConnectionRefusedError) {
-        throw std::runtime_error("the answer broke off: " + reply->errorString().toStdString());
+        fail("the answer broke off: ");
     }
     co_return Answer{status.toInt(), reply->readAll()};
 }
@@ -200,6 +224,11 @@ QCoro::Task<std::optional<Json>> ApiClient::apiRequest(QString path, ApiRequestO
     const bool report = !exempt || options.reportFailures;
     try {
         co_return co_await send(path, std::move(options), exempt, true);
+    } catch (const UnknownOutcome &error) {
+        qWarning().noquote() << "request" << path << "may or may not have arrived:" << error.what();
+        // The sign-in and sync paths have no change of the user's to look for afterwards.
+        if (report) show(exempt ? api_texts::kServerError : api_texts::kOutcomeUnknown);
+        co_return std::nullopt;
     } catch (const std::exception &error) {
         qWarning().noquote() << "request" << path << "failed:" << error.what();
     } catch (...) {
@@ -337,7 +366,13 @@ QCoro::Task<Json> ApiClient::exchangeTokens(int version, SessionTokens tokens) {
     const QUrl url = versionedUrl(version, kRefreshPath);
     const QByteArray payload = QByteArray::fromStdString(request.dump());
     const QByteArray method("POST");
-    const Answer answer = co_await transfer(m_network, method, url, payload, QByteArray());
+    Answer answer;
+    try {
+        answer = co_await transfer(m_network, method, url, payload, QByteArray());
+    } catch (const UnknownOutcome &error) {
+        // Whether the old token was spent is unknown, but no change of the user's was lost.
+        throw std::runtime_error(error.what());
+    }
     if (answer.status == kTokenExpired || isBlank(answer.body)) {
         co_return Json{{"error", true}};
     }

@@ -49,6 +49,9 @@ namespace api_texts {
 inline const QString kNotConnected = QStringLiteral("لطفا از اتصال دستگاه خود به اینترنت مطمئن شوید.");
 // Shown for an answer without a body and for any error while sending or reading.
 inline const QString kServerError = QStringLiteral("خطایی در ارتباط با سرور رخ داد (کد 101)");
+// Shown when a change was sent but its answer was lost: it is never sent a second time.
+inline const QString kOutcomeUnknown =
+    QStringLiteral("معلوم نشد درخواست به سرور رسید یا نه؛ پس از همگام‌سازی بعدی بررسی کنید.");
 }  // namespace api_texts
 
 class ApiClient : public QObject {

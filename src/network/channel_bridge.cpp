@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/config.h"
+#include "network/send_once.h"
 
 namespace kelvaro {
 
@@ -72,7 +73,9 @@ QCoro::Task<bool> postToChannelBridge(QNetworkAccessManager &network, ChannelBri
     QNetworkRequest request{QUrl(*address)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(static_cast<int>(config::requestTimeout().count()));
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network.post(request, channelPostBody(channel, text, pics)));
+    // A post that reached the bridge is never made twice, even if its answer was lost.
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+        sendOnce(network, request, QByteArrayLiteral("POST"), channelPostBody(channel, text, pics)));
     co_await reply.get();
     if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
         // The error text names the address, and with it the token.

@@ -95,6 +95,20 @@ TEST_F(ChannelPostTest, NoPostWithoutTheOptionOrWithoutABridge) {
     EXPECT_EQ(requestsTo("/v1/property").size(), 2u);
 }
 
+// The bridge made the post, then the link broke before its answer: the channel gets it once.
+TEST_F(ChannelPostTest, APostWhoseAnswerIsLostIsNotMadeTwice) {
+    QNetworkAccessManager network;
+    // A first post leaves a kept-alive connection for the next one to reuse.
+    ASSERT_TRUE(runTask(postToChannelBridge(network, bridge, "@c", "first", {})));
+    std::string path = "/";
+    path += kToken.toStdString();
+    path += "/channel_api.php";
+    serviceControl(scope, "POST", "/__control", Json{{"path", path}, {"drop", true}});
+    EXPECT_FALSE(runTask(postToChannelBridge(network, bridge, "@c", "second", {})));
+    ASSERT_EQ(posts().size(), 2u);
+    EXPECT_EQ(std::get<1>(posts()[1]), QStringLiteral("second"));
+}
+
 TEST(ChannelBridge, OnlyHttpsOrLoopbackAndATokenThatIsOneSegment) {
     const QString t = kToken;
     struct Case {

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QStandardPaths>
@@ -23,11 +24,34 @@
 namespace kelvaro::test {
 namespace {
 
+// Customers' photos and voice notes: in the user's own cache, out of the shared temporary
+// folder, where only the user may list, read or add a file.
+TEST(MediaCache, FoldersArePrivateToTheUser) {
+    const QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString &folder : {imageCacheFolder(), videoCacheFolder()}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_FALSE(folder.startsWith(QDir::tempPath() + QLatin1Char('/')));
+        EXPECT_TRUE(folder.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(static_cast<int>(QFileInfo(folder).permissions() & others), 0);
+        // A folder left open by an earlier version is closed again.
+        ASSERT_TRUE(QFile::setPermissions(folder, ownerOnly | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    }
+    for (const QString &folder : {imageCacheFolder(), videoCacheFolder()}) {
+        EXPECT_EQ(static_cast<int>(QFileInfo(folder).permissions() & others), 0) << folder.toStdString();
+    }
+}
+
 TEST(MediaCache, NamesAndExtensions) {
     EXPECT_EQ(imageCacheName(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(imageCacheName("https://cdn.example/p/1.jpg"), "9b0b210c34ccdf3514326e31033bff2b");
     EXPECT_EQ(imageCachePath("https://cdn.example/p/1.jpg"),
-              QDir::tempPath() + "/cacheimage/9b0b210c34ccdf3514326e31033bff2b");
+              QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                  "/cacheimage/9b0b210c34ccdf3514326e31033bff2b");
 
     const std::vector<std::pair<QString, QString>> extensions = {
         {"https://cdn.example/p/1.jpg", ".jpg"},

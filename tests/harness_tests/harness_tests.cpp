@@ -83,6 +83,45 @@ TEST(Settings, EnvironmentOverridesDefault) {
     qunsetenv("KELVARO_SERVICE_URL");
 }
 
+// Tokens and one-time codes travel on the base address: plain http only on this machine.
+TEST(Settings, ServiceAddressIsHttpsOrLoopback) {
+    const struct {
+        const char *value;
+        const char *used;
+    } cases[] = {
+        {"https://api.example.com", "https://api.example.com/"},
+        {"http://127.0.0.1:9", "http://127.0.0.1:9/"},
+        {"http://localhost:8080/t/a/", "http://localhost:8080/t/a/"},
+        {"http://[::1]:9/", "http://[::1]:9/"},
+        {"http://api.example.com/", "https://api.kelvaro.ir/"},
+        {"http://192.168.1.5:3000/", "https://api.kelvaro.ir/"},
+        {"http://127.0.0.1.example.com/", "https://api.kelvaro.ir/"},
+        {"ftp://127.0.0.1/", "https://api.kelvaro.ir/"},
+        {"not an address", "https://api.kelvaro.ir/"},
+    };
+    for (const auto &c : cases) {
+        qputenv("KELVARO_SERVICE_URL", c.value);
+        EXPECT_EQ(kelvaro::config::serviceBaseUrl(), QString::fromLatin1(c.used)) << c.value;
+    }
+    qunsetenv("KELVARO_SERVICE_URL");
+}
+
+TEST(Settings, ApiRequestLimitIsInSecondsAndFallsBackToTwoMinutes) {
+    const struct {
+        const char *value;
+        std::chrono::milliseconds limit;
+    } cases[] = {{nullptr, 120s}, {"5", 5s}, {"0.5", 500ms}, {"0", 120s}, {"never", 120s}};
+    for (const auto &c : cases) {
+        if (c.value != nullptr) {
+            qputenv("KELVARO_API_REQUEST_LIMIT", c.value);
+        } else {
+            qunsetenv("KELVARO_API_REQUEST_LIMIT");
+        }
+        EXPECT_EQ(kelvaro::config::apiRequestLimit(), c.limit) << (c.value ? c.value : "unset");
+    }
+    qunsetenv("KELVARO_API_REQUEST_LIMIT");
+}
+
 TEST(Settings, RequestTimeoutIsInSecondsAndFallsBackToThirty) {
     const struct {
         const char *value;

@@ -253,15 +253,66 @@ TEST_F(ApiClientTest, AnswerNestedPastTheBoundIsRefusedLikeABrokenBody) {
 TEST_F(ApiClientTest, StalledServiceEndsInCode101AtTheInactivityLimit) {
     const ScopedSetting limit("KELVARO_REQUEST_TIMEOUT", "1");
     seedTokens("a1", "r1");
+    ApiRequestOptions read = withTokens("a1", "r1");
+    read.method = QStringLiteral("GET");
+    control({{"path", "/v1/network-test/echo"}, {"method", "GET"}, {"delayMs", 15000}});
+    EXPECT_FALSE(request(kEcho, read));
+    EXPECT_EQ(shown, QStringList{api_texts::kServerError});
+
+    // A change that was sent and never answered may have been made.
+    shown.clear();
     control({{"path", "/v1/network-test/echo"}, {"delayMs", 15000}});
     EXPECT_FALSE(request(kEcho, withTokens("a1", "r1")));
-    EXPECT_EQ(shown, QStringList{api_texts::kServerError});
+    EXPECT_EQ(shown, QStringList{api_texts::kOutcomeUnknown});
 
     // An exempt path ends the same way, without a text, for its caller to judge.
     shown.clear();
     control({{"path", "/v1/initial/sync"}, {"delayMs", 15000}});
     EXPECT_FALSE(request(QStringLiteral("initial/sync"), withTokens("a1", "r1")));
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// The service handled the request, then the link broke before any answer byte. Qt sends a
+// request again on its own in that case; only a read may be; a change is sent once, and the
+// user learns that its outcome is unknown.
+TEST_F(ApiClientTest, ChangeWhoseAnswerIsLostIsSentOnceAndReportedAsUnknown) {
+    struct Case {
+        const char *method;
+        std::size_t arrivals;
+        bool answered;
+    };
+    const Case cases[] = {{"GET", 2, true},      {"POST", 1, false},  {"PUT", 1, false},
+                          {"PATCH", 1, false},   {"DELETE", 1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.method);
+        serviceControl(scope, "POST", "/__reset");
+        seedTokens("a1", "r1");
+        shown.clear();
+        // A first answer leaves a kept-alive connection for the next request to reuse.
+        ASSERT_TRUE(request(kEcho, withTokens("a1", "r1")));
+        const std::size_t before = requestsTo("/v1/network-test/echo").size();
+        control({{"path", "/v1/network-test/echo"}, {"method", c.method}, {"drop", true}});
+        ApiRequestOptions o = withTokens("a1", "r1");
+        o.method = QString::fromLatin1(c.method);
+        o.data = Json{{"title", "one"}};
+        EXPECT_EQ(request(kEcho, o).has_value(), c.answered);
+        EXPECT_EQ(requestsTo("/v1/network-test/echo").size() - before, c.arrivals);
+        EXPECT_EQ(shown, c.answered ? QStringList{} : QStringList{api_texts::kOutcomeUnknown});
+    }
+}
+
+// An answer that trickles in keeps the link busy, but an API call still ends at its total limit.
+TEST_F(ApiClientTest, TricklingAnswerEndsAtTheTotalLimit) {
+    const ScopedSetting limit("KELVARO_API_REQUEST_LIMIT", "1");
+    seedTokens("a1", "r1");
+    control({{"path", "/v1/network-test/echo"},
+             {"method", "GET"},
+             {"trickleMs", 400},
+             {"body", {{"data", std::string(40, 'x')}}}});
+    ApiRequestOptions o = withTokens("a1", "r1");
+    o.method = QStringLiteral("GET");
+    EXPECT_FALSE(request(kEcho, o));
+    EXPECT_EQ(shown, QStringList{api_texts::kServerError});
 }
 
 TEST_F(ApiClientTest, NoConnectionShowsCode101UnlessExempt) {

@@ -6,7 +6,10 @@
 // scope is "default", which holds the demo data of local runs.
 //
 // Control paths, inside a scope:
-//   POST /__control   {path, method?, status?, body?, raw?, delayMs?, times?}  one-shot answers
+//   POST /__control   {path, method?, status?, body?, raw?, delayMs?, times?, drop?, trickleMs?}
+//                     one-shot answers; drop: the request is handled as usual, then the
+//                     connection is cut before any answer byte; trickleMs: the answer is
+//                     written one byte at a time, this many ms apart
 //   POST /__state     merges the given object into the scope's state (tokens, records …)
 //   GET  /__requests  the requests the scope received, oldest first
 //   POST /__reset     forgets the scope
@@ -148,6 +151,19 @@ function send(res, status, payload) {
   res.end(text);
 }
 
+// Writes the answer a byte at a time, so the link never goes quiet for long.
+function trickle(res, status, payload, everyMs) {
+  const text = Buffer.from(payload.raw !== undefined ? String(payload.raw)
+    : JSON.stringify(payload.body === undefined ? {} : payload.body));
+  res.writeHead(status, { 'Content-Type': 'application/json', 'Content-Length': text.length });
+  let i = 0;
+  const timer = setInterval(() => {
+    if (res.destroyed || i >= text.length) { clearInterval(timer); res.end(); return; }
+    res.write(text.subarray(i, i + 1));
+    i += 1;
+  }, everyMs);
+}
+
 function takeOverride(state, method, p) {
   const i = state.overrides.findIndex(
     (o) => o.path === p && (!o.method || o.method.toUpperCase() === method));
@@ -216,15 +232,18 @@ async function handle(req, res, rawBody, rawBytes) {
 
   const ctx = { state, method: req.method, path: p, query, headers: req.headers, body, rawBody, rawBytes, api };
   const o = takeOverride(state, req.method, p);
+  let answer = send;
   if (o) {
     if (o.delayMs) await new Promise((r) => setTimeout(r, o.delayMs));
+    if (o.drop) answer = () => req.socket.destroy();
+    else if (o.trickleMs) answer = (r, status, payload) => trickle(r, status, payload, o.trickleMs);
     if (o.raw !== undefined || o.body !== undefined || o.status !== undefined) {
-      return send(res, o.status || 200, o.raw !== undefined ? { raw: o.raw } : { body: o.body });
+      return answer(res, o.status || 200, o.raw !== undefined ? { raw: o.raw } : { body: o.body });
     }
   }
   const found = matchRoute(req.method, p);
   if (!found) {
-    return send(res, 404, { body: { statusCode: 404, message: 'not found', timestamp: Date.now() } });
+    return answer(res, 404, { body: { statusCode: 404, message: 'not found', timestamp: Date.now() } });
   }
   ctx.id = found.id;
   ctx.params = found.params;
@@ -233,10 +252,10 @@ async function handle(req, res, rawBody, rawBytes) {
     out = await found.route.handler(ctx);
   } catch (e) {
     console.error(e);
-    return send(res, 500, { body: { statusCode: 500, message: String(e), timestamp: Date.now() } });
+    return answer(res, 500, { body: { statusCode: 500, message: String(e), timestamp: Date.now() } });
   }
   if (!out) out = api.ok(null);
-  send(res, out.status || 200, out);
+  answer(res, out.status || 200, out);
 }
 
 const server = http.createServer((req, res) => {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include "network/downloads/app_update.h"
 #include "network/downloads/file_download.h"
 #include "network/downloads/pack_download.h"
+#include "network/version/version_api.h"
 #include "run_task.h"
 #include "scoped_setting.h"
 #include "test_env.h"
@@ -387,6 +389,51 @@ TEST_F(Downloads, UpdateRefusesForeignLinksAndArchivesThatAreNotZip) {
     }
     EXPECT_EQ(serviceRequests(scope).size(), before);
     EXPECT_EQ(launcher.calls, 0);
+}
+
+// The version answer names the archive's checksum: an archive someone swapped, on the way or
+// in the folder, is removed and never handed to the updater.
+TEST_F(Downloads, UpdateArchiveRunsOnlyWhenItMatchesTheChecksumOfTheVersionAnswer) {
+    const QByteArray app = zipBytes({{QStringLiteral("kelvaro"), noise(20000, 9)}});
+    writeFile(served + QStringLiteral("/kelvaro_7.4.0.zip"), app);
+    const QString archiveLink = link(QStringLiteral("kelvaro_7.4.0.zip"));
+    const QUrl origin(serviceOrigin());
+    const downloads::UpdateLinkAllowance loopback{{QStringLiteral("http")}, origin.host(), origin.port()};
+    ApiClient::Callbacks callbacks;
+    callbacks.showMessage = [](const QString &) {};
+    ApiClient client(serviceBaseUrl(scope), ApiClient::defaultExemptPaths(), callbacks);
+    const auto offer = [&](const QByteArray &sha256) {
+        const Json answer{{"structure_version", {{"update", false}}},
+                          {"assets_version", {{"update", false}}},
+                          {"wallpapers_version", {{"update", false}}},
+                          {"app_version",
+                           {{"update", true},
+                            {"data",
+                             {{"_id", "app"}, {"url", archiveLink.toStdString()}, {"sha256", sha256.toStdString()}}}}}};
+        serviceControl(scope, "POST", "/__state", Json{{"data", {{"version", answer}}}});
+        VersionService service(client);
+        ASSERT_TRUE(runTask(service.requestVersions(-1, -1, -1)));
+    };
+    const QString archive = QDir::tempPath() + QStringLiteral("/kelvaro/latest_downloaded_app.zip");
+    QFile::remove(archive);
+    CountingLauncher launcher;
+
+    offer(QCryptographicHash::hash("other bytes", QCryptographicHash::Sha256).toHex());
+    const auto swapped = runTask(downloads::downloadAppUpdate(nam, archiveLink, launcher, loopback));
+    EXPECT_FALSE(swapped.started);
+    EXPECT_FALSE(swapped.error.isEmpty());
+    EXPECT_EQ(launcher.calls, 0);
+    EXPECT_FALSE(QFileInfo::exists(archive));
+
+    offer(QCryptographicHash::hash(app, QCryptographicHash::Sha256).toHex().toUpper());
+    const auto whole = runTask(downloads::downloadAppUpdate(nam, archiveLink, launcher, loopback));
+    EXPECT_TRUE(whole.started) << whole.error.toStdString();
+    EXPECT_EQ(launcher.calls, 1);
+    // Only this user may put a file where the updater takes the archive from.
+    const QFileInfo folder(QDir::tempPath() + QStringLiteral("/kelvaro"));
+    EXPECT_EQ(static_cast<int>(folder.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup)),
+              0);
 }
 
 TEST(UpdateLinks, AllowanceChecksSchemeHostAndPort) {

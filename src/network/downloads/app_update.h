@@ -1,7 +1,8 @@
 #pragma once
 // The application update: the new version's archive is downloaded (resumed when a partial
-// one of the same source lies there) into "<temp>/kelvaro/latest_downloaded_app.zip",
-// checked to open as a ZIP, and the updater program is started. Only links the allowance
+// one of the same source lies there) into "<temp>/kelvaro/latest_downloaded_app.zip" (the
+// updater program looks there), checked to open as a ZIP and, when the version answer gave
+// one, against its SHA-256, and the updater program is started. Only links the allowance
 // admits are fetched: by default https on the service's own host.
 
 #include <QCoro/QCoroTask>
@@ -27,8 +28,13 @@ UpdateLinkAllowance serviceUpdateLinkAllowance();
 // True when the link's scheme, host and port are those the allowance names.
 bool isAllowedUpdateLink(const QUrl &link, const UpdateLinkAllowance &allowance);
 
-// QDir::tempPath() + "/kelvaro", made when missing.
+// QDir::tempPath() + "/kelvaro", made when missing and open to this user only (0700); ""
+// when it cannot be a private folder of this user (a link, or another user's folder).
 QString updateArchiveFolder();
+
+// The SHA-256 (hexadecimal) the version answer gave for the archive at `link`: an archive of
+// that link whose bytes do not match is removed and never run. An empty checksum forgets it.
+void expectUpdateChecksum(const QString &link, const QString &sha256);
 inline constexpr const char *kUpdateArchiveName = "latest_downloaded_app.zip";
 
 struct AppUpdateResult {

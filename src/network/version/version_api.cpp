@@ -5,6 +5,8 @@
 #include <exception>
 #include <memory>
 
+#include "network/downloads/app_update.h"
+
 namespace kelvaro {
 
 QCoro::Task<std::optional<VersionCheckResult>> VersionApi::checkVersion(int assetsVersion,
@@ -16,7 +18,14 @@ QCoro::Task<std::optional<VersionCheckResult>> VersionApi::checkVersion(int asse
     options.data = versionCheckBody(assetsVersion, structureVersion, wallpapersVersion);
     const std::optional<Json> answer = co_await client_.apiRequest(QStringLiteral("version/check"), options);
     if (!answer) co_return std::nullopt;
-    co_return readVersionAnswer(*answer);
+    std::optional<VersionCheckResult> result = readVersionAnswer(*answer);
+    // The archive the answer offers is run only when its bytes are those the answer names.
+    if (result && result->appVersion.offersPack()) {
+        const AssetPack &app = *result->appVersion.data;
+        downloads::expectUpdateChecksum(QString::fromStdString(app.urlOrEmpty()),
+                                        QString::fromStdString(app.sha256.value_or(std::string())));
+    }
+    co_return result;
 }
 
 namespace {

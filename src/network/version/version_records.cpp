@@ -87,6 +87,7 @@ AssetPack AssetPack::fromJson(const Json &json) {
         for (const Json &entry : *walls) list.push_back(Wallpaper::fromJson(entry));
         pack.walls = std::move(list);
     }
+    pack.sha256 = optionalText(json, "sha256");
     return pack;
 }
 
@@ -100,6 +101,7 @@ Json AssetPack::toJson() const {
         for (const Wallpaper &w : *walls) list.push_back(w.toJson());
         json["walls"] = std::move(list);
     }
+    if (sha256) json["sha256"] = *sha256;
     return json;
 }
 

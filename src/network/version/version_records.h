@@ -28,6 +28,8 @@ struct AssetPack {
     std::optional<std::string> url;
     std::optional<double> version;
     std::optional<std::vector<Wallpaper>> walls;
+    // The archive's SHA-256 in hexadecimal, when the service gives one.
+    std::optional<std::string> sha256;
 
     static AssetPack fromJson(const nlohmann::ordered_json &json);
     nlohmann::ordered_json toJson() const;

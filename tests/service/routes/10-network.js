@@ -29,7 +29,7 @@ module.exports = function (api) {
   });
 
   for (const version of ['v1', 'v2']) {
-    for (const method of ['GET', 'POST', 'PUT', 'DELETE']) {
+    for (const method of ['GET', 'POST', 'PUT', 'PATCH', 'DELETE']) {
       api.route(method, `/${version}/network-test/echo`, (ctx) => {
         const denied = api.requireAuth(ctx);
         if (denied) return denied;
