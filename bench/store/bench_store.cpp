@@ -174,13 +174,13 @@ struct Lite {
             sqlite3_open(path.c_str(), &db);
         } else {
             // The app owns its file and uses it from one thread: no locks taken per statement.
-            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr);
+            sqlite3_open_v2(path.c_str(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
             // Before WAL is chosen, so its index lives in the process's memory, not in a shared file.
             exec("PRAGMA locking_mode=EXCLUSIVE");
         }
         exec("PRAGMA journal_mode=WAL");
-        exec(k == Kind::plain ? "PRAGMA synchronous=FULL"
+        exec(k == Kind::plain   ? "PRAGMA synchronous=FULL"
              : k == Kind::tuned ? "PRAGMA synchronous=NORMAL"
                                 : "PRAGMA synchronous=OFF");
         exec(
@@ -729,8 +729,8 @@ public:
         };
         std::printf("\n%-28s %14s %14s %14s %12s %12s\n", "line", "store", "sqlite", "sqlite tuned",
                     "store/sqlite", "store/tuned");
-        row("PutBatches, synced", result("put all in batches of 500"), result("sqlite: put all in batches of 500"),
-            kNone);
+        row("PutBatches, synced", result("put all in batches of 500"),
+            result("sqlite: put all in batches of 500"), kNone);
         row("PutBatches, not synced", result("put all in batches of 500, commits not synced"), kNone,
             result("sqlite tuned: put all, then indexes, not synced"));
         for (const char *line : {"GetById", "Count4Conditions", "ContainsSixTextFields", "FirstPageByDate"}) {
