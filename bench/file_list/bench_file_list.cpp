@@ -9,7 +9,8 @@
 // countFilteredFiles is the search filter's count of a search over sale apartments with an area
 // range and a colour label: the plain count for the owner, the binders' one for the agent.
 //
-// KELVARO_BENCH_SMOKE=1 shrinks the store to ~2k files for the CI smoke run.
+// KELVARO_BENCH_FILES sets another size (10000, 1000000); KELVARO_BENCH_SMOKE=1 shrinks the store to
+// ~2k files for the CI smoke run.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -24,6 +25,8 @@
 #include <memory>
 #include <set>
 
+#include "bench_runs.h"
+#include "bench_sizes.h"
 #include "data/sync/file_list_args.h"
 #include "data/sync/query/binder_pages.h"
 #include "features/file_list/file_list_holder.h"
@@ -35,10 +38,7 @@ using namespace kelvaro::file_list;
 
 namespace {
 
-int fileCount() {
-    const char *smoke = std::getenv("KELVARO_BENCH_SMOKE");
-    return (smoke && *smoke && std::string(smoke) != "0") ? 2000 : 100000;
-}
+using bench::fileCount;
 
 struct Env {
     bench::RealCodeStore store{fileCount()};
@@ -259,20 +259,21 @@ public:
     TargetReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            const std::string name = r.benchmark_name();
-            std::string family = name.substr(0, name.find('/'));
+        figures_.add(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::map<std::string, double> worst;
+        for (const auto &[name, ms] : figures_.figures()) {
+            std::string family = bench::RunFigures::family(name);
             // The agent's runs of the families that have one end in "/1".
             static const std::set<std::string> withAgent{"BM_StartFilteredList", "BM_NextPage",
                                                          "BM_SearchTitleCount", "BM_CountFilteredFiles"};
             const bool agent = withAgent.count(family) != 0 && name.size() > 2 &&
                                name.compare(name.size() - 2, 2, "/1") == 0;
             if (agent) family += " (agent)";
-            worst_[family] = std::max(worst_[family], r.GetAdjustedRealTime());
+            worst[family] = std::max(worst[family], ms);
         }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
         const std::pair<const char *, double> targets[] = {{"BM_StartBinderList", 15},
                                                            {"BM_StartFilteredList", 40},
                                                            {"BM_StartFilteredList (agent)", 120},
@@ -287,15 +288,15 @@ public:
                                                            {"BM_LongestSlice", 50}};
         std::printf("\nworst figure of each (ms), target in brackets:\n");
         for (const auto &[family, target] : targets) {
-            auto it = worst_.find(family);
-            if (it == worst_.end()) continue;
+            auto it = worst.find(family);
+            if (it == worst.end()) continue;
             std::printf("  %-30s %8.2f  [<= %.0f] %s\n", family, it->second, target,
                         it->second <= target ? "ok" : "OVER");
         }
     }
 
 private:
-    std::map<std::string, double> worst_;
+    bench::RunFigures figures_;
 };
 
 }  // namespace

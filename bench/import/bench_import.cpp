@@ -2,7 +2,8 @@
 // with its info, meter, tenant, visit and location, in pages of 500 from JSON text to the store
 // (parse included). Prints the records per second.
 //
-// KELVARO_BENCH_SMOKE=1 shrinks the data to ~2k records for the CI smoke run.
+// KELVARO_BENCH_FILES sets another number of records; KELVARO_BENCH_SMOKE=1 shrinks the data to
+// ~2k records for the CI smoke run.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_sizes.h"
 #include "common/json_reader.h"
 #include "data/sync/import/record_import.h"
 #include "data/sync/local_store.h"
@@ -27,9 +29,9 @@ using namespace kelvaro::sync;
 
 namespace {
 
+// One record per file: the store benches' size knob sets the import's too.
 int recordCount() {
-    const char *smoke = std::getenv("KELVARO_BENCH_SMOKE");
-    return (smoke && *smoke && std::string(smoke) != "0") ? 2000 : 100000;
+    return bench::fileCount();
 }
 constexpr int kPage = 500;
 

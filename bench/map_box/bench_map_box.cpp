@@ -2,7 +2,8 @@
 // 55 × 55 km), so a ±2 km box holds about 500; findFilesInBox and the markers built from them
 // (owner names read through the customer link), around random points near the city centre.
 //
-// KELVARO_BENCH_SMOKE=1 shrinks the store to ~2k files for the CI smoke run.
+// KELVARO_BENCH_FILES sets another size (the box holds the share of it); KELVARO_BENCH_SMOKE=1
+// shrinks the store to ~2k files for the CI smoke run.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <random>
 
+#include "bench_sizes.h"
 #include "data/sync/local_store.h"
 #include "features/map/map_view_holder.h"
 
@@ -25,10 +27,7 @@ constexpr double kCentreLng = 51.4;
 constexpr double kHalfLat = 0.25;  // about 27.8 km
 constexpr double kHalfLng = 0.31;  // about 28 km at this latitude
 
-int fileCount() {
-    const char *smoke = std::getenv("KELVARO_BENCH_SMOKE");
-    return smoke && *smoke == '1' ? 2000 : 100000;
-}
+using kelvaro::bench::fileCount;
 
 struct Fixture {
     QTemporaryDir dir;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <random>
 
+#include "bench_runs.h"
 #include "bench_sizes.h"
 #include "data/db/query_properties.h"
 #include "data/sync/binders/binder_services.h"
@@ -892,15 +893,16 @@ public:
     TargetReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            const std::string name = r.benchmark_name();
-            const std::string family = name.substr(0, name.find('/'));
-            const double ms = r.GetAdjustedRealTime();  // the unit of every family is ms
-            worst_[family] = std::max(worst_[family], ms);
-        }
+        figures_.add(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        std::map<std::string, double> worst;
+        // The unit of every family is ms.
+        for (const auto &[name, ms] : figures_.figures()) {
+            const std::string family = bench::RunFigures::family(name);
+            worst[family] = std::max(worst[family], ms);
+        }
         const std::pair<const char *, double> targets[] = {{"BM_FirstPage", 20},
                                                            {"BM_Count", 10},
                                                            {"BM_FirstPageAsAgent", 20},
@@ -924,8 +926,8 @@ public:
                                                            {"BM_PagerRebuild", 100}};
         std::printf("\nworst figure of each (ms), target in brackets:\n");
         for (const auto &[family, target] : targets) {
-            auto it = worst_.find(family);
-            if (it == worst_.end()) continue;
+            auto it = worst.find(family);
+            if (it == worst.end()) continue;
             if (target > 0)
                 std::printf("  %-26s %8.2f  [<= %.0f] %s\n", family, it->second, target,
                             it->second <= target ? "ok" : "OVER");
@@ -935,7 +937,7 @@ public:
     }
 
 private:
-    std::map<std::string, double> worst_;
+    bench::RunFigures figures_;
 };
 
 }  // namespace

@@ -1,9 +1,15 @@
 // The store against SQLite on the same File workload: 100k files put in batches of 500,
 // get by id, and a count by trade type + property type + a price range. Each line prints
 // its time per operation; the summary at the end gives store / SQLite ratios, against a plain
-// SQLite (the store's own indexes) and against a tuned one (the indexes each query wants).
+// SQLite (the store's own indexes) and against a tuned one (the indexes each query wants, and
+// the file held as a desktop app that owns it holds it).
 //
-// KELVARO_BENCH_SMOKE=1 shrinks the data to ~2k files for the CI smoke run.
+// The puts compare like work: the durable put against the plain SQLite, both flushing every
+// commit to the disk; the unsynced put against a tuned SQLite that flushes nothing either and
+// builds its indexes and trigram table once after the load.
+//
+// KELVARO_BENCH_FILES sets another size (10000, 1000000); KELVARO_BENCH_SMOKE=1 shrinks the
+// data to ~2k files for the CI smoke run.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -17,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_runs.h"
 #include "bench_sizes.h"
 #include "data/db/store_model.h"
 #include "data/store/store.h"
@@ -149,16 +156,33 @@ struct OurStore {
 // ---- SQLite, the same table with indexes on what the store indexes
 
 struct Lite {
+    // plain: the store's indexes, WAL, every commit flushed (synchronous=FULL).
+    // tuned: what an expert would add for the queries below (see tune()), kept up row by row.
+    // bulk: tuned, but loaded bare with nothing flushed, the indexes and the trigram table built
+    // once after the load (finishBulk()), as a bulk import into a file of one's own is done.
+    enum class Kind { plain, tuned, bulk };
+
     sqlite3 *db = nullptr;
     std::string folder;
     sqlite3_stmt *insert = nullptr;
+    Kind kind;
 
-    // tuned: what an expert would add for the queries below (see tune()).
-    explicit Lite(bool tuned = false) {
-        folder = benchFolder(tuned ? "sqlite-tuned" : "sqlite");
-        sqlite3_open((folder + "/files.db").c_str(), &db);
+    explicit Lite(Kind k = Kind::plain) : kind(k) {
+        folder = benchFolder(k == Kind::plain ? "sqlite" : k == Kind::tuned ? "sqlite-tuned" : "sqlite-bulk");
+        const std::string path = folder + "/files.db";
+        if (k == Kind::plain) {
+            sqlite3_open(path.c_str(), &db);
+        } else {
+            // The app owns its file and uses it from one thread: no locks taken per statement.
+            sqlite3_open_v2(path.c_str(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+            // Before WAL is chosen, so its index lives in the process's memory, not in a shared file.
+            exec("PRAGMA locking_mode=EXCLUSIVE");
+        }
         exec("PRAGMA journal_mode=WAL");
-        exec(tuned ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+        exec(k == Kind::plain   ? "PRAGMA synchronous=FULL"
+             : k == Kind::tuned ? "PRAGMA synchronous=NORMAL"
+                                : "PRAGMA synchronous=OFF");
         exec(
             "CREATE TABLE file (id INTEGER PRIMARY KEY, user_id INTEGER, agent_id INTEGER, server_id TEXT "
             "UNIQUE,"
@@ -166,8 +190,10 @@ struct Lite {
             " is_private INTEGER, draft INTEGER, recycle_bin INTEGER, label INTEGER, districts TEXT,"
             " district_names TEXT, auto_code INTEGER, description TEXT, address TEXT, area REAL,"
             " price1 INTEGER, price2 INTEGER)");
-        if (tuned) {
+        if (k == Kind::tuned) {
             tune();
+        } else if (k == Kind::bulk) {
+            settings();
         } else {
             exec("CREATE INDEX file_trade ON file(trade_type)");
             exec("CREATE INDEX file_property ON file(property_type)");
@@ -195,22 +221,35 @@ struct Lite {
         }
     }
 
-    // WAL with synchronous=NORMAL (durable at checkpoints, never corrupt), a larger page cache and
-    // memory-mapped reads. Each query gets the index it wants: the count's equalities first and its
+    // A larger page cache and memory-mapped reads.
+    void settings() {
+        exec("PRAGMA cache_size=-65536");
+        exec("PRAGMA mmap_size=1073741824");
+        exec("PRAGMA temp_store=MEMORY");
+    }
+
+    // WAL with synchronous=NORMAL (durable at checkpoints, never corrupt), the file held exclusively
+    // and settings(). Each query gets the index it wants: the count's equalities first and its
     // range last, covering; the first page's equalities then the sort column, with trade_type so
     // no row is read; the substring search a trigram full-text index over the searched columns,
     // kept by triggers. The store's single-column indexes that a composite starts with are
     // dropped; the one on property_type stays for the app's other lists.
     void tune() {
-        exec("PRAGMA cache_size=-65536");
-        exec("PRAGMA mmap_size=1073741824");
-        exec("PRAGMA temp_store=MEMORY");
+        settings();
+        indexes();
+        triggers();
+    }
+
+    void indexes() {
         exec("CREATE INDEX file_property ON file(property_type)");
         exec("CREATE INDEX file_count ON file(trade_type, property_type, is_private, price1)");
         exec("CREATE INDEX file_page ON file(user_id, draft, date, trade_type)");
         exec(
             "CREATE VIRTUAL TABLE file_text USING fts5(address, description, district_names, districts,"
             " content='file', content_rowid='id', tokenize='trigram case_sensitive 1')");
+    }
+
+    void triggers() {
         exec(
             "CREATE TRIGGER file_text_insert AFTER INSERT ON file BEGIN"
             " INSERT INTO file_text(rowid, address, description, district_names, districts)"
@@ -226,6 +265,17 @@ struct Lite {
             " VALUES ('delete', old.id, old.address, old.description, old.district_names, old.districts);"
             " INSERT INTO file_text(rowid, address, description, district_names, districts)"
             " VALUES (new.id, new.address, new.description, new.district_names, new.districts); END");
+    }
+
+    // The bulk load's end: what tune() makes before the load, made over the loaded rows in one go
+    // (each index sorted once, the trigram table read from the rows), then the triggers for the
+    // changes to come.
+    void finishBulk() {
+        exec("BEGIN");
+        indexes();
+        exec("INSERT INTO file_text(file_text) VALUES ('rebuild')");
+        triggers();
+        exec("COMMIT");
     }
 
     sqlite3_stmt *prepare(const char *sql) {
@@ -272,8 +322,10 @@ std::map<std::string, double> &results() {
     return r;
 }
 
+// Run with repetitions, a one-shot line keeps its best.
 void record(benchmark::State &state, const std::string &line, double seconds) {
-    results()[line] = seconds;
+    auto [it, added] = results().emplace(line, seconds);
+    if (!added) it->second = std::min(it->second, seconds);
     state.counters["ms"] = seconds * 1000.0;
 }
 
@@ -332,18 +384,38 @@ void BM_Sqlite_PutBatches(benchmark::State &state) {
     record(state, "sqlite: put all in batches of 500", best);
 }
 
+// Its indexes and trigram table kept up row by row, as later changes are: no peer of the
+// store's puts (the store keeps no trigram table), the cost of the tuned reads below.
 void BM_SqliteTuned_PutBatches(benchmark::State &state) {
     double best = 1e9;
     for (auto _ : state) {
         state.PauseTiming();
-        auto s = std::make_unique<Lite>(true);
+        auto s = std::make_unique<Lite>(Lite::Kind::tuned);
         state.ResumeTiming();
         best = std::min(best, timeOnce([&] { s->putAll(); }));
         state.PauseTiming();
         s.reset();
         state.ResumeTiming();
     }
-    record(state, "sqlite tuned: put all in batches of 500", best);
+    record(state, "sqlite tuned: put all, indexes kept per row", best);
+}
+
+// The unsynced put's peer: nothing flushed, the indexes and trigram table built after the load.
+void BM_SqliteTuned_PutBatchesNoSync(benchmark::State &state) {
+    double best = 1e9;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Lite>(Lite::Kind::bulk);
+        state.ResumeTiming();
+        best = std::min(best, timeOnce([&] {
+                            s->putAll();
+                            s->finishBulk();
+                        }));
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    record(state, "sqlite tuned: put all, then indexes, not synced", best);
 }
 
 // ---- filled stores shared by the read lines
@@ -367,12 +439,15 @@ Lite &filledLite() {
     return *s;
 }
 
-// Filled, then ANALYZE for the planner's statistics, as a tuned app runs after a large import.
+// Filled in bulk, then ANALYZE for the planner's statistics, as a tuned app runs after a large
+// import; then durable at checkpoints like the tuned file.
 Lite &filledLiteTuned() {
     static const std::unique_ptr<Lite> s = [] {
-        auto l = std::make_unique<Lite>(true);
+        auto l = std::make_unique<Lite>(Lite::Kind::bulk);
         l->putAll();
+        l->finishBulk();
         l->exec("ANALYZE");
+        l->exec("PRAGMA synchronous=NORMAL");
         return l;
     }();
     return *s;
@@ -612,6 +687,7 @@ BENCHMARK(BM_Store_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Store_PutBatchesNoSync)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sqlite_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteTuned_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteTuned_PutBatchesNoSync)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Store_GetById)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqlite_GetById)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteTuned_GetById)->Unit(benchmark::kMicrosecond);
@@ -627,45 +703,60 @@ BENCHMARK(BM_SqliteTuned_FirstPageByDate)->Unit(benchmark::kMillisecond);
 
 // Prints store / SQLite per line after the run, against the plain and the tuned SQLite
 // (below 1: the store is faster). Times are in each line's own unit (GetById in µs, put in ms).
+// A put is set against its like only: the durable one against the plain SQLite (both flush
+// every commit), the unsynced one against the tuned bulk load (neither flushes).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
-        for (const auto &run : runs) {
-            const std::string name = run.benchmark_name();
-            per[name] = run.GetAdjustedRealTime();
-        }
+        figures_.add(runs);
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nfiles: %d; resident memory at the end %.0f MB\n", fileCount(), residentMb());
         for (const auto &[line, seconds] : results())
-            std::printf("%-40s %10.2f ms\n", line.c_str(), seconds * 1000);
+            std::printf("%-48s %10.2f ms\n", line.c_str(), seconds * 1000);
+
+        std::map<std::string, double> per;
+        for (const auto &[name, t] : figures_.figures()) per[kelvaro::bench::RunFigures::family(name)] = t;
+        const auto figure = [&](const std::string &name) {
+            auto it = per.find(name);
+            return it == per.end() ? kNone : it->second;
+        };
+        const auto result = [&](const char *line) {
+            auto it = results().find(line);
+            return it == results().end() ? kNone : it->second * 1000;
+        };
         std::printf("\n%-28s %14s %14s %14s %12s %12s\n", "line", "store", "sqlite", "sqlite tuned",
                     "store/sqlite", "store/tuned");
-        for (const char *line :
-             {"PutBatches", "GetById", "Count4Conditions", "ContainsSixTextFields", "FirstPageByDate"}) {
-            const std::string ours = std::string("BM_Store_") + line,
-                              theirs = std::string("BM_Sqlite_") + line,
-                              tuned = std::string("BM_SqliteTuned_") + line;
-            double a = 0, b = 0, c = 0;
-            for (const auto &[name, t] : per) {
-                if (name.rfind(ours, 0) == 0) a = t;
-                if (name.rfind(theirs, 0) == 0) b = t;
-                if (name.rfind(tuned, 0) == 0) c = t;
-            }
-            if (std::string(line) == "PutBatches") {
-                a = results()["put all in batches of 500"] * 1000;
-                b = results()["sqlite: put all in batches of 500"] * 1000;
-                c = results()["sqlite tuned: put all in batches of 500"] * 1000;
-            }
-            std::printf("%-28s %14.4f %14.4f %14.4f %12.3f %12.3f\n", line, a, b, c, b > 0 ? a / b : 0.0,
-                        c > 0 ? a / c : 0.0);
+        row("PutBatches, synced", result("put all in batches of 500"),
+            result("sqlite: put all in batches of 500"), kNone);
+        row("PutBatches, not synced", result("put all in batches of 500, commits not synced"), kNone,
+            result("sqlite tuned: put all, then indexes, not synced"));
+        for (const char *line : {"GetById", "Count4Conditions", "ContainsSixTextFields", "FirstPageByDate"}) {
+            row(line, figure(std::string("BM_Store_") + line), figure(std::string("BM_Sqlite_") + line),
+                figure(std::string("BM_SqliteTuned_") + line));
         }
     }
 
 private:
-    std::map<std::string, double> per;
+    static constexpr double kNone = -1;
+
+    static void row(const char *line, double ours, double plain, double tuned) {
+        const auto cell = [](double v, int width, const char *format) {
+            if (v < 0) return std::printf(" %*s", width, "-");
+            return std::printf(format, v);
+        };
+        std::printf("%-28s", line);
+        cell(ours, 14, " %14.4f");
+        cell(plain, 14, " %14.4f");
+        cell(tuned, 14, " %14.4f");
+        cell(ours >= 0 && plain > 0 ? ours / plain : kNone, 12, " %12.3f");
+        cell(ours >= 0 && tuned > 0 ? ours / tuned : kNone, 12, " %12.3f");
+        std::printf("\n");
+    }
+
+    kelvaro::bench::RunFigures figures_;
 };
 
 }  // namespace
