@@ -175,7 +175,8 @@ TEST_F(PrintPageTest, TheSettingsAreWorkedWithTheMouseAndTheShareHandsOverThePdf
     QStringList toasts;
     for (ToastOverlay *t : router->window()->findChildren<ToastOverlay *>()) toasts << t->text();
     setToastHost(nullptr);
-    EXPECT_TRUE(toasts.contains(kPdfSharedText.arg(QDir::toNativeSeparators(first)))) << toasts.join('|').toStdString();
+    const QString said = kPdfSharedText.arg(QChar(0x202A) + QDir::toNativeSeparators(first) + QChar(0x202C));
+    EXPECT_TRUE(toasts.contains(said)) << toasts.join('|').toStdString();
 }
 
 }  // namespace

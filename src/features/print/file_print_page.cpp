@@ -196,7 +196,8 @@ QString FilePrintPage::shareDocument() {
         return {};
     }
     platform::shareFiles({{path, QStringLiteral("application/pdf")}});
-    showToast(kPdfSharedText.arg(QDir::toNativeSeparators(path)), false);
+    // The path embedded left to right, so its slashes stay in place inside the Persian line.
+    showToast(kPdfSharedText.arg(QChar(0x202A) + QDir::toNativeSeparators(path) + QChar(0x202C)), false);
     return path;
 }
 
