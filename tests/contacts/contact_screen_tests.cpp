@@ -395,7 +395,10 @@ TEST_F(ContactScreenTest, InASmallWindowNumbersShowWholeAndASearchStartsAtTheTop
         }
     }
 
-    bar->setValue(bar->maximum());
+    // Scrolled a little (short of reading more): a search whose first rows are those already
+    // shown still starts at its first row.
+    bar->setValue(std::min(60, bar->maximum()));
+    ASSERT_GT(bar->value(), 0);
     page->searchInput()->lineEdit()->setText(QStringLiteral("n0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->items(1).empty() && !page->items(0).empty(); }, 5000));
     QCoreApplication::processEvents();
