@@ -48,9 +48,9 @@ TEST_F(AgencyServiceTest, MembersAreListedSearchedAndSorted) {
         // Persian digits match ASCII digits, not the Persian ones as stored.
         {"persian digits", QStringLiteral("۱۲"), sync::kMemberSortNone, {"m1", "m4"}},
         {"arabic-indic digits", QStringLiteral("١٢٥"), sync::kMemberSortNone, {"m4"}},
-        // Letters by code point: آ, ب, م, ک.
-        {"name ascending", std::nullopt, sync::kMemberSortNameAsc, {"m3", "m2", "m1", "m4"}},
-        {"name descending", std::nullopt, sync::kMemberSortNameDesc, {"m4", "m1", "m2", "m3"}},
+        // Persian alphabetical order: آ, ب, ک, م (by code point ک would come after م).
+        {"name ascending", std::nullopt, sync::kMemberSortNameAsc, {"m3", "m2", "m4", "m1"}},
+        {"name descending", std::nullopt, sync::kMemberSortNameDesc, {"m1", "m4", "m2", "m3"}},
         {"nothing matches", QStringLiteral("zz"), sync::kMemberSortNone, {}},
     };
     for (const Case &c : cases) {

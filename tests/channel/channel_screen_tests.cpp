@@ -210,11 +210,16 @@ TEST_F(ChannelScreens, APictureChosenIsUploadedAndTheSaveCarriesItsAddress) {
     ASSERT_TRUE(waitUntil([&] { return !page.actionButtons().isEmpty(); }));
     auto *camera = page.findChild<QWidget *>("channelCameraButton");
     ASSERT_TRUE(camera);
+    // A new channel's empty picture says how to choose one, until one is chosen.
+    ASSERT_TRUE(page.pictureHint());
+    EXPECT_EQ(page.pictureHint()->fullText(), kChannelPictureHint);
+    EXPECT_TRUE(page.pictureHint()->isVisible());
     QTest::mouseClick(camera, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         const auto &item = page.holder()->state().image;
         return item && item->url && !item->url->isEmpty();
     })) << "the picture never uploaded";
+    EXPECT_FALSE(page.pictureHint()->isVisible());
     bool started = false;
     for (const Json &r : serviceRequests(scope)) started |= r["path"] == "/v1/upload/start";
     EXPECT_TRUE(started);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/color_utils.h"
+#include "common/name_order.h"
 #include "common/text_format.h"
 
 using namespace kelvaro;
@@ -55,4 +58,18 @@ TEST(DarkenColor, ChannelsScaledAndOpaque) {
     EXPECT_EQ(same.alpha(), 255);
     EXPECT_EQ(darkenColor(QColor(200, 100, 0), 1), QColor(0, 0, 0));
     EXPECT_EQ(darkenColor(QColor(0x21, 0x96, 0xF3), 0.25), QColor(25, 113, 182));
+}
+
+// Names sort in Persian alphabetical order, which the characters' codes get wrong for پ, چ, ژ,
+// ک, گ and ی (each coded after letters it comes before).
+TEST(NameOrder, PersianAlphabeticalOrder) {
+    const QStringList persian = {"بهرام", "پریسا", "جواد", "چنگیز", "زهرا", "ژاله", "کاوه", "گلاره", "نرگس", "یاسمن"};
+    QStringList names = persian;
+    std::reverse(names.begin(), names.end());
+    std::sort(names.begin(), names.end(), nameLess);
+    EXPECT_EQ(names, persian);
+    EXPECT_LT(compareNames(QStringLiteral("کاوه"), QStringLiteral("نرگس")), 0);
+    EXPECT_LT(compareUtf8Names("کاوه", "نرگس"), 0);
+    EXPECT_GT(compareUtf8Names("یاسمن", "گلاره"), 0);
+    EXPECT_EQ(compareUtf8Names("نرگس", "نرگس"), 0);
 }

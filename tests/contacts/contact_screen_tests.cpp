@@ -15,6 +15,7 @@
 #include "app/routes.h"
 #include "common/navigation.h"
 #include "common/widgets/app_sheet.h"
+#include "common/widgets/app_text.h"
 #include "common/widgets/desktop_page_panel.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
@@ -379,6 +380,39 @@ TEST_F(ContactScreenTest, AColumnThatEndsInsideItsViewReadsOnWithoutAScroll) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !page->holder()->hasMore(0); }, 5000));
     EXPECT_EQ(page->items(0).size(), 3u);
     EXPECT_EQ(page->columnArea(0)->verticalScrollBar()->maximum(), 0);
+}
+
+// In a small window every column shows its mobile numbers whole, and a search's results start
+// at their first row whatever the columns were scrolled to.
+TEST_F(ContactScreenTest, InASmallWindowNumbersShowWholeAndASearchStartsAtTheTop) {
+    for (int i = 1; i <= 60; ++i)
+        storeContact(QStringLiteral("s%1").arg(i), QStringLiteral("n%1").arg(i, 3, 10, QChar('0')), {"1"},
+                     QStringLiteral("0912111%1").arg(i, 4, 10, QChar('0')));
+    const char *kinds[] = {"2", "6", "5", "17", "18"};
+    for (const char *kind : kinds)
+        storeContact(QStringLiteral("k%1").arg(QLatin1String(kind)), QStringLiteral("شخص"), {kind}, "09358887766");
+    shell->resize(800, 600);
+    ContactListPage *page = openBook();
+    ASSERT_TRUE(page);
+    QScrollBar *bar = page->columnArea(0)->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
+    for (int column = 0; column < kContactColumnCount; ++column) {
+        ASSERT_FALSE(page->items(column).empty()) << column;
+        for (ContactListItem *item : page->items(column)) {
+            auto *mobile = item->findChild<AppText *>(QStringLiteral("contactMobile"));
+            ASSERT_TRUE(mobile);
+            EXPECT_EQ(mobile->shownLine(), mobile->fullText()) << column;
+        }
+    }
+
+    // Scrolled a little (short of reading more): a search whose first rows are those already
+    // shown still starts at its first row.
+    bar->setValue(std::min(60, bar->maximum()));
+    ASSERT_GT(bar->value(), 0);
+    page->searchInput()->lineEdit()->setText(QStringLiteral("n0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->items(1).empty() && !page->items(0).empty(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(ContactScreenTest, AHeldRowOffersEditAndDeleteAndTheOtherKindAsksAtOnce) {

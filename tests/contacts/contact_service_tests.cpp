@@ -187,6 +187,17 @@ TEST_F(ContactServiceTest, ListsOfAKindPageBy50AndSearchNamesAndMobiles) {
     EXPECT_FALSE(source().findContactById(0));
 }
 
+// The book, a kind's page and a kind's export list all run in Persian alphabetical order.
+TEST_F(ContactServiceTest, ListsRunInPersianAlphabeticalOrder) {
+    const QStringList persian = {"بهرام", "پریسا", "جواد", "چنگیز", "زهرا", "ژاله", "کاوه", "گلاره", "نرگس", "یاسمن"};
+    for (qsizetype i = persian.size() - 1; i >= 0; --i)
+        storeContact(QStringLiteral("p%1").arg(i), persian[i], {"1"});
+    EXPECT_EQ(names(source().getContacts(1, 1, std::nullopt)), persian);
+    EXPECT_EQ(names(source().contactsOfKind(1)), persian);
+    EXPECT_EQ(names(source().findContacts()), persian);
+    EXPECT_EQ(names(source().findContacts(3, 1)), persian.mid(3, 3));
+}
+
 TEST_F(ContactServiceTest, FileCountsOfAContactAndADistrict) {
     const db::Contact c = storeContact("c1", "ن", {"1", "17"});
     storeFile({.customer = c.id, .trade = 1});

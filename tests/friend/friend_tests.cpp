@@ -303,6 +303,16 @@ TEST_F(FriendTest, UserSearchDialogInBothModes) {
     EXPECT_TRUE(dialog->isClosing());
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].serverId, QStringLiteral("fr-06"));
+
+    // Enter in the number field looks the number up as the button does.
+    dialog = open(true);
+    view = userSearchViewOf(dialog);
+    ASSERT_TRUE(view);
+    type(view, "09121110006");
+    view->phoneField()->lineEdit()->setFocus();
+    QTest::keyClick(view->phoneField()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return view->record().found.has_value(); }));
+    EXPECT_EQ(view->record().found->serverId, QStringLiteral("fr-06"));
 }
 
 TEST(ColleagueFilter, NameOrMobileContainsTheText) {

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include "common/color_utils.h"
+#include "common/digits.h"
 #include "common/link_spans.h"
 #include "common/widgets/chat/chat_text_block.h"
 #include "common/widgets/chat/message_thread_view.h"
@@ -430,4 +431,29 @@ TEST_F(NoteInputBarKeys, ClosingTheStripEmptiesTheInput) {
     QTest::mouseClick(bar->strip()->closeButton(), Qt::LeftButton);
     EXPECT_EQ(cancelled, 1);
     EXPECT_TRUE(bar->text().isEmpty());
+}
+
+// Wrapped lines keep their last glyphs: at the thread widths of a wide and a small window the
+// whole text is laid out and every line fits in the height the bubble gives it.
+TEST(NoteBubbles, WrappedLinesShowTheWholeText) {
+    const char *texts[] = {
+        "آپارتمان ۱۲۰ متری ولنجک، طبقه سوم، نوساز. برای بازدید تماس بگیرید. آپارتمان ۱۲۰ متری ولنجک، طبقه سوم، نوساز.",
+        "فایل های جدید منطقه ۱ را در میز کار ببینید. فایل های جدید منطقه ۱ را در میز کار ببینید.",
+        "فایل های جدید منطقه ۱ را در میز کار ببینید.",
+    };
+    for (const char *t : texts) {
+        for (int width : {1400, 800, 420}) {
+            SCOPED_TRACE(std::string(t) + " at " + std::to_string(width));
+            ThreadItemContext c = contextFor(textNote("t", "you", QString::fromUtf8(t)));
+            c.maxWidth = 500;
+            TextNoteBubble bubble(c);
+            bubble.resize(width, bubble.heightForWidth(width));
+            bubble.show();
+            QApplication::processEvents();
+            auto *block = bubble.findChild<ChatTextBlock *>(QStringLiteral("noteText"));
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(block->shownText(), toAsciiDigits(QString::fromUtf8(t)));
+            EXPECT_LE(block->heightForWidth(block->width()), block->height());
+        }
+    }
 }

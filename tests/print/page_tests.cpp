@@ -15,6 +15,7 @@
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
+#include "common/widgets/toast.h"
 #include "data/sync/import/record_import.h"
 #include "features/print/file_print_page.h"
 #include "platform/share_sheet.h"
@@ -156,6 +157,26 @@ TEST_F(PrintPageTest, TheSettingsAreWorkedWithTheMouseAndTheShareHandsOverThePdf
     const QByteArray sharedText = textOf(recorder.shared[0].path);
     EXPECT_TRUE(sharedText.contains("N1"));
     EXPECT_EQ(sharedText, textOf(fresh.fileName()));
+
+    // Sharing again replaces the same file rather than leaving another folder behind, and each
+    // share says where the PDF is.
+    const QString first = recorder.shared[0].path;
+    QDir parent = QFileInfo(first).dir();
+    ASSERT_TRUE(parent.cdUp());
+    const auto folders = [&] { return parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+    const QStringList before = folders();
+    // Called, not clicked: a second click this soon would arrive as a double click.
+    recorder.shared.clear();
+    setToastHost(router.get());
+    EXPECT_EQ(page->shareDocument(), first);
+    ASSERT_EQ(recorder.shared.size(), 1u);
+    EXPECT_EQ(recorder.shared[0].path, first);
+    EXPECT_EQ(folders(), before);
+    QStringList toasts;
+    for (ToastOverlay *t : router->window()->findChildren<ToastOverlay *>()) toasts << t->text();
+    setToastHost(nullptr);
+    const QString said = kPdfSharedText.arg(QChar(0x202A) + QDir::toNativeSeparators(first) + QChar(0x202C));
+    EXPECT_TRUE(toasts.contains(said)) << toasts.join('|').toStdString();
 }
 
 }  // namespace

@@ -172,6 +172,28 @@ TEST_F(AdEditorTest, TheSaveSendsOnlyWhatIsSetInItsOrderThenShowsTheDonePage) {
     EXPECT_EQ(v->preview()->point(), (MapPoint{std::nullopt, 35.75, 51.4}));
 }
 
+// A file without pictures says so on the media page; a file with pictures shows only them.
+TEST_F(AdEditorTest, TheMediaPageOfAFileWithoutPicturesSaysSo) {
+    seedListings(Json{{"ad-1", Json::object()}, {"ad-2", Json::object()}});
+    ListingEditorView *pictured = openAd(storeFile(QStringLiteral("ad-2")));
+    ASSERT_TRUE(pictured);
+    EXPECT_FALSE(pictured->findChild<AppText *>(QStringLiteral("listingMediaEmpty")));
+    QPointer<SearchDialog> dialog = ad->dialog;
+    ASSERT_TRUE(dialog);
+    dialog->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog; }, 3000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    db::FileItem bare = storeFile(QStringLiteral("ad-1"));
+    bare.file.documents = QStringList();
+    local.entityBox<sync::FileRepository>().box<db::File>().put(bare.file);
+    ListingEditorView *v = openAd(bare);
+    ASSERT_TRUE(v);
+    auto *empty = v->findChild<AppText *>(QStringLiteral("listingMediaEmpty"));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->fullText(), kListingNoPicturesText);
+}
+
 TEST_F(AdEditorTest, BadInputAndFailuresKeepTheSheetUsable) {
     const db::FileItem item = storeFile(QStringLiteral("f-1"));
     ListingEditorView *v = openAd(item);
@@ -320,12 +342,28 @@ TEST_F(PrivateLinkTest, AListedFileShowsItsLinkAtOnceAndItsButtonsActOnIt) {
     EXPECT_TRUE(dialog);
     EXPECT_EQ(requestsTo("/v1/property/private/generate_link/f-1", "arrivedPath").size(), 1u);
 
-    // A removal without an answer keeps the dialog; with one it closes at once, unasked.
+    // Removal asks first: cancelling sends nothing. A removal without an answer keeps the dialog;
+    // with one it closes at once.
+    auto sheetButtons = [&] {
+        const auto routes = host->findChildren<SheetRoute *>();
+        return routes.isEmpty() ? QList<QWidget *>{} : appSheetButtons(routes.last());
+    };
+    click(sheet->removeButton());
+    ASSERT_EQ(sheetButtons().size(), 2);
+    click(sheetButtons()[1]);
+    EXPECT_TRUE(requestsTo("/v1/property/private/remove_link/f-1", "arrivedPath").empty());
+    EXPECT_TRUE(dialog && !dialog->isClosing());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     serviceOverride(scope, "/v1/property/private/remove_link/f-1", 200, Json{{"statusCode", 500}, {"message", "خطا"}});
     click(sheet->removeButton());
+    ASSERT_EQ(sheetButtons().size(), 2);
+    click(sheetButtons()[0]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
     EXPECT_TRUE(dialog && !dialog->isClosing());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     click(sheet->removeButton());
+    ASSERT_EQ(sheetButtons().size(), 2);
+    click(sheetButtons()[0]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog || dialog->isClosing(); }, 5000));
     EXPECT_EQ(requestsTo("/v1/property/private/remove_link/f-1", "arrivedPath").size(), 2u);
 }

@@ -178,6 +178,29 @@ TEST_F(Appearance, ThePageSavesEachSliderStepAndFollowsTheSwatch) {
     AppearanceSettingsPage page(service(), hooks());
     page.resize(900, 900);
     page.show();
+    // The sliders run as the page reads: the smallest step at the right, the largest at the left.
+    const auto handleX = [](QSlider *slider) {
+        const QImage image = slider->grab().toImage();
+        const int y = image.height() / 2;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - 0x17) < 12 && qAbs(c.green() - 0xa8) < 12 && qAbs(c.blue() - 0x1a) < 12) return x;
+        }
+        return -1;
+    };
+    for (QSlider *slider : {page.fontSlider(), page.radiusSlider()}) {
+        const int kept = slider->value();
+        const QSignalBlocker quiet(slider);
+        slider->setValue(slider->minimum());
+        const int atLeast = handleX(slider);
+        slider->setValue(slider->maximum());
+        const int atMost = handleX(slider);
+        slider->setValue(kept);
+        ASSERT_GE(atLeast, 0);
+        ASSERT_GE(atMost, 0);
+        EXPECT_GT(atLeast, slider->width() / 2);
+        EXPECT_LT(atMost, slider->width() / 2);
+    }
     EXPECT_EQ(page.fontSlider()->maximum() - page.fontSlider()->minimum(), 3);
     EXPECT_EQ(page.radiusSlider()->maximum() - page.radiusSlider()->minimum(), 4);
     EXPECT_EQ(page.fontCaption()->fullText(), "متوسط");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include "account_fixture.h"
 #include "common/event_emitter.h"
 #include "common/widgets/search_dialog.h"
+#include "common/widgets/search_field.h"
 #include "data/sync/import/record_import.h"
 #include "data/sync/repositories.h"
 #include "data/sync/socket/live_store_ops.h"
@@ -350,6 +352,58 @@ TEST_F(VocabularyListTest, AnEqualStateIsNotEmitted) {
     page->holder()->add(district::EditDistrict{1});
     EXPECT_EQ(page->lastDialog(), first);
     EXPECT_EQ(page->list()->tiles().size(), 2);
+}
+
+// A rename that ends without a saved name (refused as taken, or the dialog dismissed) leaves the
+// row's pencil working; Enter in the name field submits.
+TEST_F(VocabularyListTest, ARefusedOrDismissedRenameCanBeTriedAgain) {
+    seed(Json::array({rec("d1", "ونک"), rec("d2", "پونک")}), Json::array({rec("h1", "فوری"), rec("h2", "نوساز")}));
+    QWidget host;
+    host.resize(900, 700);
+    host.show();
+    const auto closed = [](SearchDialog *d) { return !d || d->isClosing(); };
+    const auto enterName = [](SearchDialog *d, const QString &text) {
+        auto *line = qobject_cast<QLineEdit *>(searchFieldEditor(d));
+        ASSERT_TRUE(line);
+        line->setText(text);
+        QTest::keyClick(line, Qt::Key_Return);
+    };
+
+    auto *districts = new district::DistrictListPage(local, districtHolder(), &host);
+    districts->resize(900, 700);
+    districts->show();
+    districts->holder()->add(district::EditDistrict{1});
+    QPointer<SearchDialog> first = districts->lastDialog();
+    ASSERT_TRUE(first);
+    enterName(first, QStringLiteral("ونک"));  // taken
+    EXPECT_TRUE(closed(first));
+    EXPECT_EQ(toasts.value(0), QStringLiteral("!") + district::kDistrictNameTaken);
+    districts->holder()->add(district::EditDistrict{1});
+    QPointer<SearchDialog> second = districts->lastDialog();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    second->close();
+    districts->holder()->add(district::EditDistrict{1});
+    QPointer<SearchDialog> third = districts->lastDialog();
+    ASSERT_TRUE(third);
+    EXPECT_NE(third, second);
+    enterName(third, QStringLiteral("پونک بالا"));
+    ASSERT_TRUE(waitUntil([&] { return districts->holder()->state().shown[1].title == QStringLiteral("پونک بالا"); }));
+    delete districts;
+
+    auto *labels = new hashtag::HashtagListPage(local, hashtagHolder(), &host);
+    labels->resize(900, 700);
+    labels->show();
+    labels->holder()->add(hashtag::EditHashtag{0});
+    first = labels->lastDialog();
+    ASSERT_TRUE(first);
+    enterName(first, QStringLiteral("نوساز"));  // taken
+    EXPECT_TRUE(closed(first));
+    labels->holder()->add(hashtag::EditHashtag{0});
+    second = labels->lastDialog();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    delete labels;
 }
 
 // Changes from another device, applied to the store by the live handler before the notification.

@@ -137,15 +137,29 @@ int AppText::heightForWidth(int width) const {
     return int(lines.size()) * lineSpacing(font(), options_.lineHeight);
 }
 
+QFont AppText::drawnFont() const {
+    QFont drawn = font();
+    if (options_.maxLines.value_or(0) != 1 || !options_.leastSize) return drawn;
+    const int width = contentsRect().width();
+    const int least = std::max(1, int(std::lround(*options_.leastSize)));
+    while (drawn.pixelSize() > least && QFontMetrics(drawn).horizontalAdvance(full_) > width)
+        drawn.setPixelSize(drawn.pixelSize() - 1);
+    return drawn;
+}
+
+QString AppText::shownLine() const {
+    return QFontMetrics(drawnFont()).elidedText(full_, Qt::ElideRight, contentsRect().width());
+}
+
 void AppText::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    p.setFont(font());
+    p.setFont(drawnFont());
     p.setPen(colour());
     const QRect area = contentsRect();
     const int maxLines = options_.maxLines.value_or(0);
     QStringList lines;
     if (maxLines == 1) {
-        lines = {QFontMetrics(font()).elidedText(full_, Qt::ElideRight, area.width())};
+        lines = {shownLine()};
     } else {
         lines = elidedLines(full_, font(), area.width(), maxLines, options_.direction);
     }

@@ -31,6 +31,9 @@ struct TextOptions {
     std::optional<double> styleFactor;
     QString key;
     std::optional<QMargins> padding;
+    // One line only: a text too wide for its place is drawn smaller, down to this size, before
+    // it is cut with the ellipsis (numbers read better whole).
+    std::optional<double> leastSize;
     // The paragraph's direction; right to left unless the text is, say, a web address.
     Qt::LayoutDirection direction = Qt::RightToLeft;
 };
@@ -45,6 +48,9 @@ public:
     QString fullText() const { return full_; }
     void setFullText(const QString &text);
     QColor colour() const;
+    // One line only: the font it is drawn in at the present width, and the text as drawn.
+    QFont drawnFont() const;
+    QString shownLine() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

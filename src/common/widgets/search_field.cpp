@@ -132,11 +132,16 @@ SearchDialog *SearchField::show(QWidget *context) const {
         submit.cornerRadius = 27.5;
         QPointer<SearchDialog> guard(dialog);
         const auto onSubmit = field.onSubmit;
-        submit.onTap = [guard, read, onSubmit] {
+        const auto done = [guard, read, onSubmit] {
+            // Once only: Enter and the button both end here, and the dialog may already be closing.
+            if (!guard || guard->isClosing()) return;
             const QString text = read();
-            if (guard) guard->close();
+            guard->close();
             if (onSubmit) onSubmit(text);
         };
+        submit.onTap = done;
+        // Enter in the one-line field submits as the button does.
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) QObject::connect(line, &QLineEdit::returnPressed, line, done);
         auto *button = new AppButton(submit);
         button->setObjectName(QStringLiteral("searchFieldSubmit"));
         column->addWidget(button);

@@ -185,6 +185,9 @@ AppTextField::AppTextField(AppTextFieldOptions options, QWidget *parent)
                 options_.onChanged(t);
             }
         });
+        connect(line_, &QLineEdit::returnPressed, this, [this] {
+            if (options_.onSubmitted) options_.onSubmitted();
+        });
         editor = line_;
     } else {
         multi_ = new QPlainTextEdit;

@@ -1151,7 +1151,7 @@ struct QueryRunner {
                 if (isReal)
                     c = reals[a] < reals[b] ? -1 : (reals[b] < reals[a] ? 1 : 0);
                 else if (isText)
-                    c = texts[a].compare(texts[b]);
+                    c = q.textOrder_ ? q.textOrder_(texts[a], texts[b]) : texts[a].compare(texts[b]);
                 else
                     c = ints[a] < ints[b] ? -1 : (ints[b] < ints[a] ? 1 : 0);
                 if (c != 0) return desc ? c > 0 : c < 0;
@@ -1175,7 +1175,7 @@ Query::Query(const Box &box, Condition condition)
     QueryRunner::validate(*box.store_, box.entityIndex_, condition_.node());
 }
 
-Query &Query::orderBy(const PropertyHandle &property, bool descending) {
+Query &Query::orderBy(const PropertyHandle &property, bool descending, TextOrder textOrder) {
     const EntityModel &em = box_->entity();
     const PropertyModel *p = em.property(property.propertyId());
     if (property.entityId() != entityId_ || !p || p->type == PropertyType::StringVector) {
@@ -1184,6 +1184,7 @@ Query &Query::orderBy(const PropertyHandle &property, bool descending) {
     }
     orderProperty_ = property.propertyId();
     descending_ = descending;
+    textOrder_ = std::move(textOrder);
     return *this;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/store/model.h"
@@ -153,7 +154,10 @@ class Query {
 public:
     Query(const Box &box, Condition condition);
 
-    Query &orderBy(const PropertyHandle &property, bool descending = false);
+    // Orders text values: negative, zero or positive as a sorts before, with or after b (UTF-8).
+    using TextOrder = std::function<int(std::string_view a, std::string_view b)>;
+    // Without a text order, text sorts by its bytes.
+    Query &orderBy(const PropertyHandle &property, bool descending = false, TextOrder textOrder = {});
     Query &offset(uint64_t n);
     Query &limit(uint64_t n);
 
@@ -179,6 +183,7 @@ private:
     Condition condition_;
     obx_schema_id orderProperty_ = 0;
     bool descending_ = false;
+    TextOrder textOrder_;
     uint64_t offset_ = 0;
     uint64_t limit_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "data/sync/account_members.h"
 
 #include "common/digits.h"
+#include "common/name_order.h"
 #include "data/db/store_model.h"
 #include "data/sync/store_access.h"
 
@@ -67,7 +68,7 @@ std::vector<db::User> listAgencyMembers(LocalStore &local, const db::User &manag
     switch (sortCode) {
         case kMemberSortNameAsc:
         case kMemberSortNameDesc:
-            q.orderBy(p.fullName, sortCode == kMemberSortNameDesc);
+            q.orderBy(p.fullName, sortCode == kMemberSortNameDesc, compareUtf8Names);
             break;
         case kMemberSortTypeAsc:
         case kMemberSortTypeDesc:

@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "common/digits.h"
+#include "common/name_order.h"
 #include "data/db/query_properties.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/import/import_internal.h"
@@ -87,7 +88,7 @@ std::vector<db::Contact> ContactLocalSource::getContacts(std::optional<int> page
     }
     auto box = contacts.box<db::Contact>();
     store::Query q = box.query(where);
-    q.orderBy(p.fullName);
+    q.orderBy(p.fullName, false, compareUtf8Names);
     if (page) {
         const std::uint64_t index = *page > 1 ? std::uint64_t(*page - 1) : 0;
         q.offset(index * kContactPageSize).limit(kContactPageSize);
@@ -106,7 +107,7 @@ std::vector<db::Contact> ContactLocalSource::contactsOfKind(std::int64_t kind) c
     auto box = contacts.box<db::Contact>();
     store::Query q = box.query(p.userId.equals(ownerIdOf(contacts)) &&
                                p.typeList.containsElement(QString::number(kind).toStdString()));
-    q.orderBy(p.fullName);
+    q.orderBy(p.fullName, false, compareUtf8Names);
     return box.find(q);
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "common/digits.h"
+#include "common/name_order.h"
 #include "data/db/query_properties.h"
 #include "data/db/store_model.h"
 
@@ -109,7 +110,7 @@ std::vector<db::Contact> findContacts(const ContactRepository &contacts, std::op
     const auto &p = db::contactProps();
     auto box = contacts.box<db::Contact>();
     store::Query q = box.query(p.userId.equals(ownerIdOf(contacts)));
-    q.orderBy(p.fullName);
+    q.orderBy(p.fullName, false, compareUtf8Names);
     if (pageSize) q.offset(*pageSize * page).limit(*pageSize);
     return box.find(q);
 }

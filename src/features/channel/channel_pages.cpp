@@ -170,7 +170,17 @@ void ChannelEditorPage::build(const ChannelEditorState &s) {
     camera->move(0, 84);
     camera->onTap = [this] { pickChannelImage(); };
     col->addWidget(pictureBox, 0, Qt::AlignHCenter);
-    col->addSpacing(20);
+    picture_ = tile.item;
+    TextOptions hint;
+    hint.size = 14;
+    hint.colour = AppColors::fieldLabel;
+    hint.alignment = Qt::AlignCenter;
+    pictureHint_ = new AppText(kChannelPictureHint, hint, first);
+    pictureHint_->setObjectName(QStringLiteral("channelPictureHint"));
+    col->addSpacing(8);
+    col->addWidget(pictureHint_);
+    showPictureHint();
+    col->addSpacing(12);
     AppTextFieldOptions titleOptions;
     titleOptions.label = QStringLiteral("عنوان کانال");
     TextControllerRef titleText = s.titleText;
@@ -296,7 +306,14 @@ void ChannelEditorPage::build(const ChannelEditorState &s) {
     column_->addWidget(body_);
 }
 
+void ChannelEditorPage::showPictureHint() {
+    if (pictureHint_ == nullptr) return;
+    const bool chosen = picture_ && (picture_->localUrl || picture_->url || picture_->bytes);
+    pictureHint_->setVisible(!chosen);
+}
+
 void ChannelEditorPage::showValidity(const ChannelEditorState &s) {
+    showPictureHint();
     if (validity_ == nullptr) return;
     const bool typed = link_ && !link_->text().isEmpty();
     validity_->setVisible(typed);
@@ -322,6 +339,7 @@ void ChannelEditorPage::pickChannelImage() {
         if (!self || bytes.isEmpty()) return;
         self->holder_->uploadCroppedImage(bytes);
         if (self->tile_) self->tile_->update();
+        self->showPictureHint();
     };
     if (hooks_.openCropper) {
         hooks_.openCropper(path, std::move(onCropped));

@@ -61,6 +61,8 @@ public:
     QList<AppButton *> actionButtons() const { return actions_; }
     QWidget *content() const { return content_; }
     MediaUploadTile *pictureTile() const { return tile_; }
+    // The line under an empty picture that says how to choose one.
+    AppText *pictureHint() const { return pictureHint_; }
     SheetRoute *confirmation() const { return confirm_; }
 
     void pickChannelImage();
@@ -73,6 +75,7 @@ private:
     void stateChanged();
     void build(const ChannelEditorState &s);
     void showValidity(const ChannelEditorState &s);
+    void showPictureHint();
 
     std::unique_ptr<ChannelEditorStateHolder> holder_;
     ChannelPageHooks hooks_;
@@ -88,6 +91,8 @@ private:
     AppText *validText_ = nullptr;
     AppText *invalidText_ = nullptr;
     MediaUploadTile *tile_ = nullptr;
+    AppText *pictureHint_ = nullptr;
+    MediaItemRef picture_;
     QList<AppButton *> actions_;
     QPointer<SheetRoute> confirm_;
     bool built_ = false;

@@ -55,6 +55,7 @@ inline const QString kSettingsTitle = QStringLiteral("تنظیمات کانال"
 inline const QString kLinkInvalid = QStringLiteral("لینک وارد شده نامعتبر است.");
 inline const QString kLinkValid = QStringLiteral("لینک وارد شده معتبر است.");
 inline const QString kTitleMissing = QStringLiteral("لطفا عنوان کانال را وارد نمایید!");
+inline const QString kChannelPictureHint = QStringLiteral("برای انتخاب تصویر کانال روی دوربین بزنید");
 inline const QString kChannelPlaceholder = QStringLiteral("assets/image/general/img_channel.png");
 
 }  // namespace kelvaro::channel

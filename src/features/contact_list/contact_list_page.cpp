@@ -55,6 +55,8 @@ ContactListItem::ContactListItem(db::Contact contact, int index, std::int64_t ki
     column->addWidget(new AppText(contact_.fullName.value_or(QString()), big, this));
     TextOptions number = big;
     number.colour = AppColors::secondaryText;
+    // Six columns in a small window leave a narrow row: the number gets smaller rather than cut.
+    number.leastSize = 12;
     auto *mobile = new AppText(contact_.mobile.value_or(QString()), number, this);
     mobile->setObjectName(QStringLiteral("contactMobile"));
     column->addWidget(mobile);
@@ -260,7 +262,14 @@ void ContactListPage::layoutBody() {
 }
 
 void ContactListPage::render() {
-    for (int i = 0; i < kContactColumnCount; ++i) renderColumn(i);
+    const QString &searched = holder_->state().searchText;
+    const bool newSearch = searched != renderedSearch_;
+    renderedSearch_ = searched;
+    for (int i = 0; i < kContactColumnCount; ++i) {
+        renderColumn(i);
+        // Results of another search start at their first row, not at the old list's offset.
+        if (newSearch) areas_[std::size_t(i)]->verticalScrollBar()->setValue(0);
+    }
     checkMoreSoon();
 }
 

@@ -96,6 +96,8 @@ private:
     std::array<QScrollArea *, kContactColumnCount> areas_{};
     std::array<QVBoxLayout *, kContactColumnCount> lists_{};
     std::array<std::vector<ContactListItem *>, kContactColumnCount> rows_;
+    // The search the columns show; another one starts them at the top.
+    QString renderedSearch_;
     PageScaffold *scaffold_ = nullptr;
     bool moreCheckPending_ = false;
 };

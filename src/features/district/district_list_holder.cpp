@@ -77,6 +77,10 @@ QCoro::Task<> DistrictListHolder::handle(const SubmitDistrictName &e) {
     co_await std::move(step);
 }
 
+void DistrictListHolder::handle(const DistrictNameDialogClosed &) {
+    leaveEdit();
+}
+
 void DistrictListHolder::handle(const EditDistrict &e) {
     selectForEdit(e.index);
 }

@@ -41,6 +41,8 @@ struct SubmitDistrictName {
     QString title;
     std::optional<int> index;
 };
+// The name dialog has closed, whichever way.
+struct DistrictNameDialogClosed {};
 struct EditDistrict {
     int index = -1;
 };
@@ -59,7 +61,7 @@ struct ReloadDistricts {};
 class DistrictListHolder
     : public vocabulary::VocabularyListHolder<DistrictListHolder, db::District, LoadDistricts,
                                               SearchDistricts, SetDistrictFileCount, SubmitDistrictName,
-                                              EditDistrict, DeleteDistrict, DistrictChanged, MergeDistricts,
+                                              EditDistrict, DistrictNameDialogClosed, DeleteDistrict, DistrictChanged, MergeDistricts,
                                               ReloadDistricts> {
 public:
 
@@ -76,6 +78,7 @@ public:
     void handle(const SetDistrictFileCount &e);
     QCoro::Task<> handle(const SubmitDistrictName &e);
     void handle(const EditDistrict &e);
+    void handle(const DistrictNameDialogClosed &);
     QCoro::Task<> handle(const DeleteDistrict &e);
     void handle(const DistrictChanged &e);
     QCoro::Task<> handle(const MergeDistricts &e);

@@ -64,6 +64,10 @@ QCoro::Task<> HashtagListHolder::handle(const SubmitHashtagName &e) {
     co_await std::move(step);
 }
 
+void HashtagListHolder::handle(const HashtagNameDialogClosed &) {
+    leaveEdit();
+}
+
 void HashtagListHolder::handle(const EditHashtag &e) {
     selectForEdit(e.index);
 }

@@ -37,6 +37,8 @@ struct SubmitHashtagName {
     QString title;
     std::optional<int> index;
 };
+// The name dialog has closed, whichever way.
+struct HashtagNameDialogClosed {};
 struct EditHashtag {
     int index = -1;
 };
@@ -50,7 +52,7 @@ struct HashtagChanged {
 class HashtagListHolder
     : public vocabulary::VocabularyListHolder<HashtagListHolder, db::Hashtag, LoadHashtags,
                                               SearchHashtags, SetHashtagFileCount, SubmitHashtagName,
-                                              EditHashtag, DeleteHashtag, HashtagChanged> {
+                                              EditHashtag, HashtagNameDialogClosed, DeleteHashtag, HashtagChanged> {
 public:
 
     HashtagListHolder(std::shared_ptr<sync::HashtagService> service, EventEmitter &emitter, Toast toast = {});
@@ -63,6 +65,7 @@ public:
     void handle(const SetHashtagFileCount &e);
     QCoro::Task<> handle(const SubmitHashtagName &e);
     void handle(const EditHashtag &e);
+    void handle(const HashtagNameDialogClosed &);
     QCoro::Task<> handle(const DeleteHashtag &e);
     void handle(const HashtagChanged &e);
 

@@ -38,6 +38,13 @@ SearchDialog *HashtagListPage::openNameDialog(std::optional<int> index) {
     field.iconSize = 25;
     field.startingText = index ? s.shown[std::size_t(*index)].title.value_or(QString()) : QString();
     dialog_ = field.show(this);
+    // A rename that ends without a saved name (refused as taken, or dismissed) leaves the edit
+    // state behind; without this the same row's pencil would open nothing until the page reopens.
+    if (dialog_) {
+        connect(dialog_, &ModalRoute::finished, this, [guard] {
+            if (guard) guard->add(HashtagNameDialogClosed{});
+        });
+    }
     return dialog_;
 }
 

@@ -8,9 +8,11 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QTemporaryDir>
+#include <QCryptographicHash>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
+#include "common/app_folders.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/form_rows.h"
 #include "common/widgets/icons.h"
@@ -25,6 +27,13 @@ namespace kelvaro::print {
 namespace {
 
 inline const QString kPdfNotWritten = QStringLiteral("ساخت فایل PDF ممکن نشد.");
+
+// One folder per printed file under the cache, named from the file's id so that no id can
+// reach outside it; sharing again replaces the document instead of leaving another behind.
+QString printFolderFor(const QString &fileId) {
+    const QByteArray name = QCryptographicHash::hash(fileId.toUtf8(), QCryptographicHash::Sha1).toHex().left(20);
+    return cacheFolder() + QStringLiteral("/print/") + QString::fromLatin1(name);
+}
 
 class PrintSettingsBody : public QWidget {
 public:
@@ -92,6 +101,7 @@ FilePrintPage::FilePrintPage(sync::LocalStore &local, QString fileId, PrintFonts
     outer_ = new QVBoxLayout(this);
     outer_->setContentsMargins(0, 0, 0, 0);
     connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { render(); });
+    fileId_ = fileId;
     holder_->add(LoadPrintFile{std::move(fileId)});
 }
 
@@ -175,19 +185,19 @@ QByteArray FilePrintPage::documentBytes() const {
 
 QString FilePrintPage::shareDocument() {
     if (holder_->state().status != PrintStatus::normal) return {};
-    // A private folder of its own, kept after the page: the receiver reads the file later.
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/kelvaro-print-XXXXXX"));
-    folder.setAutoRemove(false);
-    const QString path = folder.isValid() ? folder.filePath(kSharedPdfName) : QString();
-    QFile out(path);
+    // Kept after the page (the receiver reads the file later), but one per printed file.
+    const QString folder = printFolderFor(fileId_);
+    const QString path = QDir().mkpath(folder) ? folder + QLatin1Char('/') + kSharedPdfName : QString();
     const QByteArray bytes = documentBytes();
-    if (path.isEmpty() || bytes.isEmpty() || !out.open(QIODevice::WriteOnly) ||
-        out.write(bytes) != bytes.size()) {
+    QSaveFile out(path);
+    if (path.isEmpty() || bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
+        !out.commit()) {
         showToast(kPdfNotWritten, true);
         return {};
     }
-    out.close();
     platform::shareFiles({{path, QStringLiteral("application/pdf")}});
+    // The path embedded left to right, so its slashes stay in place inside the Persian line.
+    showToast(kPdfSharedText.arg(QChar(0x202A) + QDir::toNativeSeparators(path) + QChar(0x202C)), false);
     return path;
 }
 

@@ -26,6 +26,8 @@ inline const QString kPrintSettingsTitle = QStringLiteral("تنظیمات پری
 inline const QString kPrintSaveLabel = QStringLiteral("ذخیره تغییرات");
 inline const QString kPrintJobName = QStringLiteral("Document");
 inline const QString kSharedPdfName = QStringLiteral("document.pdf");
+// After a share: where the PDF is (its folder opens and its path is on the clipboard).
+inline const QString kPdfSharedText = QStringLiteral("فایل PDF در این مسیر ذخیره و کپی شد:\n%1");
 
 // The dialog's own copy of the five settings and what saving them does.
 struct PrintSettingsDialog {
@@ -51,8 +53,9 @@ public:
 
     // The PDF of the first format for the current state.
     QByteArray documentBytes() const;
-    // Writes the PDF as document.pdf into a new private folder and hands it to the share layer;
-    // gives the path, "" when it could not be written.
+    // Writes the PDF as document.pdf into the printed file's own folder under the cache (the
+    // same file on every share), hands it to the share layer and says where it is; gives the
+    // path, "" when it could not be written.
     QString shareDocument();
     // Opens the system print dialog and prints on acceptance.
     void printDocument();
@@ -65,6 +68,7 @@ private:
     void render();
 
     std::unique_ptr<FilePrintController> holder_;
+    QString fileId_;
     PrintFonts fonts_;
     QVBoxLayout *outer_ = nullptr;
     PageScaffold *scaffold_ = nullptr;

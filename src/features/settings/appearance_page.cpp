@@ -83,8 +83,9 @@ QString sliderStyle() {
 }
 
 QSlider *stepSlider(int steps, QWidget *parent) {
+    // Runs as the page reads: the smallest step at the right.
     auto *slider = new QSlider(Qt::Horizontal, parent);
-    slider->setLayoutDirection(Qt::LeftToRight);
+    slider->setLayoutDirection(Qt::RightToLeft);
     slider->setRange(0, steps);
     slider->setSingleStep(1);
     slider->setPageStep(1);

@@ -278,6 +278,18 @@ QWidget *ListingEditorView::buildMediaPage() {
         cells_ << cell;
         marks_ << cell->mark;
     }
+    if (docs.isEmpty()) {
+        // A file without pictures: say so rather than leave the page blank.
+        TextOptions o;
+        o.size = 17;
+        o.colour = AppColors::fieldLabel;
+        o.alignment = Qt::AlignCenter;
+        auto *empty = new AppText(kListingNoPicturesText, o, grid);
+        empty->setObjectName(QStringLiteral("listingMediaEmpty"));
+        empty->setWordWrap(true);
+        cells->addWidget(empty, 0, 0, 1, 3);
+        cells->setRowMinimumHeight(0, 120);
+    }
     cells->setRowStretch(int(docs.size() + 2) / 3, 1);
     scroll->setWidget(grid);
     // The scroll area fills its widget's background on taking it: the sheet's white shows through.

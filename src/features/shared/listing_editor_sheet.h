@@ -45,6 +45,7 @@ struct ListingSheetServices {
     std::optional<Channel> *myChannel = nullptr;
 };
 
+inline const QString kListingNoPicturesText = QStringLiteral("برای این فایل تصویری ثبت نشده است.");
 inline const QString kChannelPostDone = QStringLiteral("فایل با موفقیت به کانال ارسال شد.");
 inline const QString kPublicAdDone = QStringLiteral("مشخصات آگهی با موفقیت ویرایش شد.");
 inline const QString kDraftFileToast = QStringLiteral("این فایل پیش نویس است!");

@@ -331,8 +331,8 @@ PrivateLinkSheetView::PrivateLinkSheetView(std::shared_ptr<PrivateLinkSheet> she
     copy_ = new LinkActionButton(QStringLiteral("کپی"), AppIcon::contentCopy, 14, [this] {
         copyTextWithToast(sheet_->model->link, kLinkCopiedMessage, this);
     }, this, 22, 44);
-    remove_ = new LinkActionButton(QStringLiteral("حذف"), AppIcon::linkVariantMinus, 14, [weak] {
-        if (auto m = weak.lock()) removePublicLinkAndClose(m);
+    remove_ = new LinkActionButton(QStringLiteral("حذف"), AppIcon::linkVariantMinus, 14, [this] {
+        confirmRemoval();
     }, this, 22, 44);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
@@ -349,6 +349,23 @@ PrivateLinkSheetView::PrivateLinkSheetView(std::shared_ptr<PrivateLinkSheet> she
     };
     sheet_->model->mounted = true;
     refresh();
+}
+
+// A link handed out stops working for everyone it went to: asked first, as the public link is.
+void PrivateLinkSheetView::confirmRemoval() {
+    AppSheet confirm;
+    confirm.title = kSureTitle;
+    confirm.message = kRemovePrivateLinkMessage;
+    confirm.confirmLabel = kSureConfirm;
+    confirm.confirmIcon = AppIcon::checkCircle;
+    confirm.secondLabel = kSureCancel;
+    confirm.secondIcon = AppIcon::closeCircle;
+    confirm.showThird = false;
+    std::weak_ptr<PrivateLinkSheetModel> weak = sheet_->model;
+    confirm.onConfirm = [weak] {
+        if (auto m = weak.lock()) removePublicLinkAndClose(m);
+    };
+    showAppSheet(std::move(confirm), this);
 }
 
 PrivateLinkSheetView::~PrivateLinkSheetView() {

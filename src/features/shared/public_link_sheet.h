@@ -25,6 +25,8 @@ class SearchDialog;
 inline const QString kChannelAssetPicture = QStringLiteral("assets/image/general/img_channel.png");
 inline const QString kRemoveFromChannelMessage =
     QStringLiteral("در صورت تایید فایل  از لیست کانال حذف خواهد شد.");
+inline const QString kRemovePrivateLinkMessage =
+    QStringLiteral("در صورت تایید لینک اختصاصی این فایل حذف شده و دیگر باز نخواهد شد.");
 
 // The listing editor of a file already on the channel; until one is set a sheet says it is not
 // available yet.
@@ -109,6 +111,8 @@ public:
     AppButton *removeButton() const { return remove_; }
 
 private:
+    void confirmRemoval();
+
     std::shared_ptr<PrivateLinkSheet> sheet_;
     AppButton *details_;
     QWidget *linkBox_;

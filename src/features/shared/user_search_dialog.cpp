@@ -42,6 +42,10 @@ UserSearchView::UserSearchView(UserSearchDialog record, SearchDialog *dialog, QW
             refresh();
         }
     };
+    // Enter looks the number up, as the search button does (which is off while a user is shown).
+    field.onSubmitted = [this] {
+        if (search_ && search_->isButtonEnabled()) searchUserByMobile();
+    };
     phone_ = new AppTextField(field, this);
     phone_->setObjectName(QStringLiteral("userSearchPhone"));
     phone_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -85,6 +85,14 @@ protected:
         publish(std::move(next));
     }
 
+    // The name dialog went (submitted or not): the row may be picked for renaming again.
+    void leaveEdit() {
+        if (this->state().status != VocabularyListStatus::edit) return;
+        State next = this->state();
+        next.status = VocabularyListStatus::normal;
+        publish(std::move(next));
+    }
+
     bool hasRow(int index) const { return index >= 0 && index < int(this->state().shown.size()); }
 
     // Adds a record (no index) or renames the shown row at the index. `save(title, serverId)` is
