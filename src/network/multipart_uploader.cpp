@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/reply_abort.h"
+
 namespace kelvaro {
 
 namespace upload_detail {
@@ -113,7 +115,7 @@ public:
         m_reply->setParent(this);
         connect(body, &PartBody::stopped, this, [this] {
             m_stoppedByBody = true;
-            if (m_reply) m_reply->abort();
+            abortRunningReply(m_reply);
         });
         connect(m_reply, &QNetworkReply::uploadProgress, this,
                 [this, &progress, callbacks](qint64 sent, qint64) {
@@ -130,7 +132,7 @@ public:
     }
 
     void abort() {
-        if (m_reply && outcome == Outcome::Running) m_reply->abort();
+        if (outcome == Outcome::Running) abortRunningReply(m_reply);
     }
 
 signals:

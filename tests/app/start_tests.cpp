@@ -278,6 +278,19 @@ TEST_F(Start, ApplicationCallbacksActOnTheFrontPage) {
     EXPECT_TRUE(app->services->localStore.isOpen());
 }
 
+namespace {
+// The shell's navigation, counting the lock requests that do not come from the test itself.
+struct LockRequestsSeen : ShellNavigation {
+    LockRequestsSeen() { setPageNavigation(this); }
+    ~LockRequestsSeen() override { setPageNavigation(&shellNavigation()); }
+    bool showAppLock(QWidget *from, const AppLockRequest &request) override {
+        if (!byTest) ++byDesk;
+        return ShellNavigation::showAppLock(from, request);
+    }
+    bool byTest = false;
+    int byDesk = 0;
+};
+}  // namespace
 
 TEST_F(Start, FeatureRoutesOpenTheirPagesAndALockedDeskStartsCovered) {
     {
@@ -289,25 +302,60 @@ TEST_F(Start, FeatureRoutesOpenTheirPagesAndALockedDeskStartsCovered) {
         db::Settings row = sync::getSettings(settings);
         ASSERT_TRUE(lock::enableAppLock(row, QStringLiteral("1234")));
         settings.box<db::Settings>().put(row);
+        // Signed in with tokens the service knows, with a profile and a cabinet: the desk's
+        // requests are answered, and nothing signs out or opens another page meanwhile.
+        db::User me;
+        me.serverId = QStringLiteral("desk-owner");
+        me.accountKind = db::AccountKind::user;
+        me.fullName = QStringLiteral("مالک");
+        me.cityId.setTargetId(1);
+        me.current = true;
+        me.loggedIn = true;
+        me.syncData = true;
+        me.accessToken = QStringLiteral("desk-access");
+        me.refreshToken = QStringLiteral("desk-refresh");
+        const auto ownerId = local.entityBox<sync::UserRepository>().box<db::User>().put(me);
+        db::Shelves cabinet;
+        cabinet.serverId = QStringLiteral("desk-cabinet");
+        cabinet.title = QStringLiteral("کمد");
+        cabinet.userId.setTargetId(ownerId);
+        local.store()->box<db::Shelves>().put(cabinet);
         local.close();
     }
+    serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__state"),
+                   Json{{"tokens", Json::array({Json{{"access_token", "desk-access"},
+                                                     {"refresh_token", "desk-refresh"}}})}});
+    LiveConnectionOptions live;
+    live.socket = liveSocketOptions(QUrl(serviceOrigin() + QStringLiteral("/")));
+    live.socket.query = {{QStringLiteral("scope"), scope}};
+    app->options.liveConnection = live;
     start();
     ASSERT_NE(app->root, nullptr);
     auto *cover = app->window->findChild<lock::AppLockDialog *>();
     ASSERT_NE(cover, nullptr) << "the desk must start under the lock";
     EXPECT_TRUE(cover->isVisible());
     EXPECT_EQ(cover->geometry(), app->window->rect());
+    ASSERT_NE(app->services->socketHolder.service, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return app->services->socketHolder.service->isJoined(); }));
+    // The desks' own lock requests are counted apart from the test's.
+    LockRequestsSeen seen;
+    const auto ask = [&](QWidget *from, const AppLockRequest &request) {
+        seen.byTest = true;
+        const bool shown = showAppLock(from, request);
+        seen.byTest = false;
+        return shown;
+    };
 
     // The desk reached meanwhile stacks no second lock on the one start-up shows, and its own
     // lock request (its activation) adds none either.
     Router *router = deskRouter();
     ASSERT_NE(router, nullptr);
-    setPageNavigation(&shellNavigation());
     openHomeDesk(router, false);
     ASSERT_TRUE(waitUntil([&] { return router->currentPath() == QStringLiteral("/main"); }));
     EXPECT_EQ(app->window->findChildren<lock::AppLockDialog *>().size(), 1);
-    EXPECT_FALSE(showAppLock(router->currentPage(), AppLockRequest{}));
-    EXPECT_FALSE(showAppLock(router->currentPage(), AppLockRequest{}));
+    ASSERT_TRUE(waitUntil([&] { return seen.byDesk == 1; }, std::chrono::seconds(30)));
+    EXPECT_FALSE(ask(router->currentPage(), AppLockRequest{}));
+    EXPECT_FALSE(ask(router->currentPage(), AppLockRequest{}));
     EXPECT_EQ(app->window->findChildren<lock::AppLockDialog *>().size(), 1);
 
     // With the lock gone, a desk reached after a login is covered before its first frame.
@@ -320,14 +368,15 @@ TEST_F(Start, FeatureRoutesOpenTheirPagesAndALockedDeskStartsCovered) {
     }));
     EXPECT_EQ(router->currentPath(), QStringLiteral("/main"));
     EXPECT_TRUE(app->panel->taskbarVisible() || waitUntil([&] { return app->panel->taskbarVisible(); }));
-    EXPECT_FALSE(showAppLock(router->currentPage(), AppLockRequest{}));
+    ASSERT_TRUE(waitUntil([&] { return seen.byDesk == 2; }, std::chrono::seconds(30)));
+    EXPECT_EQ(router->currentPath(), QStringLiteral("/main"));
+    EXPECT_FALSE(ask(router->currentPage(), AppLockRequest{}));
     EXPECT_EQ(app->window->findChildren<lock::AppLockDialog *>().size(), 1);
     delete again;
     // A later activation of that desk is asked again.
     const db::Settings locked =
         sync::getSettings(app->services->localStore.entityBox<sync::SettingsRepository>());
-    EXPECT_TRUE(showAppLock(router->currentPage(),
-                            AppLockRequest{locked.lockPassword.value_or(QString()), false, QString()}));
+    EXPECT_TRUE(ask(router->currentPage(), AppLockRequest{locked.lockPassword.value_or(QString()), false, QString()}));
     EXPECT_EQ(app->window->findChildren<lock::AppLockDialog *>().size(), 1);
 
     ASSERT_TRUE(router->go(routeLocation(router->kind(), QStringLiteral("login"))));

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRandomGenerator>
 
 #include "common/app_folders.h"
 #include "common/media_cache.h"
+#include "common/reply_abort.h"
+#include "console_capture.h"
 #include "media_fixture.h"
 #include "network/downloads/file_download.h"
 #include "network/downloads/item_download.h"
@@ -162,10 +166,48 @@ TEST_F(MediaDownloads, AnotherStatusFailsWithItsCodeAndTheFileStaysAsItWas) {
     writeBytes(path, partial);
     serviceControl(scope, QStringLiteral("POST"), QStringLiteral("/__control"),
                    Json{{"path", "/files/gone.mp4"}, {"method", "GET"}, {"status", 404}, {"body", {{"statusCode", 404}}}});
+    const ConsoleCapture console;
     const Outcome out = ranged(QStringLiteral("gone.mp4"), path, partial.size());
     EXPECT_FALSE(out.done);
     EXPECT_EQ(out.error.toStdString(), "Unexpected status code 404");
     EXPECT_TRUE(readBytes(path) == partial);
+    // The refused answer ends by itself: no abort on top of the error Qt reports for it.
+    EXPECT_TRUE(console.starting(QStringLiteral("QNetworkReplyImplPrivate::error")).isEmpty())
+        << console.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// A reply stopped from inside its own signals: one that is still bringing a good answer stops at
+// once, one whose answer is an HTTP error is left to end with that error alone (Qt warns on the
+// console about the second error an abort would add), one that has ended is left alone.
+TEST_F(MediaDownloads, StoppingAReplyAddsNoSecondError) {
+    writeBytes(served + QStringLiteral("/long.mp4"), noise(int(4 * kMiB), 6));
+    struct Case {
+        const char *name;
+        QString file;
+        QNetworkReply::NetworkError ended;
+    };
+    const std::vector<Case> cases = {
+        {"an error answer", QStringLiteral("none.mp4"), QNetworkReply::ContentNotFoundError},
+        {"a good answer", QStringLiteral("long.mp4"), QNetworkReply::OperationCanceledError},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConsoleCapture console;
+        QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(link(c.file))));
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] { abortRunningReply(reply); });
+        bool ended = false;
+        QObject::connect(reply, &QNetworkReply::finished, reply, [&] {
+            ended = true;
+            abortRunningReply(reply);
+        });
+        ASSERT_TRUE(waitUntil([&] { return ended; }));
+        // Anything the transport still had queued for the reply arrives before it goes.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reply->error(), c.ended);
+        EXPECT_TRUE(console.starting(QStringLiteral("QNetworkReplyImplPrivate::error")).isEmpty())
+            << console.lines().join(QLatin1Char('\n')).toStdString();
+        delete reply;
+    }
 }
 
 TEST_F(MediaDownloads, ANonForcedCallTakesOnlyAWholeFileAsDone) {

@@ -18,6 +18,7 @@
 #include "common/app_folders.h"
 #include "common/config.h"
 #include "common/json_reader.h"
+#include "common/reply_abort.h"
 
 namespace kelvaro::downloads {
 
@@ -186,7 +187,7 @@ QCoro::Task<Attempt> fetchFrom(QNetworkAccessManager &nam, const CacheDownload &
     // Resuming the coroutine from inside one of the reply's own signals would end this frame
     // under the running handler, so aborts wait for the event loop.
     auto abortLater = [reply] {
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(reply, [reply] { abortRunningReply(reply); }, Qt::QueuedConnection);
     };
 
     auto decide = [&] {

@@ -11,6 +11,7 @@
 
 #include "common/config.h"
 #include "common/media_cache.h"
+#include "common/reply_abort.h"
 
 namespace kelvaro::downloads {
 
@@ -62,7 +63,7 @@ QCoro::Task<ImageFetch> fetchImageToCache(QNetworkAccessManager &nam, QUrl url, 
         if (*tooLarge || (got <= kMaxCachedImageBytes && total <= kMaxCachedImageBytes)) return;
         *tooLarge = true;
         // Not from inside the reply's own signal.
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(reply, [reply] { abortRunningReply(reply); }, Qt::QueuedConnection);
     });
     co_await reply;
 

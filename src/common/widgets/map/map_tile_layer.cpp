@@ -11,6 +11,7 @@
 
 #include "common/app_folders.h"
 #include "common/config.h"
+#include "common/reply_abort.h"
 #include "common/widgets/map/map_controller.h"
 
 namespace kelvaro {
@@ -185,7 +186,7 @@ void MapTileLayer::forget(const TileKey &key) {
     Tile tile = tiles_.take(key);
     if (tile.reply) {
         disconnect(tile.reply, nullptr, this, nullptr);
-        tile.reply->abort();
+        abortRunningReply(tile.reply);
         tile.reply->deleteLater();
     }
 }
