@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -289,3 +290,53 @@ TEST(AppLock, LockOffOrUnreadableSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+void collectTexts(QAccessibleInterface *node, QStringList &out, int depth = 0) {
+    if (!node || !node->isValid() || depth > 40) return;
+    for (const auto kind : {QAccessible::Name, QAccessible::Value, QAccessible::Description}) {
+        const QString text = node->text(kind);
+        if (!text.isEmpty()) out << text;
+    }
+    for (int i = 0; i < node->childCount(); ++i) collectTexts(node->child(i), out, depth + 1);
+}
+
+QStringList accessibleTexts(QWidget *window) {
+    QStringList texts;
+    collectTexts(QAccessible::queryAccessibleInterface(window), texts);
+    return texts;
+}
+
+}  // namespace
+
+// Screen readers walk the window's accessible children: the covered desk's texts are not
+// among them while the lock stands, and are again once it is gone.
+TEST(AppLock, CoveredDeskIsHiddenFromAccessibility) {
+    for (const bool deskFirst : {true, false}) {
+        SCOPED_TRACE(deskFirst ? "desk built before the lock" : "desk built under the lock");
+        Desk desk;
+        if (deskFirst) desk.build();
+        desk.window.show();
+        if (deskFirst) {
+            EXPECT_TRUE(accessibleTexts(&desk.window).contains(QStringLiteral("desk")));
+        }
+        db::Settings row;
+        ASSERT_TRUE(enableAppLock(row, QStringLiteral("4826")));
+        AppLockOptions options;
+        options.delaySchedule = [](int) { return std::chrono::milliseconds(0); };
+        QPointer<AppLockDialog> lock =
+            lockWindowBeforeDesk(&desk.window, [&] { return lockSettingsOf(row, std::nullopt); }, options);
+        ASSERT_TRUE(lock);
+        if (!deskFirst) desk.build();
+        QCoreApplication::processEvents();
+        const QStringList locked = accessibleTexts(&desk.window);
+        EXPECT_FALSE(locked.contains(QStringLiteral("desk"))) << locked.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(locked.contains(kLockTitle));
+
+        typeCode(lock, QStringLiteral("4826"));
+        ASSERT_TRUE(waitUntil([&] { return lock.isNull(); }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(accessibleTexts(&desk.window).contains(QStringLiteral("desk")));
+    }
+}

@@ -1,5 +1,7 @@
 #include "features/lock/app_lock_dialog.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -115,6 +117,48 @@ QString boxStyle(bool wrong) {
                        "color:#212121;} QLineEdit:focus{border-color:#2196F3;}");
 }
 
+// While the lock stands, what it covers has no accessible text or children: a screen reader
+// walking the window finds only the lock. Marked widgets get this interface from the factory.
+const char *const kCoveredMark = "kelvaroLockCovered";
+
+class CoveredAccessible : public QAccessibleWidget {
+public:
+    explicit CoveredAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Pane) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text) const override { return QString(); }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        s.focusable = false;
+        return s;
+    }
+};
+
+QAccessibleInterface *coveredFactory(const QString &, QObject *object) {
+    auto *w = qobject_cast<QWidget *>(object);
+    if (w && w->property(kCoveredMark).toBool()) return new CoveredAccessible(w);
+    return nullptr;
+}
+
+// Drops the cached interface of the widget, so the next query goes through the factories.
+void dropAccessible(QWidget *w) {
+    if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+void setCovered(QWidget *w, bool covered) {
+    if (w->property(kCoveredMark).toBool() == covered) return;
+    w->setProperty(kCoveredMark, covered);
+    dropAccessible(w);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(w, covered ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 }  // namespace
 
 QString recoveryMobileLine(const QString &mobile) {
@@ -145,7 +189,13 @@ AppLockDialog::AppLockDialog(QWidget *window, AppLockState state, AppLockOptions
     buildContent();
     if (window_) window_->installEventFilter(this);
     qApp->installEventFilter(this);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(coveredFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     coverWindow();
+    hideCoveredFromAccessibility();
 }
 
 AppLockDialog::~AppLockDialog() {
@@ -412,6 +462,22 @@ void AppLockDialog::coverWindow() {
     }
 }
 
+void AppLockDialog::hideCoveredFromAccessibility() {
+    if (!window_ || done_) return;
+    for (QWidget *w : window_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w == this || w->isWindow()) continue;
+        if (state_.settingsUnreadable && qobject_cast<ToastOverlay *>(w)) continue;
+        if (!covered_.contains(w)) covered_.append(w);
+        setCovered(w, true);
+    }
+}
+
+void AppLockDialog::restoreAccessibility() {
+    for (const QPointer<QWidget> &w : std::as_const(covered_))
+        if (w) setCovered(w, false);
+    covered_.clear();
+}
+
 bool AppLockDialog::isOwnWidget(QObject *object) const {
     auto *w = qobject_cast<QWidget *>(object);
     if (!w) return true;  // windows and other objects pass; their widgets are judged
@@ -424,6 +490,10 @@ bool AppLockDialog::eventFilter(QObject *watched, QEvent *event) {
     if (watched == window_ && (type == QEvent::Resize || type == QEvent::ChildAdded || type == QEvent::Show ||
                                type == QEvent::LayoutRequest)) {
         coverWindow();
+        // A child being added is still in its constructor: it is hidden once it is whole.
+        if (type == QEvent::ChildAdded)
+            QMetaObject::invokeMethod(
+                this, [this] { hideCoveredFromAccessibility(); }, Qt::QueuedConnection);
         return false;
     }
     if (type == QEvent::ZOrderChange && watched != this) {
@@ -529,6 +599,7 @@ void AppLockDialog::close(bool runAfterUnlock) {
     qApp->removeEventFilter(this);
     if (window_) window_->removeEventFilter(this);
     hide();
+    restoreAccessibility();
     auto after = runAfterUnlock ? state_.afterUnlock : std::function<void()>{};
     emit unlocked();
     if (after) after();

@@ -131,6 +131,8 @@ protected:
 private:
     void buildContent();
     void coverWindow();
+    void hideCoveredFromAccessibility();
+    void restoreAccessibility();
     void boxChanged(int index, const QString &text);
     QCoro::Task<> checkAppLockPasscode();
     void shakeAppLockRow();
@@ -143,6 +145,7 @@ private:
     QCoro::Task<> submitRecoveryCode(QString code);
 
     QPointer<QWidget> window_;
+    QList<QPointer<QWidget>> covered_;
     AppLockState state_;
     AppLockOptions options_;
     QList<QLineEdit *> boxes_;
