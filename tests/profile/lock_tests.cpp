@@ -340,3 +340,53 @@ TEST(AppLock, CoveredDeskIsHiddenFromAccessibility) {
         EXPECT_TRUE(accessibleTexts(&desk.window).contains(QStringLiteral("desk")));
     }
 }
+
+// The count of wrong tries is handed out to be kept; a lock opened again with that count (a
+// restart) waits before its first try, and an unlock sets the count back to none.
+TEST(AppLock, WaitAfterWrongTriesOutlivesARestart) {
+    const QString digest = *hashLockPasscode(QStringLiteral("7391"));
+    db::Settings row;
+    row.locked = true;
+    row.lockPassword = digest;
+    AppLockOptions options;
+    options.delaySchedule = [](int failures) { return std::chrono::milliseconds(failures >= 2 ? 60000 : 0); };
+    options.failuresChanged = [&row](int failures) { row.lockFailures = failures; };
+    {
+        Desk desk;
+        desk.build();
+        desk.window.show();
+        QPointer<AppLockDialog> lock =
+            lockWindowBeforeDesk(&desk.window, [&] { return lockSettingsOf(row, std::nullopt); }, options);
+        ASSERT_TRUE(lock);
+        EXPECT_FALSE(lock->isBusy());
+        typeCode(lock, QStringLiteral("1111"));
+        ASSERT_TRUE(waitUntil([&] { return lock->failures() == 1 && !lock->isBusy(); }));
+        typeCode(lock, QStringLiteral("2222"));
+        ASSERT_TRUE(waitUntil([&] { return lock->failures() == 2; }));
+        EXPECT_EQ(row.lockFailures, 2);
+    }  // the application ends during the wait
+    {
+        Desk desk;
+        desk.build();
+        desk.window.show();
+        QPointer<AppLockDialog> lock =
+            lockWindowBeforeDesk(&desk.window, [&] { return lockSettingsOf(row, std::nullopt); }, options);
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(lock->failures(), 2);
+        EXPECT_TRUE(lock->isBusy());
+        typeCode(lock, QStringLiteral("7391"));  // taken by nothing while the wait runs
+        QTest::qWait(50);
+        for (auto *box : lock->boxes()) EXPECT_TRUE(box->text().isEmpty());
+        EXPECT_FALSE(lock.isNull());
+    }
+    options.delaySchedule = [](int) { return std::chrono::milliseconds(0); };
+    Desk desk;
+    desk.build();
+    desk.window.show();
+    QPointer<AppLockDialog> lock =
+        lockWindowBeforeDesk(&desk.window, [&] { return lockSettingsOf(row, std::nullopt); }, options);
+    ASSERT_TRUE(lock);
+    typeCode(lock, QStringLiteral("7391"));
+    ASSERT_TRUE(waitUntil([&] { return lock.isNull(); }));
+    EXPECT_EQ(row.lockFailures, 0);
+}

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QtMath>
+#include <algorithm>
 
 #include "common/widgets/app_text.h"
 #include "common/widgets/digit_code_boxes.h"
@@ -186,7 +187,13 @@ AppLockDialog::AppLockDialog(QWidget *window, AppLockState state, AppLockOptions
     setObjectName(QStringLiteral("appLock"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    failures_ = std::max(0, state_.failures);
     buildContent();
+    // A wait earned before a restart is not skipped by restarting.
+    if (!boxes_.isEmpty() && failures_ > 0) {
+        const auto wait = options_.delaySchedule(failures_);
+        if (wait.count() > 0) holdBoxes(wait);
+    }
     if (window_) window_->installEventFilter(this);
     qApp->installEventFilter(this);
     static const bool factoryInstalled = [] {
@@ -565,6 +572,7 @@ QCoro::Task<> AppLockDialog::checkAppLockPasscode() {
         co_return;
     }
     self->failures_ += 1;
+    self->reportFailures();
     for (auto *box : self->boxes_) {
         const QSignalBlocker quiet(box);
         box->clear();
@@ -579,13 +587,28 @@ void AppLockDialog::shakeAppLockRow() {
     const auto wait = options_.delaySchedule(failures_);
     QTimer::singleShot(220, this, [this, wait] {
         setWrong(false);
-        QTimer::singleShot(100 + static_cast<int>(wait.count()), this, [this] {
-            if (done_) return;
-            busy_ = false;
-            for (auto *box : boxes_) box->setReadOnly(false);
-            boxes_.first()->setFocus();
-        });
+        holdBoxes(std::chrono::milliseconds(100) + wait);
     });
+}
+
+void AppLockDialog::holdBoxes(std::chrono::milliseconds wait) {
+    busy_ = true;
+    for (auto *box : boxes_) box->setReadOnly(true);
+    QTimer::singleShot(wait, this, [this] {
+        if (done_) return;
+        busy_ = false;
+        for (auto *box : boxes_) box->setReadOnly(false);
+        boxes_.first()->setFocus();
+    });
+}
+
+void AppLockDialog::reportFailures() {
+    if (!options_.failuresChanged) return;
+    try {
+        options_.failuresChanged(failures_);
+    } catch (...) {
+        qWarning("app lock: the count of wrong tries could not be kept");
+    }
 }
 
 void AppLockDialog::setWrong(bool wrong) {
@@ -596,6 +619,10 @@ void AppLockDialog::setWrong(bool wrong) {
 void AppLockDialog::close(bool runAfterUnlock) {
     if (done_) return;
     done_ = true;
+    if (failures_ != 0) {
+        failures_ = 0;
+        reportFailures();
+    }
     qApp->removeEventFilter(this);
     if (window_) window_->removeEventFilter(this);
     hide();
@@ -652,6 +679,7 @@ LockSettings lockSettingsOf(const db::Settings &settings, const std::optional<db
     s.locked = isAppLockOn(settings);
     s.lockPassword = settings.lockPassword.value_or(QString());
     s.canUnlockUsingFingerprint = settings.canUnlockUsingFingerprint;
+    s.failures = static_cast<int>(std::clamp<std::int64_t>(settings.lockFailures, 0, 1000));
     if (user && user->image) s.picture = *user->image;
     return s;
 }
@@ -678,9 +706,10 @@ AppLockDialog *lockWindowBeforeDesk(QWidget *window, const std::function<LockSet
         return showAppLock(window, std::move(state), std::move(options));
     }
     if (!settings.locked || !isUsableLockDigest(settings.lockPassword)) return nullptr;
-    return showAppLock(
-        window, initAppLockState(settings.canUnlockUsingFingerprint, settings.lockPassword, settings.picture),
-        std::move(options));
+    AppLockState state =
+        initAppLockState(settings.canUnlockUsingFingerprint, settings.lockPassword, settings.picture);
+    state.failures = settings.failures;
+    return showAppLock(window, std::move(state), std::move(options));
 }
 
 }  // namespace kelvaro::lock
