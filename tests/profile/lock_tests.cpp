@@ -390,3 +390,16 @@ TEST(AppLock, WaitAfterWrongTriesOutlivesARestart) {
     ASSERT_TRUE(waitUntil([&] { return lock.isNull(); }));
     EXPECT_EQ(row.lockFailures, 0);
 }
+
+// A passcode digest the device key cannot open leads to the same way back as unreadable settings.
+TEST(AppLock, UnopenableDigestOffersTheRecovery) {
+    Desk desk;
+    db::Settings row;
+    row.locked = true;
+    row.lockPassword = QString::fromLatin1(db::kUnopenableLockDigest);
+    QPointer<AppLockDialog> lock =
+        lockWindowBeforeDesk(&desk.window, [&] { return lockSettingsOf(row, std::nullopt); });
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(lock->lockState().settingsUnreadable);
+    EXPECT_NE(lock->recoveryPanel(), nullptr);
+}

@@ -693,6 +693,10 @@ AppLockDialog *lockWindowBeforeDesk(QWidget *window, const std::function<LockSet
     } catch (...) {
         readFailed = true;
     }
+    // A digest sealed under a key this device no longer has matches no passcode: the way
+    // back is the same as for settings that cannot be read.
+    if (!readFailed && settings.locked && settings.lockPassword == QLatin1String(db::kUnopenableLockDigest))
+        readFailed = true;
     if (readFailed) {
         qWarning("app lock: the lock settings could not be read; the window stays covered");
         AppLockState state = initAppLockState(false, QString(), QString());
