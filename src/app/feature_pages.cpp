@@ -808,6 +808,7 @@ lock::AppLockDialog *guardWindowWithLock(AppServices &services, QWidget *window)
     lock::AppLockOptions options;
     QPointer<QWidget> host(window);
     options.recovery = [app, host] { return makeLockRecovery(*app, host); };
+    options.failuresChanged = [app](int failures) { app->settingsService().setLockFailures(failures); };
     lock::AppLockDialog *dialog = lock::lockWindowBeforeDesk(
         window, [app] { return readLockSettings(*app); }, std::move(options));
     if (dialog != nullptr) dialog->raise();

@@ -112,6 +112,7 @@ void fill(Settings &o) {
     o.locked = true;
     o.canUnlockUsingFingerprint = true;
     o.lockPassword = "digest";
+    o.lockFailures = 4;
     o.autoLockTime = "30";
     o.openStartingDoor = false;
     o.largeFileItems = true;
@@ -325,9 +326,24 @@ TYPED_TEST(RoundTrip, EveryPropertySurvivesAndFillsItsSlot) {
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->id, id);
     store::RecordBuilder b;
-    writeRecordFields(*back, b);
+    std::vector<uint8_t> expected = first;
+    if constexpr (std::is_same_v<TypeParam, Settings>) {
+        // The passcode digest is sealed afresh at every write: both records are compared opened.
+        const auto tokens = TokenProtector::forStoreFolder(this->storeFolder());
+        Settings opened;
+        readRecordFields(store::RecordView(std::span<const uint8_t>(first.data(), first.size())), opened,
+                         tokens.get());
+        EXPECT_EQ(opened.lockPassword, o.lockPassword);
+        store::RecordBuilder plain;
+        writeRecordFields(opened, plain, nullptr);
+        const auto plainBytes = plain.bytes();
+        expected.assign(plainBytes.begin(), plainBytes.end());
+        writeRecordFields(*back, b, nullptr);
+    } else {
+        writeRecordFields(*back, b);
+    }
     const auto again = b.bytes();
-    EXPECT_EQ(first, std::vector<uint8_t>(again.begin(), again.end()));
+    EXPECT_EQ(expected, std::vector<uint8_t>(again.begin(), again.end()));
 
     const store::EntityModel &entity =
         modelEntity(this->store()->definition().template binding<TypeParam>().model->name);
@@ -423,7 +439,7 @@ template <class T>
 std::set<uint32_t> writtenFields() {
     T o;
     store::RecordBuilder b;
-    if constexpr (std::is_same_v<T, User>)
+    if constexpr (std::is_same_v<T, User> || std::is_same_v<T, Settings>)
         writeRecordFields(o, b, nullptr);
     else
         writeRecordFields(o, b);
@@ -451,7 +467,7 @@ TEST(RecordLayoutTest, NewObjectsWriteExactlyTheirNonNullableFields) {
     EXPECT_EQ(writtenFields<PersonalInfo>(), (S{1}));
     EXPECT_EQ(writtenFields<Province>(), (S{1}));
     EXPECT_EQ(writtenFields<ScrollPosition>(), (S{1, 3}));
-    EXPECT_EQ(writtenFields<Settings>(), (S{1, 2, 3, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18}));
+    EXPECT_EQ(writtenFields<Settings>(), (S{1, 2, 3, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19}));
     EXPECT_EQ(writtenFields<Shelves>(), (S{1, 6, 8}));
     EXPECT_EQ(writtenFields<Kelvaro>(), (S{1, 4, 5, 6, 7, 8}));
     EXPECT_EQ(writtenFields<KelvaroFilter>(), (S{1, 5}));
@@ -537,9 +553,17 @@ TEST_F(RecordTest, AbsentNonNullableFieldsReadAsZero) {
         return b;
     };
     {
-        auto b = idOnly(19);
+        auto b = idOnly(kSlotCount<Settings>);
         auto s = box<Settings>().get(putRaw<Settings>(b));
         ASSERT_TRUE(s);
+        EXPECT_EQ(s->lockFailures, 0);
+        // A row from before the wrong-try count was kept reads as no wrong tries.
+        auto older = idOnly(19);
+        const auto bytes = older.bytes();
+        Settings o;
+        o.lockFailures = 7;
+        readRecordFields(store::RecordView(std::span<const uint8_t>(bytes.data(), bytes.size())), o, nullptr);
+        EXPECT_EQ(o.lockFailures, 0);
         EXPECT_EQ(s->numOfWallpapers, 0);
         EXPECT_EQ(s->wallpaper, 0);
         EXPECT_EQ(s->wallpaperColor, 0);
@@ -629,7 +653,7 @@ TEST_F(RecordTest, EnumerationCodesReadBackThroughTheirTables) {
         EXPECT_EQ(box<FileNote>().get(putRaw<FileNote>(b2))->messageType, NoteMessageType::video);
     }
     {
-        auto b = withCode(19, 12, 5);
+        auto b = withCode(kSlotCount<Settings>, 12, 5);
         EXPECT_EQ(box<Settings>().get(putRaw<Settings>(b))->binderListType, BinderListType::unknown);
         auto b2 = withCode(5, 4, 5);
         EXPECT_EQ(box<ScrollPosition>().get(putRaw<ScrollPosition>(b2))->listKind, ScrollListKind::unknown);

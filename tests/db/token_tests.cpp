@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "data/db/store_model.h"
 #include "data/db/token_protector.h"
+#include "data/store/store.h"
 #include "db_fixture.h"
 
 namespace kelvaro::test {
@@ -60,6 +62,86 @@ TEST_F(TokenTest, TokensSealedUnderAnotherKeyReadAsAbsent) {
     auto back = other->box<User>().get(u.id);
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->accessToken.has_value());
+}
+
+// The passcode digest is sealed like the tokens: the store file alone holds nothing a search
+// over the four-digit passcodes could be checked against. A digest an older build stored in
+// the clear still reads, and is sealed at the row's next write.
+TEST_F(TokenTest, PasscodeDigestIsSealedAtRest) {
+    const QByteArray digest = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaGhhc2hoYXNo";
+    auto plainStore = ObjectStore::open(storeFolder() + "-plain", nullptr);
+    Settings old;
+    old.locked = true;
+    old.lockPassword = QString::fromLatin1(digest);
+    const Id id = plainStore->box<Settings>().put(old);
+    plainStore.reset();
+    EXPECT_TRUE(storeBytes(storeFolder() + "-plain").contains(digest));  // the older form
+
+    auto reopened = ObjectStore::open(storeFolder() + "-plain");
+    auto back = reopened->box<Settings>().get(id);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->lockPassword, QString::fromLatin1(digest));
+    back->lockFailures = 1;
+    reopened->box<Settings>().put(*back);
+    {
+        auto txn = reopened->raw().beginRead();
+        auto rec = reopened->rawBox<Settings>().get(txn, static_cast<uint64_t>(id));
+        ASSERT_TRUE(rec);
+        const QByteArray bytes(reinterpret_cast<const char *>(rec->bytes().data()),
+                               static_cast<qsizetype>(rec->bytes().size()));
+        EXPECT_FALSE(bytes.contains("$argon2"));
+        EXPECT_TRUE(bytes.contains("kvt1:"));
+    }
+    reopened.reset();
+
+    reopened = ObjectStore::open(storeFolder() + "-plain");
+    back = reopened->box<Settings>().get(id);
+    EXPECT_EQ(back->lockPassword, QString::fromLatin1(digest));
+    EXPECT_EQ(back->lockFailures, 1);
+    reopened.reset();
+
+    // Under another key the digest opens to nothing any passcode matches; the lock stays on.
+    auto other = ObjectStore::open(storeFolder() + "-plain",
+                                   std::make_shared<TokenProtector>(TokenProtector::randomKey()));
+    back = other->box<Settings>().get(id);
+    EXPECT_TRUE(back->locked);
+    EXPECT_EQ(back->lockPassword, QString::fromLatin1(kUnopenableLockDigest));
+}
+
+// A store made before the wrong-try count was kept opens with today's model, and its settings
+// row reads as no wrong tries.
+TEST_F(TokenTest, SettingsRowOfAnOlderModelReadsNoWrongTries) {
+    const QString folder = storeFolder() + "-older";
+    store::StoreModel older = buildDbModel();
+    for (store::EntityModel &e : older.entities) {
+        if (e.name != "Settings") continue;
+        e.properties.pop_back();
+        e.lastPropertyId = e.properties.back().id;
+    }
+    uint64_t id = 0;
+    {
+        store::StoreOptions options;
+        options.directory = folder.toStdString();
+        options.model = store::buildObxModel(older);
+        auto raw = store::Store::open(std::move(options));
+        store::Box &settings = raw->box(20);
+        ASSERT_EQ(settings.entity().slotCount(), 19u);
+        store::Transaction txn = raw->beginWrite();
+        store::RecordBuilder &b = raw->builder();
+        b.startTable(19);
+        b.addLong(1, 0);
+        b.addBool(2, true);
+        id = settings.put(txn, b.finish());
+        txn.commit();
+    }
+    auto now = ObjectStore::open(folder);
+    auto row = now->box<Settings>().get(static_cast<Id>(id));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->locked);
+    EXPECT_EQ(row->lockFailures, 0);
+    row->lockFailures = 2;
+    now->box<Settings>().put(*row);
+    EXPECT_EQ(now->box<Settings>().get(row->id)->lockFailures, 2);
 }
 
 TEST(TokenProtectorTest, SealsAndRefusesDamagedText) {

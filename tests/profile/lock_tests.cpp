@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -289,3 +290,116 @@ TEST(AppLock, LockOffOrUnreadableSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+void collectTexts(QAccessibleInterface *node, QStringList &out, int depth = 0) {
+    if (!node || !node->isValid() || depth > 40) return;
+    for (const auto kind : {QAccessible::Name, QAccessible::Value, QAccessible::Description}) {
+        const QString text = node->text(kind);
+        if (!text.isEmpty()) out << text;
+    }
+    for (int i = 0; i < node->childCount(); ++i) collectTexts(node->child(i), out, depth + 1);
+}
+
+QStringList accessibleTexts(QWidget *window) {
+    QStringList texts;
+    collectTexts(QAccessible::queryAccessibleInterface(window), texts);
+    return texts;
+}
+
+}  // namespace
+
+// Screen readers walk the window's accessible children: the covered desk's texts are not
+// among them while the lock stands, and are again once it is gone.
+TEST(AppLock, CoveredDeskIsHiddenFromAccessibility) {
+    for (const bool deskFirst : {true, false}) {
+        SCOPED_TRACE(deskFirst ? "desk built before the lock" : "desk built under the lock");
+        Desk desk;
+        if (deskFirst) desk.build();
+        desk.window.show();
+        if (deskFirst) {
+            EXPECT_TRUE(accessibleTexts(&desk.window).contains(QStringLiteral("desk")));
+        }
+        db::Settings row;
+        ASSERT_TRUE(enableAppLock(row, QStringLiteral("4826")));
+        AppLockOptions options;
+        options.delaySchedule = [](int) { return std::chrono::milliseconds(0); };
+        QPointer<AppLockDialog> lock =
+            lockWindowBeforeDesk(&desk.window, [&] { return lockSettingsOf(row, std::nullopt); }, options);
+        ASSERT_TRUE(lock);
+        if (!deskFirst) desk.build();
+        QCoreApplication::processEvents();
+        const QStringList locked = accessibleTexts(&desk.window);
+        EXPECT_FALSE(locked.contains(QStringLiteral("desk"))) << locked.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(locked.contains(kLockTitle));
+
+        typeCode(lock, QStringLiteral("4826"));
+        ASSERT_TRUE(waitUntil([&] { return lock.isNull(); }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(accessibleTexts(&desk.window).contains(QStringLiteral("desk")));
+    }
+}
+
+// The count of wrong tries is handed out to be kept; a lock opened again with that count (a
+// restart) waits before its first try, and an unlock sets the count back to none.
+TEST(AppLock, WaitAfterWrongTriesOutlivesARestart) {
+    const QString digest = *hashLockPasscode(QStringLiteral("7391"));
+    db::Settings row;
+    row.locked = true;
+    row.lockPassword = digest;
+    AppLockOptions options;
+    options.delaySchedule = [](int failures) { return std::chrono::milliseconds(failures >= 2 ? 60000 : 0); };
+    options.failuresChanged = [&row](int failures) { row.lockFailures = failures; };
+    {
+        Desk desk;
+        desk.build();
+        desk.window.show();
+        QPointer<AppLockDialog> lock =
+            lockWindowBeforeDesk(&desk.window, [&] { return lockSettingsOf(row, std::nullopt); }, options);
+        ASSERT_TRUE(lock);
+        EXPECT_FALSE(lock->isBusy());
+        typeCode(lock, QStringLiteral("1111"));
+        ASSERT_TRUE(waitUntil([&] { return lock->failures() == 1 && !lock->isBusy(); }));
+        typeCode(lock, QStringLiteral("2222"));
+        ASSERT_TRUE(waitUntil([&] { return lock->failures() == 2; }));
+        EXPECT_EQ(row.lockFailures, 2);
+    }  // the application ends during the wait
+    {
+        Desk desk;
+        desk.build();
+        desk.window.show();
+        QPointer<AppLockDialog> lock =
+            lockWindowBeforeDesk(&desk.window, [&] { return lockSettingsOf(row, std::nullopt); }, options);
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(lock->failures(), 2);
+        EXPECT_TRUE(lock->isBusy());
+        typeCode(lock, QStringLiteral("7391"));  // taken by nothing while the wait runs
+        QTest::qWait(50);
+        for (auto *box : lock->boxes()) EXPECT_TRUE(box->text().isEmpty());
+        EXPECT_FALSE(lock.isNull());
+    }
+    options.delaySchedule = [](int) { return std::chrono::milliseconds(0); };
+    Desk desk;
+    desk.build();
+    desk.window.show();
+    QPointer<AppLockDialog> lock =
+        lockWindowBeforeDesk(&desk.window, [&] { return lockSettingsOf(row, std::nullopt); }, options);
+    ASSERT_TRUE(lock);
+    typeCode(lock, QStringLiteral("7391"));
+    ASSERT_TRUE(waitUntil([&] { return lock.isNull(); }));
+    EXPECT_EQ(row.lockFailures, 0);
+}
+
+// A passcode digest the device key cannot open leads to the same way back as unreadable settings.
+TEST(AppLock, UnopenableDigestOffersTheRecovery) {
+    Desk desk;
+    db::Settings row;
+    row.locked = true;
+    row.lockPassword = QString::fromLatin1(db::kUnopenableLockDigest);
+    QPointer<AppLockDialog> lock =
+        lockWindowBeforeDesk(&desk.window, [&] { return lockSettingsOf(row, std::nullopt); });
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(lock->lockState().settingsUnreadable);
+    EXPECT_NE(lock->recoveryPanel(), nullptr);
+}

@@ -3,11 +3,13 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTest>
 
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/lottie_view.h"
 #include "common/widgets/palette.h"
+#include "common/widgets/small_controls.h"
 #include "features/splash/splash_page.h"
 #include "run_task.h"
 #include "splash_fixture.h"
@@ -164,4 +166,27 @@ TEST(SplashUpdatePrompt, OneDownloadActionUnderTheFixedTitle) {
     EXPECT_TRUE(texts.contains(kUpdateTitle));
     EXPECT_TRUE(texts.contains(kUpdateMessage));
     route->close();
+}
+
+// The error panel's retry button runs the update step again.
+TEST_F(SplashTest, ErrorPanelRetryButtonRunsTheUpdateAgain) {
+    applyThemeColors();
+    answerVersions(pack(fileUrl(QStringLiteral("late.zip")), 2));
+    SplashPage page(services());
+    page.resize(800, 600);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.controller().state().status == AppUpdateStatus::error; },
+                          std::chrono::seconds(15)));
+    SplashStatusPanel *panel = page.splashView()->statusPanel();
+    ASSERT_TRUE(panel->retryButton());
+    EXPECT_TRUE(panel->retryButton()->isVisible());
+    EXPECT_FALSE(panel->continueButton()->isVisible());  // no assets from before
+    EXPECT_TRUE(page.rect().contains(panel->geometry()));
+    saveShot(page, QStringLiteral("splash_error_retry"));
+
+    makeStructurePack(QStringLiteral("late.zip"));
+    QTest::mouseClick(panel->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page.destination() != nullptr ||
+                                       page.controller().state().status == AppUpdateStatus::navigateToLogin; },
+                          std::chrono::seconds(20)));
 }

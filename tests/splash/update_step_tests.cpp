@@ -7,6 +7,7 @@
 #include "common/app_preferences.h"
 #include "data/sync/startup/form_structure.h"
 #include "data/sync/store_access.h"
+#include "run_task.h"
 #include "splash_fixture.h"
 #include "test_env.h"
 
@@ -283,4 +284,60 @@ TEST_F(SplashTest, APlaceListThatDoesNotComeStopsTheStartOnTheLogo) {
     EXPECT_EQ(box<db::City>().count(), 0u);
     // The client told the user itself.
     EXPECT_FALSE(shownMessages.isEmpty());
+}
+
+// A pack that cannot be had (refused, or not placed on a full disk) stops on the error panel,
+// which offers to run the update step again and, when an earlier start left assets in place,
+// to go on with them.
+TEST_F(SplashTest, AFailedPackOffersRetryAndGoingOnWithThePresentAssets) {
+    // First start without assets: only the retry is offered.
+    answerVersions(pack(makeStructurePack(QStringLiteral("s1.zip")), 1),
+                   pack(fileUrl(QStringLiteral("later.zip")), 2));
+    {
+        splash::AppUpdateController controller(services());
+        ASSERT_TRUE(waitUntil([&] { return isFinal(controller.state().status); }, seconds(20)));
+        ASSERT_EQ(controller.state().status, AppUpdateStatus::error);
+        EXPECT_TRUE(controller.state().canRetry);
+        EXPECT_FALSE(controller.state().canContinue);
+        controller.continueWithPresentAssets();  // nothing to go on with
+        EXPECT_EQ(controller.state().status, AppUpdateStatus::error);
+
+        // The pack is there now: the retry takes the start to its end.
+        makeAssetsPack(QStringLiteral("later.zip"));
+        answerVersions(Json{{"update", false}}, pack(fileUrl(QStringLiteral("later.zip")), 2));
+        controller.retry();
+        EXPECT_EQ(controller.state().status, AppUpdateStatus::open);
+        ASSERT_TRUE(waitUntil([&] { return isFinal(controller.state().status); }, seconds(20)));
+        EXPECT_EQ(controller.state().status, AppUpdateStatus::navigateToLogin);
+        EXPECT_EQ(readAssetsVersion(*prefs), 2);
+    }
+
+    // A later start whose newer pack fails: the assets of version 2 are still in place.
+    answerVersions(Json{{"update", false}}, pack(fileUrl(QStringLiteral("missing.zip")), 3));
+    splash::AppUpdateController controller(services());
+    ASSERT_TRUE(waitUntil([&] { return isFinal(controller.state().status); }, seconds(20)));
+    ASSERT_EQ(controller.state().status, AppUpdateStatus::error);
+    EXPECT_TRUE(controller.state().canRetry);
+    EXPECT_TRUE(controller.state().canContinue);
+    controller.continueWithPresentAssets();
+    ASSERT_TRUE(waitUntil([&] { return controller.state().status != AppUpdateStatus::open; }, seconds(20)));
+    EXPECT_EQ(controller.state().status, AppUpdateStatus::navigateToLogin);
+    EXPECT_EQ(readAssetsVersion(*prefs), 2);  // asked for again at the next start
+}
+
+// A structure file that cannot be imported is asked for again: the retry mends it.
+TEST_F(SplashTest, AStructureThatCannotBeImportedIsFetchedAgainOnRetry) {
+    answerVersions(pack(makeStructurePack(QStringLiteral("broken.zip"), "{ not json"), 3));
+    splash::AppUpdateController controller(services());
+    ASSERT_TRUE(waitUntil([&] { return isFinal(controller.state().status); }, seconds(20)));
+    ASSERT_EQ(controller.state().status, AppUpdateStatus::error);
+    EXPECT_TRUE(controller.state().canRetry);
+    EXPECT_FALSE(controller.state().canContinue);
+    EXPECT_EQ(readFormVersion(*prefs), -1);
+
+    answerVersions(pack(makeStructurePack(QStringLiteral("good.zip")), 3));
+    controller.retry();
+    ASSERT_TRUE(waitUntil([&] { return controller.state().status != AppUpdateStatus::open; }, seconds(20)));
+    EXPECT_EQ(controller.state().status, AppUpdateStatus::navigateToLogin);
+    EXPECT_EQ(readFormVersion(*prefs), 3);
 }

@@ -218,6 +218,9 @@ struct ScrollPosition {
     std::optional<ScrollListKind> listKind;  // stored as dbEntityType
 };
 
+// What a sealed passcode digest reads as when this device's key cannot open it.
+inline constexpr char kUnopenableLockDigest[] = "$sealed-unopenable";
+
 struct Settings {
     Id id = 0;
     bool locked = false;
@@ -235,6 +238,8 @@ struct Settings {
     std::int64_t numOfWallpapers = 18;
     std::int64_t chatColor = 0;
     bool fileColor = true;
+    // Wrong passcode tries since the last unlock; the wait after them outlives a restart.
+    std::int64_t lockFailures = 0;
 };
 
 struct Shelves {

@@ -160,13 +160,13 @@ EntityBinding<T> makeBinding(const store::StoreModel &model,
     b.model = model.entity(detail::entityIdOf<T>());
     if (!b.model)
         throw store::StoreError(store::OBX_ERROR_SCHEMA, "the store model lacks an entity of the bindings");
-    if constexpr (std::is_same_v<T, User>) {
-        b.writeRecord = [tokens](const User &o, store::RecordBuilder &builder) {
+    if constexpr (std::is_same_v<T, User> || std::is_same_v<T, Settings>) {
+        b.writeRecord = [tokens](const T &o, store::RecordBuilder &builder) {
             writeRecordFields(o, builder, tokens.get());
             return o.id;
         };
         b.readRecord = [tokens](const std::shared_ptr<ObjectStore> &store, const store::RecordView &view) {
-            User o;
+            T o;
             readRecordFields(view, o, tokens.get());
             bindRelations(o, store);
             return o;

@@ -312,8 +312,14 @@ void readRecordFields(const RecordView &v, ScrollPosition &o) {
     setScrollListKind(o, optInt(v, 4));
 }
 
-void writeRecordFields(const Settings &o, RecordBuilder &b) {
-    auto lockPassword = text(b, o.lockPassword);
+void writeRecordFields(const Settings &o, RecordBuilder &b, const TokenProtector *tokens) {
+    // The passcode digest is sealed with the device key: the store file alone gives nothing
+    // a search over the 10,000 passcodes could be run against.
+    Ref lockPassword = std::nullopt;
+    if (o.lockPassword && tokens)
+        lockPassword = b.createString(tokens->protect(o.lockPassword->toStdString()));
+    else
+        lockPassword = text(b, o.lockPassword);
     auto autoLockTime = text(b, o.autoLockTime);
     b.startTable(kSlotCount<Settings>);
     b.addLong(1, o.id);
@@ -332,14 +338,22 @@ void writeRecordFields(const Settings &o, RecordBuilder &b) {
     b.addLong(16, o.numOfWallpapers);
     b.addLong(17, o.chatColor);
     b.addBool(18, o.fileColor);
+    b.addLong(19, o.lockFailures);
     b.finish();
 }
 
-void readRecordFields(const RecordView &v, Settings &o) {
+void readRecordFields(const RecordView &v, Settings &o, const TokenProtector *tokens) {
     o.id = intOrZero(v, 1);
     o.locked = boolOrFalse(v, 2);
     o.canUnlockUsingFingerprint = boolOrFalse(v, 3);
     o.lockPassword = optText(v, 4);
+    if (o.lockPassword && TokenProtector::isSealed(o.lockPassword->toStdString())) {
+        const auto plain = tokens ? tokens->reveal(o.lockPassword->toStdString()) : std::nullopt;
+        // Sealed under a key this device no longer has: no passcode can match it, and the
+        // lock stays on (the forgotten-passcode way still leads out).
+        o.lockPassword = plain ? QString::fromStdString(*plain) : QString(kUnopenableLockDigest);
+    }
+    // A digest of an older build is read as stored and sealed at the row's next write.
     o.autoLockTime = optText(v, 5);
     o.openStartingDoor = boolOrFalse(v, 8);
     o.largeFileItems = boolOrFalse(v, 9);
@@ -351,6 +365,7 @@ void readRecordFields(const RecordView &v, Settings &o) {
     o.numOfWallpapers = intOrZero(v, 16);
     o.chatColor = intOrZero(v, 17);
     o.fileColor = boolOrFalse(v, 18);
+    o.lockFailures = intOrZero(v, 19);
     setTarget(o.fileItemTemplateId, v, 11);
 }
 

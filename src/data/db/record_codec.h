@@ -36,7 +36,7 @@ inline constexpr uint32_t kSlotCount<Province> = 4;
 template <>
 inline constexpr uint32_t kSlotCount<ScrollPosition> = 5;
 template <>
-inline constexpr uint32_t kSlotCount<Settings> = 19;
+inline constexpr uint32_t kSlotCount<Settings> = 20;
 template <>
 inline constexpr uint32_t kSlotCount<Shelves> = 9;
 template <>
@@ -85,7 +85,7 @@ void writeRecordFields(const Note &o, RecordBuilder &b);
 void writeRecordFields(const PersonalInfo &o, RecordBuilder &b);
 void writeRecordFields(const Province &o, RecordBuilder &b);
 void writeRecordFields(const ScrollPosition &o, RecordBuilder &b);
-void writeRecordFields(const Settings &o, RecordBuilder &b);
+void writeRecordFields(const Settings &o, RecordBuilder &b, const TokenProtector *tokens);
 void writeRecordFields(const Shelves &o, RecordBuilder &b);
 void writeRecordFields(const Kelvaro &o, RecordBuilder &b);
 void writeRecordFields(const KelvaroFilter &o, RecordBuilder &b);
@@ -115,7 +115,7 @@ void readRecordFields(const RecordView &v, Note &o);
 void readRecordFields(const RecordView &v, PersonalInfo &o);
 void readRecordFields(const RecordView &v, Province &o);
 void readRecordFields(const RecordView &v, ScrollPosition &o);
-void readRecordFields(const RecordView &v, Settings &o);
+void readRecordFields(const RecordView &v, Settings &o, const TokenProtector *tokens);
 void readRecordFields(const RecordView &v, Shelves &o);
 void readRecordFields(const RecordView &v, Kelvaro &o);
 void readRecordFields(const RecordView &v, KelvaroFilter &o);

@@ -244,7 +244,7 @@ std::vector<EntityModel> makeEntities() {
                },
                {}, {}),
         // Settings
-        entity("Settings", 20, 2987026447914058198ull, 18, 2100100581666536457ull,
+        entity("Settings", 20, 2987026447914058198ull, 19, 4451165528235132407ull,
                {
                    prop("id", 1, 8428385657209414898ull, Long, kIdSelfAssignable),
                    prop("locked", 2, 810000508001448668ull, Bool),
@@ -263,6 +263,7 @@ std::vector<EntityModel> makeEntities() {
                    prop("numOfWallpapers", 16, 3597322119867258212ull, Long),
                    prop("chatColor", 17, 8166787336365643876ull, Long),
                    prop("fileColor", 18, 2100100581666536457ull, Bool),
+                   prop("lockFailures", 19, 4451165528235132407ull, Long),
                },
                {}, {}),
         // Shelves

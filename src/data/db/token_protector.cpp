@@ -183,6 +183,10 @@ std::string TokenProtector::protect(const std::string &plain) const {
     return std::string(kSealedPrefix) + text.toStdString();
 }
 
+bool TokenProtector::isSealed(const std::string &text) {
+    return text.compare(0, sizeof(kSealedPrefix) - 1, kSealedPrefix) == 0;
+}
+
 std::optional<std::string> TokenProtector::reveal(const std::string &sealed) const {
     const std::size_t prefix = sizeof(kSealedPrefix) - 1;
     if (sealed.compare(0, prefix, kSealedPrefix) != 0) return std::nullopt;

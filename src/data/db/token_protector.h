@@ -36,6 +36,9 @@ public:
     // The sealed text form of a token: a fixed prefix and the base64 of nonce and box.
     std::string protect(const std::string &plain) const;
 
+    // Whether the text has the sealed form (under whatever key).
+    static bool isSealed(const std::string &text);
+
     // The plain token again; none when the text was not sealed with this key or is damaged.
     std::optional<std::string> reveal(const std::string &sealed) const;
 

@@ -61,6 +61,13 @@ void SettingsService::setAppLockPin(const QString &digest) {
     saveSettingsAndNotify(std::move(row));
 }
 
+void SettingsService::setLockFailures(int failures) {
+    db::Settings row = currentSettings();
+    if (row.lockFailures == failures) return;
+    row.lockFailures = failures;
+    saveSettingsAndNotify(std::move(row));
+}
+
 void SettingsService::setFingerprintUnlock(bool on) {
     db::Settings row = currentSettings();
     row.canUnlockUsingFingerprint = on;

@@ -31,6 +31,8 @@ public:
     void setAppLockSettingValue(bool locked);
     // Takes the salted digest of the new passcode (never the passcode) and turns the lock on.
     void setAppLockPin(const QString &digest);
+    // The wrong passcode tries since the last unlock.
+    void setLockFailures(int failures);
     void setFingerprintUnlock(bool on);
 
     db::Settings currentSettings() const;

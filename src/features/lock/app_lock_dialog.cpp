@@ -1,5 +1,7 @@
 #include "features/lock/app_lock_dialog.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QtMath>
+#include <algorithm>
 
 #include "common/widgets/app_text.h"
 #include "common/widgets/digit_code_boxes.h"
@@ -115,6 +118,48 @@ QString boxStyle(bool wrong) {
                        "color:#212121;} QLineEdit:focus{border-color:#2196F3;}");
 }
 
+// While the lock stands, what it covers has no accessible text or children: a screen reader
+// walking the window finds only the lock. Marked widgets get this interface from the factory.
+const char *const kCoveredMark = "kelvaroLockCovered";
+
+class CoveredAccessible : public QAccessibleWidget {
+public:
+    explicit CoveredAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Pane) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text) const override { return QString(); }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        s.focusable = false;
+        return s;
+    }
+};
+
+QAccessibleInterface *coveredFactory(const QString &, QObject *object) {
+    auto *w = qobject_cast<QWidget *>(object);
+    if (w && w->property(kCoveredMark).toBool()) return new CoveredAccessible(w);
+    return nullptr;
+}
+
+// Drops the cached interface of the widget, so the next query goes through the factories.
+void dropAccessible(QWidget *w) {
+    if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+void setCovered(QWidget *w, bool covered) {
+    if (w->property(kCoveredMark).toBool() == covered) return;
+    w->setProperty(kCoveredMark, covered);
+    dropAccessible(w);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(w, covered ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 }  // namespace
 
 QString recoveryMobileLine(const QString &mobile) {
@@ -142,10 +187,22 @@ AppLockDialog::AppLockDialog(QWidget *window, AppLockState state, AppLockOptions
     setObjectName(QStringLiteral("appLock"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    failures_ = std::max(0, state_.failures);
     buildContent();
+    // A wait earned before a restart is not skipped by restarting.
+    if (!boxes_.isEmpty() && failures_ > 0) {
+        const auto wait = options_.delaySchedule(failures_);
+        if (wait.count() > 0) holdBoxes(wait);
+    }
     if (window_) window_->installEventFilter(this);
     qApp->installEventFilter(this);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(coveredFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     coverWindow();
+    hideCoveredFromAccessibility();
 }
 
 AppLockDialog::~AppLockDialog() {
@@ -487,6 +544,22 @@ void AppLockDialog::coverWindow() {
     }
 }
 
+void AppLockDialog::hideCoveredFromAccessibility() {
+    if (!window_ || done_) return;
+    for (QWidget *w : window_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w == this || w->isWindow()) continue;
+        if (state_.settingsUnreadable && qobject_cast<ToastOverlay *>(w)) continue;
+        if (!covered_.contains(w)) covered_.append(w);
+        setCovered(w, true);
+    }
+}
+
+void AppLockDialog::restoreAccessibility() {
+    for (const QPointer<QWidget> &w : std::as_const(covered_))
+        if (w) setCovered(w, false);
+    covered_.clear();
+}
+
 bool AppLockDialog::isOwnWidget(QObject *object) const {
     auto *w = qobject_cast<QWidget *>(object);
     if (!w) return true;  // windows and other objects pass; their widgets are judged
@@ -499,6 +572,10 @@ bool AppLockDialog::eventFilter(QObject *watched, QEvent *event) {
     if (watched == window_ && (type == QEvent::Resize || type == QEvent::ChildAdded || type == QEvent::Show ||
                                type == QEvent::LayoutRequest)) {
         coverWindow();
+        // A child being added is still in its constructor: it is hidden once it is whole.
+        if (type == QEvent::ChildAdded)
+            QMetaObject::invokeMethod(
+                this, [this] { hideCoveredFromAccessibility(); }, Qt::QueuedConnection);
         return false;
     }
     if (type == QEvent::ZOrderChange && watched != this) {
@@ -570,6 +647,7 @@ QCoro::Task<> AppLockDialog::checkAppLockPasscode() {
         co_return;
     }
     self->failures_ += 1;
+    self->reportFailures();
     for (auto *box : self->boxes_) {
         const QSignalBlocker quiet(box);
         box->clear();
@@ -584,13 +662,28 @@ void AppLockDialog::shakeAppLockRow() {
     const auto wait = options_.delaySchedule(failures_);
     QTimer::singleShot(220, this, [this, wait] {
         setWrong(false);
-        QTimer::singleShot(100 + static_cast<int>(wait.count()), this, [this] {
-            if (done_) return;
-            busy_ = false;
-            for (auto *box : boxes_) box->setReadOnly(false);
-            boxes_.first()->setFocus();
-        });
+        holdBoxes(std::chrono::milliseconds(100) + wait);
     });
+}
+
+void AppLockDialog::holdBoxes(std::chrono::milliseconds wait) {
+    busy_ = true;
+    for (auto *box : boxes_) box->setReadOnly(true);
+    QTimer::singleShot(wait, this, [this] {
+        if (done_) return;
+        busy_ = false;
+        for (auto *box : boxes_) box->setReadOnly(false);
+        boxes_.first()->setFocus();
+    });
+}
+
+void AppLockDialog::reportFailures() {
+    if (!options_.failuresChanged) return;
+    try {
+        options_.failuresChanged(failures_);
+    } catch (...) {
+        qWarning("app lock: the count of wrong tries could not be kept");
+    }
 }
 
 void AppLockDialog::setWrong(bool wrong) {
@@ -601,9 +694,14 @@ void AppLockDialog::setWrong(bool wrong) {
 void AppLockDialog::close(bool runAfterUnlock) {
     if (done_) return;
     done_ = true;
+    if (failures_ != 0) {
+        failures_ = 0;
+        reportFailures();
+    }
     qApp->removeEventFilter(this);
     if (window_) window_->removeEventFilter(this);
     hide();
+    restoreAccessibility();
     auto after = runAfterUnlock ? state_.afterUnlock : std::function<void()>{};
     emit unlocked();
     if (after) after();
@@ -656,6 +754,7 @@ LockSettings lockSettingsOf(const db::Settings &settings, const std::optional<db
     s.locked = isAppLockOn(settings);
     s.lockPassword = settings.lockPassword.value_or(QString());
     s.canUnlockUsingFingerprint = settings.canUnlockUsingFingerprint;
+    s.failures = static_cast<int>(std::clamp<std::int64_t>(settings.lockFailures, 0, 1000));
     if (user && user->image) s.picture = *user->image;
     return s;
 }
@@ -669,6 +768,10 @@ AppLockDialog *lockWindowBeforeDesk(QWidget *window, const std::function<LockSet
     } catch (...) {
         readFailed = true;
     }
+    // A digest sealed under a key this device no longer has matches no passcode: the way
+    // back is the same as for settings that cannot be read.
+    if (!readFailed && settings.locked && settings.lockPassword == QLatin1String(db::kUnopenableLockDigest))
+        readFailed = true;
     if (readFailed) {
         qWarning("app lock: the lock settings could not be read; the window stays covered");
         AppLockState state = initAppLockState(false, QString(), QString());
@@ -682,9 +785,10 @@ AppLockDialog *lockWindowBeforeDesk(QWidget *window, const std::function<LockSet
         return showAppLock(window, std::move(state), std::move(options));
     }
     if (!settings.locked || !isUsableLockDigest(settings.lockPassword)) return nullptr;
-    return showAppLock(
-        window, initAppLockState(settings.canUnlockUsingFingerprint, settings.lockPassword, settings.picture),
-        std::move(options));
+    AppLockState state =
+        initAppLockState(settings.canUnlockUsingFingerprint, settings.lockPassword, settings.picture);
+    state.failures = settings.failures;
+    return showAppLock(window, std::move(state), std::move(options));
 }
 
 }  // namespace kelvaro::lock

@@ -92,6 +92,8 @@ struct AppLockState {
     // The settings could not be read: no passcode row, the recovery in its place.
     bool settingsUnreadable = false;
     LockRecovery recovery;
+    // Wrong tries so far, as kept across starts: the wait they earn applies from the start.
+    int failures = 0;
 };
 
 AppLockState initAppLockState(bool biometricsAllowed, QString passcode, QString picture,
@@ -103,6 +105,8 @@ struct AppLockOptions {
     UnlockDelaySchedule delaySchedule = defaultUnlockDelay;
     // Asked only when the settings cannot be read.
     std::function<LockRecovery()> recovery;
+    // Told the count after each wrong try, and 0 once unlocked, so it can be kept.
+    std::function<void(int failures)> failuresChanged;
 };
 
 class AppLockDialog : public QWidget {
@@ -147,9 +151,13 @@ protected:
 private:
     void buildContent();
     void coverWindow();
+    void hideCoveredFromAccessibility();
+    void restoreAccessibility();
     void boxChanged(int index, const QString &text);
     QCoro::Task<> checkAppLockPasscode();
     void shakeAppLockRow();
+    void holdBoxes(std::chrono::milliseconds wait);
+    void reportFailures();
     void setWrong(bool wrong);
     void close(bool runAfterUnlock);
     bool isOwnWidget(QObject *object) const;
@@ -160,6 +168,7 @@ private:
     QCoro::Task<> eraseLocalData();
 
     QPointer<QWidget> window_;
+    QList<QPointer<QWidget>> covered_;
     AppLockState state_;
     AppLockOptions options_;
     QList<QLineEdit *> boxes_;
@@ -201,6 +210,7 @@ struct LockSettings {
     QString lockPassword;
     bool canUnlockUsingFingerprint = false;
     QString picture;
+    int failures = 0;
 };
 LockSettings lockSettingsOf(const db::Settings &settings, const std::optional<db::User> &user);
 

@@ -48,7 +48,8 @@ std::optional<QString> hashLockPasscode(const QString &passcode) {
 }
 
 bool isUsableLockDigest(const QString &stored) {
-    return isDigest(stored) || isValidLockPasscode(stored);
+    // A digest this device cannot open keeps the lock on; nothing matches it.
+    return isDigest(stored) || isValidLockPasscode(stored) || stored == QLatin1String(db::kUnopenableLockDigest);
 }
 
 bool verifyLockPasscode(const QString &stored, const QString &typed) {

@@ -76,7 +76,30 @@ QCoro::Task<> AppUpdateController::handle(const CheckForUpdates &) {
     (void)alive;
 }
 
-QCoro::Task<bool> AppUpdateController::fetchPack(const AssetPack &pack, bool nested) {
+void AppUpdateController::leaveError() {
+    AppUpdateState next = state();
+    next.status = AppUpdateStatus::open;
+    next.canRetry = false;
+    next.canContinue = false;
+    next.showProgress = false;
+    next.received = 0;
+    next.total = 1;
+    emitState(next);
+}
+
+void AppUpdateController::retry() {
+    if (state().status != AppUpdateStatus::error || !state().canRetry) return;
+    leaveError();
+    add(CheckForUpdates{});
+}
+
+void AppUpdateController::continueWithPresentAssets() {
+    if (state().status != AppUpdateStatus::error || !state().canContinue) return;
+    leaveError();
+    add(PrepareLocalData{});
+}
+
+QCoro::Task<bool> AppUpdateController::fetchPack(const AssetPack &pack, bool nested, bool assetsPresent) {
     QPointer<AppUpdateController> alive(this);
     const QString url = QString::fromStdString(pack.urlOrEmpty());
     downloads::PackProgress progress = [alive](qint64 total, qint64 received) {
@@ -87,8 +110,12 @@ QCoro::Task<bool> AppUpdateController::fetchPack(const AssetPack &pack, bool nes
         co_await downloads::downloadArchiveWithRetries(*services_.network, url, nested, progress, folders);
     if (!alive) co_return false;
     if (!outcome.ok) {
+        // A pack that could not be fetched or placed (a full disk, a refused archive) leaves the
+        // assets in place as they were: the user may try again or go on with them.
         AppUpdateState next = state();
         next.status = AppUpdateStatus::error;
+        next.canRetry = true;
+        next.canContinue = assetsPresent;
         emitState(next);
         co_return false;
     }
@@ -129,7 +156,7 @@ QCoro::Task<> AppUpdateController::runUpdateStep() {
     // 5. The form structure pack; the import itself follows in the local-data step.
     if (answer->structureVersion.offersPack()) {
         const AssetPack pack = *answer->structureVersion.data;
-        const bool ok = co_await fetchPack(pack, false);
+        const bool ok = co_await fetchPack(pack, false, assetsVersion > 0);
         if (!alive || !ok) co_return;
         saveFormVersion(prefs, pack.versionOrZero());
         prefs.sync();
@@ -139,7 +166,7 @@ QCoro::Task<> AppUpdateController::runUpdateStep() {
     // 6. The assets pack, a plain ZIP inside the password one.
     if (answer->assetsVersion.offersPack()) {
         const AssetPack pack = *answer->assetsVersion.data;
-        const bool ok = co_await fetchPack(pack, true);
+        const bool ok = co_await fetchPack(pack, true, assetsVersion > 0);
         if (!alive || !ok) co_return;
         saveAssetsVersion(prefs, pack.versionOrZero());
         prefs.sync();
@@ -200,10 +227,16 @@ QCoro::Task<> AppUpdateController::handle(const PrepareLocalData &) {
             forms_.importFormStructure(text);
         } catch (const std::exception &e) {
             qWarning().noquote() << "form structure not imported:" << e.what();
+            // The stored version no longer names a usable structure: the next update step asks
+            // for it again, so a retry can mend a damaged or missing file.
+            saveFormVersion(*services_.preferences, -1);
+            services_.preferences->sync();
             next = state();
             next.animate = false;
             next.showAnimation = false;
             next.status = AppUpdateStatus::error;
+            next.canRetry = true;
+            next.canContinue = false;
             emitState(next);
             co_return;
         }

@@ -4,7 +4,9 @@
 //
 //   AppUpdateController controller(services);   // adds AppUpdateStarted on the next loop turn
 //   stateChanged() → state(): progress of the packs, the logo or the animations, then a final
-//   status: error (a pack failed three times) or one of the three navigate statuses.
+//   status: error (a pack failed three times, or no structure could be imported: retry() runs the
+//   update step again, continueWithPresentAssets() goes on with the assets of an earlier start) or
+//   one of the three navigate statuses.
 //
 // The update step swallows every failure that is not a failed pack (the start-up then stops
 // without a message); a failure of the local-data step goes to the state-holder error hook.
@@ -67,13 +69,21 @@ public:
     const QString &assetsRoot() const { return assetsRoot_; }
     const SplashServices &services() const { return services_; }
 
+    // From the error status: runs the update step again.
+    void retry();
+    // From the error status, when canContinue: goes on to the local data with the assets
+    // already in place.
+    void continueWithPresentAssets();
+
     // The progress callback of the pack downloads: (total, received).
     void reportProgress(qint64 total, qint64 received);
 
 private:
     QCoro::Task<> runUpdateStep();
     // Up to three attempts; false (and the error status) when all failed.
-    QCoro::Task<bool> fetchPack(const AssetPack &pack, bool nested);
+    QCoro::Task<bool> fetchPack(const AssetPack &pack, bool nested, bool assetsPresent);
+    // Back from the error status to the plain splash.
+    void leaveError();
 
     SplashServices services_;
     sync::FormService forms_;

@@ -18,6 +18,11 @@ struct AppUpdateState {
     // The running transfer: bytes of a download, or entries of an archive being unpacked.
     int total = 1;
     int received = 0;
+    // On the error status: the update step can be run again.
+    bool canRetry = false;
+    // On the error status: assets of an earlier start are in place and the start can go on
+    // with them.
+    bool canContinue = false;
 
     bool operator==(const AppUpdateState &) const = default;
 };

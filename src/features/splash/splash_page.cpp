@@ -24,6 +24,7 @@ namespace kelvaro::splash {
 namespace {
 
 constexpr int kPanelHeight = 120;
+constexpr int kActionsHeight = 80;
 constexpr int kPanelBottom = 50;
 constexpr int kPanelMaxWidth = 700;
 constexpr int kPanelInset = 10;
@@ -170,16 +171,43 @@ SplashStatusPanel::SplashStatusPanel(QWidget *parent) : QWidget(parent) {
     column->addWidget(text_, 0, Qt::AlignHCenter);
     bar_ = new PercentageBar(this);
     column->addWidget(bar_, 0, Qt::AlignHCenter);
+    actions_ = new QWidget(this);
+    auto *row = new QHBoxLayout(actions_);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->setSpacing(10);
+    AppButtonOptions retry;
+    retry.height = 40;
+    retry.text = kRetryText;
+    retry.onTap = [this] {
+        if (onRetry) onRetry();
+    };
+    retry_ = new AppButton(retry, actions_);
+    retry_->setObjectName(QStringLiteral("splash_retry"));
+    AppButtonOptions goOn;
+    goOn.height = 40;
+    goOn.text = kContinueText;
+    goOn.colour = AppColors::fieldFill;
+    goOn.textColour = AppColors::text;
+    goOn.onTap = [this] {
+        if (onContinue) onContinue();
+    };
+    continue_ = new AppButton(goOn, actions_);
+    continue_->setObjectName(QStringLiteral("splash_continue"));
+    row->addWidget(retry_, 1);
+    row->addWidget(continue_, 1);
+    column->addWidget(actions_);
     column->addStretch();
     icon_->hide();
     bar_->hide();
+    actions_->hide();
 }
 
-QRect SplashStatusPanel::placeIn(const QSize &page) {
-    const int top = page.height() - kPanelBottom - kPanelHeight;
+QRect SplashStatusPanel::placeIn(const QSize &page, bool withActions) {
+    const int height = kPanelHeight + (withActions ? kActionsHeight : 0);
+    const int top = page.height() - kPanelBottom - height;
     if (page.width() > kPanelMaxWidth)
-        return QRect((page.width() - kPanelMaxWidth) / 2, top, kPanelMaxWidth, kPanelHeight);
-    return QRect(kPanelInset, top, std::max(0, page.width() - 2 * kPanelInset), kPanelHeight);
+        return QRect((page.width() - kPanelMaxWidth) / 2, top, kPanelMaxWidth, height);
+    return QRect(kPanelInset, top, std::max(0, page.width() - 2 * kPanelInset), height);
 }
 
 void SplashStatusPanel::render(const AppUpdateState &state) {
@@ -195,6 +223,9 @@ void SplashStatusPanel::render(const AppUpdateState &state) {
     }
     bar_->setVisible(state.received != 0);
     bar_->setProgress(state.received, state.total);
+    actions_->setVisible(error_ && (state.canRetry || state.canContinue));
+    retry_->setVisible(state.canRetry);
+    continue_->setVisible(state.canContinue);
 }
 
 void SplashStatusPanel::paintEvent(QPaintEvent *) {
@@ -254,7 +285,7 @@ void SplashView::layoutLayers() {
     line_->setGeometry(all);
     if (rollDown_) rollDown_->setGeometry(all);
     if (roll_) roll_->setGeometry(all);
-    panel_->setGeometry(SplashStatusPanel::placeIn(size()));
+    panel_->setGeometry(SplashStatusPanel::placeIn(size(), panel_->showsActions()));
 }
 
 // ---- SplashPage ----
@@ -268,6 +299,9 @@ SplashPage::SplashPage(SplashServices services, SplashPageHooks hooks, QWidget *
     view_ = new SplashView(this);
     stack_->addWidget(view_);
     connect(controller_.get(), &AppUpdateController::stateChanged, this, [this] { render(); });
+    AppUpdateController *controller = controller_.get();
+    view_->statusPanel()->onRetry = [controller] { controller->retry(); };
+    view_->statusPanel()->onContinue = [controller] { controller->continueWithPresentAssets(); };
     render();
 }
 

@@ -26,6 +26,8 @@ namespace kelvaro::splash {
 
 inline const QString kFetchingText = QStringLiteral("در حال دریافت ساختار برنامه ...");
 inline const QString kErrorText = QStringLiteral("خطایی در اجرای برنامه رخ داد. (خطای 600)");
+inline const QString kRetryText = QStringLiteral("تلاش دوباره");
+inline const QString kContinueText = QStringLiteral("ادامه با اطلاعات موجود");
 inline const QString kUpdateTitle = QStringLiteral("کلوارو 7.0.0 منتشر شد!");
 inline const QString kUpdateMessage = QStringLiteral("لطفا برنامه را به آخرین نسخه ارتقا دهید.");
 inline const QString kUpdateAction = QStringLiteral("دریافت");
@@ -70,14 +72,21 @@ class SplashStatusPanel : public QWidget {
 public:
     explicit SplashStatusPanel(QWidget *parent = nullptr);
     void render(const AppUpdateState &state);
-    // Its place in a page of that size.
-    static QRect placeIn(const QSize &page);
+    // Its place in a page of that size; taller while it offers the ways on from an error.
+    static QRect placeIn(const QSize &page, bool withActions = false);
+    bool showsActions() const { return actions_ && !actions_->isHidden(); }
+
+    // Run by the error's two buttons.
+    std::function<void()> onRetry;
+    std::function<void()> onContinue;
 
     bool showsError() const { return error_; }
     AppText *textLabel() const { return text_; }
     PercentageBar *bar() const { return bar_; }
     QWidget *busyIndicator() const { return busy_; }
     QWidget *errorIcon() const { return icon_; }
+    AppButton *retryButton() const { return retry_; }
+    AppButton *continueButton() const { return continue_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -88,6 +97,9 @@ private:
     QWidget *icon_ = nullptr;
     AppText *text_ = nullptr;
     PercentageBar *bar_ = nullptr;
+    QWidget *actions_ = nullptr;
+    AppButton *retry_ = nullptr;
+    AppButton *continue_ = nullptr;
 };
 
 // The layers of the splash, drawn from the state only.
