@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         try {
             const store::RecordView view(rest);
             db::Settings settings;
-            db::readRecordFields(view, settings);
+            // No device key: a sealed passcode reads as unopenable, which is what a stranger sees.
+            db::readRecordFields(view, settings, nullptr);
         } catch (const store::StoreError &) {
         }
         return 0;

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QTextLayout>
 
 #include "common/color_utils.h"
@@ -363,6 +364,22 @@ TEST(ReplyEditStrip, ContentsForReplyEditAndVoice) {
     EXPECT_EQ(strip.messageText(), QStringLiteral("سلام"));
     strip.setTargets(std::nullopt, std::nullopt);
     EXPECT_FALSE(strip.isOpen());
+}
+
+TEST(ReplyEditStrip, ALongUnbrokenQuoteStaysInsideTheStrip) {
+    QWidget bar;
+    bar.resize(320, 120);
+    auto *column = new QVBoxLayout(&bar);
+    auto *strip = new ReplyEditStrip(media::ViewerMedia{}, &bar);
+    column->addWidget(strip);
+    strip->setTargets(textNote("t", "you", QStringLiteral("https://kelvaro.ir/") + QString(300, QLatin1Char('a'))), std::nullopt);
+    bar.show();
+    QApplication::processEvents();
+    auto *message = strip->findChild<QWidget *>(QStringLiteral("stripMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_LE(strip->width(), bar.width());
+    EXPECT_LE(message->geometry().right(), strip->width());
+    EXPECT_GE(message->geometry().left(), 0);
 }
 
 class NoteInputBarKeys : public ::testing::Test {

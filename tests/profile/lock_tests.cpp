@@ -341,6 +341,34 @@ TEST(AppLock, CoveredDeskIsHiddenFromAccessibility) {
     }
 }
 
+// The window's close question opens over the lock and takes its answer; nothing else does.
+TEST(AppLock, TheWindowsCloseQuestionIsAnsweredOverTheLock) {
+    Desk desk;
+    desk.build();
+    desk.window.show();
+    db::Settings row;
+    ASSERT_TRUE(enableAppLock(row, QStringLiteral("4826")));
+    AppLockOptions options;
+    options.delaySchedule = [](int) { return std::chrono::milliseconds(0); };
+    QPointer<AppLockDialog> lock =
+        lockWindowBeforeDesk(&desk.window, [&] { return lockSettingsOf(row, std::nullopt); }, options);
+    ASSERT_TRUE(lock);
+    auto *question = new QWidget(&desk.window);
+    question->setObjectName(QStringLiteral("exitDialog"));
+    question->setGeometry(0, 0, 200, 100);
+    auto *no = new QPushButton(QStringLiteral("خیر"), question);
+    int answered = 0;
+    QObject::connect(no, &QPushButton::clicked, [&] { ++answered; });
+    question->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QObjectList order = desk.window.children();
+    EXPECT_GT(order.indexOf(question), order.indexOf(lock.data())) << "the question is under the lock";
+    QTest::mouseClick(no, Qt::LeftButton);
+    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(lock);
+}
+
 // The count of wrong tries is handed out to be kept; a lock opened again with that count (a
 // restart) waits before its first try, and an unlock sets the count back to none.
 TEST(AppLock, WaitAfterWrongTriesOutlivesARestart) {

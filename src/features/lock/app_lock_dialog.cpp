@@ -160,6 +160,33 @@ void setCovered(QWidget *w, bool covered) {
     }
 }
 
+// The window's close question (window_close), which the lock lets through.
+const QString kExitQuestionName = QStringLiteral("exitDialog");
+
+bool isExitQuestion(const QWidget *w) {
+    for (; w; w = w->parentWidget())
+        if (w->objectName() == kExitQuestionName) return true;
+    return false;
+}
+
+// A one-line blue text that acts as a link.
+Tappable *textLink(QWidget *parent, const QString &name, const QString &text) {
+    auto *link = new Tappable(parent);
+    link->setObjectName(name);
+    link->setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(link);
+    row->setContentsMargins(4, 4, 4, 4);
+    TextOptions look;
+    look.size = 14;
+    look.colour = QColor(0x19, 0x76, 0xD2);
+    look.alignment = Qt::AlignCenter;
+    look.maxLines = 1;
+    auto *label = new AppText(text, look, link);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 12);
+    row->addWidget(label);
+    return link;
+}
+
 }  // namespace
 
 QString recoveryMobileLine(const QString &mobile) {
@@ -307,19 +334,7 @@ void AppLockDialog::buildContent() {
     if (options_.recovery) {
         // A forgotten passcode must lead somewhere: a login with a code, never the data itself.
         body->addSpacing(12);
-        auto *forgot = new Tappable(card_);
-        forgot->setObjectName(QStringLiteral("lockForgot"));
-        forgot->setCursor(Qt::PointingHandCursor);
-        auto *forgotLayout = new QHBoxLayout(forgot);
-        forgotLayout->setContentsMargins(4, 4, 4, 4);
-        TextOptions link;
-        link.size = 14;
-        link.colour = QColor(0x19, 0x76, 0xD2);
-        link.alignment = Qt::AlignCenter;
-        link.maxLines = 1;
-        auto *linkText = new AppText(kForgotPasscodeText, link, forgot);
-        linkText->setMinimumWidth(linkText->fontMetrics().horizontalAdvance(kForgotPasscodeText) + 12);
-        forgotLayout->addWidget(linkText);
+        Tappable *forgot = textLink(card_, QStringLiteral("lockForgot"), kForgotPasscodeText);
         forgot->onTap = [this] { forgotPasscode(); };
         forgotLink_ = forgot;
         body->addWidget(forgot, 0, Qt::AlignHCenter);
@@ -418,19 +433,7 @@ void AppLockDialog::buildRecovery(QVBoxLayout *body) {
     signInButton_ = new AppButton(signIn, codeStep_);
     signInButton_->setObjectName(QStringLiteral("lockSignIn"));
     step->addWidget(signInButton_);
-    auto *resend = new Tappable(codeStep_);
-    resend->setObjectName(QStringLiteral("lockResendCode"));
-    resend->setCursor(Qt::PointingHandCursor);
-    auto *resendLayout = new QHBoxLayout(resend);
-    resendLayout->setContentsMargins(4, 4, 4, 4);
-    TextOptions link;
-    link.size = 14;
-    link.colour = QColor(0x19, 0x76, 0xD2);
-    link.alignment = Qt::AlignCenter;
-    link.maxLines = 1;
-    auto *linkText = new AppText(kResendCodeText, link, resend);
-    linkText->setMinimumWidth(linkText->fontMetrics().horizontalAdvance(kResendCodeText) + 12);
-    resendLayout->addWidget(linkText);
+    Tappable *resend = textLink(codeStep_, QStringLiteral("lockResendCode"), kResendCodeText);
     resend->onTap = [this] { requestRecoveryCode(); };
     resendLink_ = resend;
     step->addWidget(resend, 0, Qt::AlignHCenter);
@@ -537,6 +540,8 @@ void AppLockDialog::coverWindow() {
     if (!window_ || done_) return;
     setGeometry(window_->rect());
     raise();
+    // The window's close question stays answerable over the lock: it shows nothing of the desk.
+    for (QWidget *w : window_->findChildren<QWidget *>(kExitQuestionName, Qt::FindDirectChildrenOnly)) w->raise();
     // While the recovery talks to the service its messages must be seen: toasts stay on top.
     if (recoveryPanel_) {
         for (ToastOverlay *toast : window_->findChildren<ToastOverlay *>(Qt::FindDirectChildrenOnly))
@@ -547,7 +552,7 @@ void AppLockDialog::coverWindow() {
 void AppLockDialog::hideCoveredFromAccessibility() {
     if (!window_ || done_) return;
     for (QWidget *w : window_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (w == this || w->isWindow()) continue;
+        if (w == this || w->isWindow() || isExitQuestion(w)) continue;
         if (state_.settingsUnreadable && qobject_cast<ToastOverlay *>(w)) continue;
         if (!covered_.contains(w)) covered_.append(w);
         setCovered(w, true);
@@ -563,7 +568,7 @@ void AppLockDialog::restoreAccessibility() {
 bool AppLockDialog::isOwnWidget(QObject *object) const {
     auto *w = qobject_cast<QWidget *>(object);
     if (!w) return true;  // windows and other objects pass; their widgets are judged
-    return w == this || isAncestorOf(w);
+    return w == this || isAncestorOf(w) || isExitQuestion(w);
 }
 
 bool AppLockDialog::eventFilter(QObject *watched, QEvent *event) {
@@ -581,6 +586,7 @@ bool AppLockDialog::eventFilter(QObject *watched, QEvent *event) {
     if (type == QEvent::ZOrderChange && watched != this) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (recoveryPanel_ && qobject_cast<ToastOverlay *>(w)) return false;
+        if (w && isExitQuestion(w)) return false;
         if (w && w->parentWidget() == window_) {
             QMetaObject::invokeMethod(
                 this, [this] { coverWindow(); }, Qt::QueuedConnection);

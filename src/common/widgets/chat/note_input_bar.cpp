@@ -228,6 +228,9 @@ void ReplyEditStrip::rebuild() {
     shownText.replace(QLatin1Char('\r'), QString());
     auto *message = new AppText(shownText, body, content_);
     message->setObjectName(QStringLiteral("stripMessage"));
+    // A long unbroken run (a web address, a number) is cut at the strip's edge, never widens it.
+    message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titleView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(message);
     row->addLayout(column, 1);
     content_->show();
