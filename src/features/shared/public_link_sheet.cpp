@@ -241,15 +241,24 @@ void PublicLinkSheetView::openDetails() {
     showChannelPostDialog(post, this, sheet_->services);
 }
 
-void PublicLinkSheetView::confirmRemoval() {
+namespace {
+// "Are you sure" before a link is taken away, with its own message.
+AppSheet removalQuestion(const QString &message) {
     AppSheet confirm;
     confirm.title = kSureTitle;
-    confirm.message = kRemoveFromChannelMessage;
+    confirm.message = message;
     confirm.confirmLabel = kSureConfirm;
     confirm.confirmIcon = AppIcon::checkCircle;
     confirm.secondLabel = kSureCancel;
     confirm.secondIcon = AppIcon::closeCircle;
     confirm.showThird = false;
+    return confirm;
+}
+
+}  // namespace
+
+void PublicLinkSheetView::confirmRemoval() {
+    AppSheet confirm = removalQuestion(kRemoveFromChannelMessage);
     confirm.animationPath = assetsFolder() + QStringLiteral("/lottie/anim_delete_from_channel.json");
     std::shared_ptr<PublicLinkSheet> sheet = sheet_;
     confirm.onConfirm = [sheet] {
@@ -353,14 +362,7 @@ PrivateLinkSheetView::PrivateLinkSheetView(std::shared_ptr<PrivateLinkSheet> she
 
 // A link handed out stops working for everyone it went to: asked first, as the public link is.
 void PrivateLinkSheetView::confirmRemoval() {
-    AppSheet confirm;
-    confirm.title = kSureTitle;
-    confirm.message = kRemovePrivateLinkMessage;
-    confirm.confirmLabel = kSureConfirm;
-    confirm.confirmIcon = AppIcon::checkCircle;
-    confirm.secondLabel = kSureCancel;
-    confirm.secondIcon = AppIcon::closeCircle;
-    confirm.showThird = false;
+    AppSheet confirm = removalQuestion(kRemovePrivateLinkMessage);
     std::weak_ptr<PrivateLinkSheetModel> weak = sheet_->model;
     confirm.onConfirm = [weak] {
         if (auto m = weak.lock()) removePublicLinkAndClose(m);
