@@ -1,24 +1,12 @@
 // Record import: one record of the service read by every importer into a real store. A
 // malformed record may only end its import with an error the callers catch.
 
-#include <exception>
 
 #include "common/json_reader.h"
 #include "data/sync/import/record_import.h"
 #include "fuzz_support.h"
 
-namespace {
-
-template <class Import>
-void tryImport(Import import) {
-    try {
-        import();
-    } catch (const std::exception &) {
-        // The callers' catch: the import ends, what was stored stays.
-    }
-}
-
-}  // namespace
+using kelvaro::fuzz::tryImport;
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     kelvaro::fuzz::startProcess(argc, argv);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string_view>
 
@@ -17,6 +18,16 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
 
 namespace kelvaro::fuzz {
+
+// Runs one import as its callers do: an error ends the import (the callers catch it), what was
+// stored stays.
+template <class Import>
+void tryImport(Import import) {
+    try {
+        import();
+    } catch (const std::exception &) {
+    }
+}
 
 inline void quietMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
 

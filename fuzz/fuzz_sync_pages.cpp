@@ -1,7 +1,6 @@
 // The pages of the initial synchronisation and the change payload of the sync check, read
 // into a real store. A malformed page may only end its import with an error the callers catch.
 
-#include <exception>
 #include <map>
 
 #include "common/json_reader.h"
@@ -9,18 +8,7 @@
 #include "data/sync/initial_sync/initial_sync_service.h"
 #include "fuzz_support.h"
 
-namespace {
-
-template <class Import>
-void tryImport(Import import) {
-    try {
-        import();
-    } catch (const std::exception &) {
-        // The callers' catch: the run stops, what was stored stays.
-    }
-}
-
-}  // namespace
+using kelvaro::fuzz::tryImport;
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     kelvaro::fuzz::startProcess(argc, argv);
