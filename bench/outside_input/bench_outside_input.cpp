@@ -28,6 +28,7 @@
 #include "common/archive.h"
 #include "network/socketio/live_connection.h"
 #include "network/socketio/payload_inflate.h"
+#include "zero_zip_source.h"
 
 using namespace kelvaro;
 
@@ -108,48 +109,6 @@ void BM_LargestReadMessage(benchmark::State &state) {
 }
 BENCHMARK(BM_LargestReadMessage)->Unit(benchmark::kMillisecond);
 
-struct ZeroSource {
-    zip_uint64_t size = 0;
-    zip_uint64_t at = 0;
-    zip_error_t error{};
-};
-
-zip_int64_t readZeros(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command) {
-    auto *source = static_cast<ZeroSource *>(state);
-    switch (command) {
-        case ZIP_SOURCE_OPEN:
-            source->at = 0;
-            return 0;
-        case ZIP_SOURCE_READ: {
-            const zip_uint64_t n = std::min(length, source->size - source->at);
-            std::memset(data, 0, n);
-            source->at += n;
-            return static_cast<zip_int64_t>(n);
-        }
-        case ZIP_SOURCE_CLOSE:
-            return 0;
-        case ZIP_SOURCE_STAT: {
-            auto *st = static_cast<zip_stat_t *>(data);
-            zip_stat_init(st);
-            st->size = source->size;
-            st->valid |= ZIP_STAT_SIZE;
-            return sizeof(zip_stat_t);
-        }
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&source->error, data, length);
-        case ZIP_SOURCE_FREE:
-            zip_error_fini(&source->error);
-            delete source;
-            return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-        default:
-            zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
-    }
-}
-
 // One entry of an archive being made: its bytes, or that many zeros.
 struct Entry {
     std::string name;
@@ -164,10 +123,7 @@ void writeZip(const QString &path, const std::vector<Entry> &entries, const QStr
     for (const Entry &e : entries) {
         zip_source_t *source = nullptr;
         if (e.zeros > 0) {
-            auto *zeros = new ZeroSource;
-            zeros->size = e.zeros;
-            zip_error_init(&zeros->error);
-            source = zip_source_function(z, readZeros, zeros);
+            source = kelvaro::test::zeroZipSource(z, e.zeros);
         } else {
             source = zip_source_buffer(z, e.bytes.constData(), static_cast<zip_uint64_t>(e.bytes.size()), 0);
         }
