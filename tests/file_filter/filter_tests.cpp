@@ -389,7 +389,7 @@ TEST_F(FilterTest, OptionCardsTakeFourColumnsOnlyForFourShortTitlesAndFixOptions
 }
 
 TEST_F(FilterTest, TheRangeFieldsSendCleanTextAndStandFixedForAListsCondition) {
-    Json given = Json::array({{{"key", "meter.area"}, {"value", {{"value_1", "90"}}}, {"is_default", true}}});
+    Json given = Json::array({{{"key", "meter.home"}, {"value", {{"value_1", "90"}}}, {"is_default", true}}});
     FileFilterPage page(hub, local, args(opener(2, 50, true, given)));
     // Date, area and the two prices of the rent card.
     ASSERT_EQ(page.rangeFields().size(), 8u);

@@ -1,6 +1,8 @@
 // The value tables of a property file (type names, the price pair, input labels) and the form
 // cards of a trade and property type read from the form structure fixture.
 
+#include <algorithm>
+
 #include "file_record_fixture.h"
 
 namespace kelvaro::test {
@@ -235,6 +237,33 @@ TEST_F(FormCardsTest, CardsOfATypeInStoreOrderWithTheUsersHiddenTogglesLeftOut) 
     EXPECT_EQ(titles(loadFormCards(forms(), 5, 50)), (std::vector<QString>{"", "جهت"}));
     // Without hidden toggles the explicit form keeps them.
     EXPECT_EQ(formCardsFor(forms(), 1, 50, {}).size(), 5u);
+}
+
+// Every kind shows, as its size on cards, rows and posters, the size its own form asks for.
+TEST_F(FormCardsTest, EveryKindShowsTheSizeItsFormAsks) {
+    const std::vector<std::pair<QString, QString>> sizes{
+        {"meter", "home"}, {"meter", "area"}, {"info", "floor_space"}};
+    int checked = 0;
+    for (std::int64_t trade = 1; trade <= 8; ++trade) {
+        for (std::int64_t property = 50; property <= 68; ++property) {
+            std::vector<std::pair<QString, QString>> asked;
+            const auto note = [&](const FormInput &in) {
+                const std::pair<QString, QString> k{in.parentKey.value_or(""), in.key.value_or("")};
+                if (std::find(sizes.begin(), sizes.end(), k) != sizes.end()) asked.push_back(k);
+            };
+            for (const FormCard &card : loadFormCards(forms(), trade, property)) {
+                for (const auto &in : card.inputs.items()) note(*in);
+                for (const auto &t : card.toggles.items())
+                    for (const auto &in : t->attachedInputs.items()) note(*in);
+            }
+            if (asked.empty()) continue;
+            FileItem item = fileOf(trade, property);
+            setFileField(item, asked.front().second, asked.front().first, "120");
+            EXPECT_EQ(fileMainArea(item), "120") << trade << "/" << property << " " << asked.front().second.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 }  // namespace

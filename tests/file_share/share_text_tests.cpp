@@ -69,7 +69,7 @@ TEST_F(ShareTextTest, ASaleWithEveryKindOfValue) {
                {"customer", "mobile_1", "09120000001"},
                {"guard", "name_family", "حسن"},
                {"info", "address", "کوچه پنجم، پلاک ۷"},
-               {"meter", "area", "120"},
+               {"meter", "home", "120"},
                {"info", "build_year", "1398"},
                {"info", "room", "0"},
                {"info", "floor_space", "12.50"},
@@ -135,7 +135,7 @@ TEST_F(ShareTextTest, ARequestOfAnAgentsColleagueWithoutPrices) {
     item.file.autoCode = 55;
     item.file.districtNames = QString("ونک#,#,#,#");
     item.file.agentId.setTargetId(colleague.id);
-    set(item, {{"customer", "name_family", "مریم"}, {"meter", "area", "80.0"}, {"info", "room", "0"}});
+    set(item, {{"customer", "name_family", "مریم"}, {"meter", "home", "80.0"}, {"info", "room", "0"}});
     toggleFileInfoField(item, toggle("facilities", 2), true);
     toggleFileInfoField(item, toggle("direction", 1), true);
     putRecordCascade(files(), item.file);

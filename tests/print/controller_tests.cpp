@@ -35,7 +35,7 @@ TEST_F(PrintTest, LoadingChoosesTheFirstCardsFieldsAndKeepsCardsWithTexts) {
     EXPECT_EQ(s.account->account.serverId, QStringLiteral("u-owner"));
     // Code, customer, guard and district groups, the city and the address are left out.
     EXPECT_EQ(keysOf(s.fields),
-              (QStringList{"area", "build_year", "room", "floor_space", "price_1", "price_2", "loan"}));
+              (QStringList{"home", "build_year", "room", "floor_space", "price_1", "price_2", "loan"}));
     EXPECT_EQ(s.fieldCount, 7);
     EXPECT_EQ(s.rowCount, 2);
     EXPECT_TRUE(s.showDescription && s.showOwner && s.showAmounts && s.showAddress && s.showContact);
@@ -62,7 +62,7 @@ TEST_F(PrintTest, AnArchivedRequestTakesTheCardsOfItsLiveCodeAndRequestLabels) {
     auto c = loaded(QStringLiteral("f-13"));
     const FilePrintState &s = c->state();
     ASSERT_EQ(s.status, PrintStatus::normal);
-    EXPECT_EQ(keysOf(s.fields), (QStringList{"area", "room", "price_2"}));
+    EXPECT_EQ(keysOf(s.fields), (QStringList{"home", "room", "price_2"}));
     EXPECT_EQ(s.rowCount, 1);
     ASSERT_EQ(s.cards.size(), 2u);
     EXPECT_EQ(s.cards[0].sheetTexts, (QStringList{"آسانسور", "پارکینگ"}));
@@ -83,7 +83,7 @@ TEST_F(PrintTest, OnlyShowAmountsReloadsTheFields) {
     storedFile(QStringLiteral("f-1"));
     auto c = loaded(QStringLiteral("f-1"));
     c->add(ApplyPrintSettings{true, true, false, true, true});
-    EXPECT_EQ(keysOf(c->state().fields), (QStringList{"area", "build_year", "room", "floor_space"}));
+    EXPECT_EQ(keysOf(c->state().fields), (QStringList{"home", "build_year", "room", "floor_space"}));
     EXPECT_EQ(c->state().fieldCount, 4);
     EXPECT_EQ(c->state().rowCount, 1);
     EXPECT_FALSE(c->state().showAmounts);
@@ -113,6 +113,9 @@ TEST_F(PrintTest, RowCountOverFieldCounts) {
 TEST_F(PrintTest, SheetTextsOfToggleGroupsAndAttachedInputs) {
     File f = storedFile(QStringLiteral("f-1"));
     f.loan = 3000000;
+    // The card below asks for both sizes; only the first is set.
+    f.area = f.home;
+    f.home = std::nullopt;
     const FileItem item{f};
     FormCard card;
     card.title = QStringLiteral("وضعیت");

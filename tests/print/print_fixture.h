@@ -31,7 +31,7 @@ protected:
         f.address = QStringLiteral("خیابان ولیعصر");
         f.districtNames = QStringLiteral("ونک#,#,#,#تجریش");
         f.customerName = QStringLiteral("مریم احمدی");
-        f.area = 120;
+        f.home = 120;
         f.room = 2;
         f.price1 = 150000000;
         f.price2 = 18000000000;

@@ -186,25 +186,6 @@ QString fileLabelImageName(const FileCardLook &look, std::int64_t label) {
     return name;
 }
 
-QString fileBuildYear(const db::FileItem &item) {
-    return sync::fileInfoText(item, QStringLiteral("build_year"), QStringLiteral("info"));
-}
-
-QString fileRoomCount(const db::FileItem &item) {
-    return sync::fileInfoText(item, QStringLiteral("room"), QStringLiteral("info"));
-}
-
-QString fileFloor(const db::FileItem &item) {
-    return sync::fileInfoText(item, QStringLiteral("floor_one"), QStringLiteral("info"));
-}
-
-QString fileMainArea(const db::FileItem &item) {
-    const std::int64_t type = item.file.propertyType;
-    if (type == 55) return sync::fileInfoText(item, QStringLiteral("floor_space"), QStringLiteral("info"));
-    if (type == 50 || type == 54) return sync::fileInfoText(item, QStringLiteral("home"), QStringLiteral("meter"));
-    return sync::fileInfoText(item, QStringLiteral("area"), QStringLiteral("meter"));
-}
-
 bool fileConditionOption(const db::FileItem &item, const QString &key) {
     return sync::fileInfoText(item, key, QStringLiteral("condition")) == QLatin1String("true");
 }

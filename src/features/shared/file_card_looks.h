@@ -17,6 +17,7 @@
 
 #include "common/widgets/icons.h"
 #include "data/db/json_maps.h"
+#include "data/sync/file_record/file_values.h"
 #include "data/sync/local_store.h"
 #include "features/shared/file_list_state.h"
 
@@ -72,11 +73,10 @@ QString fileLabelImageName(const FileCardLook &look, std::int64_t label);
 
 // ---- Value getters ----
 
-QString fileBuildYear(const db::FileItem &item);
-QString fileRoomCount(const db::FileItem &item);
-QString fileFloor(const db::FileItem &item);
-// The shop's floor space, the home meters of an apartment or office, else the area meters.
-QString fileMainArea(const db::FileItem &item);
+using sync::fileBuildYear;
+using sync::fileFloor;
+using sync::fileMainArea;
+using sync::fileRoomCount;
 bool fileConditionOption(const db::FileItem &item, const QString &key);
 std::optional<std::int64_t> fileParkingCount(const db::FileItem &item);
 bool fileHasElevator(const db::FileItem &item);

@@ -49,12 +49,18 @@ QString fileCityName(const db::FileItem &item) {
 }
 
 QString fileMainArea(const db::FileItem &item) {
+    QString size;
     switch (item.file.propertyType) {
-    case 55: return fileInfoText(item, QStringLiteral("floor_space"), QStringLiteral("info"));
+    case 55: size = fileInfoText(item, QStringLiteral("floor_space"), QStringLiteral("info")); break;
     case 50:
-    case 54: return fileInfoText(item, QStringLiteral("home"), QStringLiteral("meter"));
-    default: return fileInfoText(item, QStringLiteral("area"), QStringLiteral("meter"));
+    case 54: size = fileInfoText(item, QStringLiteral("home"), QStringLiteral("meter")); break;
+    default: size = fileInfoText(item, QStringLiteral("area"), QStringLiteral("meter")); break;
     }
+    // The form asks shops, villas and some others for the building's meters: a file that has only
+    // the other size still shows one.
+    if (size.isEmpty()) size = fileInfoText(item, QStringLiteral("home"), QStringLiteral("meter"));
+    if (size.isEmpty()) size = fileInfoText(item, QStringLiteral("area"), QStringLiteral("meter"));
+    return size;
 }
 
 QString fileRoomCount(const db::FileItem &item) {

@@ -23,7 +23,8 @@ QString fileManualCode(const db::FileItem &item);
 // The title of the file's city; "" when none.
 QString fileCityName(const db::FileItem &item);
 // The file's main size: info "floor_space" for a shop (55), meter "home" for an apartment (50)
-// or an office (54), else meter "area". The room count is info "room", the floor info
+// or an office (54), else meter "area"; when that is absent, meter "home", then meter "area". The
+// room count is info "room", the floor info
 // "floor_one", the build year info "build_year". Each "" when absent.
 QString fileMainArea(const db::FileItem &item);
 QString fileRoomCount(const db::FileItem &item);
