@@ -23,9 +23,9 @@ QString fileManualCode(const db::FileItem &item);
 // The title of the file's city; "" when none.
 QString fileCityName(const db::FileItem &item);
 // The file's main size: info "floor_space" for a shop (55), meter "home" for an apartment (50)
-// or an office (54), else meter "area"; when that is absent, meter "home", then meter "area". The
-// room count is info "room", the floor info
-// "floor_one", the build year info "build_year". Each "" when absent.
+// or an office (54), else meter "area"; when that is absent, meter "home", then meter "area".
+// The room count is info "room", the floor info "floor_one", the build year info "build_year".
+// Each "" when absent.
 QString fileMainArea(const db::FileItem &item);
 QString fileRoomCount(const db::FileItem &item);
 QString fileFloor(const db::FileItem &item);
