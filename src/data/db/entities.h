@@ -3,6 +3,17 @@
 // field and reads back as absent); a non-nullable one is a plain value (always written; a
 // missing field reads as the zero of its kind). Relation members are lazy and bound to the
 // store that read the object.
+//
+// The words of the code (the stored names come from the service and stay as they are):
+//   file (`File`)          a property file: an offer (trade types 1-4) or an applicant's request (5-8);
+//                          archived files carry the trade type plus 8 (9-16)
+//   binder (`Kelvaro`)     a folder of files of one trade and property type, with its own filter;
+//                          routes `kelvaro`, `kelvaro_create`, `kelvaro_select`
+//   cabinet (`Shelves`)    a set of binders; an agency shares cabinets with its members; route `shelves`
+//   agent / user (`User`)  the signed-in account, its agency owner and its colleagues
+//   contact (`Contact`)    an owner, applicant, tenant or guard named on files
+//   card (`FormCard`)      one section of the editor's form for a trade and property type
+//   note, task             an agent's own notes and tasks; a file note (`FileNote`) is a file's thread
 
 #include <QString>
 #include <QStringList>
