@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <type_traits>
 
 namespace kelvaro {
 
@@ -22,9 +23,22 @@ inline nlohmann::ordered_json textListJson(const QStringList &list) {
     return out;
 }
 
+// Writes a set value and leaves an unset one out: texts as UTF-8, text lists as arrays, numbers
+// and truth values as they are.
+template <class T>
+void putOptional(nlohmann::ordered_json &json, const char *key, const std::optional<T> &value) {
+    if (!value) return;
+    if constexpr (std::is_same_v<T, QString>)
+        json[key] = value->toStdString();
+    else if constexpr (std::is_same_v<T, QStringList>)
+        json[key] = textListJson(*value);
+    else
+        json[key] = *value;
+}
+
 inline void putOptionalText(nlohmann::ordered_json &json, const char *key,
                             const std::optional<QString> &value) {
-    if (value) json[key] = value->toStdString();
+    putOptional(json, key, value);
 }
 
 }  // namespace kelvaro

@@ -1,5 +1,6 @@
 #include "data/db/json_maps.h"
 
+#include "common/json_fields.h"
 #include "common/text_format.h"
 
 #include <QStringList>
@@ -7,16 +8,6 @@
 namespace kelvaro::db {
 namespace {
 
-template <class T>
-void putIf(Json &map, const char *key, const std::optional<T> &value) {
-    if (value) map[key] = *value;
-}
-void putIf(Json &map, const char *key, const OptText &value) {
-    if (value) map[key] = utf8(*value);
-}
-void putIf(Json &map, const char *key, const OptTexts &value) {
-    if (value) map[key] = textList(*value);
-}
 template <class T>
 void putTargetId(Json &map, const char *key, const ToOneRelation<T> &relation) {
     if (auto target = relation.target()) map[key] = target->id;
@@ -32,8 +23,8 @@ Json textList(const QStringList &list) {
 
 Json filterValuesToJson(const FilterValues &values) {
     Json out = Json::object();
-    putIf(out, "value_1", values.value1);
-    putIf(out, "value_2", values.value2);
+    putOptional(out, "value_1", values.value1);
+    putOptional(out, "value_2", values.value2);
     return out;
 }
 
@@ -42,8 +33,8 @@ Json toggleOptionToJson(const FilterItem &item) {
     out["key"] = utf8(item.key);
     out["value"] = filterValuesToJson(item.value);
     out["enabled"] = item.enabled;
-    putIf(out, "title", item.title);
-    putIf(out, "is_default", item.isDefault);
+    putOptional(out, "title", item.title);
+    putOptional(out, "is_default", item.isDefault);
     return out;
 }
 
@@ -52,12 +43,12 @@ Json fileNoteToMap(const FileNote &note) {
     out["id"] = note.id;
     out["created_date"] = note.createdDate;
     out["message_type"] = note.messageType ? dbCode(*note.messageType) : 1;
-    putIf(out, "server_id", note.serverId);
-    putIf(out, "message", note.message);
-    putIf(out, "file_id", note.fileServerId);
+    putOptional(out, "server_id", note.serverId);
+    putOptional(out, "message", note.message);
+    putOptional(out, "file_id", note.fileServerId);
     putTargetId(out, "user_id", note.userId);
-    putIf(out, "documents", note.documents);
-    putIf(out, "replied_to", note.repliedTo);
+    putOptional(out, "documents", note.documents);
+    putOptional(out, "replied_to", note.repliedTo);
     return out;
 }
 
@@ -77,10 +68,10 @@ Json fileToLocalMap(const FileItem &item) {
     out["auto_code"] = f.autoCode;
     putTargetId(out, "user_id", f.userId);
     putTargetId(out, "agent_id", f.agentId);
-    putIf(out, "server_id", f.serverId);
-    putIf(out, "pin", f.pin);
-    putIf(out, "not_seen", f.notSeen);
-    putIf(out, "documents", f.documents);
+    putOptional(out, "server_id", f.serverId);
+    putOptional(out, "pin", f.pin);
+    putOptional(out, "not_seen", f.notSeen);
+    putOptional(out, "documents", f.documents);
     putTargetId(out, "customer_id", f.customerId);
     putTargetId(out, "guard_id", f.guardId);
     const auto notes = f.notes.items();
@@ -89,32 +80,32 @@ Json fileToLocalMap(const FileItem &item) {
         for (const auto &note : notes) list.push_back(fileNoteToMap(*note));
         out["notes"] = std::move(list);
     }
-    putIf(out, "hashtags", f.hashtags);
-    putIf(out, "districts", f.districts);
-    putIf(out, "district_names", f.districtNames);
-    putIf(out, "hashtag_names", f.hashtagNames);
-    putIf(out, "manual_code", f.manualCode);
-    putIf(out, "description", f.description);
-    putIf(out, "address", f.address);
-    putIf(out, "cover", f.cover);
-    putIf(out, "area", f.area);
-    putIf(out, "home", f.home);
-    putIf(out, "price_1", f.price1);
-    putIf(out, "price_2", f.price2);
-    putIf(out, "price_3", f.price3);
-    putIf(out, "price_4", f.price4);
-    putIf(out, "loan", f.loan);
-    putIf(out, "room", f.room);
-    putIf(out, "customer_name", f.customerName);
-    putIf(out, "customer_mobile", f.customerMobile);
+    putOptional(out, "hashtags", f.hashtags);
+    putOptional(out, "districts", f.districts);
+    putOptional(out, "district_names", f.districtNames);
+    putOptional(out, "hashtag_names", f.hashtagNames);
+    putOptional(out, "manual_code", f.manualCode);
+    putOptional(out, "description", f.description);
+    putOptional(out, "address", f.address);
+    putOptional(out, "cover", f.cover);
+    putOptional(out, "area", f.area);
+    putOptional(out, "home", f.home);
+    putOptional(out, "price_1", f.price1);
+    putOptional(out, "price_2", f.price2);
+    putOptional(out, "price_3", f.price3);
+    putOptional(out, "price_4", f.price4);
+    putOptional(out, "loan", f.loan);
+    putOptional(out, "room", f.room);
+    putOptional(out, "customer_name", f.customerName);
+    putOptional(out, "customer_mobile", f.customerMobile);
     putTargetId(out, "info_id", f.infoId);
     putTargetId(out, "meter_id", f.meterId);
     putTargetId(out, "tenant_id", f.tenantId);
     putTargetId(out, "visit_id", f.visitId);
     putTargetId(out, "city_id", f.cityId);
     out["ad_status"] = f.adStatus ? dbCode(*f.adStatus) : 0;
-    putIf(out, "toggles", f.toggles);
-    putIf(out, "match_count", f.matchCount);
+    putOptional(out, "toggles", f.toggles);
+    putOptional(out, "match_count", f.matchCount);
     return out;
 }
 

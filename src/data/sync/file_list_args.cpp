@@ -1,7 +1,6 @@
 #include "data/sync/file_list_args.h"
 
-#include <type_traits>
-
+#include "common/json_fields.h"
 #include "data/sync/import/filter_json.h"
 
 namespace kelvaro::sync {
@@ -9,15 +8,6 @@ namespace kelvaro::sync {
 namespace {
 
 using db::Json;
-
-template <class T>
-void putIfSet(Json &map, const char *key, const std::optional<T> &value) {
-    if (!value) return;
-    if constexpr (std::is_same_v<T, QString>)
-        map[key] = value->toStdString();
-    else
-        map[key] = *value;
-}
 
 std::optional<QString> optionalText(const Json &map, const char *key) {
     return jsonString(map, key);
@@ -37,7 +27,7 @@ void requireObject(const Json &map, const char *what) {
 
 Json fileLogQueryToJson(const FileLogQuery &query) {
     Json map = Json::object();
-    putIfSet(map, "file_id", query.fileId);
+    putOptional(map, "file_id", query.fileId);
     return map;
 }
 
@@ -158,14 +148,14 @@ Json FileListArgs::toRouteMap() const {
     map["is_filtered"] = isFiltered;
     map["lottie_animation"] = lottieAnimation.toStdString();
     map["can_set_archive_date"] = canSetArchiveDate;
-    putIfSet(map, "trade_type", tradeType);
-    putIfSet(map, "property_type", propertyType);
-    putIfSet(map, "kelvaro_id", kelvaroId);
-    putIfSet(map, "kelvaro_color", kelvaroColor);
-    putIfSet(map, "action_bar_color", actionBarColor);
-    putIfSet(map, "match_file_id", matchFileId);
-    putIfSet(map, "order_field", orderField);
-    putIfSet(map, "order_type", orderType);
+    putOptional(map, "trade_type", tradeType);
+    putOptional(map, "property_type", propertyType);
+    putOptional(map, "kelvaro_id", kelvaroId);
+    putOptional(map, "kelvaro_color", kelvaroColor);
+    putOptional(map, "action_bar_color", actionBarColor);
+    putOptional(map, "match_file_id", matchFileId);
+    putOptional(map, "order_field", orderField);
+    putOptional(map, "order_type", orderType);
     return map;
 }
 
@@ -183,8 +173,8 @@ Json FileFilterArgs::toJson() const {
     map["filters"] = filterItemsToJson(filters);
     map["can_change_trade"] = canChangeTrade;
     map["return_results"] = returnResults;
-    putIfSet(map, "trade_type", tradeType);
-    putIfSet(map, "property_type", propertyType);
+    putOptional(map, "trade_type", tradeType);
+    putOptional(map, "property_type", propertyType);
     return map;
 }
 
@@ -205,17 +195,17 @@ Json FileDetailsArgs::toRouteMap() const {
     map["current_id"] = currentId;
     map["filters"] = filterItemsToJson(filters);
     map["page"] = page;
-    putIfSet(map, "trade_type", tradeType);
-    putIfSet(map, "property_type", propertyType);
-    putIfSet(map, "order_type", orderType);
-    putIfSet(map, "order_field", orderField);
-    putIfSet(map, "keyword", keyword);
-    putIfSet(map, "file_id", fileId);
-    putIfSet(map, "match_tag", matchTag);
-    putIfSet(map, "match_file_id", matchFileId);
-    putIfSet(map, "kelvaroName", kelvaroName);
-    putIfSet(map, "kelvaroColor", kelvaroColor);
-    putIfSet(map, "page_type", pageTypeQueryValue(pageType));
+    putOptional(map, "trade_type", tradeType);
+    putOptional(map, "property_type", propertyType);
+    putOptional(map, "order_type", orderType);
+    putOptional(map, "order_field", orderField);
+    putOptional(map, "keyword", keyword);
+    putOptional(map, "file_id", fileId);
+    putOptional(map, "match_tag", matchTag);
+    putOptional(map, "match_file_id", matchFileId);
+    putOptional(map, "kelvaroName", kelvaroName);
+    putOptional(map, "kelvaroColor", kelvaroColor);
+    putOptional(map, "page_type", pageTypeQueryValue(pageType));
     return map;
 }
 

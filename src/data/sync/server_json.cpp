@@ -1,5 +1,6 @@
 #include "data/sync/server_json.h"
 
+#include "common/json_fields.h"
 #include "data/sync/store_access.h"
 
 namespace kelvaro::sync {
@@ -17,13 +18,6 @@ Json orNull(const std::optional<T> &v) {
     return v ? Json(*v) : Json(nullptr);
 }
 
-template <class T>
-void putIf(Json &map, const char *key, const std::optional<T> &v) {
-    if (v) map[key] = *v;
-}
-void putIf(Json &map, const char *key, const db::OptText &v) {
-    if (v) map[key] = utf8(*v);
-}
 
 bool isOffer(std::int64_t tradeType) {
     return (tradeType >= 1 && tradeType <= 4) || (tradeType >= 9 && tradeType <= 12);
@@ -87,38 +81,38 @@ Json fileSectionsToServerJson(const db::File &file) {
     Json info = Json::object();
     if (file.room && *file.room > 0) info["room"] = *file.room;
     if (auto fi = file.infoId.target()) {
-        putIf(info, "sahm", fi->percentageFromArea);
-        putIf(info, "floor_one", fi->floor);
-        putIf(info, "floor_all", fi->totalFloors);
-        putIf(info, "unit_one", fi->unit);
-        putIf(info, "unit_all", fi->totalUnits);
-        putIf(info, "build_year", fi->buildYear);
-        putIf(info, "floor_space", fi->floorSpace);
-        putIf(info, "dahane", fi->frontOfStore);
-        putIf(info, "balcony", fi->balcony);
-        putIf(info, "warehouse", fi->warehouse);
-        putIf(info, "number_of_owners", fi->numberOfOwners);
-        putIf(info, "manufacturer_share", fi->manufacturerShare);
-        putIf(info, "grant_amount", fi->grantAmount);
-        putIf(info, "amount_of_interest", fi->amountOfInterest);
-        putIf(info, "delivery", fi->deliveryPeriod);
-        putIf(info, "num_person", fi->numberOfPersons);
-        putIf(info, "num_parking", fi->numberOfParking);
+        putOptional(info, "sahm", fi->percentageFromArea);
+        putOptional(info, "floor_one", fi->floor);
+        putOptional(info, "floor_all", fi->totalFloors);
+        putOptional(info, "unit_one", fi->unit);
+        putOptional(info, "unit_all", fi->totalUnits);
+        putOptional(info, "build_year", fi->buildYear);
+        putOptional(info, "floor_space", fi->floorSpace);
+        putOptional(info, "dahane", fi->frontOfStore);
+        putOptional(info, "balcony", fi->balcony);
+        putOptional(info, "warehouse", fi->warehouse);
+        putOptional(info, "number_of_owners", fi->numberOfOwners);
+        putOptional(info, "manufacturer_share", fi->manufacturerShare);
+        putOptional(info, "grant_amount", fi->grantAmount);
+        putOptional(info, "amount_of_interest", fi->amountOfInterest);
+        putOptional(info, "delivery", fi->deliveryPeriod);
+        putOptional(info, "num_person", fi->numberOfPersons);
+        putOptional(info, "num_parking", fi->numberOfParking);
     }
-    putIf(info, "address", file.address);
-    putIf(info, "desc", file.description);
+    putOptional(info, "address", file.address);
+    putOptional(info, "desc", file.description);
     if (!info.empty()) out["info"] = std::move(info);
 
     const auto meterRow = file.meterId.target();
     if (meterRow || file.area || file.home) {
         Json meter = Json::object();
-        putIf(meter, "area", file.area);
-        putIf(meter, "home", file.home);
+        putOptional(meter, "area", file.area);
+        putOptional(meter, "home", file.home);
         if (meterRow) {
-            putIf(meter, "crossing", meterRow->crossing);
-            putIf(meter, "building", meterRow->building);
-            putIf(meter, "corrective", meterRow->corrective);
-            putIf(meter, "after_corrective", meterRow->afterCorrective);
+            putOptional(meter, "crossing", meterRow->crossing);
+            putOptional(meter, "building", meterRow->building);
+            putOptional(meter, "corrective", meterRow->corrective);
+            putOptional(meter, "after_corrective", meterRow->afterCorrective);
         }
         if (!meter.empty()) out["meter"] = std::move(meter);
     }
@@ -127,25 +121,25 @@ Json fileSectionsToServerJson(const db::File &file) {
     if (rented) {
         if (auto t = file.tenantId.target()) {
             Json tenant = Json::object();
-            putIf(tenant, "name", t->name);
-            putIf(tenant, "phone", t->phone);
-            putIf(tenant, "rent", t->rent);
-            putIf(tenant, "mortgage", t->mortgage);
-            putIf(tenant, "due_date", t->dueDate);
+            putOptional(tenant, "name", t->name);
+            putOptional(tenant, "phone", t->phone);
+            putOptional(tenant, "rent", t->rent);
+            putOptional(tenant, "mortgage", t->mortgage);
+            putOptional(tenant, "due_date", t->dueDate);
             if (!tenant.empty()) out["tenant"] = std::move(tenant);
         }
     }
 
     Json price = Json::object();
-    putIf(price, "price_1", file.price1);
-    putIf(price, "price_2", file.price2);
-    putIf(price, "price_3", file.price3);
-    putIf(price, "price_4", file.price4);
-    putIf(price, "loan", file.loan);
+    putOptional(price, "price_1", file.price1);
+    putOptional(price, "price_2", file.price2);
+    putOptional(price, "price_3", file.price3);
+    putOptional(price, "price_4", file.price4);
+    putOptional(price, "loan", file.loan);
     if (!price.empty()) out["price"] = std::move(price);
 
     Json code = Json::object();
-    putIf(code, "manual", file.manualCode);
+    putOptional(code, "manual", file.manualCode);
     if (!code.empty()) out["code"] = std::move(code);
     return out;
 }

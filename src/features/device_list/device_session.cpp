@@ -14,12 +14,6 @@ std::optional<std::int64_t> integer(const Json &json, const char *key) {
     return it->get<std::int64_t>();
 }
 
-void put(Json &json, const char *key, const std::optional<QString> &value) {
-    putOptionalText(json, key, value);
-}
-void put(Json &json, const char *key, const std::optional<std::int64_t> &value) {
-    if (value) json[key] = *value;
-}
 
 }  // namespace
 
@@ -40,15 +34,15 @@ DeviceSession DeviceSession::fromJson(const Json &json) {
 
 Json DeviceSession::toJson() const {
     Json j = Json::object();
-    put(j, "_id", _id);
-    put(j, "app", app);
-    put(j, "model", model);
-    put(j, "os", os);
-    put(j, "ip", ip);
-    put(j, "current_version", current_version);
-    put(j, "last_seen", last_seen);
-    put(j, "notification_token", notification_token);
-    put(j, "platform", platform);
+    putOptional(j, "_id", _id);
+    putOptional(j, "app", app);
+    putOptional(j, "model", model);
+    putOptional(j, "os", os);
+    putOptional(j, "ip", ip);
+    putOptional(j, "current_version", current_version);
+    putOptional(j, "last_seen", last_seen);
+    putOptional(j, "notification_token", notification_token);
+    putOptional(j, "platform", platform);
     return j;
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "common/json_fields.h"
 #include "common/widgets/cabinet_pictures.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/binders/binder_services.h"
@@ -50,13 +51,6 @@ bool isRemovingAction(const QString &key) {
     static const QStringList keys{QStringLiteral("archive"), QStringLiteral("delete"),    QStringLiteral("die"),
                                   QStringLiteral("trade_ref"), QStringLiteral("bin"), QStringLiteral("status.delete")};
     return keys.contains(key);
-}
-
-// The value of a payload key as text; none when absent, null or not text.
-std::optional<QString> payloadText(const Json &payload, const char *key) {
-    const auto it = payload.find(key);
-    if (it == payload.end() || !it->is_string()) return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
 }
 
 // A code not above 0 stands for every kind.
@@ -622,12 +616,12 @@ void FileListStateHolder::handle(const FileListVisitTabChosen &e) {
 
 void FileListStateHolder::onPropertyNotice(const std::optional<Json> &payload) {
     if (!payload || !payload->is_object()) return;
-    const auto type = payloadText(*payload, "type");
+    const auto type = optionalJsonText(*payload, "type");
     if (!type) return;
     if (*type == QLatin1String("action")) {
         // This list's own action, applied by its handler already.
-        if (const auto origin = payloadText(*payload, "origin"); origin && *origin == listenerId()) return;
-        const auto key = payloadText(*payload, "key");
+        if (const auto origin = optionalJsonText(*payload, "origin"); origin && *origin == listenerId()) return;
+        const auto key = optionalJsonText(*payload, "key");
         const auto list = payload->find("action");
         if (!key || list == payload->end() || !list->is_array()) return;
         std::vector<Json> actions;
@@ -638,7 +632,7 @@ void FileListStateHolder::onPropertyNotice(const std::optional<Json> &payload) {
         add(FileListActionsPushed{std::move(actions), *key});
         return;
     }
-    const auto id = payloadText(*payload, "id");
+    const auto id = optionalJsonText(*payload, "id");
     if (!id) return;
     if (*type == QLatin1String("create") || *type == QLatin1String("edit") || *type == QLatin1String("copy") ||
         *type == QLatin1String("send"))
@@ -647,17 +641,17 @@ void FileListStateHolder::onPropertyNotice(const std::optional<Json> &payload) {
 
 void FileListStateHolder::onActivityNotice(const std::optional<Json> &payload) {
     if (!payload || !payload->is_object()) return;
-    const auto type = payloadText(*payload, "type");
-    const auto fileId = payloadText(*payload, "fileId");
+    const auto type = optionalJsonText(*payload, "type");
+    const auto fileId = optionalJsonText(*payload, "fileId");
     if (!type || !fileId) return;
     if (*type == QLatin1String("create") || *type == QLatin1String("delete")) add(FileListFileChanged{*fileId, false});
 }
 
 void FileListStateHolder::onKelvaroNotice(const std::optional<Json> &payload) {
     if (!payload || !payload->is_object()) return;
-    const auto type = payloadText(*payload, "type");
+    const auto type = optionalJsonText(*payload, "type");
     if (!type) return;
-    const auto item = sync::KelvaroService(*services_.local).loadBinderWithBox(payloadText(*payload, "id").value_or(QString()));
+    const auto item = sync::KelvaroService(*services_.local).loadBinderWithBox(optionalJsonText(*payload, "id").value_or(QString()));
     if (!item || !state().binderId || item->kelvaro.id != *state().binderId) return;
     if (*type == QLatin1String("edit") || *type == QLatin1String("agent_access")) add(FileListBinderChanged{*item});
 }
@@ -709,7 +703,7 @@ void FileListStateHolder::handle(const FileListActionsPushed &e) {
     const FilterList conditions = modeConditions(s);
     const std::optional<QString> keyword = searchText(s);
     for (const Json &action : e.actions) {
-        const auto id = payloadText(action, "file_id");
+        const auto id = optionalJsonText(action, "file_id");
         if (!id) continue;
         const auto at = positionOf(next.files, *id);
         if (!at) continue;

@@ -1,5 +1,7 @@
 #include "features/sms_provider/sms_panel_records.h"
 
+#include "common/json_fields.h"
+
 #include <cmath>
 #include <limits>
 
@@ -12,12 +14,6 @@ const Json *field(const Json &map, const char *key) {
     auto it = map.find(key);
     if (it == map.end() || it->is_null()) return nullptr;
     return &*it;
-}
-
-std::optional<QString> textOf(const Json &map, const char *key) {
-    const Json *v = field(map, key);
-    if (!v || !v->is_string()) return std::nullopt;
-    return QString::fromStdString(v->get<std::string>());
 }
 
 std::optional<std::int64_t> numberOf(const Json &map, const char *key) {
@@ -68,7 +64,7 @@ std::optional<std::int64_t> wholeNumberOf(const Json &value) {
 }
 
 SmsTemplate SmsTemplate::fromJson(const Json &map) {
-    return {textOf(map, "id"), textOf(map, "subject"), textOf(map, "content"), numberOf(map, "type")};
+    return {optionalJsonText(map, "id"), optionalJsonText(map, "subject"), optionalJsonText(map, "content"), numberOf(map, "type")};
 }
 
 Json SmsTemplate::toJson() const {
@@ -81,8 +77,8 @@ Json SmsTemplate::toJson() const {
 }
 
 SmsProviderSettings SmsProviderSettings::fromJson(const Json &map) {
-    return {numberOf(map, "provider"), textOf(map, "token"),  textOf(map, "username"),
-            textOf(map, "password"),   textOf(map, "sender"), numberOf(map, "updatedAt")};
+    return {numberOf(map, "provider"), optionalJsonText(map, "token"),  optionalJsonText(map, "username"),
+            optionalJsonText(map, "password"),   optionalJsonText(map, "sender"), numberOf(map, "updatedAt")};
 }
 
 Json SmsProviderSettings::toJson() const {
@@ -97,7 +93,7 @@ Json SmsProviderSettings::toJson() const {
 }
 
 SmsProvider SmsProvider::fromJson(const Json &map) {
-    return {numberOf(map, "id"), textOf(map, "type"), textOf(map, "name")};
+    return {numberOf(map, "id"), optionalJsonText(map, "type"), optionalJsonText(map, "name")};
 }
 
 Json SmsProvider::toJson() const {
@@ -109,11 +105,11 @@ Json SmsProvider::toJson() const {
 }
 
 std::optional<SmsPanel> SmsPanel::fromJson(const Json &map) {
-    const std::optional<QString> id = textOf(map, "_id");
+    const std::optional<QString> id = optionalJsonText(map, "_id");
     if (!id) return std::nullopt;
     SmsPanel panel;
     panel.id = *id;
-    panel.userRef = textOf(map, "user_ref");
+    panel.userRef = optionalJsonText(map, "user_ref");
     panel.config = listOf<SmsProviderSettings>(map, "config");
     panel.templates = listOf<SmsTemplate>(map, "template");
     return panel;
