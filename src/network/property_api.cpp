@@ -22,6 +22,14 @@ QCoro::Task<std::optional<Json>> PropertyApi::request(QString path, QString meth
                                       std::move(tokens));
 }
 
+QCoro::Task<std::optional<Json>> PropertyApi::save(Json record, std::optional<QString> serverId,
+                                                   SessionTokens tokens) {
+    if (serverId && !serverId->isEmpty())
+        return request(pathWithId(QStringLiteral("property/edit/"), *serverId), kPut, std::move(record),
+                       std::move(tokens));
+    return request(QStringLiteral("property"), kPost, std::move(record), std::move(tokens));
+}
+
 QCoro::Task<std::optional<Json>> PropertyApi::markSeen(std::int64_t autoCode, SessionTokens tokens) {
     Json body = Json::object();
     body["property_code"] = autoCode;

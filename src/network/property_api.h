@@ -17,6 +17,9 @@ class PropertyApi {
 public:
     explicit PropertyApi(ApiClient &client) : client_(&client) {}
 
+    // POST property with a new file's record; PUT property/edit/<id> with the record of a file the
+    // service has (the id one percent-encoded segment).
+    QCoro::Task<std::optional<Json>> save(Json record, std::optional<QString> serverId, SessionTokens tokens);
     // POST property/seen/ {property_code}.
     QCoro::Task<std::optional<Json>> markSeen(std::int64_t autoCode, SessionTokens tokens);
     // POST property/send/ {property_ids, receivers}.

@@ -18,7 +18,7 @@
 #include "data/sync/server_json.h"
 #include "data/sync/store_access.h"
 #include "data/sync/vocabulary_services.h"
-#include "network/api_paths.h"
+#include "network/property_api.h"
 
 namespace kelvaro::file_editor {
 
@@ -560,15 +560,8 @@ db::File saveFileEditorResult(const sync::FileRepository &files, db::File file) 
 
 QCoro::Task<std::optional<db::FileItem>> saveFileToServer(sync::LocalStore &local, ApiHub &hub, Json record,
                                                           std::optional<db::Id> localId, std::optional<QString> serverId) {
-    const SessionTokens tokens = sync::signedInTokens(local);
-    ApiRequestOptions options{.accessToken = tokens.accessToken, .refreshToken = tokens.refreshToken};
-    QString path = QStringLiteral("property");
-    if (serverId && !serverId->isEmpty()) {
-        path = pathWithId(QStringLiteral("property/edit/"), *serverId);
-        options.method = QStringLiteral("PUT");
-    }
-    options.data = std::move(record);
-    auto request = hub.apiClient().apiRequest(path, std::move(options));
+    PropertyApi api(hub.apiClient());
+    auto request = api.save(std::move(record), std::move(serverId), sync::signedInTokens(local));
     const std::optional<Json> answer = co_await std::move(request);
     if (!answer || !answer->is_object() || !answer->contains("data") || !(*answer)["data"].is_object()) co_return std::nullopt;
     const auto &files = filesOf(local);
