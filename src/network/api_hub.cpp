@@ -52,6 +52,27 @@ QCoro::Task<std::optional<Json>> AuthApi::refresh(SessionTokens tokens) {
     co_return co_await m_client.apiRequest(path, std::move(options));
 }
 
+QCoro::Task<std::optional<Json>> AuthApi::requestCode(QString mobile) {
+    ApiRequestOptions options;
+    options.data = Json{{"mobile", mobile.toStdString()}};
+    options.reportFailures = true;
+    co_return co_await m_client.apiRequest(QStringLiteral("auth/request-code"), std::move(options));
+}
+
+QCoro::Task<std::optional<Json>> AuthApi::verifyCode(QString mobile, QString code) {
+    ApiRequestOptions options;
+    options.data = Json{{"mobile", mobile.toStdString()}, {"code", code.toStdString()}};
+    co_return co_await m_client.apiRequest(QStringLiteral("auth/verify-code"), std::move(options));
+}
+
+QCoro::Task<std::optional<Json>> AuthApi::login(Json body, SessionTokens tokens) {
+    ApiRequestOptions options;
+    options.accessToken = tokens.accessToken;
+    options.refreshToken = tokens.refreshToken;
+    options.data = std::move(body);
+    co_return co_await m_client.apiRequest(QStringLiteral("auth/login"), std::move(options));
+}
+
 QCoro::Task<bool> renewSessionTokens(ApiHub &hub, std::optional<SessionTokens> currentUserTokens) {
     if (!currentUserTokens) co_return false;
     AuthApi auth = hub.authApi();

@@ -58,6 +58,13 @@ public:
 
     // POST auth/refresh with the pair in the body and as the request's own tokens.
     QCoro::Task<std::optional<Json>> refresh(SessionTokens tokens);
+    // POST auth/request-code {mobile} without tokens; a service that is down or answers garbage
+    // says so itself (the page waits on this answer alone).
+    QCoro::Task<std::optional<Json>> requestCode(QString mobile);
+    // POST auth/verify-code {mobile, code} without tokens.
+    QCoro::Task<std::optional<Json>> verifyCode(QString mobile, QString code);
+    // POST auth/login with the given tokens.
+    QCoro::Task<std::optional<Json>> login(Json body, SessionTokens tokens);
 
 private:
     ApiClient &m_client;

@@ -147,7 +147,7 @@ TEST_F(FormCustomization, TheSettingValueListsHiddenTogglesInOrder) {
     ASSERT_EQ(hidden.toggles.size(), 2u);
     EXPECT_EQ(hidden.toggles[0]->id, flat.id);
     EXPECT_EQ(hidden.toggles[1]->id, store.id);
-    EXPECT_EQ(sync::accountSettingBody(hidden.value),
+    EXPECT_EQ(accountSettingBody(hidden.value),
               (Json{{"setting", {{"key", "form"}, {"value", hidden.value.toStdString()}}}}));
 }
 

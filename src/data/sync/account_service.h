@@ -10,7 +10,8 @@
 #include "data/sync/account_members.h"
 #include "data/sync/local_store.h"
 #include "data/sync/repositories.h"
-#include "data/sync/account_api.h"
+#include "data/sync/profile_body.h"
+#include "network/account_api.h"
 
 namespace kelvaro::sync {
 

@@ -3,7 +3,9 @@
 #include "data/sync/import/record_import.h"
 #include "data/sync/startup/startup_data.h"
 #include "data/sync/store_access.h"
-#include "features/login/login_api.h"
+#include "features/login/account_records.h"
+#include "network/account_api.h"
+#include "network/api_hub.h"
 
 namespace kelvaro::login {
 
@@ -56,14 +58,16 @@ void AccountLocalSource::storeLoginResult(const Json &answer) {
 
 QCoro::Task<bool> LoginService::requestCode(QString mobile) {
     AuthApi api(hub_->apiClient());
-    LoginResponse answer = co_await api.requestCode(mobile);
-    co_return answer.data.value_or(false);
+    const std::optional<Json> answer = co_await api.requestCode(mobile);
+    if (!answer) co_return false;
+    co_return LoginResponse::fromJson(*answer).data.value_or(false);
 }
 
 QCoro::Task<std::optional<AccountResponse>> LoginService::verifyCode(QString mobile, QString code) {
     AuthApi api(hub_->apiClient());
-    std::optional<AccountResponse> answer = co_await api.verifyCode(mobile, code);
-    co_return answer;
+    const std::optional<Json> answer = co_await api.verifyCode(mobile, code);
+    if (!answer) co_return std::nullopt;
+    co_return AccountResponse::fromJson(*answer);
 }
 
 QCoro::Task<bool> LoginService::login(Json body, SessionTokens tokens) {
@@ -81,8 +85,9 @@ QCoro::Task<std::optional<AccountListResponse>> AccountService::fetchMyAccounts(
     AccountApi api(hub_->apiClient());
     const QStringList mobiles = local_.signedInMobiles();
     const SessionTokens tokens = local_.cachedCurrentUserTokens().value_or(SessionTokens{});
-    std::optional<AccountListResponse> answer = co_await api.fetchMyAccount(mobiles, tokens);
-    co_return answer;
+    const std::optional<Json> answer = co_await api.fetchMyAccount(mobiles, tokens);
+    if (!answer) co_return std::nullopt;
+    co_return AccountListResponse::fromJson(*answer);
 }
 
 }  // namespace kelvaro::login

@@ -1,19 +1,14 @@
 #pragma once
-// The profile's REST calls, one method each. Each gives the decoded answer or none (the REST
+// The account's REST calls, one method each. Each gives the decoded answer or none (the REST
 // client has then shown its own message).
 
 #include <QCoro/QCoroTask>
+#include <QStringList>
 #include <optional>
 
-#include "data/db/entities.h"
 #include "network/api_client.h"
 
-namespace kelvaro::sync {
-
-// The body of the version-2 account update: name_family, city_id, business_name, union_code,
-// map {lat, lng}, info {site, address, phone_1, phone_2, mobile_1, mobile_2, telegram,
-// instagram}, desc. Unset values are null. No e-mail and no whatsapp.
-Json profileBody(const db::User &account);
+namespace kelvaro {
 
 // The body of the form setting: {"setting": {"key": "form", "value": value}}.
 Json accountSettingBody(const QString &value);
@@ -35,9 +30,11 @@ public:
 
     // PUT account/setting {"setting": {"key": "form", "value": value}}.
     QCoro::Task<std::optional<Json>> updateAccountSetting(QString value, SessionTokens tokens);
+    // POST account/mine {mobile: [...]}: the accounts of the numbers signed in on this device.
+    QCoro::Task<std::optional<Json>> fetchMyAccount(QStringList mobiles, SessionTokens tokens);
 
 private:
     ApiClient *client_;
 };
 
-}  // namespace kelvaro::sync
+}  // namespace kelvaro
