@@ -5,8 +5,8 @@
 // its word; the holders hand it to FileRequests::run and apply the outcome to their own state.
 //
 //   FileRequests requests(local, hub, &myChannel);
-//   const FileRequestOutcome out = co_await requests.run(request.action, {request.id}, request.value, request.date);
-//   if (out.ok && out.leaves) dropFromList(request.id);
+//   const FileRequestOutcome out = co_await requests.run(request.action, {request.id}, request.value,
+//   request.date); if (out.ok && out.leaves) dropFromList(request.id);
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -46,9 +46,9 @@ struct FileRequest {
 struct FileRequestOutcome {
     std::optional<FileRequestKind> kind;  // none: no request has the word, or the value is not of its kind
     bool ok = false;                      // the service said yes and the store follows
-    bool leaves = false;                  // the files leave the lists they stood in (bin, restore, die, archive)
-    bool emptied = false;                 // the recycle bin was emptied
-    QString doneText;                     // "فایل با موفقیت …" where the list tells it; empty otherwise
+    bool leaves = false;   // the files leave the lists they stood in (bin, restore, die, archive)
+    bool emptied = false;  // the recycle bin was emptied
+    QString doneText;      // "فایل با موفقیت …" where the list tells it; empty otherwise
 };
 
 // What emptying the bin empties: the list's conditions and its two types (0 for any).

@@ -26,8 +26,8 @@ std::vector<FileActionSpec> buildCatalogue() {
     const unsigned bar = inSelectionBar;
     const unsigned card = onDetailsCard;
     std::vector<FileActionSpec> c;
-    auto row = [&c](FileActionKey key, unsigned places, const char *menuKey, const char *barName, const char *label,
-                    AppIcon icon) -> FileActionSpec & {
+    auto row = [&c](FileActionKey key, unsigned places, const char *menuKey, const char *barName,
+                    const char *label, AppIcon icon) -> FileActionSpec & {
         FileActionSpec s;
         s.key = key;
         s.places = places;
@@ -60,15 +60,16 @@ std::vector<FileActionSpec> buildCatalogue() {
         s.value = s.batchValue = true;
     }
     {
-        auto &s = row(FileActionKey::restore, menu | bar | card, "restore", "restore", "بازیابی فایل", AppIcon::restore);
+        auto &s = row(FileActionKey::restore, menu | bar | card, "restore", "restore", "بازیابی فایل",
+                      AppIcon::restore);
         s.barIcon = AppIcon::restore;
         s.question = sure("بعد از بازگردانی ،فایل به کلوارو اصلی منتقل می شود!", "anim_restore.json");
         s.request = FileRequestKind::bin;
         s.value = s.batchValue = false;
     }
     {
-        auto &s = row(FileActionKey::deleteForever, menu | bar | card, "deleteForever", "die", "حذف برای همیشه",
-                      AppIcon::deleteForever);
+        auto &s = row(FileActionKey::deleteForever, menu | bar | card, "deleteForever", "die",
+                      "حذف برای همیشه", AppIcon::deleteForever);
         s.barIcon = AppIcon::deleteForever;
         s.question = sure("بعد از حذف فایل قادر به بازگردانی آن نخواهید بود!", "anim_delete_forever.json");
         // The service's die request wants its flag true.
@@ -76,7 +77,8 @@ std::vector<FileActionSpec> buildCatalogue() {
         s.value = s.batchValue = true;
     }
     {
-        auto &s = row(FileActionKey::emptyBin, menu | bar, "deleteEmpty", "empty", "خالی کردن سطل ", AppIcon::deleteEmpty);
+        auto &s = row(FileActionKey::emptyBin, menu | bar, "deleteEmpty", "empty", "خالی کردن سطل ",
+                      AppIcon::deleteEmpty);
         s.barIcon = AppIcon::deleteEmpty;
         s.question = sure("بعد از خالی کردن سطل آشغال قادر به بازگردانی فایلهای حذف شده نخواهید بود!",
                           "anim_empty_recyclebin.json");
@@ -85,7 +87,8 @@ std::vector<FileActionSpec> buildCatalogue() {
         s.batchValue = QString();
     }
     {
-        auto &s = row(FileActionKey::archive, menu | bar | card, "archive", "archive", "بایگانی", AppIcon::archive);
+        auto &s =
+            row(FileActionKey::archive, menu | bar | card, "archive", "archive", "بایگانی", AppIcon::archive);
         s.otherLook = FileActionLook{kBackTitle, AppIcon::packageUp};
         s.barIcon = AppIcon::archive;
         s.barOtherIcon = AppIcon::packageUp;
@@ -225,8 +228,8 @@ void askArchiveDay(QWidget *context, std::int64_t trade, std::optional<qint64> f
     QPointer<QWidget> guard(context);
     askThen(context, FileActionKey::archive, trade > 8, [guard, firstDay, onDay = std::move(onDay)] {
         if (!guard) return;
-        pickers::showDatePickerSheet(guard, fileAction(FileActionKey::archive).dayTitle, pickers::DatePickerMode::day,
-                                     firstDay, onDay);
+        pickers::showDatePickerSheet(guard, fileAction(FileActionKey::archive).dayTitle,
+                                     pickers::DatePickerMode::day, firstDay, onDay);
     });
 }
 
