@@ -4,15 +4,19 @@
 
 #include <QApplication>
 #include <QTest>
+#include <map>
+#include <set>
 
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/toast.h"
 #include "data/db/query_properties.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/binders/binder_titles.h"
+#include "data/sync/file_requests.h"
 #include "data/sync/import/record_import.h"
 #include "data/sync/property_actions.h"
 #include "data/sync/socket_holder.h"
+#include "features/file_details/file_page_card.h"
 #include "features/file_list/file_card_actions.h"
 #include "features/file_list/selection_bar.h"
 #include "file_list_fixture.h"
@@ -553,6 +557,179 @@ TEST_F(FileActionTest, SelectionBarButtonsByStatusAndRole) {
     QTest::mouseClick(bar.closeButton(), Qt::LeftButton);
     ASSERT_TRUE(std::holds_alternative<FileListSelectionToggled>(sent.back()));
     EXPECT_EQ(std::get<FileListSelectionToggled>(sent.back()).index, -1);
+}
+
+// ---- The catalogue ----
+
+// What the card menu, the selection bar and the details card offer, gathered over lists, files
+// and roles: each is one row of the catalogue, with that row's look, and every row is offered
+// where it says it is.
+TEST_F(FileActionTest, EveryOfferedActionIsOneRowOfTheCatalogue) {
+    namespace fa = file_actions;
+    const auto &catalogue = fa::fileActionCatalogue();
+    std::set<fa::FileActionKey> keys;
+    for (const fa::FileActionSpec &s : catalogue) EXPECT_TRUE(keys.insert(s.key).second) << int(s.key);
+    auto rowsWith = [&](auto field, const QString &word) {
+        return std::count_if(catalogue.begin(), catalogue.end(),
+                             [&](const fa::FileActionSpec &s) { return !word.isEmpty() && s.*field == word; });
+    };
+    std::map<fa::FileActionKey, unsigned> seen;
+
+    const AccountScope me = currentAccount(local);
+    FileItem live;
+    live.file = oneFile(1, 50, "w-live");
+    FileItem pinnedAd = live;
+    pinnedAd.file.pin = QStringList{"u-owner"};
+    pinnedAd.file.adStatus = AdStatus::published;
+    FileItem request;
+    request.file = oneFile(5, 50, "w-request");
+    FileItem archived;
+    archived.file = oneFile(9, 50, "w-archived");
+    FileItem binned;
+    binned.file = oneFile(1, 50, "w-binned", [](File &f) { f.recycleBin = true; });
+    const FileCardMenuContext binder{.selectionAllowed = true, .archiveDateAllowed = true, .inBinList = false,
+                                     .channelPage = false, .matchPage = false};
+    FileCardMenuContext bin = binder;
+    bin.inBinList = true;
+    FileCardMenuContext channel;
+    channel.channelPage = true;
+    const std::vector<std::pair<FileCardMenuContext, FileItem>> menus{
+        {binder, live}, {binder, pinnedAd}, {binder, request}, {binder, archived}, {bin, binned}, {channel, live}};
+    for (const auto &[context, item] : menus) {
+        const bool isArchived = item.file.tradeType > 8;
+        for (const FileCardMenuEntry &e : fileActionsMenuEntries(context, item, me)) {
+            SCOPED_TRACE(e.key.toStdString());
+            const fa::FileActionSpec *spec = fa::fileActionOfMenuKey(e.key);
+            ASSERT_NE(spec, nullptr);
+            EXPECT_EQ(rowsWith(&fa::FileActionSpec::menuKey, e.key), 1);
+            const fa::FileActionLook look = fa::fileActionLook(spec->key, false);
+            const fa::FileActionLook other = fa::fileActionLook(spec->key, true);
+            EXPECT_TRUE((e.label == look.label && e.icon == look.icon) || (e.label == other.label && e.icon == other.icon));
+            if (spec->key == fa::FileActionKey::archive) {
+                EXPECT_EQ(e.icon, isArchived ? AppIcon::packageUp : AppIcon::archive);
+            }
+            seen[spec->key] |= fa::inCardMenu;
+        }
+    }
+    // The menu's label bar sends "label_<n>".
+    ASSERT_NE(fa::fileActionOfMenuKey(QStringLiteral("label_3")), nullptr);
+    EXPECT_EQ(fa::fileActionOfMenuKey(QStringLiteral("label_3"))->key, fa::FileActionKey::label);
+    seen[fa::FileActionKey::label] |= fa::inCardMenu;
+    EXPECT_EQ(fa::fileActionOfMenuKey(QStringLiteral("fly")), nullptr);
+
+    FileListState state;
+    state.account = me;
+    for (FileListStatus status : {FileListStatus::normal, FileListStatus::binMode}) {
+        state.status = status;
+        state.tradeType = 1;
+        for (const QString &name : selectionBarButtons(state)) {
+            SCOPED_TRACE(name.toStdString());
+            const fa::FileActionSpec *spec = fa::fileActionOfBarName(name);
+            ASSERT_NE(spec, nullptr);
+            EXPECT_EQ(rowsWith(&fa::FileActionSpec::barName, name), 1);
+            EXPECT_NE(spec->barIcon, AppIcon::none);
+            seen[spec->key] |= fa::inSelectionBar;
+        }
+    }
+
+    std::set<fa::FileActionKey> cardKeys;
+    for (const FileItem *item : {&live, &binned}) {
+        for (bool pinned : {false, true}) {
+            for (const file_details::FileActionBarEntry &e :
+                 file_details::fileActionBarEntries(item->file, pinned, me, local.entityBox<UserRepository>())) {
+                const fa::FileActionKey key = file_details::fileActionKeyOf(e.kind);
+                EXPECT_EQ(e.icon, fa::fileActionLook(key, pinned && key == fa::FileActionKey::pin).icon);
+                seen[key] |= fa::onDetailsCard;
+                cardKeys.insert(key);
+            }
+        }
+    }
+    EXPECT_EQ(cardKeys.size(), 8u);  // each of the card's eight kinds its own row
+    seen[fa::FileActionKey::label] |= fa::onDetailsCard;  // the card's six dots
+
+    for (const fa::FileActionSpec &s : catalogue) {
+        SCOPED_TRACE(int(s.key));
+        EXPECT_EQ(seen[s.key], s.places);
+    }
+}
+
+// Each request the catalogue makes, one file and a batch, arrives at the stand-in as the views'
+// own code sent it.
+TEST_F(FileActionTest, EachCatalogueRequestArrivesAsTheViewsSentIt) {
+    namespace fa = file_actions;
+    using fa::FileActionKey;
+    oneFile(1, 50, "r-1");
+    oneFile(1, 50, "r-2");
+    const Json both = Json::array({"r-1", "r-2"});
+    const Json one = Json::array({"r-1"});
+    const std::int64_t day = 1700000000000;
+    struct Case {
+        const char *name;
+        FileActionKey key;
+        bool batch;
+        FileRequestValue value;  // the view's own value; none where the catalogue fixes it
+        std::optional<std::int64_t> date;
+        const char *path;  // none: nothing is sent
+        Json body;
+    };
+    const std::vector<Case> cases{
+        {"bin", FileActionKey::bin, false, {}, {}, "/v1/property/delete", {{"property_ids", one}, {"type", true}}},
+        {"bin batch", FileActionKey::bin, true, {}, {}, "/v1/property/delete", {{"property_ids", both}, {"type", true}}},
+        {"restore", FileActionKey::restore, false, {}, {}, "/v1/property/delete",
+         {{"property_ids", one}, {"type", false}}},
+        {"restore batch", FileActionKey::restore, true, {}, {}, "/v1/property/delete",
+         {{"property_ids", both}, {"type", false}}},
+        {"delete for good", FileActionKey::deleteForever, false, {}, {}, "/v1/property/die",
+         {{"property_ids", one}, {"type", true}}},
+        {"delete for good batch", FileActionKey::deleteForever, true, {}, {}, "/v1/property/die",
+         {{"property_ids", both}, {"type", true}}},
+        {"empty the bin", FileActionKey::emptyBin, false, {}, {}, "/v1/property/clean",
+         {{"type", 0}, {"trade_ref", 0}, {"filter", Json::array()}}},
+        {"empty the bin from the bar", FileActionKey::emptyBin, true, {}, {}, "/v1/property/clean",
+         {{"type", 0}, {"trade_ref", 0}, {"filter", Json::array()}}},
+        {"pin", FileActionKey::pin, false, true, {}, "/v1/property/pin", {{"property_ids", one}, {"type", true}}},
+        {"unpin batch", FileActionKey::pin, true, false, {}, "/v1/property/pin",
+         {{"property_ids", both}, {"type", false}}},
+        {"archive", FileActionKey::archive, false, std::int64_t(9), day, "/v1/property/archive",
+         {{"property_ids", one}, {"trade_type", 9}, {"date", day}}},
+        {"archive batch", FileActionKey::archive, true, std::int64_t(9), day, "/v1/property/archive",
+         {{"property_ids", both}, {"trade_type", 9}, {"date", day}}},
+        {"archive day", FileActionKey::archiveDate, false, std::int64_t(day), {}, "/v1/property/due_date",
+         {{"property_id", "r-1"}, {"date", day}}},
+        {"label", FileActionKey::label, false, std::int64_t(4), {}, "/v1/property/label",
+         {{"property_id", "r-1"}, {"type", 4}}},
+        {"off the channel", FileActionKey::removePublicAd, false, {}, {}, "/v1/channel/property_remove",
+         {{"channel_id", "ch-1"}, {"property_id", "r-1"}}},
+        {"posted to the channel", FileActionKey::shareToPublic, false, {}, {}, nullptr, {}},
+        {"assign", FileActionKey::assignTo, true, QStringLiteral("u-agent"), {}, "/v1/property/assign/",
+         {{"property_ids", both}, {"agent_id", "u-agent"}}},
+    };
+    FileRequests requests(local, hub, &channel);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fa::FileActionSpec &spec = fa::fileAction(c.key);
+        ASSERT_TRUE(spec.request);
+        FileRequestValue value = c.value;
+        QStringList ids{"r-1"};
+        if (c.batch) {
+            if (std::holds_alternative<std::monostate>(value)) value = spec.batchValue;
+            ids << QStringLiteral("r-2");
+        } else {
+            const FileRequest r = fa::fileActionRequest(c.key, QStringLiteral("r-1"), c.value, c.date);
+            EXPECT_EQ(r.id, QStringLiteral("r-1"));
+            value = r.value;
+        }
+        const std::size_t before = serviceRequests(scope).size();
+        runTask(requests.run(fa::fileActionWord(c.key), ids, value, c.date));
+        const Json sent = serviceRequests(scope);
+        if (c.path == nullptr) {
+            EXPECT_EQ(sent.size(), before);
+            continue;
+        }
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.back()["arrivedPath"], c.path);
+        EXPECT_EQ(sent.back()["body"], c.body);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <chrono>
 
+#include "data/sync/file_requests.h"
 #include "data/sync/property_actions.h"
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/repositories.h"
@@ -120,34 +121,19 @@ void FileDetailsStateHolder::handle(const FilePageSettled &e) {
 QCoro::Task<> FileDetailsStateHolder::handle(const FileActionRequested &e) {
     QPointer<FileDetailsStateHolder> self(this);
     const file_list::FileBatchAction a = e.action;
-    sync::FileService service(*services_.local, *services_.hub);
-    const bool *flag = std::get_if<bool>(&a.value);
-    const std::int64_t *number = std::get_if<std::int64_t>(&a.value);
-    const QStringList one{a.id};
-    bool ok = false;
-    bool removes = false;
-    bool reloads = false;
-    if (a.action == u"bin" && flag) {
-        auto task = service.deletePropertiesAndStore(one, *flag);
-        ok = co_await std::move(task);
-        removes = true;
-    } else if (a.action == u"delete") {
-        auto task = service.markDeadAndStore(one, flag ? *flag : false);
-        ok = co_await std::move(task);
-        removes = true;
-    } else if (a.action == u"archive" && number) {
-        auto task = service.archivePropertiesAndStore(a.date.value_or(0), one, *number);
-        ok = co_await std::move(task);
-        removes = true;
-    } else if (a.action == u"pin" && flag) {
-        auto task = service.pinPropertiesAndStore(one, *flag);
-        ok = co_await std::move(task);
-        reloads = true;
-    } else if (a.action == u"label" && number) {
-        auto task = service.saveFileLabel(a.id, *number);
-        ok = co_await std::move(task);
-        reloads = true;
+    sync::FileRequestOutcome out;
+    // The details card asks for one file's bin, restore, delete, archive, pin and label only.
+    if (const auto kind = sync::fileRequestKindOf(a.action);
+        kind == sync::FileRequestKind::bin || kind == sync::FileRequestKind::die ||
+        kind == sync::FileRequestKind::archive || kind == sync::FileRequestKind::pin ||
+        kind == sync::FileRequestKind::label) {
+        sync::FileRequests requests(*services_.local, *services_.hub);
+        auto task = requests.run(a.action, {a.id}, a.value, a.date);
+        out = co_await std::move(task);
     }
+    const bool ok = out.ok;
+    const bool removes = out.leaves;
+    const bool reloads = out.kind && !out.leaves;
     if (!self || isClosed()) co_return;
     if (ok && removes) {
         co_await pause(services_.removalDelayMs);

@@ -23,6 +23,7 @@
 #include "data/sync/file_rules.h"
 #include "data/sync/file_texts.h"
 #include "data/sync/vocabulary_services.h"
+#include "features/shared/file_actions.h"
 #include "features/shared/file_card_looks.h"
 
 namespace kelvaro::file_details {
@@ -69,35 +70,53 @@ protected:
 
 }  // namespace
 
+file_actions::FileActionKey fileActionKeyOf(FileActionKind kind) {
+    using file_actions::FileActionKey;
+    switch (kind) {
+        case FileActionKind::pin:
+            return FileActionKey::pin;
+        case FileActionKind::bin:
+            return FileActionKey::bin;
+        case FileActionKind::archive:
+            return FileActionKey::archive;
+        case FileActionKind::hashtags:
+            return FileActionKey::hashtags;
+        case FileActionKind::send:
+            return FileActionKey::send;
+        case FileActionKind::story:
+            return FileActionKey::story;
+        case FileActionKind::restore:
+            return FileActionKey::restore;
+        case FileActionKind::deleteForever:
+            break;
+    }
+    return FileActionKey::deleteForever;
+}
+
 std::vector<FileActionBarEntry> fileActionBarEntries(const db::File &file, bool pinnedByMe,
                                                      const std::optional<sync::AccountScope> &scope,
                                                      const sync::StoreRepository &repo) {
     std::vector<FileActionBarEntry> out;
     if (file.draft) return out;
+    auto add = [&out](FileActionKind kind, bool other = false) {
+        out.push_back({kind, file_actions::fileActionLook(fileActionKeyOf(kind), other).icon});
+    };
     const bool mayDelete = scope && sync::canDeleteFile(*scope, file);
     if (file.recycleBin) {
         if (mayDelete) {
-            out.push_back({FileActionKind::restore, AppIcon::restore});
-            out.push_back({FileActionKind::deleteForever, AppIcon::deleteForever});
+            add(FileActionKind::restore);
+            add(FileActionKind::deleteForever);
         }
         return out;
     }
-    out.push_back({FileActionKind::pin, pinnedByMe ? AppIcon::pinOff : AppIcon::pin});
-    if (mayDelete) out.push_back({FileActionKind::bin, AppIcon::deleteVariant});
-    if (scope && sync::canArchiveFile(*scope, file)) out.push_back({FileActionKind::archive, AppIcon::archive});
-    if (!sync::checkFileEditAccess(repo, file)) out.push_back({FileActionKind::hashtags, AppIcon::poundBox});
-    if (scope && sync::isIndependentAccount(*scope)) out.push_back({FileActionKind::send, AppIcon::fileSend});
-    out.push_back({FileActionKind::story, AppIcon::instagram});
+    add(FileActionKind::pin, pinnedByMe);
+    if (mayDelete) add(FileActionKind::bin);
+    // The card's archive entry keeps its one look, also on an archived file.
+    if (scope && sync::canArchiveFile(*scope, file)) add(FileActionKind::archive);
+    if (!sync::checkFileEditAccess(repo, file)) add(FileActionKind::hashtags);
+    if (scope && sync::isIndependentAccount(*scope)) add(FileActionKind::send);
+    add(FileActionKind::story);
     return out;
-}
-
-std::int64_t archiveTradeTarget(std::int64_t trade) {
-    return trade < 9 ? trade + 8 : trade - 8;
-}
-
-QString archiveMessage(std::int64_t trade) {
-    return QStringLiteral("آیا میخواهید فایل را به کلوارو") + QLatin1Char(' ') +
-           (trade > 8 ? QStringLiteral("اصلی") : QStringLiteral("بایگانی")) + QStringLiteral(" منتقل نمایید؟");
 }
 
 QString fileIdBodyText(const db::File &file) {
@@ -112,25 +131,7 @@ namespace {
 
 // The bar shows only icons: their names come up under the pointer.
 QString actionName(const FileActionBarEntry &e) {
-    switch (e.kind) {
-        case FileActionKind::pin:
-            return e.icon == AppIcon::pinOff ? QStringLiteral("برداشتن سنجاق") : QStringLiteral("سنجاق");
-        case FileActionKind::bin:
-            return QStringLiteral("حذف");
-        case FileActionKind::archive:
-            return QStringLiteral("بایگانی");
-        case FileActionKind::hashtags:
-            return QStringLiteral("برچسب");
-        case FileActionKind::send:
-            return QStringLiteral("ارسال فایل");
-        case FileActionKind::story:
-            return QStringLiteral("استوری اینستاگرام");
-        case FileActionKind::restore:
-            return QStringLiteral("بازیابی فایل");
-        case FileActionKind::deleteForever:
-            break;
-    }
-    return QStringLiteral("حذف برای همیشه");
+    return file_actions::fileActionLook(fileActionKeyOf(e.kind), e.icon == AppIcon::pinOff).label;
 }
 
 }  // namespace
@@ -262,8 +263,8 @@ void FilePageCard::rebuildBars() {
     menu_->setVisible(!file.draft);
     if (!file.draft) {
         actionBar_ = new FileActionBar(entries(), [this](FileActionKind k) { runAction(k); }, this);
-        labelBar_ = new LabelColorBar(file.label, [this](int code) { action(QStringLiteral("label"), std::int64_t(code)); },
-                                      this);
+        labelBar_ = new LabelColorBar(
+            file.label, [this](int code) { action(file_actions::FileActionKey::label, std::int64_t(code)); }, this);
         actionBar_->show();
         labelBar_->show();
     } else {
@@ -401,35 +402,28 @@ void FilePageCard::send(FileDetailsStateHolder::Event event) {
     if (inputs_.send) inputs_.send(std::move(event));
 }
 
-void FilePageCard::action(const QString &key, file_list::FileActionValue value, std::optional<std::int64_t> date) {
-    file_list::FileBatchAction a{key, inputs_.view.item.file.serverId.value_or(QString()), std::move(value), date};
-    send(FileActionRequested{std::move(a), inputs_.index});
+void FilePageCard::action(file_actions::FileActionKey key, sync::FileRequestValue value,
+                          std::optional<std::int64_t> date) {
+    send(FileActionRequested{
+        file_actions::fileActionRequest(key, inputs_.view.item.file.serverId.value_or(QString()), std::move(value), date),
+        inputs_.index});
 }
 
-void FilePageCard::confirm(const QString &title, const QString &message, const QString &animation,
-                           std::function<void()> onYes) {
-    AppSheet sheet;
-    sheet.title = title;
-    sheet.message = message;
-    sheet.confirmLabel = kSureConfirm;
-    sheet.secondLabel = kSureCancel;
-    sheet.showThird = false;
-    sheet.animationPath = assetsFolder() + animation;
+void FilePageCard::ask(file_actions::FileActionKey key) {
     QPointer<FilePageCard> self(this);
-    sheet.onConfirm = [self, onYes = std::move(onYes)] {
-        if (self && onYes) onYes();
-    };
-    showAppSheet(std::move(sheet), this);
+    file_actions::askThen(this, key, false, [self, key] {
+        if (self) self->action(key);
+    });
 }
 
 void FilePageCard::pickArchiveDate() {
-    // The new code comes from the trade code as it stands when the question is answered.
-    const std::int64_t target = archiveTradeTarget(inputs_.view.item.file.tradeType);
     QPointer<FilePageCard> self(this);
-    pickers::showDatePickerSheet(this, kArchiveDateTitle, pickers::DatePickerMode::day,
-                                 std::nullopt, [self, target](qint64 millis) {
-                                     if (self) self->action(QStringLiteral("archive"), target, millis);
-                                 });
+    file_actions::askArchiveDay(this, inputs_.view.item.file.tradeType, std::nullopt, [self](qint64 millis) {
+        if (!self) return;
+        // The new code comes from the trade code as it stands when the day is chosen.
+        self->action(file_actions::FileActionKey::archive,
+                     file_actions::archiveTradeTarget(self->inputs_.view.item.file.tradeType), millis);
+    });
 }
 
 void FilePageCard::openRoute(const QString &route, bool forSend) {
@@ -457,32 +451,18 @@ void FilePageCard::openRoute(const QString &route, bool forSend) {
 
 void FilePageCard::runAction(FileActionKind kind) {
     const db::File &file = inputs_.view.item.file;
-    const QString anim = QStringLiteral("/lottie/");
     switch (kind) {
     case FileActionKind::pin:
-        action(QStringLiteral("pin"), !pinnedByMe_);
+        action(file_actions::FileActionKey::pin, !pinnedByMe_);
         break;
     case FileActionKind::bin:
-        confirm(kSureTitle, kBinMessage, anim + QStringLiteral("anim_delete.json"),
-                [this] { action(QStringLiteral("bin"), true); });
-        break;
     case FileActionKind::restore:
-        confirm(kSureTitle, kRestoreMessage, anim + QStringLiteral("anim_restore.json"),
-                [this] { action(QStringLiteral("bin"), false); });
-        break;
     case FileActionKind::deleteForever:
-        // The service's die request wants `type` true, as the list's own delete sends it.
-        confirm(kSureTitle, kDeleteForeverMessage, anim + QStringLiteral("anim_delete_forever.json"),
-                [this] { action(QStringLiteral("delete"), true); });
+        ask(fileActionKeyOf(kind));
         break;
-    case FileActionKind::archive: {
-        const bool archived = file.tradeType > 8;
-        confirm(archived ? kUnarchiveTitle : kSureTitle, archiveMessage(file.tradeType),
-                anim + (archived ? QStringLiteral("anim_unarchive") : QStringLiteral("anim_archive")) +
-                    QStringLiteral(".json"),
-                [this] { pickArchiveDate(); });
+    case FileActionKind::archive:
+        pickArchiveDate();
         break;
-    }
     case FileActionKind::hashtags: {
         if (!inputs_.local || !inputs_.hub) return;
         sync::HashtagService hashtags(*inputs_.hub, *inputs_.local);

@@ -16,6 +16,7 @@
 
 #include "common/widgets/icons.h"
 #include "features/file_details/file_details_holder.h"
+#include "features/shared/file_actions.h"
 #include "features/shared/file_view.h"
 
 class QVariantAnimation;
@@ -44,16 +45,10 @@ std::vector<FileActionBarEntry> fileActionBarEntries(const db::File &file, bool 
                                                      const std::optional<sync::AccountScope> &scope,
                                                      const sync::StoreRepository &repo);
 
-// Archiving adds 8 to a live trade code, bringing back takes 8 off an archived one.
-std::int64_t archiveTradeTarget(std::int64_t trade);
-// "آیا میخواهید فایل را به کلوارو " + "اصلی" (archived) or "بایگانی" + " منتقل نمایید؟".
-QString archiveMessage(std::int64_t trade);
-
-inline const QString kBinMessage = QStringLiteral("فایل حذف شده به سطل آشغال منتقل خواهد شد!");
-inline const QString kRestoreMessage = QStringLiteral("بعد از بازگردانی ،فایل به کلوارو اصلی منتقل می شود!");
-inline const QString kDeleteForeverMessage = QStringLiteral("بعد از حذف فایل قادر به بازگردانی آن نخواهید بود!");
-inline const QString kUnarchiveTitle = QStringLiteral("انتقال به کلوارو اصلی");
-inline const QString kArchiveDateTitle = QStringLiteral("انتخاب تاریخ");
+using file_actions::archiveMessage;
+using file_actions::archiveTradeTarget;
+// The catalogue's action of an action-bar entry.
+file_actions::FileActionKey fileActionKeyOf(FileActionKind kind);
 
 // The map {"file_id": local id} as the story and send routes read it.
 QString fileIdBodyText(const db::File &file);
@@ -113,8 +108,10 @@ protected:
 
 private:
     void send(FileDetailsStateHolder::Event event);
-    void action(const QString &key, file_list::FileActionValue value, std::optional<std::int64_t> date = {});
-    void confirm(const QString &title, const QString &message, const QString &animation, std::function<void()> onYes);
+    // The action's request on this file, its value given or fixed.
+    void action(file_actions::FileActionKey key, sync::FileRequestValue value = {}, std::optional<std::int64_t> date = {});
+    // The action's question, then its request.
+    void ask(file_actions::FileActionKey key);
     void pickArchiveDate();
     void openRoute(const QString &route, bool forSend);
     void rebuildBars();

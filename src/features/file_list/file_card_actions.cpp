@@ -20,6 +20,7 @@
 #include "data/sync/file_texts.h"
 #include "data/sync/repositories.h"
 #include "data/sync/vocabulary_services.h"
+#include "features/shared/file_actions.h"
 #include "features/shared/file_card_looks.h"
 #include "platform/shell_links.h"
 
@@ -46,24 +47,6 @@ bool requestGroup(std::int64_t trade) {
 
 QString myServerId(const sync::AccountScope &scope) {
     return scope.account.serverId.value_or(QString());
-}
-
-// The confirmation every entry asks: the confirm and cancel buttons, the animation of the path.
-void confirm(QWidget *context, const QString &title, const QString &message, const QString &animation,
-             std::function<void()> onConfirm) {
-    AppSheet sheet;
-    sheet.title = title;
-    sheet.message = message;
-    sheet.confirmLabel = kSureConfirm;
-    sheet.secondLabel = kSureCancel;
-    sheet.animationPath = assetsFolder() + animation;
-    sheet.onConfirm = std::move(onConfirm);
-    showAppSheet(std::move(sheet), context);
-}
-
-FileBatchAction change(const QString &key, const db::File &file, FileActionValue value,
-                       std::optional<std::int64_t> date = std::nullopt) {
-    return FileBatchAction{key, file.serverId.value_or(QString()), std::move(value), date};
 }
 
 QString jsonText(const Json &json) {
@@ -102,53 +85,42 @@ bool isFileOfCurrentAccount(const sync::AccountScope &scope, const db::File &fil
 
 std::vector<FileCardMenuEntry> fileActionsMenuEntries(const FileCardMenuContext &c, const db::FileItem &item,
                                                       const sync::AccountScope &scope) {
+    using file_actions::FileActionKey;
     std::vector<FileCardMenuEntry> out;
     const db::File &f = item.file;
     if (!isFileOfCurrentAccount(scope, f)) return out;
-    auto add = [&out](const char *label, const char *key, AppIcon icon) {
-        out.push_back({QString::fromUtf8(label), QString::fromLatin1(key), icon});
+    auto add = [&out](FileActionKey key, bool other = false) {
+        const file_actions::FileActionLook look = file_actions::fileActionLook(key, other);
+        out.push_back({look.label, file_actions::fileAction(key).menuKey, look.icon});
     };
     const bool independent = sync::isIndependentAccount(scope);
     if (f.recycleBin) {
-        if (c.inBinList && c.selectionAllowed) add("انتخاب کنید", "select", AppIcon::select);
+        if (c.inBinList && c.selectionAllowed) add(FileActionKey::select);
         // Destroying a file for good needs the same right as binning it: a binned file reached
         // through a hashtag or district list is not the user's to destroy otherwise.
-        if (sync::canDeleteFile(scope, f)) add("حذف برای همیشه", "deleteForever", AppIcon::deleteForever);
-        add("بازیابی فایل", "restore", AppIcon::restore);
-        if (c.inBinList) add("خالی کردن سطل ", "deleteEmpty", AppIcon::deleteEmpty);
-        if (independent && !c.channelPage) add("تاریخچه فایل", "file_log", AppIcon::history);
+        if (sync::canDeleteFile(scope, f)) add(FileActionKey::deleteForever);
+        add(FileActionKey::restore);
+        if (c.inBinList) add(FileActionKey::emptyBin);
+        if (independent && !c.channelPage) add(FileActionKey::fileLog);
         return out;
     }
     const bool pinned = isPinnedByUser(item, myServerId(scope));
     const bool mayEdit = scope.users != nullptr && !sync::checkFileEditAccess(*scope.users, f);
-    if (c.selectionAllowed) add("انتخاب کنید", "select", AppIcon::select);
-    if (!c.channelPage) add("کپی", "copy", AppIcon::contentCopy);
-    if (pinned)
-        add("برداشتن سنجاق", "pin", AppIcon::pinOff);
-    else
-        add("سنجاق", "pin", AppIcon::pin);
-    if (mayEdit) add("ویرایش", "edit", AppIcon::pencil);
-    if (sync::canDeleteFile(scope, f) && !c.channelPage) add("حذف", "delete", AppIcon::deleteVariant);
+    if (c.selectionAllowed) add(FileActionKey::select);
+    if (!c.channelPage) add(FileActionKey::copy);
+    add(FileActionKey::pin, pinned);
+    if (mayEdit) add(FileActionKey::edit);
+    if (sync::canDeleteFile(scope, f) && !c.channelPage) add(FileActionKey::bin);
     const bool mayArchive = sync::canArchiveFile(scope, f);
-    if (mayArchive && archived(f)) add("انتقال به کلوارو اصلی", "archive", AppIcon::packageUp);
-    if (mayArchive && archived(f) && c.archiveDateAllowed) add("بایگانی", "archive_date", AppIcon::archive);
-    if (mayArchive && !archived(f)) add("بایگانی", "archive", AppIcon::archive);
-    if (mayEdit && !c.channelPage) add("برچسب", "hashtag", AppIcon::poundBox);
-    if (!c.matchPage && !archived(f) && !c.channelPage) {
-        if (requestGroup(f.tradeType))
-            add("فایل های مرتبط", "match", AppIcon::attachment);
-        else
-            add("متقاضیان مرتبط", "match", AppIcon::accountBox);
-    }
-    if (!archived(f) && independent && !c.channelPage) add("ارسال فایل", "send", AppIcon::fileSend);
-    if (sync::isManagerLevel(scope) && !c.channelPage) add("تاریخچه فایل", "file_log", AppIcon::history);
-    if (sync::canManageLiveFile(scope, f)) {
-        if (f.adStatus == db::AdStatus::published)
-            add("حذف لینک عمومی", "remove_public_ad", AppIcon::televisionClassic);
-        else
-            add("لینک عمومی", "share_to_public", AppIcon::televisionClassic);
-    }
-    if (c.channelPage) add("پیش نمایش", "file_preview", AppIcon::web);
+    if (mayArchive) add(FileActionKey::archive, archived(f));
+    if (mayArchive && archived(f) && c.archiveDateAllowed) add(FileActionKey::archiveDate);
+    if (mayEdit && !c.channelPage) add(FileActionKey::hashtags);
+    if (!c.matchPage && !archived(f) && !c.channelPage) add(FileActionKey::match, requestGroup(f.tradeType));
+    if (!archived(f) && independent && !c.channelPage) add(FileActionKey::send);
+    if (sync::isManagerLevel(scope) && !c.channelPage) add(FileActionKey::fileLog);
+    if (sync::canManageLiveFile(scope, f))
+        add(f.adStatus == db::AdStatus::published ? FileActionKey::removePublicAd : FileActionKey::shareToPublic);
+    if (c.channelPage) add(FileActionKey::filePreview);
     return out;
 }
 
@@ -211,6 +183,9 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
         showToast(kRetryToast);
         return;
     }
+    const file_actions::FileActionSpec *spec = file_actions::fileActionOfMenuKey(key);
+    if (spec == nullptr) return;
+    using file_actions::FileActionKey;
     FileCard &card = *cardPtr;
     const db::FileItem item = card.item();
     const db::File &file = item.file;
@@ -219,64 +194,50 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
     const int index = card.index();
     const auto send = host.send;
     QWidget *context = &card;
-    const QString anim = QStringLiteral("/lottie/");
+    const FileActionKey action = spec->key;
+    const QString id = file.serverId.value_or(QString());
+    // The request of the action on this file, with the value it carries.
+    auto request = [send, action, id](sync::FileRequestValue value = {}, std::optional<std::int64_t> date = {}) {
+        send(FileListFileActionRequested{file_actions::fileActionRequest(action, id, std::move(value), date)});
+    };
 
-    if (key == u"select") {
+    switch (action) {
+    case FileActionKey::select:
         send(FileListSelectionToggled{index});
-    } else if (key == u"copy") {
-        confirm(context, kSureTitle, QStringLiteral("در صورت ادامه فایل مورد نظر کپی خواهد شد."),
-                anim + QStringLiteral("anim_copy.json"), [send, index] { send(FileListCopyRequested{index}); });
-    } else if (key == u"delete") {
-        confirm(context, kSureTitle, QStringLiteral("فایل حذف شده به سطل آشغال منتقل خواهد شد!"),
-                anim + QStringLiteral("anim_delete.json"),
-                [send, file] { send(FileListFileActionRequested{change(QStringLiteral("bin"), file, true)}); });
-    } else if (key == u"restore") {
-        confirm(context, kSureTitle, QStringLiteral("بعد از بازگردانی ،فایل به کلوارو اصلی منتقل می شود!"),
-                anim + QStringLiteral("anim_restore.json"),
-                [send, file] { send(FileListFileActionRequested{change(QStringLiteral("bin"), file, false)}); });
-    } else if (key == u"deleteEmpty") {
-        confirm(context, kSureTitle,
-                QStringLiteral("بعد از خالی کردن سطل آشغال قادر به بازگردانی فایلهای حذف شده نخواهید بود!"),
-                anim + QStringLiteral("anim_empty_recyclebin.json"),
-                [send, file] { send(FileListFileActionRequested{change(QStringLiteral("empty"), file, true)}); });
-    } else if (key == u"deleteForever") {
-        confirm(context, kSureTitle, QStringLiteral("بعد از حذف فایل قادر به بازگردانی آن نخواهید بود!"),
-                anim + QStringLiteral("anim_delete_forever.json"), [send, item] {
-                    if (item.file.draft)
-                        send(FileListDraftDeleted{item});
-                    else
-                        send(FileListFileActionRequested{change(QStringLiteral("delete"), item.file, true)});
-                });
-    } else if (key == u"pin") {
-        const bool pinned = isPinnedByUser(item, myServerId(scope));
-        send(FileListFileActionRequested{change(QStringLiteral("pin"), file, !pinned)});
-    } else if (key == u"archive") {
-        const bool back = archived(file);
-        const QString word = back ? QStringLiteral("اصلی") : QStringLiteral("بایگانی");
-        const QString message = QStringLiteral("آیا میخواهید فایل را به کلوارو") + QLatin1Char(' ') + word +
-                                QStringLiteral(" منتقل نمایید؟");
+        break;
+    case FileActionKey::copy:
+        file_actions::askThen(context, action, false, [send, index] { send(FileListCopyRequested{index}); });
+        break;
+    case FileActionKey::bin:
+    case FileActionKey::restore:
+    case FileActionKey::emptyBin:
+    case FileActionKey::removePublicAd:
+        file_actions::askThen(context, action, false, [request] { request(); });
+        break;
+    case FileActionKey::deleteForever:
+        file_actions::askThen(context, action, false, [send, item, request] {
+            if (item.file.draft)
+                send(FileListDraftDeleted{item});
+            else
+                request();
+        });
+        break;
+    case FileActionKey::pin:
+        request(!isPinnedByUser(item, myServerId(scope)));
+        break;
+    case FileActionKey::archive: {
         const std::int64_t code = file.tradeType;
-        QPointer<QWidget> guard(context);
-        confirm(context, back ? QStringLiteral("انتقال به کلوارو اصلی") : kSureTitle, message,
-                anim + (back ? QStringLiteral("anim_unarchive") : QStringLiteral("anim_archive")) +
-                    QStringLiteral(".json"),
-                [guard, send, file, code] {
-                    if (!guard) return;
-                    pickers::showDatePickerSheet(guard, QStringLiteral("انتخاب تاریخ"), pickers::DatePickerMode::day,
-                                                 QDateTime::currentMSecsSinceEpoch(), [send, file, code](qint64 day) {
-                                                     const std::int64_t next = code <= 8 ? code + 8 : code - 8;
-                                                     send(FileListFileActionRequested{
-                                                         change(QStringLiteral("archive"), file, next, day)});
-                                                 });
-                });
-    } else if (key == u"archive_date") {
-        pickers::showDatePickerSheet(context, QStringLiteral("تاریخ بایگانی"), pickers::DatePickerMode::day,
+        file_actions::askArchiveDay(context, code, QDateTime::currentMSecsSinceEpoch(), [request, code](qint64 day) {
+            request(file_actions::archiveTradeTarget(code), std::int64_t(day));
+        });
+        break;
+    }
+    case FileActionKey::archiveDate:
+        pickers::showDatePickerSheet(context, spec->dayTitle, pickers::DatePickerMode::day,
                                      file.date > 0 ? std::optional<qint64>(file.date) : std::nullopt,
-                                     [send, file](qint64 day) {
-                                         send(FileListFileActionRequested{
-                                             change(QStringLiteral("date.register"), file, std::int64_t(day))});
-                                     });
-    } else if (key == u"edit") {
+                                     [request](qint64 day) { request(std::int64_t(day)); });
+        break;
+    case FileActionKey::edit: {
         auto openEditor = [send, file](QWidget *from) {
             PageCallbacks callbacks;
             const QString id = file.serverId.value_or(QString());
@@ -289,7 +250,7 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
             return;
         }
         SearchableDropdown dropdown;
-        dropdown.title = QStringLiteral("ویرایش");
+        dropdown.title = spec->look.label;
         dropdown.leading = [] { return new IconView(AppIcon::pencil, 22, AppColors::accentText); };
         MenuEntry details;
         details.label = QStringLiteral("جزئیات فایل");
@@ -313,11 +274,13 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
             }
         };
         buildSearchableDropdown(std::move(dropdown), context);
-    } else if (key == u"match") {
+        break;
+    }
+    case FileActionKey::match:
         openPage(context, QStringLiteral("file_list"), {{QStringLiteral("query"), relatedFilesQueryText(file)}});
-    } else if (key == u"send") {
+        break;
+    case FileActionKey::send: {
         PageCallbacks callbacks;
-        const QString id = file.serverId.value_or(QString());
         callbacks.onResult = [send, id](const QVariant &result) {
             // Only a list of texts is an answer; other choosers hand back true.
             if (result.typeId() != QMetaType::QStringList) return;
@@ -326,7 +289,9 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
         Json q = Json::object();
         q["file_id"] = std::int64_t(file.id);
         openPage(context, QStringLiteral("friend"), {{QStringLiteral("query"), jsonText(q)}}, std::move(callbacks));
-    } else if (key == u"hashtag") {
+        break;
+    }
+    case FileActionKey::hashtags: {
         if (host.local == nullptr) return;
         // The account's labels only: another account's would not be the user's to give.
         auto options = std::make_shared<SelectOptions>(labelChooserOptions(
@@ -334,42 +299,48 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
         MultiSelectSheet sheet;
         sheet.options = options;
         sheet.title = QStringLiteral("انتخاب برچسب");
-        sheet.icon = AppIcon::poundBox;
-        const QString id = file.serverId.value_or(QString());
+        sheet.icon = spec->look.icon;
         sheet.onSubmit = [send, options, id, index] {
             const LabelChanges changes = labelChangesOf(*options);
             send(FileListHashtagsChanged{id, index, changes.removed, changes.added});
         };
         showMultiSelectSheet(std::move(sheet), context);
-    } else if (key == u"share_to_public") {
+        break;
+    }
+    case FileActionKey::shareToPublic: {
         if (host.myChannel == nullptr || !host.myChannel->has_value()) {
             showToast(kChannelMissingToast, true);
             return;
         }
         // The dialog checks the identity (and runs again after the check) before it posts.
-        auto done = [send, file] {
-            send(FileListFileActionRequested{change(QStringLiteral("status.ad"), file, std::int64_t(1))});
-        };
+        auto done = [request] { request(); };
         if (channelPostDialog())
             channelPostDialog()(context, item, scope, done);
         else
             showUnavailableSheet(context, QStringLiteral("ارسال به کانال"));
-    } else if (key == u"remove_public_ad") {
-        confirm(context, kSureTitle, QStringLiteral("در صورت تایید فایل  از لیست کانال حذف خواهد شد."),
-                anim + QStringLiteral("anim_delete_from_channel.json"),
-                [send, file] { send(FileListFileActionRequested{change(QStringLiteral("status.ad"), file, false)}); });
-    } else if (key == u"file_log") {
+        break;
+    }
+    case FileActionKey::fileLog: {
         sync::FileLogQuery q;
         q.fileId = file.serverId;
         openPage(context, QStringLiteral("file_log"), {{QStringLiteral("query"), jsonText(sync::fileLogQueryToJson(q))}});
-    } else if (key == u"file_preview") {
+        break;
+    }
+    case FileActionKey::filePreview: {
         const QString address =
             filePreviewAddress(config::siteAddress(), host.myChannel ? *host.myChannel : std::nullopt, item);
         if (!address.isEmpty()) platform::openUrlText(address);
-    } else if (key.contains(QStringLiteral("label"))) {
+        break;
+    }
+    case FileActionKey::label: {
         const int label = labelOfKey(key);
         if (label == file.label) return;
-        send(FileListFileActionRequested{change(QStringLiteral("label"), file, std::int64_t(label))});
+        request(std::int64_t(label));
+        break;
+    }
+    case FileActionKey::story:
+    case FileActionKey::assignTo:
+        break;  // not on the card's menu
     }
 }
 

@@ -13,6 +13,7 @@
 #include "data/sync/account_scope.h"
 #include "data/sync/binders/binder_services.h"
 #include "data/sync/channel_service.h"
+#include "data/sync/file_requests.h"
 #include "data/sync/property_actions.h"
 #include "data/sync/settings_service.h"
 #include "data/sync/socket/live_store_ops.h"
@@ -770,8 +771,6 @@ void FileListStateHolder::handle(const FileListFileReturned &e) {
 
 namespace {
 
-const QString kSuccess = QStringLiteral("فایل با موفقیت ");
-
 // A registration date this far back keeps the file on the list (about eleven to thirteen months).
 constexpr std::int64_t kRegisterWindowOldest = 34186659000;
 constexpr std::int64_t kRegisterWindowNewest = 28927173000;
@@ -798,6 +797,10 @@ void leaveSelection(FileListState &s) {
 
 FileListToast successToast(const QString &text) {
     return FileListToast{text, ToastStatus::success};
+}
+
+sync::BinScope binScopeOf(const FileListState &s) {
+    return sync::BinScope{s.filters, s.propertyType.value_or(0), s.tradeType.value_or(0)};
 }
 
 }  // namespace
@@ -853,81 +856,28 @@ QCoro::Task<> FileListStateHolder::handle(const FileListFileActionRequested &e) 
     const FileBatchAction a = e.action;
     const FileListState start = state();
     if (start.status == FileListStatus::open) co_return;
-    sync::FileService service(*services_.local, *services_.hub);
-    service.setOrigin(listenerId());
-    const bool *flag = std::get_if<bool>(&a.value);
-    const std::int64_t *number = std::get_if<std::int64_t>(&a.value);
+    sync::FileRequests requests(*services_.local, *services_.hub, services_.myChannel);
+    requests.setOrigin(listenerId());
     const QStringList one{a.id};
-    bool ok = false;
-    bool removes = false;
-    bool empties = false;
-    bool recount = false;
-    QString text;
-    if (a.action == u"bin") {
-        if (!flag) co_return;
-        {
-            auto task = service.deletePropertiesAndStore(one, *flag);
-            ok = co_await std::move(task);
-        }
-        removes = true;
-        text = kSuccess + (*flag ? QStringLiteral("به سطل آشغال انتقال یافت.") : QStringLiteral("بازیابی شد."));
-    } else if (a.action == u"delete") {
-        {
-            auto task = service.markDeadAndStore(one, flag ? *flag : true);
-            ok = co_await std::move(task);
-        }
-        removes = true;
-        text = kSuccess + QStringLiteral("حذف شد.");
-    } else if (a.action == u"archive") {
-        if (!number) co_return;
-        {
-            auto task = service.archivePropertiesAndStore(a.date.value_or(0), one, *number);
-            ok = co_await std::move(task);
-        }
-        removes = true;
-        text = kSuccess + (*number > 8 ? QStringLiteral("بایگانی شد.") : QStringLiteral("به کلوارو اصلی منتقل شد."));
-    } else if (a.action == u"empty") {
-        auto task = service.emptyBin(start.filters, std::max<std::int64_t>(0, start.propertyType.value_or(0)),
-                                     std::max<std::int64_t>(0, start.tradeType.value_or(0)));
-        ok = co_await std::move(task);
-        empties = true;
-    } else if (a.action == u"pin") {
-        if (!flag) co_return;
-        {
-            auto task = service.pinPropertiesAndStore(one, *flag);
-            ok = co_await std::move(task);
-        }
-    } else if (a.action == u"status.ad") {
-        if (flag) {
-            sync::ChannelService channels(*services_.hub, *services_.local, services_.myChannel);
-            {
-                auto task = channels.removeFileFromChannelAndMark(channels.myChannelId(), a.id);
-                ok = co_await std::move(task);
-            }
-            removes = start.pageType == FileListPageType::channel;
-        } else {
-            ok = true;  // the ad editor saved: the file is only read again
-        }
-    } else if (a.action == u"label") {
-        if (!number) co_return;
-        {
-            auto task = service.saveFileLabel(a.id, *number);
-            ok = co_await std::move(task);
-        }
-    } else if (a.action == u"date.register") {
-        if (!number) co_return;
-        {
-            auto task = service.setRegisterDate(a.id, *number);
-            ok = co_await std::move(task);
-        }
-        const std::int64_t now = services_.now ? services_.now() : QDateTime::currentMSecsSinceEpoch();
-        removes = *number < now - kRegisterWindowOldest || *number > now - kRegisterWindowNewest;
-        recount = removes;
-        text = kSuccess + QStringLiteral("بایگانی شد.");
-    } else {
-        co_return;
+    sync::FileRequestOutcome out;
+    {
+        auto task = requests.run(a.action, one, a.value, a.date, binScopeOf(start));
+        out = co_await std::move(task);
     }
-    if (!self || !ok) co_return;
+    if (!self || !out.kind || !out.ok) co_return;
+    bool removes = out.leaves;
+    const bool empties = out.emptied;
+    bool recount = false;
+    const QString text = out.doneText;
+    if (*out.kind == sync::FileRequestKind::adStatus) {
+        // Off the channel: only the channel's own list loses the file.
+        removes = std::holds_alternative<bool>(a.value) && start.pageType == FileListPageType::channel;
+    } else if (*out.kind == sync::FileRequestKind::registerDate) {
+        const std::int64_t day = std::get<std::int64_t>(a.value);
+        const std::int64_t now = services_.now ? services_.now() : QDateTime::currentMSecsSinceEpoch();
+        removes = day < now - kRegisterWindowOldest || day > now - kRegisterWindowNewest;
+        recount = removes;
+    }
 
     FileListState next = state();
     if (removes || empties) next.binCount = std::int64_t(currentBinCount(next));
@@ -958,54 +908,21 @@ QCoro::Task<> FileListStateHolder::handle(const FileListBatchActionRequested &e)
     const FileListBatchActionRequested b = e;
     const FileListState start = state();
     if (start.status == FileListStatus::open) co_return;
-    sync::FileService service(*services_.local, *services_.hub);
-    service.setOrigin(listenerId());
-    const bool *flag = std::get_if<bool>(&b.value);
-    const std::int64_t *number = std::get_if<std::int64_t>(&b.value);
-    bool ok = false;
-    bool removes = false;
-    bool empties = false;
-    if (b.action == u"bin") {
-        if (!flag) co_return;
-        {
-            auto task = service.deletePropertiesAndStore(b.ids, *flag);
-            ok = co_await std::move(task);
-        }
-        removes = true;
-    } else if (b.action == u"pin") {
-        if (!flag) co_return;
-        {
-            auto task = service.pinPropertiesAndStore(b.ids, *flag);
-            ok = co_await std::move(task);
-        }
-    } else if (b.action == u"archive") {
-        if (!number) co_return;
-        {
-            auto task = service.archivePropertiesAndStore(b.date.value_or(0), b.ids, *number);
-            ok = co_await std::move(task);
-        }
-        removes = true;
-    } else if (b.action == u"delete") {
-        {
-            auto task = service.markDeadAndStore(b.ids, flag ? *flag : true);
-            ok = co_await std::move(task);
-        }
-        removes = true;
-    } else if (b.action == u"assignTo") {
-        const QString *agent = std::get_if<QString>(&b.value);
-        {
-            auto task = service.assignFiles(agent ? *agent : QString(), b.ids);
-            ok = co_await std::move(task);
-        }
-    } else if (b.action == u"empty") {
-        auto task = service.emptyBin(start.filters, std::max<std::int64_t>(0, start.propertyType.value_or(0)),
-                                     std::max<std::int64_t>(0, start.tradeType.value_or(0)));
-        ok = co_await std::move(task);
-        empties = true;
-    } else {
+    // The bar's batches only: a label, an ad or a date is asked of one file at a time.
+    const auto kind = sync::fileRequestKindOf(b.action);
+    if (!kind || *kind == sync::FileRequestKind::adStatus || *kind == sync::FileRequestKind::label ||
+        *kind == sync::FileRequestKind::registerDate)
         co_return;
+    sync::FileRequests requests(*services_.local, *services_.hub, services_.myChannel);
+    requests.setOrigin(listenerId());
+    sync::FileRequestOutcome out;
+    {
+        auto task = requests.run(b.action, b.ids, b.value, b.date, binScopeOf(start));
+        out = co_await std::move(task);
     }
-    if (!self || !ok) co_return;
+    if (!self || !out.kind || !out.ok) co_return;
+    const bool removes = out.leaves;
+    const bool empties = out.emptied;
     FileListState next = state();
     if (removes || empties) next.binCount = std::int64_t(currentBinCount(next));
     if (empties)

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <memory>
 
-#include "common/app_folders.h"
 #include "common/navigation.h"
 #include "common/pickers/date_picker_sheet.h"
 #include "common/widgets/app_sheet.h"
@@ -15,6 +14,7 @@
 #include "data/sync/account_members.h"
 #include "data/sync/file_rules.h"
 #include "data/sync/repositories.h"
+#include "features/shared/file_actions.h"
 #include "features/shared/file_card_looks.h"
 
 namespace kelvaro::file_list {
@@ -22,48 +22,36 @@ namespace kelvaro::file_list {
 namespace {
 
 AppIcon iconOf(const QString &name, const FileListState &s) {
-    if (name == u"restore") return AppIcon::restore;
-    if (name == u"die") return AppIcon::deleteForever;
-    if (name == u"empty" || name == u"bin") return AppIcon::deleteEmpty;
-    if (name == u"pin") return AppIcon::pin;
-    if (name == u"archive") return s.tradeType.value_or(0) < 9 ? AppIcon::archive : AppIcon::packageUp;
-    if (name == u"send") return AppIcon::send;
-    if (name == u"assignTo") return AppIcon::clipboardAccount;
-    return AppIcon::none;
+    const file_actions::FileActionSpec *spec = file_actions::fileActionOfBarName(name);
+    if (spec == nullptr) return AppIcon::none;
+    return file_actions::fileActionBarIcon(spec->key, s.tradeType.value_or(0) >= 9);
 }
 
-void confirm(QWidget *context, const QString &title, const QString &message, const QString &animation,
-             std::function<void()> onConfirm) {
-    AppSheet sheet;
-    sheet.title = title;
-    sheet.message = message;
-    sheet.confirmLabel = kSureConfirm;
-    sheet.secondLabel = kSureCancel;
-    sheet.animationPath = assetsFolder() + QStringLiteral("/lottie/") + animation;
-    sheet.onConfirm = std::move(onConfirm);
-    showAppSheet(std::move(sheet), context);
+QString barName(file_actions::FileActionKey key) {
+    return file_actions::fileAction(key).barName;
 }
 
 }  // namespace
 
 QStringList selectionBarButtons(const FileListState &s) {
+    using file_actions::FileActionKey;
     if (!s.account) return {};
     const bool manager = sync::isManagerLevel(*s.account);
     const bool mayDelete =
         manager || (s.account->users != nullptr && sync::hasDeleteRight(*s.account->users, s.account->account));
     QStringList out;
     if (s.status == FileListStatus::binMode) {
-        if (mayDelete) out << QStringLiteral("restore");
+        if (mayDelete) out << barName(FileActionKey::restore);
         // Destroying files for good needs the delete right, like binning them.
-        if (mayDelete) out << QStringLiteral("die");
-        if (mayDelete) out << QStringLiteral("empty");
+        if (mayDelete) out << barName(FileActionKey::deleteForever);
+        if (mayDelete) out << barName(FileActionKey::emptyBin);
         return out;
     }
     const bool live = s.tradeType.value_or(0) <= 8;
-    if (mayDelete) out << QStringLiteral("bin");
-    out << QStringLiteral("pin");
-    if (mayDelete) out << QStringLiteral("archive");
-    if (manager && live) out << QStringLiteral("send") << QStringLiteral("assignTo");
+    if (mayDelete) out << barName(FileActionKey::bin);
+    out << barName(FileActionKey::pin);
+    if (mayDelete) out << barName(FileActionKey::archive);
+    if (manager && live) out << barName(FileActionKey::send) << barName(FileActionKey::assignTo);
     return out;
 }
 
@@ -138,54 +126,50 @@ QString SelectionBar::countText() const {
 }
 
 void SelectionBar::run(const QString &name) {
-    if (!host_.send || !host_.state) return;
+    const file_actions::FileActionSpec *spec = file_actions::fileActionOfBarName(name);
+    if (spec == nullptr || !host_.send || !host_.state) return;
+    using file_actions::FileActionKey;
     const auto send = host_.send;
     const auto state = host_.state;
-    auto sendBatch = [send, state](const QString &action, FileActionValue value,
-                                   std::optional<std::int64_t> date = std::nullopt) {
-        send(FileListBatchActionRequested{selectedFileIds(state()), action, std::move(value), date});
+    const FileActionKey action = spec->key;
+    // The batch of the action over the files selected when it sends, its value given or fixed.
+    auto sendBatch = [send, state, action](sync::FileRequestValue value = {},
+                                           std::optional<std::int64_t> date = std::nullopt) {
+        if (std::holds_alternative<std::monostate>(value)) value = file_actions::fileAction(action).batchValue;
+        send(FileListBatchActionRequested{selectedFileIds(state()), file_actions::fileActionWord(action),
+                                          std::move(value), date});
     };
     const FileListState now = state();
-    if (name == u"bin") {
-        confirm(this, kSureTitle, QStringLiteral("فایل حذف شده به سطل آشغال منتقل خواهد شد!"),
-                QStringLiteral("anim_delete.json"), [sendBatch] { sendBatch(QStringLiteral("bin"), true); });
-    } else if (name == u"restore") {
-        confirm(this, kSureTitle, QStringLiteral("بعد از بازگردانی ،فایل به کلوارو اصلی منتقل می شود!"),
-                QStringLiteral("anim_restore.json"), [sendBatch] { sendBatch(QStringLiteral("bin"), false); });
-    } else if (name == u"die") {
-        confirm(this, kSureTitle, QStringLiteral("بعد از حذف فایل قادر به بازگردانی آن نخواهید بود!"),
-                QStringLiteral("anim_delete_forever.json"), [sendBatch] { sendBatch(QStringLiteral("delete"), true); });
-    } else if (name == u"empty") {
-        confirm(this, kSureTitle,
-                QStringLiteral("بعد از خالی کردن سطل آشغال قادر به بازگردانی فایلهای حذف شده نخواهید بود!"),
-                QStringLiteral("anim_empty_recyclebin.json"), [send] {
-                    send(FileListBatchActionRequested{QStringList(), QStringLiteral("empty"), QString(), std::nullopt});
-                });
-    } else if (name == u"archive") {
+    switch (action) {
+    case FileActionKey::bin:
+    case FileActionKey::restore:
+    case FileActionKey::deleteForever:
+        file_actions::askThen(this, action, false, [sendBatch] { sendBatch(); });
+        break;
+    case FileActionKey::emptyBin:
+        // The whole bin of the list, whatever is selected.
+        file_actions::askThen(this, action, false, [send, action] {
+            send(FileListBatchActionRequested{QStringList(), file_actions::fileActionWord(action),
+                                              file_actions::fileAction(action).batchValue, std::nullopt});
+        });
+        break;
+    case FileActionKey::archive: {
         const std::int64_t a = now.tradeType.value_or(0);
-        const bool back = a > 8;
-        const QString message = QStringLiteral("آیا میخواهید فایل را به کلوارو") + QLatin1Char(' ') +
-                                (back ? QStringLiteral("اصلی") : QStringLiteral("بایگانی")) +
-                                QStringLiteral(" منتقل نمایید؟");
-        const std::int64_t code = a < 9 ? a + 8 : a - 8;
-        QPointer<SelectionBar> self(this);
-        confirm(this, back ? QStringLiteral("انتقال به کلوارو اصلی") : kSureTitle, message,
-                back ? QStringLiteral("anim_unarchive.json") : QStringLiteral("anim_archive.json"),
-                [self, sendBatch, code] {
-                    if (!self) return;
-                    // Milliseconds, as every stored and sent date.
-                    pickers::showDatePickerSheet(self, QStringLiteral("انتخاب تاریخ"), pickers::DatePickerMode::day,
-                                                 QDateTime::currentMSecsSinceEpoch(), [sendBatch, code](qint64 day) {
-                                                     sendBatch(QStringLiteral("archive"), code, std::int64_t(day));
-                                                 });
-                });
-    } else if (name == u"pin") {
+        const std::int64_t code = file_actions::archiveTradeTarget(a);
+        // Milliseconds, as every stored and sent date.
+        file_actions::askArchiveDay(this, a, QDateTime::currentMSecsSinceEpoch(),
+                                    [sendBatch, code](qint64 day) { sendBatch(code, std::int64_t(day)); });
+        break;
+    }
+    case FileActionKey::pin: {
         const QString me = now.account ? now.account->account.serverId.value_or(QString()) : QString();
         bool anyUnpinned = false;
         for (const db::FileItem &item : now.files)
             if (item.selected && !isPinnedByUser(item, me)) anyUnpinned = true;
-        sendBatch(QStringLiteral("pin"), anyUnpinned);
-    } else if (name == u"send") {
+        sendBatch(anyUnpinned);
+        break;
+    }
+    case FileActionKey::send: {
         const QStringList ids = selectedFileIds(now);
         PageCallbacks callbacks;
         callbacks.onResult = [send, ids](const QVariant &result) {
@@ -194,7 +178,9 @@ void SelectionBar::run(const QString &name) {
         };
         callbacks.onClosed = [send] { send(FileListSelectionToggled{-1}); };
         openPage(this, QStringLiteral("friend"), {}, std::move(callbacks));
-    } else if (name == u"assignTo") {
+        break;
+    }
+    case FileActionKey::assignTo: {
         if (host_.local == nullptr) return;
         const QStringList ids = selectedFileIds(now);
         auto options = std::make_shared<SelectOptions>();
@@ -210,17 +196,22 @@ void SelectionBar::run(const QString &name) {
         }
         MultiSelectSheet sheet;
         sheet.options = options;
-        sheet.title = QStringLiteral("اختصاص به :");
-        sheet.icon = AppIcon::clipboardAccount;
+        sheet.title = spec->look.label;
+        sheet.icon = spec->look.icon;
         sheet.singleChoice = true;
-        sheet.onSubmit = [send, ids, options] {
+        sheet.onSubmit = [send, ids, options, action] {
             for (const SelectOption &o : *options) {
                 if (!o.selected) continue;
-                send(FileListBatchActionRequested{ids, QStringLiteral("assignTo"), o.payload.toString(), std::nullopt});
+                send(FileListBatchActionRequested{ids, file_actions::fileActionWord(action), o.payload.toString(),
+                                                  std::nullopt});
                 return;
             }
         };
         showMultiSelectSheet(std::move(sheet), this);
+        break;
+    }
+    default:
+        break;  // not on the bar
     }
 }
 
