@@ -1,6 +1,5 @@
 #pragma once
-// The request of the colleagues near a point, and the service that makes it with the signed-in
-// user's tokens.
+// The service that asks for the colleagues near a point with the signed-in user's tokens.
 
 #include <QCoro/QCoroTask>
 #include <optional>
@@ -9,36 +8,23 @@
 #include "data/sync/local_store.h"
 #include "features/colleagues/nearby_colleague.h"
 #include "network/api_hub.h"
+#include "network/colleague_api.h"
 
 namespace kelvaro::colleagues {
-
-class NearbyColleaguesApi {
-public:
-    explicit NearbyColleaguesApi(ApiClient &client) : client_(&client) {}
-
-    // GET "colleague" with lat, lng (reals) and page (1 for the first): the answer's `data`
-    // read as colleagues; none when the request gave no answer. An unreadable answer throws
-    // JsonTypeError.
-    QCoro::Task<std::optional<std::vector<NearbyColleague>>> fetchNearbyColleagues(std::int64_t page,
-                                                                                   double lat, double lng,
-                                                                                   SessionTokens tokens);
-
-private:
-    ApiClient *client_;
-};
 
 class NearbyColleaguesService {
 public:
     NearbyColleaguesService(ApiHub &hub, sync::LocalStore &local) : api_(hub.apiClient()), local_(&local) {}
 
     // The page at the point with the cached user's tokens (empty when nobody is signed in); an
-    // empty list when no answer came (the client has told the user why).
+    // empty list when no answer came (the client has told the user why). An unreadable answer
+    // throws JsonTypeError.
     QCoro::Task<std::vector<NearbyColleague>> findNearbyColleagues(std::int64_t page, double lat, double lng);
 
     sync::LocalStore &local() const { return *local_; }
 
 private:
-    NearbyColleaguesApi api_;
+    ColleagueApi api_;
     sync::LocalStore *local_;
 };
 

@@ -7,23 +7,9 @@
 
 #include "data/sync/local_store.h"
 #include "features/device_list/device_session.h"
-#include "network/api_client.h"
+#include "network/device_api.h"
 
 namespace kelvaro::device_list {
-
-class DeviceApi {
-public:
-    explicit DeviceApi(ApiClient &client) : client_(&client) {}
-
-    // GET account/device, or GET agency/device/<owner> for a member.
-    QCoro::Task<std::optional<Json>> fetchDevices(std::optional<QString> ownerServerId, SessionTokens tokens);
-    // DELETE account/device_remove {device_id, agent_id when given}.
-    QCoro::Task<std::optional<Json>> removeDevice(std::optional<QString> agentId, QString deviceId,
-                                                  SessionTokens tokens);
-
-private:
-    ApiClient *client_;
-};
 
 class DeviceService {
 public:

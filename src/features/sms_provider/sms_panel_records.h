@@ -8,12 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "network/api_client.h"
+#include "network/sms_panel_api.h"
 
 namespace kelvaro::sms {
 
-// Personal templates carry this type; an absent type or one below it marks a default template.
-inline constexpr std::int64_t kPersonalTemplateType = 10;
 inline const QString kTokenBasedKind = QStringLiteral("tokenBased");
 
 struct SmsTemplate {

@@ -1,5 +1,5 @@
 #pragma once
-// The SMS panel's REST calls and the service the panel's state holder calls. Every mutating
+// The service the SMS panel's state holder calls (its REST calls are SmsPanelApi). Every mutating
 // call answers with the whole updated panel in `data`; a failed call gives none (the REST
 // client has already shown its message).
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "features/sms_provider/sms_panel_records.h"
-#include "network/api_client.h"
+#include "network/sms_panel_api.h"
 
 namespace kelvaro {
 class ApiHub;
@@ -21,28 +21,6 @@ class LocalStore;
 }
 
 namespace kelvaro::sms {
-
-class SmsPanelApi {
-public:
-    explicit SmsPanelApi(ApiClient &client) : client_(&client) {}
-
-    QCoro::Task<std::optional<Json>> getPanel(SessionTokens tokens);
-    QCoro::Task<std::optional<Json>> getProviders(SessionTokens tokens);
-    QCoro::Task<std::optional<Json>> saveTokenSettings(std::int64_t provider, QString token, QString sender,
-                                                       SessionTokens tokens);
-    QCoro::Task<std::optional<Json>> saveAccountSettings(std::int64_t provider, QString username, QString password,
-                                                         QString sender, SessionTokens tokens);
-    QCoro::Task<std::optional<Json>> addTemplate(QString subject, QString content, SessionTokens tokens);
-    QCoro::Task<std::optional<Json>> editTemplate(QString id, QString subject, QString content, std::int64_t type,
-                                                  SessionTokens tokens);
-    QCoro::Task<std::optional<Json>> deleteTemplate(QString id, SessionTokens tokens);
-    QCoro::Task<std::optional<Json>> send(std::int64_t provider, QStringList to, QString message,
-                                          SessionTokens tokens);
-
-private:
-    QCoro::Task<std::optional<Json>> call(QString path, QString method, Json body, SessionTokens tokens);
-    ApiClient *client_;
-};
 
 class SmsPanelService {
 public:
