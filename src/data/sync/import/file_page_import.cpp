@@ -19,24 +19,11 @@ namespace {
 
 using Text = db::FileRecordValues::Text;
 
-// One record's rows before the write: the file's values and its new parts.
-struct PageFile {
-    db::FileRecordValues values;
-    std::string serverId;
-    std::optional<std::vector<std::string_view>> pin, notSeen, documents, hashtags, districts, toggles;
-    std::optional<std::string> districtNames, hashtagNames;
-    // Texts made here rather than found in the record; a deque keeps their places.
-    std::deque<std::string> own;
-    // A contact of the maps not stored yet becomes a row of its own, as a new linked object does.
-    std::optional<db::Contact> newCustomer, newGuard;
-    std::optional<db::Location> location;
-    std::optional<db::FileInfo> info;
-    std::optional<db::FileMeter> meter;
-    std::optional<db::Tenant> tenant;
-    std::optional<db::Visit> visit;
-    std::vector<db::MatchTag> tags;
-
-    std::string_view keep(std::string text) { return own.emplace_back(std::move(text)); }
+// Texts made while a page is read rather than found in its records: a deque keeps their
+// places until the page is written.
+class TextArena {
+public:
+    std::string_view keep(std::string text) { return texts_.emplace_back(std::move(text)); }
     // A record's text as stored: valid UTF-8 as it is; anything else, and a text that starts
     // with a byte-order mark (which the UTF-16 reading drops), as that reading leaves it.
     std::string_view stored(std::string_view bytes) {
@@ -51,6 +38,26 @@ struct PageFile {
         if (!text) return std::nullopt;
         return keep(text->toStdString());
     }
+
+private:
+    std::deque<std::string> texts_;
+};
+
+// One record's rows before the write: the file's values and its new parts. Its texts point
+// into the page's records or its arena.
+struct PageFile {
+    db::FileRecordValues values;
+    std::string_view serverId;
+    std::optional<std::vector<std::string_view>> pin, notSeen, documents, hashtags, districts, toggles;
+    std::optional<std::string> districtNames, hashtagNames;
+    // A contact of the maps not stored yet becomes a row of its own, as a new linked object does.
+    std::optional<db::Contact> newCustomer, newGuard;
+    std::optional<db::Location> location;
+    std::optional<db::FileInfo> info;
+    std::optional<db::FileMeter> meter;
+    std::optional<db::Tenant> tenant;
+    std::optional<db::Visit> visit;
+    std::vector<db::MatchTag> tags;
 };
 
 template <class T>
@@ -59,57 +66,156 @@ T &partOf(std::optional<T> &part) {
     return *part;
 }
 
-// The page's lookups, with the UTF-8 forms of the rows they give, made once per row.
-class PageLookups {
+// The keys of a file record the page reader looks up, found in one pass over the record.
+enum RecordKey : int {
+    kId, kType, kLabel, kTradeRef, kView, kCover, kCreatedAt, kUserRef, kCityRef, kStatus, kCustomerRef, kGuard,
+    kVisitHour, kAgentRef, kDates, kDistrict, kHashtag, kCode, kInfo, kMeter, kPrice, kTenant, kTagFile, kMap,
+    kMediaLinks, kPins, kToggleGroups  // the toggle lists follow in their stored order
+};
+constexpr int kRecordKeys = kToggleGroups + int(kFileToggleGroups.size());
+
+class RecordSlots {
 public:
-    PageLookups(const StoreRepository &files, FileLookupMaps &maps, const std::optional<db::User> &owner)
-        : files_(files), maps_(maps), owner_(owner) {
-        if (owner_) ownerServerId_ = owner_->serverId.value_or(QString());
+    explicit RecordSlots(const Json &record) : record_(record) {
+        static const std::unordered_map<std::string_view, int> index = [] {
+            std::unordered_map<std::string_view, int> m;
+            const char *names[] = {"_id",         "type",   "label",      "trade_ref", "view",     "cover",
+                                   "created_at",  "user_ref", "city_ref", "status",    "customer_ref", "guard",
+                                   "visit_hour",  "agent_ref", "dates",   "district",  "hashtag",  "code",
+                                   "info",        "meter",  "price",      "tenant",    "tag_file", "map",
+                                   "media_links", "pins"};
+            for (int i = 0; i < kToggleGroups; ++i) m.emplace(names[i], i);
+            for (std::size_t i = 0; i < kFileToggleGroups.size(); ++i)
+                m.emplace(kFileToggleGroups[i], kToggleGroups + int(i));
+            return m;
+        }();
+        if (!record.is_object()) return;  // every key reads as absent, as the readers take it
+        for (auto it = record.begin(); it != record.end(); ++it)
+            if (auto found = index.find(it.key()); found != index.end()) slots_[found->second] = &it.value();
     }
-
-    const StoreRepository &files() const { return files_; }
-    FileLookupMaps &maps() { return maps_; }
-    const std::optional<db::User> &owner() const { return owner_; }
-    const QString &ownerServerId() const { return ownerServerId_; }
-
-    // The id and "title + separator" of a district (or hashtag) row of the maps.
-    template <class V>
-    const std::pair<std::string, std::string> &nameOf(const V &row) {
-        auto it = names_.find(&row);
-        if (it == names_.end())
-            it = names_
-                     .emplace(&row, std::pair{row.serverId.value_or(QString()).toStdString(),
-                                              (row.title.value_or(QString()) + QString::fromLatin1(kNameSeparator))
-                                                  .toStdString()})
-                     .first;
-        return it->second;
-    }
+    const Json &record() const { return record_; }
+    const Json *operator[](int key) const { return slots_[key]; }
 
 private:
+    const Json &record_;
+    const Json *slots_[kRecordKeys] = {};
+};
+
+// The readers of json_readers.h over a value already found; where they would throw, they are
+// called to throw their own error.
+std::string_view requiredText(const RecordSlots &r, int key, std::string_view name) {
+    const Json *v = r[key];
+    if (v && v->is_string()) return v->get_ref<const std::string &>();
+    return jsonRequiredStringView(r.record(), name);
+}
+std::optional<std::string_view> optionalText(const RecordSlots &r, int key, std::string_view name) {
+    const Json *v = r[key];
+    if (!v || v->is_null()) return std::nullopt;
+    if (v->is_string()) return std::string_view(v->get_ref<const std::string &>());
+    return jsonStringView(r.record(), name);
+}
+std::optional<std::int64_t> optionalInt(const RecordSlots &r, int key, std::string_view name) {
+    const Json *v = r[key];
+    if (!v || v->is_null()) return std::nullopt;
+    if (v->is_number_integer() && !(v->is_number_unsigned() && v->get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
+        return v->get<std::int64_t>();
+    return jsonInt(r.record(), name);
+}
+std::int64_t requiredInt(const RecordSlots &r, int key, std::string_view name) {
+    const Json *v = r[key];
+    if (v && !v->is_null()) return optionalInt(r, key, name).value();
+    return jsonGetInt(r.record(), name);
+}
+const Json &requiredMap(const RecordSlots &r, int key, std::string_view name) {
+    const Json *v = r[key];
+    if (v && v->is_object()) return *v;
+    return jsonMap(r.record(), name);
+}
+const Json *optionalMap(const RecordSlots &r, int key, std::string_view name) {
+    const Json *v = r[key];
+    if (!v || v->is_null()) return nullptr;
+    if (v->is_object()) return v;
+    return jsonMapOrNull(r.record(), name);
+}
+const Json *optionalList(const RecordSlots &r, int key, std::string_view name) {
+    const Json *v = r[key];
+    if (!v || v->is_null()) return nullptr;
+    if (v->is_array()) return v;
+    return jsonList(r.record(), name);
+}
+
+// One page's reading: the lookups with the UTF-8 forms of the rows they give (made once per
+// row), and the texts made on the way.
+class PageReader {
+public:
+    PageReader(const StoreRepository &files, FileLookupMaps &maps, const std::optional<db::User> &owner)
+        : files_(files), maps_(maps), owner_(owner) {
+        if (owner_) {
+            ownerServerId_ = owner_->serverId.value_or(QString());
+            ownerServerIdBytes_ = ownerServerId_.toStdString();
+            ownerBytesExact_ = QString::fromStdString(ownerServerIdBytes_) == ownerServerId_;
+        }
+    }
+
+    PageFile read(const Json &record);
+    TextArena &texts() { return texts_; }
+
+private:
+    using Name = std::pair<std::string, std::string>;  // id, "title + separator"
+    template <class V>
+    const Name *nameOf(const std::map<QString, V> &map, const Json &entry);
+    void readNameList(PageFile &f, const Json &list, bool district);
+    std::int64_t readContact(PageFile &f, const Json &value, bool customer);
+    void readSectionValue(PageFile &f, std::string_view section, std::string_view key, const Json &v);
+    void readMatchTags(PageFile &f, const RecordSlots &r);
+    void readToggles(PageFile &f, const RecordSlots &r);
+    void readTextList(std::optional<std::vector<std::string_view>> &to, const RecordSlots &r, int key,
+                      std::string_view name);
+
     const StoreRepository &files_;
     FileLookupMaps &maps_;
     const std::optional<db::User> &owner_;
     QString ownerServerId_;
-    std::unordered_map<const void *, std::pair<std::string, std::string>> names_;
+    std::string ownerServerIdBytes_;
+    bool ownerBytesExact_ = false;  // the bytes compare as the text does
+    TextArena texts_;
+    std::unordered_map<const void *, Name> names_;
+    // The rows the maps give for a reference text, by its bytes (null: none).
+    std::unordered_map<std::string_view, const Name *> districtsByText_, hashtagsByText_;
 };
 
-void readNameList(PageFile &f, PageLookups &lookups, const Json &list, bool district) {
+template <class V>
+const PageReader::Name *PageReader::nameOf(const std::map<QString, V> &map, const Json &entry) {
+    auto &byText = std::is_same_v<V, db::District> ? districtsByText_ : hashtagsByText_;
+    if (entry.is_string()) {
+        if (auto hit = byText.find(entry.get_ref<const std::string &>()); hit != byText.end()) return hit->second;
+    }
+    const Name *name = nullptr;
+    if (auto it = map.find(referenceId(entry)); it != map.end()) {
+        auto known = names_.find(&it->second);
+        if (known == names_.end())
+            known = names_
+                        .emplace(&it->second,
+                                 Name{it->second.serverId.value_or(QString()).toStdString(),
+                                      (it->second.title.value_or(QString()) + QString::fromLatin1(kNameSeparator))
+                                          .toStdString()})
+                        .first;
+        name = &known->second;
+    }
+    if (entry.is_string()) byText.emplace(entry.get_ref<const std::string &>(), name);
+    return name;
+}
+
+void PageReader::readNameList(PageFile &f, const Json &list, bool district) {
     const char *key = district ? "district" : "hashtag";
     if (!list.is_array()) throw JsonTypeError(std::string("record key \"") + key + "\" is not a list");
     auto &ids = district ? f.districts : f.hashtags;
     auto &names = district ? f.districtNames : f.hashtagNames;
     ids.emplace();
     names.emplace();
+    ids->reserve(list.size());
     for (const Json &entry : list) {
-        const QString id = referenceId(entry);
-        const std::pair<std::string, std::string> *name = nullptr;
-        if (district) {
-            const auto &map = lookups.maps().districtMap();
-            if (auto it = map.find(id); it != map.end()) name = &lookups.nameOf(it->second);
-        } else {
-            const auto &map = lookups.maps().hashtagMap();
-            if (auto it = map.find(id); it != map.end()) name = &lookups.nameOf(it->second);
-        }
+        const Name *name = district ? nameOf(maps_.districtMap(), entry) : nameOf(maps_.hashtagMap(), entry);
         if (!name) continue;
         ids->push_back(name->first);
         *names += name->second;
@@ -117,8 +223,8 @@ void readNameList(PageFile &f, PageLookups &lookups, const Json &list, bool dist
 }
 
 // The contact a reference names in the maps: its id, or a new row when it has none.
-std::int64_t readContact(PageFile &f, PageLookups &lookups, const Json &value, bool customer) {
-    const auto &map = lookups.maps().contactMap();
+std::int64_t PageReader::readContact(PageFile &f, const Json &value, bool customer) {
+    const auto &map = maps_.contactMap();
     auto it = map.find(referenceId(value));
     auto &fresh = customer ? f.newCustomer : f.newGuard;
     fresh.reset();
@@ -131,26 +237,26 @@ std::int64_t readContact(PageFile &f, PageLookups &lookups, const Json &value, b
     }
     const db::Contact &contact = it->second;
     if (customer) {
-        f.values.customerName = f.stored(contact.fullName);
-        f.values.customerMobile = f.stored(contact.mobile);
+        f.values.customerName = texts_.stored(contact.fullName);
+        f.values.customerMobile = texts_.stored(contact.mobile);
     }
     if (contact.id == 0) fresh = contact;
     return contact.id;
 }
 
-void readSectionValue(PageFile &f, std::string_view section, std::string_view key, const Json &v) {
+void PageReader::readSectionValue(PageFile &f, std::string_view section, std::string_view key, const Json &v) {
     db::FileRecordValues &o = f.values;
     if (section == "code") {
         if (key == "auto") {
             if (v.is_number_integer()) o.autoCode = v.get<std::int64_t>();
         } else if (key == "manual") {
-            o.manualCode = f.stored(sectionTextView(v, key));
+            o.manualCode = texts_.stored(sectionTextView(v, key));
         }
     } else if (section == "info") {
         if (key == "desc") {
-            o.description = f.stored(sectionTextView(v, key));
+            o.description = texts_.stored(sectionTextView(v, key));
         } else if (key == "address") {
-            o.address = f.stored(sectionTextView(v, key));
+            o.address = texts_.stored(sectionTextView(v, key));
         } else if (key == "room") {
             o.room = sectionInt(v, key);
         } else {
@@ -240,8 +346,8 @@ void readSectionValue(PageFile &f, std::string_view section, std::string_view ke
     }
 }
 
-void readMatchTags(PageFile &f, const Json &record) {
-    const Json *list = jsonList(record, "tag_file");
+void PageReader::readMatchTags(PageFile &f, const RecordSlots &r) {
+    const Json *list = optionalList(r, kTagFile, "tag_file");
     if (!list || list->empty()) return;  // the bulk form reads and removes no stored tag
     const QString self = QString::fromUtf8(f.serverId.data(), qsizetype(f.serverId.size()));
     const bool request = isRequestTradeType(f.values.tradeType);
@@ -259,94 +365,94 @@ void readMatchTags(PageFile &f, const Json &record) {
     for (auto &t : tags) f.tags.push_back(std::move(t));
 }
 
-void readToggles(PageFile &f, const Json &record) {
-    static const std::unordered_map<std::string_view, int> groupIndex = [] {
-        std::unordered_map<std::string_view, int> m;
-        int i = 0;
-        for (const char *group : kFileToggleGroups) m.emplace(group, i++);
-        return m;
-    }();
-    constexpr int kGroups = int(kFileToggleGroups.size());
-    const Json *lists[kGroups] = {};
-    for (auto it = record.begin(); it != record.end(); ++it) {
-        auto found = groupIndex.find(it.key());
-        if (found != groupIndex.end()) lists[found->second] = &it.value();
-    }
-    for (int i = 0; i < kGroups; ++i) {
-        if (!lists[i] || !lists[i]->is_array()) continue;
+void PageReader::readToggles(PageFile &f, const RecordSlots &r) {
+    for (std::size_t i = 0; i < kFileToggleGroups.size(); ++i) {
+        const Json *list = r[kToggleGroups + int(i)];
+        if (!list || !list->is_array()) continue;
         if (!f.toggles) f.toggles.emplace();
         const std::string_view group = kFileToggleGroups[i];
-        for (const Json &entry : *lists[i])
+        for (const Json &entry : *list)
             f.toggles->push_back(
-                f.keep(std::string(group) + '.' + std::to_string(jsonElementInt(entry, group))));
+                texts_.keep(std::string(group) + '.' + std::to_string(jsonElementInt(entry, group))));
     }
 }
 
-void readTextList(PageFile &f, std::optional<std::vector<std::string_view>> &to, const Json &record,
-                  std::string_view key) {
-    const Json *list = jsonList(record, key);
+void PageReader::readTextList(std::optional<std::vector<std::string_view>> &to, const RecordSlots &r, int key,
+                              std::string_view name) {
+    const Json *list = optionalList(r, key, name);
     if (!list) return;
     if (!to) to.emplace();
-    for (const Json &entry : *list) to->push_back(f.stored(jsonElementStringView(entry, key)));
+    to->reserve(to->size() + list->size());
+    for (const Json &entry : *list) to->push_back(texts_.stored(jsonElementStringView(entry, name)));
 }
 
 // The record read in the order the object path reads it, so a bad record fails with the same
 // error.
-std::unique_ptr<PageFile> readFileRecord(const Json &record, PageLookups &lookups) {
-    auto f = std::make_unique<PageFile>();
-    db::FileRecordValues &o = f->values;
-    f->serverId = std::string(f->stored(jsonRequiredStringView(record, "_id")));
-    o.propertyType = jsonGetInt(record, "type");
-    o.label = jsonInt(record, "label").value_or(3);
-    o.tradeType = jsonGetInt(record, "trade_ref");
-    f->notSeen.emplace();
+PageFile PageReader::read(const Json &record) {
+    const RecordSlots r(record);
+    PageFile f;
+    db::FileRecordValues &o = f.values;
+    f.serverId = texts_.stored(requiredText(r, kId, "_id"));
+    o.propertyType = requiredInt(r, kType, "type");
+    o.label = optionalInt(r, kLabel, "label").value_or(3);
+    o.tradeType = requiredInt(r, kTradeRef, "trade_ref");
+    f.notSeen.emplace();
     o.draft = false;
-    o.viewCount = jsonInt(record, "view").value_or(0);
-    o.cover = f->stored(jsonStringView(record, "cover"));
-    o.createDate = jsonInt(record, "created_at");
+    o.viewCount = optionalInt(r, kView, "view").value_or(0);
+    o.cover = texts_.stored(optionalText(r, kCover, "cover"));
+    o.createDate = optionalInt(r, kCreatedAt, "created_at");
 
     // Owner account; a pin is marked with its server id.
-    QString pinBy;
-    const auto userRef = jsonString(record, "user_ref");
-    if (lookups.owner() && (!userRef || *userRef == lookups.ownerServerId())) {
-        o.userId = lookups.owner()->id;
-        pinBy = lookups.ownerServerId();
-    } else if (auto u = lookups.files().findUserByServerId(userRef.value_or(QString()), db::AccountKind::user)) {
+    Text pinBy;
+    const auto userRef = optionalText(r, kUserRef, "user_ref");
+    const auto isOwner = [&] {
+        if (!userRef) return true;
+        if (ownerBytesExact_ && store::isValidUtf8(*userRef) && !userRef->starts_with("\xEF\xBB\xBF"))
+            return *userRef == ownerServerIdBytes_;
+        return QString::fromUtf8(userRef->data(), qsizetype(userRef->size())) == ownerServerId_;
+    };
+    if (owner_ && isOwner()) {
+        o.userId = owner_->id;
+        pinBy = ownerServerIdBytes_;
+    } else if (auto u = files_.findUserByServerId(
+                   userRef ? QString::fromUtf8(userRef->data(), qsizetype(userRef->size())) : QString(),
+                   db::AccountKind::user)) {
         o.userId = u->id;
-        pinBy = u->serverId.value_or(QString());
+        pinBy = texts_.stored(db::OptText(u->serverId.value_or(QString())));
+    } else {
+        pinBy = std::string_view();
     }
 
-    if (const Json *city = jsonValue(record, "city_ref")) {
+    if (const Json *city = r[kCityRef]) {
         std::optional<db::City> found;
         if (!city->is_null()) {
             const QString id = referenceId(*city);
-            auto &cities = lookups.maps().cities;
+            auto &cities = maps_.cities;
             if (auto it = cities.find(id); it != cities.end())
                 found = it->second;
-            else if ((found = findCityByServerId(lookups.files(), id)))
+            else if ((found = findCityByServerId(files_, id)))
                 cities.emplace(id, *found);
         }
         o.cityId = found ? found->id : 0;
     }
 
-    if (jsonHas(record, "status")) {
-        const Json &status = jsonMap(record, "status");
+    if (r[kStatus]) {
+        const Json &status = requiredMap(r, kStatus, "status");
         if (jsonBool(status, "pin").value_or(false)) {
-            if (!f->pin) f->pin.emplace();
-            f->pin->push_back(f->stored(db::OptText(pinBy)).value());
+            if (!f.pin) f.pin.emplace();
+            f.pin->push_back(*pinBy);
         }
         o.recycleBin = jsonBool(status, "delete").value_or(false);
         o.isPrivate = jsonBool(status, "is_private").value_or(false);
         o.adStatus = db::dbCode(db::adStatusFromCode(jsonInt(status, "ad").value_or(0)));
     }
 
-    if (const Json *customer = jsonValue(record, "customer_ref"))
-        o.customerId = readContact(*f, lookups, *customer, true);
-    if (const Json *guard = jsonValue(record, "guard")) o.guardId = readContact(*f, lookups, *guard, false);
+    if (const Json *customer = r[kCustomerRef]) o.customerId = readContact(f, *customer, true);
+    if (const Json *guard = r[kGuard]) o.guardId = readContact(f, *guard, false);
 
-    if (jsonHas(record, "visit_hour")) {
-        const Json &hours = jsonMap(record, "visit_hour");
-        db::Visit &visit = f->visit.emplace();
+    if (r[kVisitHour]) {
+        const Json &hours = requiredMap(r, kVisitHour, "visit_hour");
+        db::Visit &visit = f.visit.emplace();
         visit.days = jsonInt(hours, "days").value_or(0);
         visit.morningFrom = jsonString(hours, "morning_from");
         visit.morningTo = jsonString(hours, "morning_to");
@@ -355,35 +461,35 @@ std::unique_ptr<PageFile> readFileRecord(const Json &record, PageLookups &lookup
         visit.free = jsonBool(hours, "free");
     }
 
-    if (const Json *agent = jsonValue(record, "agent_ref"); agent && !agent->is_null()) {
-        const auto &agents = lookups.maps().agentMap();
+    if (const Json *agent = r[kAgentRef]; agent && !agent->is_null()) {
+        const auto &agents = maps_.agentMap();
         auto it = agents.find(referenceId(*agent));
         o.agentId = it == agents.end() ? 0 : it->second;
     }
 
-    if (jsonHas(record, "dates")) {
-        const Json &dates = jsonMap(record, "dates");
+    if (r[kDates]) {
+        const Json &dates = requiredMap(r, kDates, "dates");
         o.date = jsonInt(dates, "register").value_or(0);
         o.editDate = jsonInt(dates, "create").value_or(0);
     }
 
-    if (const Json *list = jsonValue(record, "district"); list && !list->is_null())
-        readNameList(*f, lookups, *list, true);
-    if (const Json *list = jsonValue(record, "hashtag"); list && !list->is_null())
-        readNameList(*f, lookups, *list, false);
+    if (const Json *list = r[kDistrict]; list && !list->is_null()) readNameList(f, *list, true);
+    if (const Json *list = r[kHashtag]; list && !list->is_null()) readNameList(f, *list, false);
 
-    for (const char *section : {"code", "info", "meter", "price", "tenant"}) {
-        const Json *value = jsonValue(record, section);
+    const std::pair<int, const char *> sections[] = {
+        {kCode, "code"}, {kInfo, "info"}, {kMeter, "meter"}, {kPrice, "price"}, {kTenant, "tenant"}};
+    for (const auto &[key, section] : sections) {
+        const Json *value = r[key];
         if (!value) continue;
         if (!value->is_object()) throw JsonTypeError(std::string("record key \"") + section + "\" is not an object");
-        for (auto it = value->begin(); it != value->end(); ++it) readSectionValue(*f, section, it.key(), it.value());
+        for (auto it = value->begin(); it != value->end(); ++it) readSectionValue(f, section, it.key(), it.value());
     }
-    readMatchTags(*f, record);
-    if (const Json *map = jsonMapOrNull(record, "map"))
-        f->location = db::Location(jsonGetDouble(*map, "lat"), jsonGetDouble(*map, "lng"));
-    readToggles(*f, record);
-    readTextList(*f, f->documents, record, "media_links");
-    readTextList(*f, f->pin, record, "pins");
+    readMatchTags(f, r);
+    if (const Json *map = optionalMap(r, kMap, "map"))
+        f.location = db::Location(jsonGetDouble(*map, "lat"), jsonGetDouble(*map, "lng"));
+    readToggles(f, r);
+    readTextList(f.documents, r, kMediaLinks, "media_links");
+    readTextList(f.pin, r, kPins, "pins");
     return f;
 }
 
@@ -392,27 +498,39 @@ db::FileRecordValues::Texts listOf(const std::optional<std::vector<std::string_v
     return std::span<const std::string_view>(*list);
 }
 
+// The boxes a page writes, found once.
+struct PageBoxes {
+    explicit PageBoxes(db::ObjectStore &store)
+        : files(store.rawBox<db::File>()),
+          locations(store.rawBox<db::Location>()),
+          infos(store.rawBox<db::FileInfo>()),
+          meters(store.rawBox<db::FileMeter>()),
+          tenants(store.rawBox<db::Tenant>()),
+          visits(store.rawBox<db::Visit>()) {}
+    store::Box &files, &locations, &infos, &meters, &tenants, &visits;
+};
+
 template <class T>
-std::int64_t putPart(db::ObjectStore &store, store::Transaction &txn, const std::optional<T> &part) {
+std::int64_t putPart(db::ObjectStore &store, store::Transaction &txn, store::Box &box, const std::optional<T> &part) {
     if (!part) return 0;
     store::RecordBuilder &b = store.raw().builder();
     db::writeRecordFields(*part, b);
-    return static_cast<std::int64_t>(store.rawBox<T>().put(txn, b.bytes()));
+    return static_cast<std::int64_t>(box.put(txn, b.bytes()));
 }
 
-void putPageFile(db::ObjectStore &store, store::Transaction &txn, PageFile &f) {
+void putPageFile(db::ObjectStore &store, store::Transaction &txn, const PageBoxes &boxes, PageFile &f) {
     static const store::TextProperty serverIdOfFile(db::modelEntity("File"), "serverId");
     db::FileRecordValues &o = f.values;
-    const auto existing = store.rawBox<db::File>().query(serverIdOfFile.equals(f.serverId)).findFirstId(txn);
+    const auto existing = boxes.files.query(serverIdOfFile.equals(std::string(f.serverId))).findFirstId(txn);
     o.id = existing ? static_cast<std::int64_t>(*existing) : 0;
     // New linked rows first, in the order the file's relations list them.
     if (f.newCustomer) o.customerId = store.box<db::Contact>().put(txn, *f.newCustomer);
     if (f.newGuard) o.guardId = store.box<db::Contact>().put(txn, *f.newGuard);
-    o.locationId = putPart(store, txn, f.location);
-    o.infoId = putPart(store, txn, f.info);
-    o.meterId = putPart(store, txn, f.meter);
-    o.tenantId = putPart(store, txn, f.tenant);
-    o.visitId = putPart(store, txn, f.visit);
+    o.locationId = putPart(store, txn, boxes.locations, f.location);
+    o.infoId = putPart(store, txn, boxes.infos, f.info);
+    o.meterId = putPart(store, txn, boxes.meters, f.meter);
+    o.tenantId = putPart(store, txn, boxes.tenants, f.tenant);
+    o.visitId = putPart(store, txn, boxes.visits, f.visit);
 
     std::optional<db::File> stored;
     if (o.id != 0) stored = store.box<db::File>().get(txn, o.id);
@@ -427,7 +545,7 @@ void putPageFile(db::ObjectStore &store, store::Transaction &txn, PageFile &f) {
     o.hashtagNames = f.hashtagNames;
     store::RecordBuilder &b = store.raw().builder();
     db::writeFileRecord(o, b);
-    store.rawBox<db::File>().put(txn, b.bytes());
+    boxes.files.put(txn, b.bytes());
     if (stored) removeReplacedParts(store, txn, *stored, {o.infoId, o.meterId, o.tenantId, o.visitId, o.locationId});
 }
 
@@ -435,13 +553,14 @@ void putPageFile(db::ObjectStore &store, store::Transaction &txn, PageFile &f) {
 
 void importFileRecords(LocalStore &local, const Json &data, FileLookupMaps &maps,
                        const std::optional<db::User> &owner) {
-    PageLookups lookups(local.entityBox<FileRepository>(), maps, owner);
-    std::vector<std::unique_ptr<PageFile>> rows;
-    std::unordered_map<std::string, std::size_t> place;
+    PageReader reader(local.entityBox<FileRepository>(), maps, owner);
+    std::vector<PageFile> rows;
+    std::unordered_map<std::string_view, std::size_t> place;
     rows.reserve(data.size());
+    place.reserve(data.size());
     for (const Json &record : data) {
-        auto f = readFileRecord(record, lookups);
-        auto [it, added] = place.emplace(f->serverId, rows.size());
+        PageFile f = reader.read(record);
+        auto [it, added] = place.emplace(f.serverId, rows.size());
         if (added)
             rows.push_back(std::move(f));
         else
@@ -449,10 +568,11 @@ void importFileRecords(LocalStore &local, const Json &data, FileLookupMaps &maps
     }
     if (rows.empty()) return;
     auto store = local.store();
+    const PageBoxes boxes(*store);
     store->raw().write([&](store::Transaction &txn) {
-        for (auto &f : rows) putPageFile(*store, txn, *f);
-        for (auto &f : rows)
-            for (db::MatchTag &t : f->tags) store->box<db::MatchTag>().put(txn, t);
+        for (PageFile &f : rows) putPageFile(*store, txn, boxes, f);
+        for (PageFile &f : rows)
+            for (db::MatchTag &t : f.tags) store->box<db::MatchTag>().put(txn, t);
     });
 }
 
