@@ -305,7 +305,9 @@ TEST(FilePageWrite, PagesStoreTheSameRowsAndIndexAnswersAsTheObjectPath) {
 TEST(FilePageWrite, ABadRecordFailsWithTheObjectPathsErrorAndWritesNothing) {
     const Json good = fixtureRecord("file_offer.json");
     const std::vector<std::pair<const char *, Json>> bad = {
+        {"a number for a record", 5},
         {"no server id", {{"type", 1}, {"trade_ref", 1}}},
+        {"a type beyond 64 bits", {{"_id", "f-x"}, {"type", std::uint64_t(1) << 63}, {"trade_ref", 1}}},
         {"a numeric server id", {{"_id", 5}, {"type", 1}, {"trade_ref", 1}}},
         {"no type", {{"_id", "f-x"}, {"trade_ref", 1}}},
         {"a text label", {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"label", "a"}}},

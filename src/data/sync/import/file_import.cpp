@@ -772,21 +772,6 @@ std::pair<db::File, std::vector<db::MatchTag>> newFileFromRecord(const StoreRepo
     return {std::move(file), std::move(tags)};
 }
 
-// Bulk form with a shared owner object (the page importer makes it once per page).
-std::pair<db::File, std::vector<db::MatchTag>> newFileFromRecordShared(const StoreRepository &files,
-                                                                       const Json &record,
-                                                                       const std::shared_ptr<db::User> &owner,
-                                                                       FileLookupMaps &maps) {
-    FileImportMode mode;
-    mode.maps = &maps;
-    mode.owner = owner;
-    std::vector<db::MatchTag> tags;
-    mode.tags = &tags;
-    db::File file;
-    fillFile(files, file, record, mode);
-    return {std::move(file), std::move(tags)};
-}
-
 std::optional<db::File> findUserFileByKey(const StoreRepository &files, std::int64_t code) {
     const auto current = files.cachedCurrentUser();
     const auto owner = files.ownerAccountOf();

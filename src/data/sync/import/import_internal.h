@@ -88,12 +88,6 @@ ShelfPlacement planShelfPlacement(const std::vector<db::KelvaroPosition> &rows,
 void applyShelfPlacement(db::ObjectStore &store, store::Transaction &txn, db::Shelves &shelf,
                          const ShelfPlacement &placement);
 
-// newFileFromRecord with an owner object shared by every file of a page.
-std::pair<db::File, std::vector<db::MatchTag>> newFileFromRecordShared(const StoreRepository &files,
-                                                                       const Json &record,
-                                                                       const std::shared_ptr<db::User> &owner,
-                                                                       FileLookupMaps &maps);
-
 // The id of the first row of T whose serverId equals the text, as `txn` sees the store.
 std::optional<Id> serverIdRowIn(db::ObjectStore &store, store::Transaction &txn,
                                 const store::TextProperty &prop, const QString &serverId);
