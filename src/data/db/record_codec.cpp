@@ -2,7 +2,7 @@
 
 #include "data/db/record_fields.h"
 
-#include <deque>
+#include <array>
 #include <vector>
 
 namespace kelvaro::db {
@@ -651,28 +651,30 @@ TextRef viewTexts(RecordBuilder &b, const FileRecordValues::Texts &value) {
     return b.createStringVector(*value);
 }
 
-// The UTF-8 copies a File's texts are encoded from, kept while the record is written.
+// The UTF-8 copies a File's texts are encoded from, kept while the record is written. A view
+// stays valid when its QByteArray moves (the bytes do not).
 class FileTexts {
 public:
+    FileTexts() { bytes_.reserve(16); }
     FileRecordValues::Text text(const OptText &value) {
         if (!value) return std::nullopt;
-        return store(value->toUtf8());
+        return view(bytes_.emplace_back(value->toUtf8()));
     }
     FileRecordValues::Texts texts(const OptTexts &value) {
         if (!value) return std::nullopt;
-        auto &views = lists_.emplace_back();
+        auto &views = lists_.at(listsUsed_++);
         views.reserve(static_cast<size_t>(value->size()));
-        for (const QString &t : *value) views.push_back(store(t.toUtf8()));
+        for (const QString &t : *value) views.push_back(view(bytes_.emplace_back(t.toUtf8())));
         return std::span<const std::string_view>(views);
     }
 
 private:
-    std::string_view store(QByteArray bytes) {
-        const QByteArray &kept = bytes_.emplace_back(std::move(bytes));
-        return std::string_view(kept.constData(), static_cast<size_t>(kept.size()));
+    static std::string_view view(const QByteArray &bytes) {
+        return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
     }
-    std::deque<QByteArray> bytes_;
-    std::deque<std::vector<std::string_view>> lists_;
+    std::vector<QByteArray> bytes_;
+    std::array<std::vector<std::string_view>, 6> lists_;  // pin, notSeen, documents, hashtags, districts, toggles
+    size_t listsUsed_ = 0;
 };
 
 }  // namespace
