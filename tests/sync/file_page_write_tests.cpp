@@ -109,11 +109,10 @@ struct Side {
 
         InitialSyncLocalSource source(*local);
         maps.agents = {{QStringLiteral("u-agent"), agent.id}};
-        maps.districts = source.importDistrictsPage(pageOf({{{"_id", "d-1"}, {"title", "ونک"}},
-                                                            {{"_id", "d-2"}, {"title", "پونک"}},
-                                                            Json{{"_id", "d-3"}}}));
-        maps.hashtags =
-            source.importHashtagsPage(pageOf({{{"_id", "h-1"}, {"title", "فوری"}}, {{"_id", "h-2"}, {"title", "x"}}}));
+        maps.districts = source.importDistrictsPage(pageOf(
+            {{{"_id", "d-1"}, {"title", "ونک"}}, {{"_id", "d-2"}, {"title", "پونک"}}, Json{{"_id", "d-3"}}}));
+        maps.hashtags = source.importHashtagsPage(
+            pageOf({{{"_id", "h-1"}, {"title", "فوری"}}, {{"_id", "h-2"}, {"title", "x"}}}));
         maps.contacts = source.importContactsPage(
             pageOf({{{"_id", "k-1"}, {"name_family", "مریم احمدی"}, {"mobile_1", "09120000001"}}}));
         // A contact the caller knows but the store does not: each file naming it makes a row.
@@ -169,9 +168,19 @@ struct Side {
 Json randomPage(std::mt19937 &rng, int records) {
     const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     const auto chance = [&](int percent) { return pick(100) < percent; };
-    const std::vector<std::string> words = {
-        "آپارتمان نورگیر", "۱۲۳ متر", "تهران، خیابان ولیعصر", "plain", "", "\xEF\xBB\xBF" "bom", std::string("a\0b", 3),
-        "\xC3\x28", "\xED\xA0\x80", "عالی 42"};
+    const std::vector<std::string> words = {"آپارتمان نورگیر",
+                                            "۱۲۳ متر",
+                                            "تهران، خیابان ولیعصر",
+                                            "plain",
+                                            "",
+                                            "\xEF\xBB\xBF"
+                                            "bom",
+                                            "mid\xEF\xBB\xBF"
+                                            "bom",
+                                            std::string("a\0b", 3),
+                                            "\xC3\x28",
+                                            "\xED\xA0\x80",
+                                            "عالی 42"};
     const auto word = [&] { return words[std::size_t(pick(int(words.size())))]; };
     const auto maybeNull = [&](Json v) { return chance(10) ? Json() : v; };
     Json page = {{"data", Json::array()}};
@@ -217,7 +226,8 @@ Json randomPage(std::mt19937 &rng, int records) {
         for (const char *key : {"district", "hashtag"}) {
             if (!chance(50)) continue;
             Json list = Json::array();
-            const Json entries[] = {"d-1", "d-2", "d-3", "h-1", "h-2", Json{{"_id", "d-1"}, {"title", "x"}}, 5};
+            const Json entries[] = {"d-1", "d-2", "d-3", "h-1", "h-2", Json{{"_id", "d-1"}, {"title", "x"}},
+                                    5};
             for (int n = pick(4); n > 0; --n) list.push_back(entries[pick(7)]);
             r[key] = maybeNull(list);
         }
@@ -247,7 +257,8 @@ Json randomPage(std::mt19937 &rng, int records) {
         if (chance(70)) {
             Json price = Json::object();
             const char *keys[] = {"price_1", "price_2", "price_3", "price_4", "loan"};
-            for (int n = pick(5); n > 0; --n) price[keys[pick(5)]] = maybeNull(std::int64_t(pick(50000)) * 1000000);
+            for (int n = pick(5); n > 0; --n)
+                price[keys[pick(5)]] = maybeNull(std::int64_t(pick(50000)) * 1000000);
             r["price"] = price;
         }
         if (chance(50)) {
@@ -258,13 +269,15 @@ Json randomPage(std::mt19937 &rng, int records) {
         }
         if (chance(30)) {
             Json tags = Json::array();
-            for (int n = pick(3); n > 0; --n) tags.push_back({{"file_ref", "f-" + std::to_string(pick(9))}, {"status", pick(4)}});
+            for (int n = pick(3); n > 0; --n)
+                tags.push_back({{"file_ref", "f-" + std::to_string(pick(9))}, {"status", pick(4)}});
             r["tag_file"] = tags;
         }
         if (chance(50)) r["map"] = {{"lat", 35.7 + double(pick(1000)) / 10000}, {"lng", 51.4}};
         for (const char *group : {"wc", "parking", "roof", "kitchen"})
             if (chance(30)) r[group] = Json::array({pick(5), pick(5)});
-        if (chance(50)) r["media_links"] = Json::array({"https://cdn.example/" + std::to_string(i) + ".webp", word()});
+        if (chance(50))
+            r["media_links"] = Json::array({"https://cdn.example/" + std::to_string(i) + ".webp", word()});
         if (chance(20)) r["pins"] = Json::array({"u-x", word()});
         page["data"].push_back(std::move(r));
     }
@@ -279,8 +292,9 @@ TEST(FilePageWrite, PagesStoreTheSameRowsAndIndexAnswersAsTheObjectPath) {
         {"the offer fixture", pageOf({fixtureRecord("file_offer.json")})},
         {"the changed offer over the stored one", pageOf({fixtureRecord("file_offer_changed.json")})},
         {"one record twice", pageOf({fixtureRecord("file_offer.json"), offerTwice})},
-        {"bare records", pageOf({{{"_id", "f-d"}, {"type", 1}, {"trade_ref", 1}, {"info", {{"floor_one", 1}}}},
-                                 {{"_id", "f-e"}, {"type", 2}, {"trade_ref", 6}, {"tenant", {{"name", "x"}}}}})},
+        {"bare records",
+         pageOf({{{"_id", "f-d"}, {"type", 1}, {"trade_ref", 1}, {"info", {{"floor_one", 1}}}},
+                 {{"_id", "f-e"}, {"type", 2}, {"trade_ref", 6}, {"tenant", {{"name", "x"}}}}})},
         {"random page 1", randomPage(rng, 120)},
         {"random page 2 over the first", randomPage(rng, 120)},
         {"an empty page", pageOf({})},
@@ -314,13 +328,15 @@ TEST(FilePageWrite, ABadRecordFailsWithTheObjectPathsErrorAndWritesNothing) {
         {"a numeric cover", {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"cover", 3}}},
         {"a status list", {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"status", Json::array()}}},
         {"a text pin flag", {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"status", {{"pin", "yes"}}}}},
-        {"a customer without id", {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"customer_ref", {{"a", 1}}}}},
+        {"a customer without id",
+         {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"customer_ref", {{"a", 1}}}}},
         {"a district object", {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"district", {{"a", 1}}}}},
         {"a code list", {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"code", Json::array()}}},
         {"a real room", {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"info", {{"room", 1.5}}}}},
         {"a text meter", {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"meter", {{"unknown", "x"}}}}},
         {"a numeric tenant name", {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"tenant", {{"name", 1}}}}},
-        {"a tag without file", {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"tag_file", {{{"status", 1}}}}}},
+        {"a tag without file",
+         {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"tag_file", {{{"status", 1}}}}}},
         {"a text latitude", {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"map", {{"lat", "n"}}}}},
         {"a text toggle", {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"wc", {"a"}}}},
         {"a numeric media link", {{"_id", "f-x"}, {"type", 1}, {"trade_ref", 1}, {"media_links", {1}}}},

@@ -4,7 +4,6 @@
 // records. What is stored is what newFileFromRecord and putFileReplacingParts store.
 
 #include <deque>
-#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -68,9 +67,33 @@ T &partOf(std::optional<T> &part) {
 
 // The keys of a file record the page reader looks up, found in one pass over the record.
 enum RecordKey : int {
-    kId, kType, kLabel, kTradeRef, kView, kCover, kCreatedAt, kUserRef, kCityRef, kStatus, kCustomerRef, kGuard,
-    kVisitHour, kAgentRef, kDates, kDistrict, kHashtag, kCode, kInfo, kMeter, kPrice, kTenant, kTagFile, kMap,
-    kMediaLinks, kPins, kToggleGroups  // the toggle lists follow in their stored order
+    kId,
+    kType,
+    kLabel,
+    kTradeRef,
+    kView,
+    kCover,
+    kCreatedAt,
+    kUserRef,
+    kCityRef,
+    kStatus,
+    kCustomerRef,
+    kGuard,
+    kVisitHour,
+    kAgentRef,
+    kDates,
+    kDistrict,
+    kHashtag,
+    kCode,
+    kInfo,
+    kMeter,
+    kPrice,
+    kTenant,
+    kTagFile,
+    kMap,
+    kMediaLinks,
+    kPins,
+    kToggleGroups  // the toggle lists follow in their stored order
 };
 constexpr int kRecordKeys = kToggleGroups + int(kFileToggleGroups.size());
 
@@ -79,11 +102,11 @@ public:
     explicit RecordSlots(const Json &record) : record_(record) {
         static const std::unordered_map<std::string_view, int> index = [] {
             std::unordered_map<std::string_view, int> m;
-            const char *names[] = {"_id",         "type",   "label",      "trade_ref", "view",     "cover",
-                                   "created_at",  "user_ref", "city_ref", "status",    "customer_ref", "guard",
-                                   "visit_hour",  "agent_ref", "dates",   "district",  "hashtag",  "code",
-                                   "info",        "meter",  "price",      "tenant",    "tag_file", "map",
-                                   "media_links", "pins"};
+            const char *names[] = {
+                "_id",      "type",     "label",   "trade_ref",    "view",  "cover",      "created_at",
+                "user_ref", "city_ref", "status",  "customer_ref", "guard", "visit_hour", "agent_ref",
+                "dates",    "district", "hashtag", "code",         "info",  "meter",      "price",
+                "tenant",   "tag_file", "map",     "media_links",  "pins"};
             for (int i = 0; i < kToggleGroups; ++i) m.emplace(names[i], i);
             for (std::size_t i = 0; i < kFileToggleGroups.size(); ++i)
                 m.emplace(kFileToggleGroups[i], kToggleGroups + int(i));
@@ -117,7 +140,8 @@ std::optional<std::string_view> optionalText(const RecordSlots &r, int key, std:
 std::optional<std::int64_t> optionalInt(const RecordSlots &r, int key, std::string_view name) {
     const Json *v = r[key];
     if (!v || v->is_null()) return std::nullopt;
-    if (v->is_number_integer() && !(v->is_number_unsigned() && v->get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
+    if (v->is_number_integer() &&
+        !(v->is_number_unsigned() && v->get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
         return v->get<std::int64_t>();
     return jsonInt(r.record(), name);
 }
@@ -188,18 +212,20 @@ template <class V>
 const PageReader::Name *PageReader::nameOf(const std::map<QString, V> &map, const Json &entry) {
     auto &byText = std::is_same_v<V, db::District> ? districtsByText_ : hashtagsByText_;
     if (entry.is_string()) {
-        if (auto hit = byText.find(entry.get_ref<const std::string &>()); hit != byText.end()) return hit->second;
+        if (auto hit = byText.find(entry.get_ref<const std::string &>()); hit != byText.end())
+            return hit->second;
     }
     const Name *name = nullptr;
     if (auto it = map.find(referenceId(entry)); it != map.end()) {
         auto known = names_.find(&it->second);
         if (known == names_.end())
-            known = names_
-                        .emplace(&it->second,
-                                 Name{it->second.serverId.value_or(QString()).toStdString(),
-                                      (it->second.title.value_or(QString()) + QString::fromLatin1(kNameSeparator))
-                                          .toStdString()})
-                        .first;
+            known =
+                names_
+                    .emplace(&it->second,
+                             Name{it->second.serverId.value_or(QString()).toStdString(),
+                                  (it->second.title.value_or(QString()) + QString::fromLatin1(kNameSeparator))
+                                      .toStdString()})
+                    .first;
         name = &known->second;
     }
     if (entry.is_string()) byText.emplace(entry.get_ref<const std::string &>(), name);
@@ -244,7 +270,8 @@ std::int64_t PageReader::readContact(PageFile &f, const Json &value, bool custom
     return contact.id;
 }
 
-void PageReader::readSectionValue(PageFile &f, std::string_view section, std::string_view key, const Json &v) {
+void PageReader::readSectionValue(PageFile &f, std::string_view section, std::string_view key,
+                                  const Json &v) {
     db::FileRecordValues &o = f.values;
     if (section == "code") {
         if (key == "auto") {
@@ -331,7 +358,8 @@ void PageReader::readSectionValue(PageFile &f, std::string_view section, std::st
         db::Tenant &tenant = partOf(f.tenant);
         const auto text = [&] {
             const auto bytes = sectionTextView(v, key);
-            return bytes ? std::optional(QString::fromUtf8(bytes->data(), qsizetype(bytes->size()))) : std::nullopt;
+            return bytes ? std::optional(QString::fromUtf8(bytes->data(), qsizetype(bytes->size())))
+                         : std::nullopt;
         };
         if (key == "name")
             tenant.name = text();
@@ -481,8 +509,10 @@ PageFile PageReader::read(const Json &record) {
     for (const auto &[key, section] : sections) {
         const Json *value = r[key];
         if (!value) continue;
-        if (!value->is_object()) throw JsonTypeError(std::string("record key \"") + section + "\" is not an object");
-        for (auto it = value->begin(); it != value->end(); ++it) readSectionValue(f, section, it.key(), it.value());
+        if (!value->is_object())
+            throw JsonTypeError(std::string("record key \"") + section + "\" is not an object");
+        for (auto it = value->begin(); it != value->end(); ++it)
+            readSectionValue(f, section, it.key(), it.value());
     }
     readMatchTags(f, r);
     if (const Json *map = optionalMap(r, kMap, "map"))
@@ -511,7 +541,8 @@ struct PageBoxes {
 };
 
 template <class T>
-std::int64_t putPart(db::ObjectStore &store, store::Transaction &txn, store::Box &box, const std::optional<T> &part) {
+std::int64_t putPart(db::ObjectStore &store, store::Transaction &txn, store::Box &box,
+                     const std::optional<T> &part) {
     if (!part) return 0;
     store::RecordBuilder &b = store.raw().builder();
     db::writeRecordFields(*part, b);
@@ -546,7 +577,8 @@ void putPageFile(db::ObjectStore &store, store::Transaction &txn, const PageBoxe
     store::RecordBuilder &b = store.raw().builder();
     db::writeFileRecord(o, b);
     boxes.files.put(txn, b.bytes());
-    if (stored) removeReplacedParts(store, txn, *stored, {o.infoId, o.meterId, o.tenantId, o.visitId, o.locationId});
+    if (stored)
+        removeReplacedParts(store, txn, *stored, {o.infoId, o.meterId, o.tenantId, o.visitId, o.locationId});
 }
 
 }  // namespace
