@@ -2,6 +2,9 @@
 
 #include "data/db/record_fields.h"
 
+#include <array>
+#include <vector>
+
 namespace kelvaro::db {
 
 using namespace fields;
@@ -635,26 +638,67 @@ void readRecordFields(const RecordView &v, Hashtag &o) {
 
 // ---- The property file and its parts -------------------------------------------------------
 
-void writeRecordFields(const File &o, RecordBuilder &b) {
-    auto serverId = text(b, o.serverId);
-    auto pin = texts(b, o.pin);
-    auto notSeen = texts(b, o.notSeen);
-    auto documents = texts(b, o.documents);
-    auto hashtags = texts(b, o.hashtags);
-    auto districts = texts(b, o.districts);
-    auto districtNames = text(b, o.districtNames);
-    auto hashtagNames = text(b, o.hashtagNames);
-    auto manualCode = text(b, o.manualCode);
-    auto description = text(b, o.description);
-    auto address = text(b, o.address);
-    auto cover = text(b, o.cover);
-    auto customerName = text(b, o.customerName);
-    auto customerMobile = text(b, o.customerMobile);
-    auto toggles = texts(b, o.toggles);
+namespace {
+
+using TextRef = std::optional<RecordBuilder::Ref>;
+
+TextRef viewText(RecordBuilder &b, const FileRecordValues::Text &value) {
+    if (!value) return std::nullopt;
+    return b.createString(*value);
+}
+TextRef viewTexts(RecordBuilder &b, const FileRecordValues::Texts &value) {
+    if (!value) return std::nullopt;
+    return b.createStringVector(*value);
+}
+
+// The UTF-8 copies a File's texts are encoded from, kept while the record is written. A view
+// stays valid when its QByteArray moves (the bytes do not).
+class FileTexts {
+public:
+    FileTexts() { bytes_.reserve(16); }
+    FileRecordValues::Text text(const OptText &value) {
+        if (!value) return std::nullopt;
+        return view(bytes_.emplace_back(value->toUtf8()));
+    }
+    FileRecordValues::Texts texts(const OptTexts &value) {
+        if (!value) return std::nullopt;
+        auto &views = lists_.at(listsUsed_++);
+        views.reserve(static_cast<size_t>(value->size()));
+        for (const QString &t : *value) views.push_back(view(bytes_.emplace_back(t.toUtf8())));
+        return std::span<const std::string_view>(views);
+    }
+
+private:
+    static std::string_view view(const QByteArray &bytes) {
+        return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    std::vector<QByteArray> bytes_;
+    std::array<std::vector<std::string_view>, 6> lists_;  // pin, notSeen, documents, hashtags, districts, toggles
+    size_t listsUsed_ = 0;
+};
+
+}  // namespace
+
+void writeFileRecord(const FileRecordValues &o, RecordBuilder &b) {
+    auto serverId = viewText(b, o.serverId);
+    auto pin = viewTexts(b, o.pin);
+    auto notSeen = viewTexts(b, o.notSeen);
+    auto documents = viewTexts(b, o.documents);
+    auto hashtags = viewTexts(b, o.hashtags);
+    auto districts = viewTexts(b, o.districts);
+    auto districtNames = viewText(b, o.districtNames);
+    auto hashtagNames = viewText(b, o.hashtagNames);
+    auto manualCode = viewText(b, o.manualCode);
+    auto description = viewText(b, o.description);
+    auto address = viewText(b, o.address);
+    auto cover = viewText(b, o.cover);
+    auto customerName = viewText(b, o.customerName);
+    auto customerMobile = viewText(b, o.customerMobile);
+    auto toggles = viewTexts(b, o.toggles);
     b.startTable(kSlotCount<File>);
     b.addLong(1, o.id);
-    addTarget(b, 2, o.userId);
-    addTarget(b, 3, o.agentId);
+    b.addRelation(2, static_cast<uint64_t>(o.userId));
+    b.addRelation(3, static_cast<uint64_t>(o.agentId));
     add(b, 4, serverId);
     b.addLong(5, o.tradeType);
     b.addLong(6, o.propertyType);
@@ -669,9 +713,9 @@ void writeRecordFields(const File &o, RecordBuilder &b) {
     add(b, 15, pin);
     add(b, 16, notSeen);
     add(b, 17, documents);
-    addTarget(b, 18, o.customerId);
-    addTarget(b, 19, o.guardId);
-    addTarget(b, 20, o.locationId);
+    b.addRelation(18, static_cast<uint64_t>(o.customerId));
+    b.addRelation(19, static_cast<uint64_t>(o.guardId));
+    b.addRelation(20, static_cast<uint64_t>(o.locationId));
     add(b, 21, hashtags);
     add(b, 22, districts);
     add(b, 23, districtNames);
@@ -691,15 +735,68 @@ void writeRecordFields(const File &o, RecordBuilder &b) {
     add(b, 37, o.room);
     add(b, 38, customerName);
     add(b, 39, customerMobile);
-    addTarget(b, 40, o.infoId);
-    addTarget(b, 41, o.meterId);
-    addTarget(b, 42, o.tenantId);
-    addTarget(b, 43, o.visitId);
-    addTarget(b, 44, o.cityId);
+    b.addRelation(40, static_cast<uint64_t>(o.infoId));
+    b.addRelation(41, static_cast<uint64_t>(o.meterId));
+    b.addRelation(42, static_cast<uint64_t>(o.tenantId));
+    b.addRelation(43, static_cast<uint64_t>(o.visitId));
+    b.addRelation(44, static_cast<uint64_t>(o.cityId));
     add(b, 45, toggles);
-    add(b, 46, codeOf(o.adStatus));
+    add(b, 46, o.adStatus);
     add(b, 47, o.totalPrice);
     b.finish();
+}
+
+void writeRecordFields(const File &o, RecordBuilder &b) {
+    FileTexts keep;
+    FileRecordValues v;
+    v.id = o.id;
+    v.userId = o.userId.targetId();
+    v.agentId = o.agentId.targetId();
+    v.serverId = keep.text(o.serverId);
+    v.tradeType = o.tradeType;
+    v.propertyType = o.propertyType;
+    v.date = o.date;
+    v.editDate = o.editDate;
+    v.createDate = o.createDate;
+    v.viewCount = o.viewCount;
+    v.isPrivate = o.isPrivate;
+    v.draft = o.draft;
+    v.recycleBin = o.recycleBin;
+    v.label = o.label;
+    v.pin = keep.texts(o.pin);
+    v.notSeen = keep.texts(o.notSeen);
+    v.documents = keep.texts(o.documents);
+    v.customerId = o.customerId.targetId();
+    v.guardId = o.guardId.targetId();
+    v.locationId = o.locationId.targetId();
+    v.hashtags = keep.texts(o.hashtags);
+    v.districts = keep.texts(o.districts);
+    v.districtNames = keep.text(o.districtNames);
+    v.hashtagNames = keep.text(o.hashtagNames);
+    v.autoCode = o.autoCode;
+    v.manualCode = keep.text(o.manualCode);
+    v.description = keep.text(o.description);
+    v.address = keep.text(o.address);
+    v.cover = keep.text(o.cover);
+    v.area = o.area;
+    v.home = o.home;
+    v.price1 = o.price1;
+    v.price2 = o.price2;
+    v.price3 = o.price3;
+    v.price4 = o.price4;
+    v.loan = o.loan;
+    v.room = o.room;
+    v.customerName = keep.text(o.customerName);
+    v.customerMobile = keep.text(o.customerMobile);
+    v.infoId = o.infoId.targetId();
+    v.meterId = o.meterId.targetId();
+    v.tenantId = o.tenantId.targetId();
+    v.visitId = o.visitId.targetId();
+    v.cityId = o.cityId.targetId();
+    v.toggles = keep.texts(o.toggles);
+    v.adStatus = codeOf(o.adStatus);
+    v.totalPrice = o.totalPrice;
+    writeFileRecord(v, b);
 }
 
 void readRecordFields(const RecordView &v, File &o) {

@@ -4,6 +4,10 @@
 // plain members and the target ids of the to-one members; binding the relations to a store is
 // the bindings' work (entity_bindings.h).
 
+#include <optional>
+#include <span>
+#include <string_view>
+
 #include "data/db/entities.h"
 #include "data/db/token_protector.h"
 #include "data/store/record.h"
@@ -102,6 +106,36 @@ void writeRecordFields(const FileNote &o, RecordBuilder &b);
 void writeRecordFields(const MatchTag &o, RecordBuilder &b);
 void writeRecordFields(const Tenant &o, RecordBuilder &b);
 void writeRecordFields(const Visit &o, RecordBuilder &b);
+
+// A property file's stored values in their UTF-8 form, to-one members as target ids. The
+// File writer encodes through it, and the bulk import fills it straight from the service's
+// records, so both leave the same bytes. The texts are views: what they point at outlives the
+// write.
+struct FileRecordValues {
+    using Text = std::optional<std::string_view>;
+    using Texts = std::optional<std::span<const std::string_view>>;
+    std::int64_t id = 0, userId = 0, agentId = 0;
+    Text serverId;
+    std::int64_t tradeType = 0, propertyType = 0, date = 0, editDate = 0;
+    OptInt createDate;
+    std::int64_t viewCount = 0;
+    bool isPrivate = false, draft = false, recycleBin = false;
+    std::int64_t label = 0;
+    Texts pin, notSeen, documents;
+    std::int64_t customerId = 0, guardId = 0, locationId = 0;
+    Texts hashtags, districts;
+    Text districtNames, hashtagNames;
+    std::int64_t autoCode = 0;
+    Text manualCode, description, address, cover;
+    OptReal area, home;
+    OptInt price1, price2, price3, price4, loan, room;
+    Text customerName, customerMobile;
+    std::int64_t infoId = 0, meterId = 0, tenantId = 0, visitId = 0, cityId = 0;
+    Texts toggles;
+    OptInt adStatus;  // the stored code
+    OptInt totalPrice;
+};
+void writeFileRecord(const FileRecordValues &o, RecordBuilder &b);
 
 // Readers: `o` is a freshly constructed object; every stored member is overwritten.
 void readRecordFields(const RecordView &v, User &o, const TokenProtector *tokens);

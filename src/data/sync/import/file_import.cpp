@@ -2,6 +2,7 @@
 // of the initial synchronisation, and the removal of an owner's files with their parts.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <set>
@@ -100,42 +101,13 @@ std::shared_ptr<T> childOf(db::ToOneRelation<T> &rel) {
 }
 
 std::optional<QString> sectionText(const Json &v, std::string_view key) {
-    if (v.is_null()) return std::nullopt;
-    if (!v.is_string()) throw JsonTypeError("section key \"" + std::string(key) + "\" is not a text");
-    const auto &text = v.get_ref<const std::string &>();
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-std::optional<std::int64_t> sectionInt(const Json &v, std::string_view key) {
-    if (v.is_null()) return std::nullopt;
-    if (!v.is_number_integer())
-        throw JsonTypeError("section key \"" + std::string(key) + "\" is not an integer");
-    return v.get<std::int64_t>();
-}
-std::optional<double> sectionReal(const Json &v, std::string_view key) {
-    if (v.is_null()) return std::nullopt;
-    if (!v.is_number()) throw JsonTypeError("section key \"" + std::string(key) + "\" is not a number");
-    return v.get<double>();
-}
-
-// The identifier a reference names: an object's "_id", or the value as text.
-QString referenceId(const Json &value) {
-    if (value.is_object()) return jsonRequiredString(value, "_id");
-    return jsonValueText(value);
+    const auto bytes = sectionTextView(v, key);
+    if (!bytes) return std::nullopt;
+    return QString::fromUtf8(bytes->data(), qsizetype(bytes->size()));
 }
 
 void updateTotalPrice(db::File &file) {
-    switch (file.tradeType) {
-        case 2:
-        case 6:
-        case 10:
-        case 14: {
-            const double total = double(file.price1.value_or(0)) * 0.03 + double(file.price2.value_or(0));
-            file.totalPrice = static_cast<std::int64_t>(std::trunc(total));
-            break;
-        }
-        default:
-            break;
-    }
+    if (auto total = fileTotalPrice(file.tradeType, file.price1, file.price2)) file.totalPrice = total;
 }
 
 void addName(db::File &file, bool district, const QString &serverId, const std::optional<QString> &title) {
@@ -247,11 +219,6 @@ void readMatchTags(const StoreRepository &files, db::File &file, const Json &rec
     }
 }
 
-const char *const kToggleGroups[] = {"condition", "coverage", "direction", "facilities", "frontage",
-                                     "heat_cool", "joints",   "kitchen",   "location",   "parking",
-                                     "points",    "progress", "roof",      "skeleton",   "terrain",
-                                     "trait",     "wall",     "wc"};
-
 void fillFile(const StoreRepository &files, db::File &file, const Json &record, FileImportMode &mode) {
     const QString serverId = jsonRequiredString(record, "_id");
     file.serverId = serverId;
@@ -359,6 +326,47 @@ void fillFile(const StoreRepository &files, db::File &file, const Json &record, 
 }
 
 }  // namespace
+
+std::optional<std::string_view> sectionTextView(const Json &v, std::string_view key) {
+    if (v.is_null()) return std::nullopt;
+    if (!v.is_string()) throw JsonTypeError("section key \"" + std::string(key) + "\" is not a text");
+    return std::string_view(v.get_ref<const std::string &>());
+}
+std::optional<std::int64_t> sectionInt(const Json &v, std::string_view key) {
+    if (v.is_null()) return std::nullopt;
+    if (!v.is_number_integer())
+        throw JsonTypeError("section key \"" + std::string(key) + "\" is not an integer");
+    return v.get<std::int64_t>();
+}
+std::optional<double> sectionReal(const Json &v, std::string_view key) {
+    if (v.is_null()) return std::nullopt;
+    if (!v.is_number()) throw JsonTypeError("section key \"" + std::string(key) + "\" is not a number");
+    return v.get<double>();
+}
+
+QString referenceId(const Json &value) {
+    if (value.is_object()) return jsonRequiredString(value, "_id");
+    return jsonValueText(value);
+}
+
+std::optional<std::int64_t> fileTotalPrice(std::int64_t tradeType, std::optional<std::int64_t> price1,
+                                           std::optional<std::int64_t> price2) {
+    switch (tradeType) {
+        case 2:
+        case 6:
+        case 10:
+        case 14: {
+            const double total = double(price1.value_or(0)) * 0.03 + double(price2.value_or(0));
+            return static_cast<std::int64_t>(std::trunc(total));
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+const std::array<const char *, 18> kFileToggleGroups = {
+    "condition", "coverage", "direction", "facilities", "frontage", "heat_cool", "joints", "kitchen", "location",
+    "parking",   "points",   "progress",  "roof",       "skeleton", "terrain",   "trait",  "wall",    "wc"};
 
 bool isRequestTradeType(std::int64_t tradeType) {
     return (tradeType >= 5 && tradeType <= 8) || (tradeType >= 13 && tradeType <= 16);
@@ -598,17 +606,17 @@ void importFileToggles(const StoreRepository &files, db::File &file, const Json 
     static const std::unordered_map<std::string_view, int> groupIndex = [] {
         std::unordered_map<std::string_view, int> m;
         int i = 0;
-        for (const char *group : kToggleGroups) m.emplace(group, i++);
+        for (const char *group : kFileToggleGroups) m.emplace(group, i++);
         return m;
     }();
-    constexpr int kGroups = int(std::size(kToggleGroups));
+    constexpr int kGroups = int(kFileToggleGroups.size());
     const Json *lists[kGroups] = {};
     for (auto it = record.begin(); it != record.end(); ++it) {
         auto found = groupIndex.find(it.key());
         if (found != groupIndex.end()) lists[found->second] = &it.value();
     }
     for (int i = 0; i < kGroups; ++i)
-        if (lists[i] && lists[i]->is_array()) importFileToggleGroup(files, file, kToggleGroups[i], *lists[i]);
+        if (lists[i] && lists[i]->is_array()) importFileToggleGroup(files, file, kFileToggleGroups[i], *lists[i]);
 }
 
 void importFileMedia(const StoreRepository &, db::File &file, const Json &record) {
@@ -653,20 +661,6 @@ db::File importFile(const StoreRepository &files, const Json &record, std::optio
 
 namespace {
 
-// The part rows `stored` links and `now` no longer does.
-std::vector<std::pair<int, Id>> replacedParts(const db::File &stored, const db::File &now) {
-    std::vector<std::pair<int, Id>> out;
-    const auto check = [&](int kind, Id before, Id after) {
-        if (before != 0 && before != after) out.emplace_back(kind, before);
-    };
-    check(0, stored.infoId.targetId(), now.infoId.targetId());
-    check(1, stored.meterId.targetId(), now.meterId.targetId());
-    check(2, stored.tenantId.targetId(), now.tenantId.targetId());
-    check(3, stored.visitId.targetId(), now.visitId.targetId());
-    check(4, stored.locationId.targetId(), now.locationId.targetId());
-    return out;
-}
-
 void removePart(db::ObjectStore &store, store::Transaction &txn, int kind, Id id) {
     const auto raw = static_cast<std::uint64_t>(id);
     switch (kind) {
@@ -689,6 +683,18 @@ void removePart(db::ObjectStore &store, store::Transaction &txn, int kind, Id id
 }
 
 }  // namespace
+
+FilePartIds filePartIds(const db::File &file) {
+    return {file.infoId.targetId(), file.meterId.targetId(), file.tenantId.targetId(), file.visitId.targetId(),
+            file.locationId.targetId()};
+}
+
+void removeReplacedParts(db::ObjectStore &store, store::Transaction &txn, const db::File &stored,
+                         const FilePartIds &now) {
+    const FilePartIds before = filePartIds(stored);
+    for (int kind = 0; kind < int(before.size()); ++kind)
+        if (before[kind] != 0 && before[kind] != now[kind]) removePart(store, txn, kind, before[kind]);
+}
 
 void putFileSideRows(db::ObjectStore &store, store::Transaction &txn, FileSideRows &side) {
     static const store::TextProperty contactServerId(db::modelEntity("Contact"), "serverId");
@@ -727,8 +733,7 @@ Id putFileReplacingParts(db::ObjectStore &store, store::Transaction &txn, db::Fi
     std::optional<db::File> stored;
     if (file.id != 0) stored = store.box<db::File>().get(txn, file.id);
     const Id id = store.box<db::File>().put(txn, file);
-    if (stored)
-        for (const auto &[kind, partId] : replacedParts(*stored, file)) removePart(store, txn, kind, partId);
+    if (stored) removeReplacedParts(store, txn, *stored, filePartIds(file));
     return id;
 }
 
@@ -760,21 +765,6 @@ std::pair<db::File, std::vector<db::MatchTag>> newFileFromRecord(const StoreRepo
     FileImportMode mode;
     mode.maps = &maps;
     if (owner) mode.owner = std::make_shared<db::User>(*owner);
-    std::vector<db::MatchTag> tags;
-    mode.tags = &tags;
-    db::File file;
-    fillFile(files, file, record, mode);
-    return {std::move(file), std::move(tags)};
-}
-
-// Bulk form with a shared owner object (the page importer makes it once per page).
-std::pair<db::File, std::vector<db::MatchTag>> newFileFromRecordShared(const StoreRepository &files,
-                                                                       const Json &record,
-                                                                       const std::shared_ptr<db::User> &owner,
-                                                                       FileLookupMaps &maps) {
-    FileImportMode mode;
-    mode.maps = &maps;
-    mode.owner = owner;
     std::vector<db::MatchTag> tags;
     mode.tags = &tags;
     db::File file;

@@ -1,12 +1,44 @@
 #pragma once
 // Pieces the importers share between their source files.
 
+#include <array>
+#include <optional>
+#include <string_view>
+
 #include "data/sync/import/record_import.h"
 
 namespace kelvaro::sync {
 
 // Puts the file in `txn` and removes the part rows its stored version linked and it no longer does.
 Id putFileReplacingParts(db::ObjectStore &store, store::Transaction &txn, db::File &file);
+
+// The part rows a file links, by kind: info, meter, tenant, visit, location.
+using FilePartIds = std::array<Id, 5>;
+FilePartIds filePartIds(const db::File &file);
+// In `txn`: removes the part rows `stored` linked and `now` no longer does.
+void removeReplacedParts(db::ObjectStore &store, store::Transaction &txn, const db::File &stored,
+                         const FilePartIds &now);
+
+// Pieces of a file record. The identifier a reference names: an object's "_id", or the value
+// as text.
+QString referenceId(const Json &value);
+// A value of a record's section (code, info, meter, price, tenant): none for null; another type
+// throws JsonTypeError naming the key.
+std::optional<std::string_view> sectionTextView(const Json &v, std::string_view key);
+std::optional<std::int64_t> sectionInt(const Json &v, std::string_view key);
+std::optional<double> sectionReal(const Json &v, std::string_view key);
+// The total price a file of this trade type shows, none for trade types without one.
+std::optional<std::int64_t> fileTotalPrice(std::int64_t tradeType, std::optional<std::int64_t> price1,
+                                           std::optional<std::int64_t> price2);
+// The toggle lists of a file record, in the order their entries are stored.
+extern const std::array<const char *, 18> kFileToggleGroups;
+
+// The bulk write of a page of property-file records (the "data" list of a page reply) in one
+// write transaction: every record is read first (a bad one throws JsonTypeError and nothing is
+// written), a server id named twice keeps its first place with the later values, and the
+// stored rows are encoded straight from the records' values.
+void importFileRecords(LocalStore &local, const Json &data, FileLookupMaps &maps,
+                       const std::optional<db::User> &owner);
 
 // Records read without writing: the stored row of the record's "_id" brought up to date, or a
 // new row.
@@ -55,12 +87,6 @@ ShelfPlacement planShelfPlacement(const std::vector<db::KelvaroPosition> &rows,
 // and joins the cabinet's binders. The caller puts the cabinet.
 void applyShelfPlacement(db::ObjectStore &store, store::Transaction &txn, db::Shelves &shelf,
                          const ShelfPlacement &placement);
-
-// newFileFromRecord with an owner object shared by every file of a page.
-std::pair<db::File, std::vector<db::MatchTag>> newFileFromRecordShared(const StoreRepository &files,
-                                                                       const Json &record,
-                                                                       const std::shared_ptr<db::User> &owner,
-                                                                       FileLookupMaps &maps);
 
 // The id of the first row of T whose serverId equals the text, as `txn` sees the store.
 std::optional<Id> serverIdRowIn(db::ObjectStore &store, store::Transaction &txn,

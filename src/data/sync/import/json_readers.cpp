@@ -10,8 +10,12 @@ namespace {
     throw JsonTypeError("record key \"" + std::string(key) + "\" is not " + wanted);
 }
 
+std::string_view bytesOf(const Json &v) {
+    return v.get_ref<const std::string &>();
+}
+
 QString textOf(const Json &v) {
-    const auto &s = v.get_ref<const std::string &>();
+    const std::string_view s = bytesOf(v);
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -36,17 +40,28 @@ bool jsonHas(const Json &object, std::string_view key) {
     return jsonValue(object, key) != nullptr;
 }
 
-std::optional<QString> jsonString(const Json &object, std::string_view key) {
+std::optional<std::string_view> jsonStringView(const Json &object, std::string_view key) {
     const Json *v = jsonValue(object, key);
     if (!v || v->is_null()) return std::nullopt;
     if (!v->is_string()) fail(key, "a text");
-    return textOf(*v);
+    return bytesOf(*v);
+}
+
+std::optional<QString> jsonString(const Json &object, std::string_view key) {
+    const auto bytes = jsonStringView(object, key);
+    if (!bytes) return std::nullopt;
+    return QString::fromUtf8(bytes->data(), static_cast<qsizetype>(bytes->size()));
+}
+
+std::string_view jsonRequiredStringView(const Json &object, std::string_view key) {
+    const Json *v = jsonValue(object, key);
+    if (!v || !v->is_string()) fail(key, "a text");
+    return bytesOf(*v);
 }
 
 QString jsonRequiredString(const Json &object, std::string_view key) {
-    const Json *v = jsonValue(object, key);
-    if (!v || !v->is_string()) fail(key, "a text");
-    return textOf(*v);
+    const std::string_view bytes = jsonRequiredStringView(object, key);
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 std::optional<std::int64_t> jsonInt(const Json &object, std::string_view key) {
@@ -118,9 +133,14 @@ const Json *jsonMapOrNull(const Json &object, std::string_view key) {
     return v;
 }
 
-QString jsonElementString(const Json &element, std::string_view listKey) {
+std::string_view jsonElementStringView(const Json &element, std::string_view listKey) {
     if (!element.is_string()) fail(listKey, "a list of texts");
-    return textOf(element);
+    return bytesOf(element);
+}
+
+QString jsonElementString(const Json &element, std::string_view listKey) {
+    const std::string_view bytes = jsonElementStringView(element, listKey);
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 std::int64_t jsonElementInt(const Json &element, std::string_view listKey) {

@@ -27,6 +27,9 @@ bool jsonHas(const Json &object, std::string_view key);
 std::optional<QString> jsonString(const Json &object, std::string_view key);
 // Text; absent or null fails.
 QString jsonRequiredString(const Json &object, std::string_view key);
+// The same as UTF-8 bytes inside `object`, with the same errors.
+std::optional<std::string_view> jsonStringView(const Json &object, std::string_view key);
+std::string_view jsonRequiredStringView(const Json &object, std::string_view key);
 // Integer or none.
 std::optional<std::int64_t> jsonInt(const Json &object, std::string_view key);
 // Integer; absent or null fails.
@@ -51,6 +54,7 @@ const Json *jsonMapOrNull(const Json &object, std::string_view key);
 // One element of a list as text / integer (a wrong type fails).
 QString jsonElementString(const Json &element, std::string_view listKey);
 std::int64_t jsonElementInt(const Json &element, std::string_view listKey);
+std::string_view jsonElementStringView(const Json &element, std::string_view listKey);
 // Any value as the text the service means by it: a text as it is, a number in decimal.
 QString jsonValueText(const Json &value);
 

@@ -314,43 +314,13 @@ int InitialSyncLocalSource::importFilesPage(const Json &page, const std::map<QSt
                                             const std::map<QString, db::District> &districts,
                                             const std::map<QString, db::Hashtag> &hashtags,
                                             const std::map<QString, db::Contact> &contacts) {
-    auto &files = local_->entityBox<FileRepository>();
     const Json &data = jsonGetList(page, "data");
-    const auto fileOwner = owner();
-    const auto ownerPtr = fileOwner ? std::make_shared<db::User>(*fileOwner) : std::shared_ptr<db::User>();
     FileLookupMaps maps;
     maps.agentsIn = &agents;
     maps.districtsIn = &districts;
     maps.hashtagsIn = &hashtags;
     maps.contactsIn = &contacts;
-
-    PageRows<db::File> rows;
-    std::vector<std::vector<db::MatchTag>> tags;
-    rows.reserve(data.size());
-    tags.reserve(data.size());
-    for (const Json &record : data) {
-        auto [file, fileTags] = newFileFromRecordShared(files, record, ownerPtr, maps);
-        const QString sid = file.serverId.value_or(QString());
-        const std::size_t before = rows.rows.size();
-        rows.add(std::move(file));
-        if (rows.rows.size() > before)
-            tags.push_back(std::move(fileTags));
-        else
-            tags[rows.position(sid)] = std::move(fileTags);
-    }
-    if (rows.rows.empty()) return static_cast<int>(data.size());
-
-    auto store = local_->store();
-    const auto &prop = serverIdOf("File");
-    store->raw().write([&](store::Transaction &txn) {
-        for (db::File &f : rows.rows) {
-            if (f.id == 0 && f.serverId)
-                if (auto existing = serverIdRowIn(*store, txn, prop, *f.serverId)) f.id = *existing;
-            putFileReplacingParts(*store, txn, f);
-        }
-        for (auto &list : tags)
-            for (db::MatchTag &t : list) store->box<db::MatchTag>().put(txn, t);
-    });
+    importFileRecords(*local_, data, maps, owner());
     return static_cast<int>(data.size());
 }
 
