@@ -122,6 +122,17 @@ std::uint64_t filesOfCustomer(sync::LocalStore &local, db::Id contactId, bool wi
     return sync::countFilesQuery(filesOf(local), conditions, 0, 0);
 }
 
+// The state saying whether the contact has stored files beyond `own` (an edited file counts
+// itself), for a user who may see them; the contact's id goes with a yes.
+FileEditorState withCustomerFiles(sync::LocalStore &local, FileEditorState next, db::Id contactId,
+                                  std::uint64_t own) {
+    const bool has = maySeeSensitive(next) && filesOfCustomer(local, contactId, false) > own;
+    next.status = FileEditorStatus::normal;
+    next.customerHasFiles = has;
+    next.customerId = has ? contactId : 0;
+    return next;
+}
+
 }  // namespace
 
 // ---- start and type choices ------------------------------------------------------------------
@@ -204,20 +215,8 @@ void FileEditorStateHolder::handle(const PropertyTypeChosen &e) {
         if (customer) {
             const auto contact =
                 sync::findContactByMobile(local.entityBox<sync::ContactRepository>(), customer->mobile);
-            if (contact) {
-                bool has = false;
-                db::Id id = 0;
-                if (maySeeSensitive(state())) {
-                    // The edited file is one of them.
-                    has = filesOfCustomer(local, contact->id, false) > 1;
-                    id = has ? contact->id : 0;
-                }
-                FileEditorState next = state();
-                next.status = FileEditorStatus::normal;
-                next.customerHasFiles = has;
-                next.customerId = id;
-                emitState(std::move(next));
-            }
+            // The edited file is one of them.
+            if (contact) emitState(withCustomerFiles(local, state(), contact->id, 1));
         }
     }
     FileEditorState next = state();
@@ -411,17 +410,7 @@ void FileEditorStateHolder::handle(const CustomerChosen &e) {
     const auto contact = sync::queryBoxWhere(local.entityBox<sync::ContactRepository>(), e.serverId);
     if (!contact) return;
     if (const FileItemRef item = state().fileItem) sync::setEditorLinkTarget(*item, *contact);
-    bool has = false;
-    db::Id id = 0;
-    if (maySeeSensitive(state())) {
-        has = filesOfCustomer(local, contact->id, false) > 0;
-        id = has ? contact->id : 0;
-    }
-    FileEditorState next = state();
-    next.status = FileEditorStatus::normal;
-    next.customerHasFiles = has;
-    next.customerId = id;
-    emitState(std::move(next));
+    emitState(withCustomerFiles(local, state(), contact->id, 0));
 }
 
 namespace {

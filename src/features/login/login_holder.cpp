@@ -71,6 +71,19 @@ void LoginController::failedRead() {
     stopLoading();
 }
 
+// A request of the page: an answer whose records cannot be read shows the failure text and goes
+// on up to the holder's observer.
+template <class T>
+QCoro::Task<T> LoginController::guarded(QCoro::Task<T> request) {
+    QPointer<LoginController> self(this);
+    try {
+        co_return co_await std::move(request);
+    } catch (...) {
+        if (self) failedRead();
+        throw;
+    }
+}
+
 void LoginController::stopLoading() {
     LoginState s = state();
     s.loading = false;
@@ -100,13 +113,7 @@ QCoro::Task<> LoginController::handle(const LoginStarted &e) {
     s.showMobilePage = false;
     s.status = LoginStatus::normal;
     emitState(std::move(s));
-    std::optional<AccountListResponse> answer;
-    try {
-        answer = co_await accountService_.fetchMyAccounts();
-    } catch (...) {
-        if (self) failedRead();
-        throw;
-    }
+    const std::optional<AccountListResponse> answer = co_await guarded(accountService_.fetchMyAccounts());
     if (!self) co_return;
     if (!answer) {
         stopLoading();  // the client showed its own text; the buttons must work again
@@ -136,13 +143,7 @@ QCoro::Task<> LoginController::handle(const MobileSubmitted &e) {
         s.loading = true;
         emitState(std::move(s));
     }
-    bool sent = false;
-    try {
-        sent = co_await loginService_.requestCode(mobile);
-    } catch (...) {
-        if (self) failedRead();
-        throw;
-    }
+    const bool sent = co_await guarded(loginService_.requestCode(mobile));
     if (!self) co_return;
     if (!sent) {
         stopLoading();
@@ -183,13 +184,7 @@ QCoro::Task<> LoginController::handle(const CodeSubmitted &e) {
         emitState(std::move(s));
     }
     const QString mobile = state().mobile.value_or(QString());
-    std::optional<AccountResponse> answer;
-    try {
-        answer = co_await loginService_.verifyCode(mobile, code);
-    } catch (...) {
-        if (self) failedRead();
-        throw;
-    }
+    const std::optional<AccountResponse> answer = co_await guarded(loginService_.verifyCode(mobile, code));
     if (!self) co_return;
     if (!answer) {
         stopLoading();
@@ -226,13 +221,7 @@ QCoro::Task<> LoginController::handle(const CodeResendRequested &) {
         emitState(std::move(s));
     }
     const QString mobile = state().mobile.value_or(QString());
-    bool sent = false;
-    try {
-        sent = co_await loginService_.requestCode(mobile);
-    } catch (...) {
-        if (self) failedRead();
-        throw;
-    }
+    const bool sent = co_await guarded(loginService_.requestCode(mobile));
     if (!self) co_return;
     stopLoading();
     if (sent) toast(kCodeResentText);
@@ -283,13 +272,7 @@ QCoro::Task<> LoginController::handle(const AccountChosen &e) {
     Json body = buildLoginBody(choice, description);
     // Only the tokens kept with exactly the chosen account go with the login.
     const SessionTokens tokens = loginService_.localSource().loginTokensOf(choice.userId, choice.agentId);
-    bool loggedIn = false;
-    try {
-        loggedIn = co_await loginService_.login(std::move(body), tokens);
-    } catch (...) {
-        if (self) failedRead();
-        throw;
-    }
+    const bool loggedIn = co_await guarded(loginService_.login(std::move(body), tokens));
     if (!self) co_return;
     std::optional<db::User> owner = loginService_.localSource().currentOwnerUser();
     if (!loggedIn || !owner) {

@@ -72,6 +72,8 @@ private:
     void releaseFocus() const;
     QCoro::Task<> pause();
     void failedRead();
+    template <class T>
+    QCoro::Task<T> guarded(QCoro::Task<T> request);
     // Only the buttons usable again.
     void stopLoading();
 

@@ -103,86 +103,70 @@ void SmsPanelController::applyTemplates(const std::optional<Json> &data) {
                                panel->templates.value_or(std::vector<SmsTemplate>{})));
 }
 
-QCoro::Task<> SmsPanelController::handle(const SaveTokenProviderSettings &e) {
-    if (e.token.isEmpty()) {
-        refuse(kEmptyTokenText);
-        co_return;
-    }
-    if (e.sender.isEmpty()) {
-        refuse(kEmptySenderText);
-        co_return;
-    }
+namespace {
+
+// The text of the form's first empty field, in the form's order; none when all are filled.
+std::optional<QString> firstEmpty(std::initializer_list<std::pair<QString, QString>> fields) {
+    for (const auto &[value, text] : fields)
+        if (value.isEmpty()) return text;
+    return std::nullopt;
+}
+
+}  // namespace
+
+QCoro::Task<> SmsPanelController::templatesAfter(QCoro::Task<std::optional<Json>> call) {
     QPointer<SmsPanelController> self(this);
-    auto call = service_.saveTokenSettings(e.provider, e.token, e.sender);
+    const std::optional<Json> data = co_await std::move(call);
+    if (self) applyTemplates(data);
+}
+
+QCoro::Task<> SmsPanelController::panelAfter(QCoro::Task<std::optional<Json>> call) {
+    QPointer<SmsPanelController> self(this);
     std::optional<Json> data = co_await std::move(call);
     if (!self) co_return;
     auto apply = applySavedPanel(std::move(data));
     co_await std::move(apply);
+}
+
+QCoro::Task<> SmsPanelController::handle(const SaveTokenProviderSettings &e) {
+    if (const auto text = firstEmpty({{e.token, kEmptyTokenText}, {e.sender, kEmptySenderText}})) {
+        refuse(*text);
+        co_return;
+    }
+    co_await panelAfter(service_.saveTokenSettings(e.provider, e.token, e.sender));
 }
 
 QCoro::Task<> SmsPanelController::handle(const SaveAccountProviderSettings &e) {
-    if (e.username.isEmpty()) {
-        refuse(kEmptyUsernameText);
+    if (const auto text = firstEmpty(
+            {{e.username, kEmptyUsernameText}, {e.password, kEmptyPasswordText}, {e.sender, kEmptySenderText}})) {
+        refuse(*text);
         co_return;
     }
-    if (e.password.isEmpty()) {
-        refuse(kEmptyPasswordText);
-        co_return;
-    }
-    if (e.sender.isEmpty()) {
-        refuse(kEmptySenderText);
-        co_return;
-    }
-    QPointer<SmsPanelController> self(this);
-    auto call = service_.saveAccountSettings(e.provider, e.username, e.password, e.sender);
-    std::optional<Json> data = co_await std::move(call);
-    if (!self) co_return;
-    auto apply = applySavedPanel(std::move(data));
-    co_await std::move(apply);
+    co_await panelAfter(service_.saveAccountSettings(e.provider, e.username, e.password, e.sender));
 }
 
 QCoro::Task<> SmsPanelController::handle(const AddSmsTemplate &e) {
-    if (e.subject.isEmpty()) {
-        refuse(kEmptySubjectText);
+    if (const auto text = firstEmpty({{e.subject, kEmptySubjectText}, {e.content, kEmptyContentText}})) {
+        refuse(*text);
         co_return;
     }
-    if (e.content.isEmpty()) {
-        refuse(kEmptyContentText);
-        co_return;
-    }
-    QPointer<SmsPanelController> self(this);
-    auto call = service_.addTemplate(e.subject, e.content);
-    const std::optional<Json> data = co_await std::move(call);
-    if (self) applyTemplates(data);
+    co_await templatesAfter(service_.addTemplate(e.subject, e.content));
 }
 
 QCoro::Task<> SmsPanelController::handle(const EditSmsTemplate &e) {
-    if (e.subject.isEmpty()) {
-        refuse(kEmptySubjectText);
+    if (const auto text = firstEmpty({{e.subject, kEmptySubjectText}, {e.content, kEmptyContentText}})) {
+        refuse(*text);
         co_return;
     }
-    if (e.content.isEmpty()) {
-        refuse(kEmptyContentText);
-        co_return;
-    }
-    QPointer<SmsPanelController> self(this);
-    auto call = service_.editTemplate(e.id, e.subject, e.content, e.type);
-    const std::optional<Json> data = co_await std::move(call);
-    if (self) applyTemplates(data);
+    co_await templatesAfter(service_.editTemplate(e.id, e.subject, e.content, e.type));
 }
 
 QCoro::Task<> SmsPanelController::handle(const DeleteSmsTemplate &e) {
-    QPointer<SmsPanelController> self(this);
-    auto call = service_.deleteTemplate(e.id);
-    const std::optional<Json> data = co_await std::move(call);
-    if (self) applyTemplates(data);
+    co_await templatesAfter(service_.deleteTemplate(e.id));
 }
 
 QCoro::Task<> SmsPanelController::handle(const SendBulkSms &e) {
-    QPointer<SmsPanelController> self(this);
-    auto call = service_.send(e.provider, e.numbers, e.message);
-    const std::optional<Json> data = co_await std::move(call);
-    if (self) applyTemplates(data);
+    co_await templatesAfter(service_.send(e.provider, e.numbers, e.message));
 }
 
 }  // namespace kelvaro::sms

@@ -100,6 +100,10 @@ public:
 private:
     QCoro::Task<> applySavedPanel(std::optional<Json> data);
     void applyTemplates(const std::optional<Json> &data);
+    // Awaits a settings request and applies the panel of its answer.
+    QCoro::Task<> panelAfter(QCoro::Task<std::optional<Json>> call);
+    // Awaits a template request and shows the templates of its answer.
+    QCoro::Task<> templatesAfter(QCoro::Task<std::optional<Json>> call);
     void refuse(const QString &text);
 
     SmsPanelService service_;
