@@ -273,25 +273,26 @@ namespace {
 // Keeps its one row's content centred at a width at the most.
 class CentredRow : public QWidget {
 public:
-    explicit CentredRow(int maxWidth) : maxWidth_(maxWidth) {}
+    CentredRow(int maxWidth, int narrowSide) : maxWidth_(maxWidth), narrowSide_(narrowSide) {}
 
 protected:
     void resizeEvent(QResizeEvent *event) override {
         QWidget::resizeEvent(event);
         const int w = event->size().width();
-        const int side = w > maxWidth_ ? (w - maxWidth_) / 2 : 0;
+        const int side = w > maxWidth_ ? (w - maxWidth_) / 2 : narrowSide_;
         if (layout()) layout()->setContentsMargins(side, 0, side, 0);
     }
 
 private:
     int maxWidth_;
+    int narrowSide_;
 };
 
 }  // namespace
 
-QWidget *contentRow(QWidget *content, int maxWidth) {
+QWidget *contentRow(QWidget *content, int maxWidth, int narrowSide) {
     // Without a width the host keeps the margins itself.
-    QWidget *box = maxWidth > 0 ? new CentredRow(maxWidth) : new QWidget;
+    QWidget *box = maxWidth > 0 ? new CentredRow(maxWidth, narrowSide) : new QWidget;
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(content);

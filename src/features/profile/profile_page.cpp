@@ -19,6 +19,7 @@
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/icons.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/map/location_preview_map.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/profile_picture.h"
@@ -491,10 +492,7 @@ void ProfilePage::captureInitialEmail() {
 }
 
 void ProfilePage::rebuildEmailSuffix() {
-    while (auto *item = emailSuffixLayout_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(emailSuffixLayout_, LayoutWidgets::deleteNow);
     const auto &scope = editor_->state().scope;
     if (!scope) return;
     const auto info = scope->account.infoId.target();
