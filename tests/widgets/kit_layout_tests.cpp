@@ -96,4 +96,9 @@ TEST_P(ContentRow, CentresTheContentAtItsWidthAtTheMost) {
 INSTANTIATE_TEST_SUITE_P(Widths, ContentRow,
                          ::testing::Values(RowCase{700, 0, 1000, 150, 700}, RowCase{700, 0, 700, 0, 700},
                                            RowCase{700, 10, 1000, 150, 700}, RowCase{700, 10, 700, 10, 680},
-                                           RowCase{700, 10, 500, 10, 480}, RowCase{0, 0, 500, 0, 500}));
+                                           RowCase{700, 10, 500, 10, 480}, RowCase{0, 0, 500, 0, 500}),
+                         [](const auto &info) {
+                             return "max" + std::to_string(info.param.maxWidth) + "_narrow" +
+                                    std::to_string(info.param.narrowSide) + "_row" +
+                                    std::to_string(info.param.rowWidth);
+                         });
