@@ -10,8 +10,13 @@
 #include <map>
 #include <utility>
 
+#include "app/app_services.h"
+#include "app/root_view.h"
+#include "common/connection_indicator.h"
 #include "common/navigation.h"
 #include "common/widgets/chrome.h"
+#include "common/widgets/page_shell_view.h"
+#include "data/sync/socket_holder.h"
 
 namespace kelvaro::app {
 
@@ -197,13 +202,34 @@ QWidget *buildPlaceholderPage(const RouteState &state) {
     return page;
 }
 
+namespace {
+
+// Every routed page stands in the page shell, which follows the live connection of the app's
+// services; without them (a router outside the app) the shell shows no connection state.
+PageShellView *framePage(QWidget *page, QWidget *anchor) {
+    PageShellView::Options options;
+    options.body = page;
+    // The page paints its own background, as it did before it had a frame.
+    options.background = Qt::transparent;
+    options.hostClearsTaskbar = true;
+    auto *shell = new PageShellView(std::move(options));
+    if (AppServices *services = appServicesOf(anchor)) {
+        auto *indicator = new ConnectionIndicator(services->socketHolder.emitter(),
+                                                  sync::isSocketConnected(services->socketHolder), shell);
+        shell->attachIndicator(indicator);
+    }
+    return shell;
+}
+
+}  // namespace
+
 RoutePage::RoutePage(const RouteState &state, QWidget *page, QWidget *parent)
-    : QWidget(parent), state_(state), page_(page) {
+    : QWidget(parent), state_(state), page_(page), shell_(framePage(page, parent ? parent : this)) {
     setObjectName(QStringLiteral("route_") + state.name);
     setProperty("pageKey", state.pageKey);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
+    layout->addWidget(shell_);
 }
 
 RoutePage::~RoutePage() {

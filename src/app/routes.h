@@ -18,6 +18,10 @@
 #include "common/navigation.h"
 #include "common/page_result.h"
 
+namespace kelvaro {
+class PageShellView;
+}
+
 namespace kelvaro::app {
 
 enum class ArgumentRule {
@@ -90,6 +94,8 @@ public:
     ~RoutePage() override;
     const RouteState &state() const { return state_; }
     QWidget *page() const { return page_; }
+    // The frame the page stands in: its background and the offline badge.
+    PageShellView *shell() const { return shell_; }
     // Asked before the page is popped by a back step; false keeps it.
     std::function<bool()> willPop;
     // Asked before the desktop page hosting it closes outright (its close button, a system back
@@ -111,6 +117,7 @@ private:
     bool closed_ = false;
     RouteState state_;
     QWidget *page_;
+    PageShellView *shell_;
 };
 
 RoutePage *buildRoutePage(const RouteState &state, QWidget *page);

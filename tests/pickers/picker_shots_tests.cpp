@@ -13,8 +13,6 @@
 #include "common/pickers/visit_hours_picker.h"
 #include "common/widgets/chat/note_menus.h"
 #include "common/widgets/form_rows.h"
-#include "common/widgets/hint_bubble.h"
-#include "common/widgets/quick_action_menu.h"
 #include "common/widgets/search_dialog.h"
 
 using namespace kelvaro;
@@ -84,7 +82,7 @@ TEST_F(PickerShots, DialogsAndControls) {
         shoot(host.get(), QStringLiteral("time-range") + suffix);
         closeAll(host.get());
 
-        // The controls on one page, a note menu and a hint bubble over them.
+        // The controls on one page, a note menu over them.
         auto *page = new QWidget(host.get());
         page->setGeometry(host->rect());
         auto *column = new QVBoxLayout(page);
@@ -99,21 +97,13 @@ TEST_F(PickerShots, DialogsAndControls) {
         auto *field = new AppTextInput(input);
         column->addWidget(field);
         column->addStretch(1);
-        auto *menu = new QuickActionMenu({{QString::fromUtf8("فایل جدید"), AppIcon::plus, {}},
-                                          {QString::fromUtf8("جستجو"), AppIcon::magnify, {}},
-                                          {QString::fromUtf8("نقشه"), AppIcon::map, {}}},
-                                         page);
         page->show();
         QCoreApplication::processEvents();
-        showHintBubble(field, QString::fromUtf8("برای پاک کردن متن روی ضربدر بزنید"));
         auto *notes = showTextNoteMenu(host.get(), host->mapToGlobal(QPoint(700, 330)), true, {});
         ASSERT_TRUE(waitOpen(notes));
         QTest::qWait(250);
         shoot(host.get(), QStringLiteral("controls") + suffix);
         closeAll(host.get());
-        menu->setOpen(true);
-        ASSERT_TRUE(waitUntil([menu] { return !menu->animating(); }));
-        shoot(host.get(), QStringLiteral("quick-actions") + suffix);
         delete page;
     }
     setNightMode(false);

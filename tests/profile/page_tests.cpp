@@ -9,7 +9,9 @@
 #include <QTest>
 
 #include "account_fixture.h"
+#include "common/widgets/app_sheet.h"
 #include "common/widgets/map/location_preview_map.h"
+#include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
 #include "features/device_list/device_list_page.h"
 #include "features/lock/app_lock_dialog.h"
@@ -227,3 +229,32 @@ TEST_F(PageTest, DevicesPageScreenshot) {
 }
 
 }  // namespace
+
+// With a picture, the badge opens the picture's menu in the wide sheet; its remove entry closes
+// the sheet and then removes the picture.
+TEST_F(PageTest, AvatarMenuInTheWideSheetRemovesThePicture) {
+    db::User me = independentAccount();
+    me.image = QStringLiteral("https://example.invalid/me.webp");
+    storeAccount(me);
+    QWidget host;
+    host.resize(900, 900);
+    auto *page = openProfile(&host);
+    page->resize(host.size());
+    host.show();
+    QCoreApplication::processEvents();
+
+    QPointer<SheetRoute> sheet = page->openAvatarMenu();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(waitUntil([&] { return sheet->progress() >= 1.0; }));
+    QList<MenuRow *> rows = sheet->findChildren<MenuRow *>();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->entry().label, QStringLiteral("انتخاب تصویر"));
+    EXPECT_EQ(rows[1]->entry().label, QStringLiteral("حذف تصویر"));
+    EXPECT_LE(rows[1]->width(), 500);
+    QTest::mouseClick(rows[1], Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return sheet.isNull() || sheet->progress() <= 0.0; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto &scope = page->editor().state().scope;
+        return scope && !scope->account.image;
+    }));
+}

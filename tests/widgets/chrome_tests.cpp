@@ -84,6 +84,33 @@ TEST_F(HeaderBarTest, MinimiseAndCloseTheHostingPane) {
     EXPECT_EQ(pages.tabs.size(), 3u);
 }
 
+TEST_F(HeaderBarTest, APageRuleForCloseAndButtonsOfItsOwn) {
+    DesktopPages pages;
+    for (const char *n : {"desktop", "a"}) {
+        DesktopTab tab;
+        tab.name = QString::fromLatin1(n);
+        pages.tabs.push_back(tab);
+    }
+    auto *pane = new PagePanelScope(&pages, "a", host.get());
+    pane->resize(800, 600);
+    int closes = 0;
+    HeaderBarOptions o;
+    o.onClose = [&] { ++closes; };
+    auto *more = new ChromeIconButton(AppIcon::dotsGrid, 22, Qt::white, {});
+    o.moreActions = {more};
+    auto *bar = new HeaderBar(o);
+    pane->layout()->addWidget(bar);
+    pane->show();
+    // The page's rule decides; the pane stays until it closes it.
+    clickAt(bar->closeButton());
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(pages.tabs.size(), 2u);
+    EXPECT_TRUE(bar->isAncestorOf(more));
+    EXPECT_TRUE(more->isVisible());
+    bar->setBarColour(QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(bar->grab().toImage().pixelColor(400, 2), QColor(0x12, 0x34, 0x56));
+}
+
 TEST_F(HeaderBarTest, PressingTheTitleShowsItWhole) {
     HeaderBarOptions o;
     o.title = QString::fromUtf8(

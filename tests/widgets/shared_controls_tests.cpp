@@ -8,12 +8,10 @@
 #include "common/widgets/app_text.h"
 #include "common/widgets/chat/note_menus.h"
 #include "common/widgets/form_rows.h"
-#include "common/widgets/hint_bubble.h"
 #include "common/widgets/icon_font.h"
 #include "common/widgets/icons.h"
 #include "common/widgets/list_scroll.h"
 #include "common/widgets/popup_menu.h"
-#include "common/widgets/quick_action_menu.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/text_fields.h"
 #include "kit_fixture.h"
@@ -89,57 +87,6 @@ TEST_F(SharedControlsTest, TextInputClearButtonFromTheFirstCharacter) {
     EXPECT_EQ(changed.back(), QString());
     EXPECT_EQ(cleared, std::vector<QString>{QString()});
     EXPECT_EQ(changed.size(), 4u);
-}
-
-TEST_F(SharedControlsTest, HintBubbleUnderItsAnchorForThreeSeconds) {
-    auto *anchor = new QWidget(host.get());
-    anchor->setGeometry(300, 100, 80, 40);
-    anchor->show();
-    QPointer<HintBubble> bubble = showHintBubble(anchor, QString::fromUtf8("برای انتخاب نگه دارید"));
-    ASSERT_TRUE(bubble);
-    EXPECT_EQ(bubble->parentWidget(), host.get());
-    EXPECT_EQ(bubble->width(), 200);
-    EXPECT_EQ(bubble->x(), 300 + 40 - 100);
-    EXPECT_EQ(bubble->y(), 100 + 40 + 10);
-    EXPECT_TRUE(waitUntil([&] { return bubble && bubble->appearance() >= 1.0; }));
-    EXPECT_TRUE(waitUntil([&] { return !bubble; }, std::chrono::seconds(6)));
-
-    auto *hidden = new QWidget(host.get());
-    EXPECT_EQ(showHintBubble(hidden, QStringLiteral("x")), nullptr);
-    EXPECT_EQ(showHintBubble(nullptr, QStringLiteral("x")), nullptr);
-}
-
-TEST_F(SharedControlsTest, QuickActionMenuOpensClosesAndHoldsTheBackAction) {
-    int sent = 0;
-    QuickActionMenu menu({{QString::fromUtf8("فایل جدید"), AppIcon::plus, [&] { ++sent; }},
-                          {QString::fromUtf8("جستجو"), AppIcon::magnify, {}}},
-                         host.get());
-    EXPECT_FALSE(menu.isOpen());
-    EXPECT_EQ(menu.geometry(), QRect(800 - 25 - 60, 600 - 25 - 60, 60, 60));
-    EXPECT_FALSE(menu.actionTiles().front()->isVisible());
-    EXPECT_TRUE(menu.handleBackRequest());  // closed: the page may go
-
-    clickAt(menu.menuButton());
-    ASSERT_TRUE(waitUntil([&] { return menu.isOpen() && !menu.animating(); }));
-    EXPECT_EQ(menu.geometry(), host->rect());
-    EXPECT_EQ(menu.boxRect(), QRect(0, 600 - 130, 800, 130));
-    EXPECT_TRUE(menu.actionTiles().front()->isVisible());
-    // A tap on the transparent area above the panel closes it.
-    clickAt(&menu, QPoint(400, 200));
-    EXPECT_FALSE(menu.isOpen());
-    ASSERT_TRUE(waitUntil([&] { return !menu.animating(); }));
-    EXPECT_FALSE(menu.actionTiles().front()->isVisible());
-    EXPECT_EQ(menu.geometry().size(), QSize(60, 60));
-
-    menu.setOpen(true);
-    ASSERT_TRUE(waitUntil([&] { return !menu.animating(); }));
-    EXPECT_FALSE(menu.handleBackRequest());  // open: the back action only closes the menu
-    EXPECT_FALSE(menu.isOpen());
-    menu.setOpen(true);
-    ASSERT_TRUE(waitUntil([&] { return !menu.animating(); }));
-    clickAt(menu.actionTiles().front());
-    EXPECT_EQ(sent, 1);
-    EXPECT_FALSE(menu.isOpen());
 }
 
 TEST(NoteMenus, EntriesByKindAndOwner) {

@@ -96,6 +96,11 @@ ChromeIconButton::ChromeIconButton(AppIcon icon, int iconSize, QColor colour, st
     setFixedSize(iconSize + 18, iconSize + 18);
 }
 
+void ChromeIconButton::setIcon(AppIcon icon) {
+    icon_ = icon;
+    update();
+}
+
 void ChromeIconButton::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -124,7 +129,13 @@ HeaderBar::HeaderBar(HeaderBarOptions options, QWidget *parent)
     row->setSpacing(0);
     const QColor fg = options_.foregroundColour;
     if (options_.desktop) {
-        close_ = new ChromeIconButton(AppIcon::closeBox, 22, fg, [this] { closeHostingPane(this); });
+        close_ = new ChromeIconButton(AppIcon::closeBox, 22, fg, [this] {
+            if (options_.onClose) {
+                options_.onClose();
+                return;
+            }
+            closeHostingPane(this);
+        });
         minimise_ =
             new ChromeIconButton(AppIcon::windowMinimize, 22, fg, [this] { minimiseHostingPane(this); });
         row->addWidget(close_);
@@ -155,6 +166,9 @@ HeaderBar::HeaderBar(HeaderBarOptions options, QWidget *parent)
             }
         }
     }
+    for (QWidget *more : options_.moreActions) {
+        if (more) row->addWidget(more);
+    }
     if (options_.canGoBack) {
         back_ = new ChromeIconButton(
             options_.backIcon == AppIcon::none ? AppIcon::chevronLeft : options_.backIcon, 22, fg, [this] {
@@ -180,6 +194,12 @@ void HeaderBar::resizeEvent(QResizeEvent *) {
         back_->move(0, (height() - back_->height()) / 2);
         back_->raise();
     }
+}
+
+void HeaderBar::setBarColour(const QColor &colour) {
+    if (options_.barColour == colour) return;
+    options_.barColour = colour;
+    update();
 }
 
 void HeaderBar::paintEvent(QPaintEvent *) {
@@ -273,25 +293,26 @@ namespace {
 // Keeps its one row's content centred at a width at the most.
 class CentredRow : public QWidget {
 public:
-    explicit CentredRow(int maxWidth) : maxWidth_(maxWidth) {}
+    CentredRow(int maxWidth, int narrowSide) : maxWidth_(maxWidth), narrowSide_(narrowSide) {}
 
 protected:
     void resizeEvent(QResizeEvent *event) override {
         QWidget::resizeEvent(event);
         const int w = event->size().width();
-        const int side = w > maxWidth_ ? (w - maxWidth_) / 2 : 0;
+        const int side = w > maxWidth_ ? (w - maxWidth_) / 2 : narrowSide_;
         if (layout()) layout()->setContentsMargins(side, 0, side, 0);
     }
 
 private:
     int maxWidth_;
+    int narrowSide_;
 };
 
 }  // namespace
 
-QWidget *contentRow(QWidget *content, int maxWidth) {
+QWidget *contentRow(QWidget *content, int maxWidth, int narrowSide) {
     // Without a width the host keeps the margins itself.
-    QWidget *box = maxWidth > 0 ? new CentredRow(maxWidth) : new QWidget;
+    QWidget *box = maxWidth > 0 ? new CentredRow(maxWidth, narrowSide) : new QWidget;
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(content);

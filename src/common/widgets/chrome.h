@@ -68,6 +68,7 @@ public:
     ChromeIconButton(AppIcon icon, int iconSize, QColor colour, std::function<void()> onTap,
                      QWidget *parent = nullptr);
     AppIcon icon() const { return icon_; }
+    void setIcon(AppIcon icon);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -87,6 +88,10 @@ struct HeaderBarOptions {
     QColor foregroundColour = Qt::white;
     std::function<void()> onAction;
     std::function<void()> onBack;
+    // The desktop close button's own rule; without it the hosting pane closes.
+    std::function<void()> onClose;
+    // Further buttons of the page, beside the action button.
+    std::vector<QWidget *> moreActions;
     std::function<QWidget *()> actionExtra;
     // Whether the page's route can be left by going back (a route below it, or its own back step).
     bool canGoBack = false;
@@ -104,6 +109,8 @@ public:
     ChromeIconButton *actionButton() const { return action_; }
     ChromeIconButton *backButton() const { return back_; }
     AppText *titleView() const { return title_; }
+    QColor barColour() const { return options_.barColour; }
+    void setBarColour(const QColor &colour);
     // Shows the whole title over the bar for 3 seconds.
     QWidget *showWholeTitle();
 

@@ -1,6 +1,8 @@
 #include "common/widgets/page_shell_view.h"
 
 #include <QPainter>
+#include <QEvent>
+#include <QLayoutItem>
 
 #include "common/connection_indicator.h"
 #include "common/widgets/app_text.h"
@@ -89,12 +91,36 @@ void PageShellView::setOfflineShown(bool shown) {
     layoutChildren();
 }
 
+bool PageShellView::event(QEvent *event) {
+    // The body is in no layout of ours: its changed sizes go on to whatever holds the shell.
+    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QWidget::event(event);
+}
+
 void PageShellView::resizeEvent(QResizeEvent *) {
     layoutChildren();
 }
 
+namespace {
+constexpr int kTaskbarStrip = 45;
+}
+
+int PageShellView::bodyInset() const {
+    return options_.desktop && !options_.hostClearsTaskbar ? kTaskbarStrip : 0;
+}
+
+QSize PageShellView::sizeHint() const {
+    if (!options_.body) return QWidget::sizeHint();
+    return QWidgetItem(options_.body).sizeHint() + QSize(0, bodyInset());
+}
+
+QSize PageShellView::minimumSizeHint() const {
+    if (!options_.body) return QWidget::minimumSizeHint();
+    return QWidgetItem(options_.body).minimumSize() + QSize(0, bodyInset());
+}
+
 void PageShellView::layoutChildren() {
-    const int bottomInset = options_.desktop ? 45 : 0;
+    const int bottomInset = bodyInset();
     if (options_.body) {
         options_.body->setGeometry(0, 0, width(), std::max(0, height() - bottomInset));
     }
@@ -110,7 +136,8 @@ void PageShellView::layoutChildren() {
         options_.extraB->raise();
     }
     // At the left edge, 12 in from it, 60 above the bottom (10 on the phone).
-    const int above = options_.desktop ? 60 : 10;
+    int above = options_.desktop ? 60 : 10;
+    if (options_.desktop && options_.hostClearsTaskbar) above -= kTaskbarStrip;
     badge_->setGeometry(12, height() - above - 38, 38, 38);
     badge_->raise();
 }

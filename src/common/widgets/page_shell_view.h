@@ -23,6 +23,9 @@ public:
         QWidget *extraA = nullptr;
         QWidget *extraB = nullptr;
         bool desktop = true;
+        // The host already ends the frame above the desktop taskbar (the desktop shell's panes
+        // do), so the body takes the whole frame and the badge keeps its place over the strip.
+        bool hostClearsTaskbar = false;
     };
     explicit PageShellView(Options options, QWidget *parent = nullptr);
 
@@ -35,12 +38,18 @@ public:
     void attachIndicator(ConnectionIndicator *indicator);
     void setOfflineShown(bool shown);
 
+    // The body's, so that a layout holding the shell keeps the page's own sizes.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void layoutChildren();
+    int bodyInset() const;
 
     Options options_;
     QColor barColour_;

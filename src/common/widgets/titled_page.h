@@ -13,8 +13,8 @@ namespace kelvaro {
 // The title, its header icon and the back control around `body`.
 PageScaffold *fillWithTitledPage(QWidget *page, const QString &title, AppIcon icon, QWidget *body);
 // `content` alone on a row without margins. With a maxWidth the row keeps it centred at that
-// width at the most as it resizes.
-QWidget *contentRow(QWidget *content, int maxWidth = 0);
+// width at the most as it resizes; a row no wider than that keeps narrowSide on either side.
+QWidget *contentRow(QWidget *content, int maxWidth = 0, int narrowSide = 0);
 
 // A raised card on a settings-style page: the surface colour under a shadow of elevation 2, a
 // rounded rectangle inset from the widget's edges. Its children go into `column`.

@@ -14,12 +14,14 @@
 #include "common/widgets/chrome.h"
 #include "common/widgets/form_rows.h"
 #include "common/widgets/icons.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/profile_picture.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/segmented_tabs.h"
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
+#include "common/widgets/titled_page.h"
 #include "features/shared/faint_divider.h"
 
 namespace kelvaro::agent {
@@ -142,22 +144,7 @@ void EditorHeader::sync(const AgencyUserEditorState &state) {
 
 void EditorHeader::rebuild(const AgencyUserEditorState &state) {
     QLayout *old = layout();
-    while (QLayoutItem *item = old->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        if (QLayout *l = item->layout()) {
-            while (QLayoutItem *inner = l->takeAt(0)) {
-                if (QWidget *w = inner->widget()) {
-                    w->hide();
-                    w->deleteLater();
-                }
-                delete inner;
-            }
-        }
-        delete item;
-    }
+    clearLayout(old, LayoutWidgets::hideAndDeleteLater);
     back_ = nullptr;
     delete old;
     TextOptions name;
@@ -292,7 +279,7 @@ void OptionListPage::sync(const AgencyUserEditorState &state) {
             row->deleteLater();
         }
         rows_.clear();
-        while (listLayout_->count() > 0) delete listLayout_->takeAt(0);
+        clearLayout(listLayout_, LayoutWidgets::keep);
         TextOptions label;
         label.size = 16;
         for (const EditorOption &option : shown_) {
@@ -324,7 +311,7 @@ AgencyUserEditorPage::AgencyUserEditorPage(ApiHub &hub, sync::LocalStore &local,
     outer->setContentsMargins(0, 0, 0, 0);
     column_ = new QWidget(area_);
     column_->setObjectName(QStringLiteral("agencyUserColumn"));
-    outer->addWidget(column_);
+    outer->addWidget(contentRow(column_, kColumnWidth));
     columnLayout_ = new QVBoxLayout(column_);
     columnLayout_->setContentsMargins(0, 5, 0, 10);
     columnLayout_->setSpacing(5);
@@ -432,7 +419,6 @@ void AgencyUserEditorPage::build(const AgencyUserEditorState &state) {
     button_ = new AppButton(button, column_);
     button_->setObjectName(QStringLiteral("editorButton"));
     columnLayout_->addWidget(button_);
-    placeColumn();
 }
 
 void AgencyUserEditorPage::sync(const AgencyUserEditorState &state) {
@@ -453,17 +439,6 @@ void AgencyUserEditorPage::press() {
         return;
     }
     holder_->add(GoToStep{s.step + 1});
-}
-
-void AgencyUserEditorPage::placeColumn() {
-    const int w = width();
-    const int side = w > kColumnWidth ? (w - kColumnWidth) / 2 : 0;
-    area_->layout()->setContentsMargins(side, 0, side, 0);
-}
-
-void AgencyUserEditorPage::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    placeColumn();
 }
 
 }  // namespace kelvaro::agent

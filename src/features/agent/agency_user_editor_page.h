@@ -72,15 +72,11 @@ public:
     // The window's back: one step back while creating, else the page goes.
     void goBack();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void onState();
     void build(const AgencyUserEditorState &state);
     void sync(const AgencyUserEditorState &state);
     void press();
-    void placeColumn();
 
     std::unique_ptr<AgencyUserEditorHolder> holder_;
     PageScaffold *scaffold_ = nullptr;

@@ -36,21 +36,11 @@ QWidget *centredScroll(QWidget *content, QWidget *parent) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *holder = new QWidget;
+    QWidget *holder = contentRow(content, kContentWidth);
     holder->setAutoFillBackground(false);
-    auto *row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(content);
     scroll->setWidget(holder);
     scroll->viewport()->setAutoFillBackground(false);
     return scroll;
-}
-
-void keepCentred(QWidget *content, int width) {
-    if (content == nullptr) return;
-    const int side = sideSpaceFor(width);
-    if (QWidget *holder = content->parentWidget(); holder && holder->layout())
-        holder->layout()->setContentsMargins(side, 0, side, 0);
 }
 
 // The round camera button over the picture's lower corner.
@@ -116,11 +106,6 @@ ChannelEditorPage::~ChannelEditorPage() {
 QString ChannelEditorPage::pageTitle() const {
     auto *scaffold = static_cast<PageScaffold *>(scaffold_);
     return scaffold && scaffold->headerBar() ? scaffold->headerBar()->titleView()->fullText() : QString();
-}
-
-void ChannelEditorPage::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    keepCentred(content_, event->size().width());
 }
 
 void ChannelEditorPage::stateChanged() {
@@ -396,18 +381,13 @@ ChannelSettingsPage::ChannelSettingsPage(ChannelServices services, QWidget *pare
     save_ = new AppButton(save, content_);
     save_->setObjectName(QStringLiteral("channelSettingsSave"));
     col->addWidget(save_);
-    fillWithTitledPage(this, kSettingsTitle, AppIcon::cog, contentRow(content_));
+    fillWithTitledPage(this, kSettingsTitle, AppIcon::cog, contentRow(content_, kContentWidth));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &ChannelSettingsPage::stateChanged);
     holder_->add(ChannelSettingsStarted{});
 }
 
 ChannelSettingsPage::~ChannelSettingsPage() {
     if (holder_) holder_->close();
-}
-
-void ChannelSettingsPage::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    keepCentred(content_, event->size().width());
 }
 
 void ChannelSettingsPage::stateChanged() {

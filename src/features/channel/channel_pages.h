@@ -68,9 +68,6 @@ public:
     void pickChannelImage();
     void askToDelete();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void stateChanged();
     void build(const ChannelEditorState &s);
@@ -110,9 +107,6 @@ public:
     AppSwitch *nearbySwitch() const { return switch_; }
     AppButton *saveButton() const { return save_; }
     QWidget *content() const { return content_; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void stateChanged();

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/app_folders.h"
@@ -27,7 +28,6 @@ namespace kelvaro::contacts {
 
 namespace {
 
-constexpr int kHoldMs = 500;
 constexpr int kHeaderHeight = 65;
 constexpr int kMaxColumnsWidth = 1400;
 
@@ -42,8 +42,10 @@ bool sameRow(const db::Contact &a, const db::Contact &b) {
 }  // namespace
 
 ContactListItem::ContactListItem(db::Contact contact, int index, std::int64_t kind, QWidget *parent)
-    : QWidget(parent), contact_(std::move(contact)), index_(index), kind_(kind) {
+    : Tappable(parent), contact_(std::move(contact)), index_(index), kind_(kind) {
     setObjectName(QStringLiteral("contactItem"));
+    // The book's rows keep the ordinary pointer; the hover colour shows what is under it.
+    unsetCursor();
     setAttribute(Qt::WA_Hover);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
@@ -79,12 +81,7 @@ ContactListItem::ContactListItem(db::Contact contact, int index, std::int64_t ki
     copy_ = new RoundIconButton(copy, this);
     copy_->setObjectName(QStringLiteral("contactCopy"));
     copy_->hide();
-    hold_.setSingleShot(true);
-    hold_.setInterval(kHoldMs);
-    connect(&hold_, &QTimer::timeout, this, [this] {
-        held_ = true;
-        Q_EMIT heldOrRightClicked();
-    });
+    onLongPress = [this] { Q_EMIT heldOrRightClicked(); };
 }
 
 void ContactListItem::enterEvent(QEnterEvent *event) {
@@ -92,39 +89,14 @@ void ContactListItem::enterEvent(QEnterEvent *event) {
     copy_->show();
     copy_->raise();
     update();
-    QWidget::enterEvent(event);
+    Tappable::enterEvent(event);
 }
 
 void ContactListItem::leaveEvent(QEvent *event) {
     hovered_ = false;
     copy_->hide();
-    hold_.stop();
     update();
-    QWidget::leaveEvent(event);
-}
-
-void ContactListItem::mousePressEvent(QMouseEvent *event) {
-    if (event->button() == Qt::RightButton) {
-        Q_EMIT heldOrRightClicked();
-        event->accept();
-        return;
-    }
-    if (event->button() == Qt::LeftButton) {
-        held_ = false;
-        hold_.start();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void ContactListItem::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-    const bool wasHeld = held_ || !hold_.isActive();
-    hold_.stop();
-    held_ = false;
-    if (!wasHeld && rect().contains(event->position().toPoint())) Q_EMIT tapped();
-    event->accept();
+    Tappable::leaveEvent(event);
 }
 
 void ContactListItem::resizeEvent(QResizeEvent *event) {

@@ -4,12 +4,12 @@
 // and delete on a long press or right click, and copies the mobile number while hovered.
 
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <memory>
 #include <vector>
 
+#include "common/widgets/small_controls.h"
 #include "data/db/entities.h"
 #include "features/contact_list/contact_list_holder.h"
 
@@ -27,7 +27,8 @@ class SheetRoute;
 
 namespace kelvaro::contacts {
 
-class ContactListItem : public QWidget {
+// A long press or a secondary click asks for the row's menu (heldOrRightClicked); a tap emits tapped.
+class ContactListItem : public Tappable {
     Q_OBJECT
 public:
     ContactListItem(db::Contact contact, int index, std::int64_t kind, QWidget *parent = nullptr);
@@ -37,14 +38,11 @@ public:
     RoundIconButton *copyButton() const { return copy_; }
 
 Q_SIGNALS:
-    void tapped();
     void heldOrRightClicked();
 
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -53,8 +51,6 @@ private:
     int index_;
     std::int64_t kind_;
     RoundIconButton *copy_ = nullptr;
-    QTimer hold_;
-    bool held_ = false;
     bool hovered_ = false;
 };
 

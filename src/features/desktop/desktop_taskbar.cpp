@@ -19,6 +19,7 @@
 #include "common/widgets/asset_image.h"
 #include "common/widgets/cabinet_pictures.h"
 #include "common/widgets/icon_font.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/popup_menu.h"
 #include "common/widgets/toast.h"
@@ -492,10 +493,7 @@ void DesktopTaskbar::rebuildShortcuts() {
     keys << QStringLiteral("map");
     if (keys == shortcutKeys_) return;
     shortcutKeys_ = keys;
-    while (QLayoutItem *item = shortcutRow_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
+    clearLayout(shortcutRow_, LayoutWidgets::deleteLater);
     static const std::map<QString, QString> titles = {
         {QStringLiteral("notePlus"), QStringLiteral("فایل ملکی")},
         {QStringLiteral("accountPlus"), QStringLiteral("فایل متقاضی")},

@@ -15,7 +15,9 @@
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/icons.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/palette.h"
+#include "common/widgets/titled_page.h"
 
 namespace kelvaro::device_list {
 
@@ -161,7 +163,8 @@ DeviceListPage::DeviceListPage(std::unique_ptr<DeviceList> holder, QString query
     list_->setLayoutDirection(Qt::LeftToRight);
     listLayout_ = new QVBoxLayout(list_);
     listLayout_->setSpacing(3);
-    scroll->setWidget(list_);
+    listLayout_->setContentsMargins(0, 10, 0, 10);
+    scroll->setWidget(contentRow(list_, 700));
 
     PageScaffoldOptions frame;
     frame.title = deviceListTitle(holder_->state());
@@ -193,12 +196,7 @@ QList<DeviceCard *> DeviceListPage::cards() const {
 
 void DeviceListPage::render() {
     if (auto *t = scaffold_->headerBar()->titleView()) t->setFullText(title());
-    while (auto *item = listLayout_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const int side = width() > 700 ? (width() - 700) / 2 : 0;
-    listLayout_->setContentsMargins(side, 10, side, 10);
+    clearLayout(listLayout_, LayoutWidgets::deleteNow);
     if (holder_->state().ownerMissing) {
         TextOptions missing;
         missing.size = 18;

@@ -20,6 +20,7 @@
 #include "common/text_format.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/filled_text_field.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/option_chips.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/popup_menu.h"
@@ -609,13 +610,7 @@ std::vector<std::int64_t> ChipBlock::openPanelKeys() const {
 void ChipBlock::rebuild() {
     chips_.clear();
     panels_.clear();
-    while (QLayoutItem *item = column_->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(column_, LayoutWidgets::hideAndDeleteLater);
     shownPanels_ = openPanelKeys();
     const FileEditorState &state = context_->state();
     const int rows = int((toggles_.size() + std::size_t(perRow_) - 1) / std::size_t(perRow_));

@@ -14,6 +14,7 @@
 #include "common/widgets/app_text.h"
 #include "common/widgets/file_looks.h"
 #include "common/widgets/icons.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/profile_picture.h"
 #include "common/widgets/search_dialog.h"
@@ -487,7 +488,7 @@ void SearchFilterChips::showState(const FileListState &s) {
     for (QWidget *c : chips_) delete c;
     chips_.clear();
     marks_.clear();
-    while (row_->count() > 0) delete row_->takeAt(0);
+    clearLayout(row_, LayoutWidgets::keep);
     const auto plainChip = [this](const QString &text, bool highlighted) {
         auto *chip = new QWidget;
         chip->setObjectName(QStringLiteral("searchChip"));

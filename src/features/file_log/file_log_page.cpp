@@ -11,6 +11,7 @@
 #include "common/widgets/chrome.h"
 #include "common/widgets/icons.h"
 #include "common/widgets/inert_rich_text.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/small_controls.h"
 
@@ -135,13 +136,7 @@ void FileLogPage::render() {
         stack_->setCurrentWidget(emptyPage_);
         return;
     }
-    while (QLayoutItem *item = listLayout_->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(listLayout_, LayoutWidgets::hideAndDeleteLater);
     for (const FileLogEntry &entry : state.entries) {
         auto *card = new RoundedCard(list_);
         auto *column = new QVBoxLayout(card);

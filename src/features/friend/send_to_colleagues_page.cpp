@@ -13,10 +13,12 @@
 #include "common/widgets/chrome.h"
 #include "common/widgets/form_rows.h"
 #include "common/widgets/icons.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
+#include "common/widgets/titled_page.h"
 #include "features/friend/colleague_row.h"
 #include "features/shared/user_search_dialog.h"
 
@@ -52,7 +54,8 @@ SendToColleaguesPage::SendToColleaguesPage(ApiHub &hub, sync::LocalStore &local,
     outer->setSpacing(0);
     card_ = new ColleaguesCard(area_);
     card_->setObjectName(QStringLiteral("colleaguesCard"));
-    outer->addWidget(card_);
+    outer->setContentsMargins(0, 10, 0, 10);
+    outer->addWidget(contentRow(card_, kColumnWidth, 10));
     auto *column = new QVBoxLayout(card_);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(0);
@@ -177,13 +180,7 @@ void SendToColleaguesPage::render() {
     if (selectAll_->value() != state.selectAll) selectAll_->checkBox()->setValue(state.selectAll);
 
     const int scrollAt = scroll_->verticalScrollBar() ? scroll_->verticalScrollBar()->value() : 0;
-    while (QLayoutItem *item = listLayout_->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(listLayout_, LayoutWidgets::hideAndDeleteLater);
     QPointer<SendToColleaguesPage> self(this);
     for (const ColleagueRef &colleague : state.shown) {
         auto *row = new ColleagueRow(
@@ -198,18 +195,6 @@ void SendToColleaguesPage::render() {
     QTimer::singleShot(0, scroll_, [scroll = QPointer<QScrollArea>(scroll_), scrollAt] {
         if (scroll) scroll->verticalScrollBar()->setValue(scrollAt);
     });
-    placeCard();
-}
-
-void SendToColleaguesPage::placeCard() {
-    const int w = width();
-    const int side = w > kColumnWidth ? (w - kColumnWidth) / 2 : 10;
-    area_->layout()->setContentsMargins(side, 10, side, 10);
-}
-
-void SendToColleaguesPage::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    placeCard();
 }
 
 }  // namespace kelvaro::friends

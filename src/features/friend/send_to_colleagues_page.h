@@ -45,13 +45,9 @@ public:
     // The user search in friend mode; the user it hands back is added.
     SearchDialog *openUserSearch();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void onState();
     void render();
-    void placeCard();
 
     ApiHub *hub_;
     sync::LocalStore *local_;

@@ -33,38 +33,30 @@ KelvaroPage::KelvaroPage(BindersServices services, db::Id shelfId, QWidget *pare
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    header_ = new QWidget(this);
-    header_->setObjectName(QStringLiteral("kelvaroHeader"));
-    header_->setAutoFillBackground(true);
-    header_->setFixedHeight(50);
-    auto *row = new QHBoxLayout(header_);
-    row->setContentsMargins(8, 0, 8, 0);
-    row->setSpacing(4);
-    back_ = new ChromeIconButton(AppIcon::chevronLeft, 24, Qt::white, [this] {
-        if (backAction()) closeHostingPage(this);
-    });
-    back_->setObjectName(QStringLiteral("kelvaroBack"));
-    mode_ = new ChromeIconButton(AppIcon::wardrobe, 24, Qt::white, [this] {
+    size_ = new ChromeIconButton(AppIcon::dotsGrid, 22, Qt::white, [this] { sizeAction(); });
+    size_->setObjectName(QStringLiteral("kelvaroSize"));
+    HeaderBarOptions bar;
+    bar.actionIcon = AppIcon::wardrobe;
+    bar.showAction = true;
+    // The wardrobe turns into a check mark while binders are recoloured or reordered; it ends that.
+    bar.onAction = [this] {
         const BindersStatus s = holder_->state().status;
         if (s == BindersStatus::color || s == BindersStatus::reorder) holder_->add(BindersModeEnded{});
-    });
-    mode_->setObjectName(QStringLiteral("kelvaroMode"));
-    size_ = new ChromeIconButton(AppIcon::dotsGrid, 24, Qt::white, [this] { sizeAction(); });
-    size_->setObjectName(QStringLiteral("kelvaroSize"));
-    TextOptions t;
-    t.colour = Qt::white;
-    t.size = 20;
-    t.maxLines = 2;
-    t.ellipsis = true;
-    t.alignment = Qt::AlignCenter;
-    title_ = new AppText(QString(), t, header_);
+    };
+    bar.moreActions = {size_};
+    bar.barColour = holder_->state().bannerColor;
+    bar.canGoBack = true;
+    bar.onBack = [this] {
+        if (backAction()) closeHostingPage(this);
+    };
+    header_ = new HeaderBar(std::move(bar), this);
+    header_->setObjectName(QStringLiteral("kelvaroHeader"));
+    title_ = header_->titleView();
     title_->setObjectName(QStringLiteral("kelvaroTitle"));
-    // Right to left: the mode icon first, the title, then the size action and back at the left.
-    row->addWidget(mode_);
-    row->addWidget(title_, 1);
-    row->addWidget(size_);
-    row->addWidget(new PaneButtons(Qt::white, isDesktop, header_));
-    row->addWidget(back_);
+    back_ = header_->backButton();
+    back_->setObjectName(QStringLiteral("kelvaroBack"));
+    mode_ = header_->actionButton();
+    mode_->setObjectName(QStringLiteral("kelvaroMode"));
     column->addWidget(header_);
 
     body_ = new QWidget(this);
@@ -132,25 +124,10 @@ void KelvaroPage::render() {
             relabelHostingPage(self, now.title, QString::number(now.shelfType), QStringLiteral("shelf"));
         });
     }
-    QPalette banner = header_->palette();
-    banner.setColor(QPalette::Window, s.bannerColor);
-    header_->setPalette(banner);
+    header_->setBarColour(s.bannerColor);
     title_->setFullText(title());
     const bool mode = s.status == BindersStatus::color || s.status == BindersStatus::reorder;
-    // A new button face: the chrome button keeps its glyph, so it is swapped.
-    auto *row = static_cast<QHBoxLayout *>(header_->layout());
-    if (mode_->icon() != (mode ? AppIcon::check : AppIcon::wardrobe)) {
-        auto *swapped =
-            new ChromeIconButton(mode ? AppIcon::check : AppIcon::wardrobe, 24, Qt::white, [this] {
-                const BindersStatus st = holder_->state().status;
-                if (st == BindersStatus::color || st == BindersStatus::reorder)
-                    holder_->add(BindersModeEnded{});
-            });
-        swapped->setObjectName(QStringLiteral("kelvaroMode"));
-        row->replaceWidget(mode_, swapped);
-        mode_->deleteLater();
-        mode_ = swapped;
-    }
+    mode_->setIcon(mode ? AppIcon::check : AppIcon::wardrobe);
     const bool colour = s.status == BindersStatus::color;
     if (colour != colourShown_) {
         colourShown_ = colour;

@@ -14,6 +14,7 @@ class QVariantAnimation;
 namespace kelvaro {
 class AppText;
 class ChromeIconButton;
+class HeaderBar;
 }  // namespace kelvaro
 
 namespace kelvaro::binders {
@@ -57,7 +58,7 @@ private:
     void render();
 
     std::unique_ptr<binders::BindersController> holder_;
-    QWidget *header_;
+    HeaderBar *header_;
     AppText *title_;
     ChromeIconButton *back_;
     ChromeIconButton *mode_;

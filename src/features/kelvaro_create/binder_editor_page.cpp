@@ -228,33 +228,22 @@ BinderEditorPage::BinderEditorPage(BinderEditorServices services, QString shelve
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = new QWidget(this);
-    header->setObjectName(QStringLiteral("binderEditorHeader"));
-    header->setAutoFillBackground(true);
-    QPalette banner = header->palette();
-    banner.setColor(QPalette::Window, kit_colors::darkBlue);
-    header->setPalette(banner);
-    header->setFixedHeight(50);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(8, 0, 8, 0);
-    row->setSpacing(4);
-    auto *icon = new IconView(AppIcon::palette, 24, Qt::white, header);
-    TextOptions t;
-    t.colour = Qt::white;
-    t.size = 20;
-    t.maxLines = 2;
-    t.ellipsis = true;
-    t.alignment = Qt::AlignCenter;
-    auto *title = new AppText(kEditorTitle, t, header);
-    title->setObjectName(QStringLiteral("binderEditorTitle"));
-    auto *back = new ChromeIconButton(AppIcon::chevronLeft, 24, Qt::white, [this] {
+    HeaderBarOptions bar;
+    bar.title = kEditorTitle;
+    bar.actionIcon = AppIcon::palette;
+    bar.showAction = true;
+    bar.onAction = [] {};
+    bar.barColour = kit_colors::darkBlue;
+    bar.canGoBack = true;
+    bar.onBack = [this] {
         if (backAction()) closeHostingPage(this);
-    });
-    back->setObjectName(QStringLiteral("binderEditorBack"));
-    row->addWidget(icon);
-    row->addWidget(title, 1);
-    row->addWidget(new PaneButtons(Qt::white, isDesktop, header));
-    row->addWidget(back);
+    };
+    auto *header = new HeaderBar(std::move(bar), this);
+    header->setObjectName(QStringLiteral("binderEditorHeader"));
+    // The icon only marks the page.
+    if (ChromeIconButton *icon = header->actionButton()) icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    header->titleView()->setObjectName(QStringLiteral("binderEditorTitle"));
+    header->backButton()->setObjectName(QStringLiteral("binderEditorBack"));
     column->addWidget(header);
 
     body_ = new QWidget(this);

@@ -160,35 +160,21 @@ BinderPickerPage::BinderPickerPage(sync::LocalStore &local, ApiHub &hub, const Q
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto *header = new QWidget(this);
+    HeaderBarOptions bar;
+    bar.title = kPickerTitle;
+    bar.actionIcon = AppIcon::wardrobe;
+    bar.showAction = true;
+    bar.onAction = [] {};
+    bar.barColour = AppColors::systemBar;
+    bar.canGoBack = true;
+    bar.onBack = [this] { leave(); };
+    bar.onClose = [this] { leave(); };
+    auto *header = new HeaderBar(std::move(bar), this);
     header->setObjectName(QStringLiteral("binderPickerHeader"));
-    header->setAutoFillBackground(true);
-    QPalette bar = header->palette();
-    bar.setColor(QPalette::Window, AppColors::systemBar);
-    header->setPalette(bar);
-    header->setFixedHeight(56);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(8, 0, 8, 0);
-    auto *icon = new ChromeIconButton(AppIcon::wardrobe, 24, Qt::white, {}, header);
-    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    TextOptions t;
-    t.colour = Qt::white;
-    t.size = 20;
-    t.maxLines = 1;
-    t.ellipsis = true;
-    t.alignment = Qt::AlignCenter;
-    row->addWidget(icon);
-    row->addWidget(new AppText(kPickerTitle, t, header), 1);
-    if (isDesktop) {
-        auto *close = new ChromeIconButton(AppIcon::closeBox, 22, Qt::white, [this] { leave(); });
-        close->setObjectName(QStringLiteral("binderPickerClose"));
-        row->addWidget(close);
-        row->addWidget(new ChromeIconButton(AppIcon::windowMinimize, 22, Qt::white,
-                                            [this] { minimiseHostingPane(this); }));
-    }
-    auto *back = new ChromeIconButton(AppIcon::chevronLeft, 24, Qt::white, [this] { leave(); });
-    back->setObjectName(QStringLiteral("binderPickerBack"));
-    row->addWidget(back);
+    // The icon only marks the page.
+    if (ChromeIconButton *icon = header->actionButton()) icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (ChromeIconButton *close = header->closeButton()) close->setObjectName(QStringLiteral("binderPickerClose"));
+    header->backButton()->setObjectName(QStringLiteral("binderPickerBack"));
     outer->addWidget(header);
 
     column_ = new QWidget(this);

@@ -15,6 +15,7 @@
 #include "common/widgets/app_text.h"
 #include "common/widgets/asset_image.h"
 #include "common/widgets/digit_code_boxes.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/profile_picture.h"
 #include "common/widgets/toast.h"
@@ -379,10 +380,7 @@ QList<Tappable *> LoginView::choiceRows() const {
 
 void LoginView::fillChoice(const LoginState &state) {
     auto *layout = static_cast<QVBoxLayout *>(rows_->layout());
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    clearLayout(layout, LayoutWidgets::deleteLater);
     const std::vector<UserAccount> accounts = state.accounts.value_or(std::vector<UserAccount>{});
     const std::vector<AgencyMembership> memberships =
         state.memberships.value_or(std::vector<AgencyMembership>{});

@@ -17,6 +17,7 @@
 #include "common/widgets/chrome.h"
 #include "common/widgets/icon_font.h"
 #include "common/widgets/icons.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/map/location_preview_map.h"
 #include "common/widgets/map/map_view.h"
 #include "common/widgets/search_dialog.h"
@@ -476,10 +477,7 @@ void MapPage::render() {
 
 void MapPage::rebuildChips() {
     auto *row = static_cast<QHBoxLayout *>(chips_->layout());
-    while (QLayoutItem *item = row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(row, LayoutWidgets::deleteNow);
     const MapViewState &s = holder_->state();
     if (s.selectable) return;
     const QStringList names = mapFilterChipNames(s);
@@ -514,10 +512,7 @@ void MapPage::rebuildResults() {
     std::optional<std::size_t> rows;
     if (show) rows = s.searchResults->size();
     auto *column = static_cast<QVBoxLayout *>(resultCard_->layout());
-    while (QLayoutItem *item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(column, LayoutWidgets::deleteNow);
     if (show) {
         auto *scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);

@@ -9,6 +9,7 @@
 #include "common/widgets/chrome.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/small_controls.h"
+#include "common/widgets/titled_page.h"
 #include "data/sync/file_list_args.h"
 #include "data/sync/file_record/file_values.h"
 #include "data/sync/repositories.h"
@@ -94,7 +95,7 @@ MatchFilterPage::MatchFilterPage(sync::LocalStore &local, ApiHub &hub, const QSt
     buttons->addWidget(cancel_, 1);
     buttons->addWidget(save_, 1);
     column->addLayout(buttons);
-    outer->addWidget(content_);
+    outer->addWidget(contentRow(content_, kMatchFilterMaxWidth));
 
     PageScaffoldOptions o;
     o.title = kMatchFilterTitle;
@@ -203,18 +204,6 @@ void MatchFilterPage::save() {
 void MatchFilterPage::cancel() {
     deliverPageResult(this, QVariant(false));
     closeHostingPage(this);
-}
-
-void MatchFilterPage::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    placeContent();
-}
-
-void MatchFilterPage::placeContent() {
-    // Wider than 700: equal margins on both sides.
-    const int side = std::max(0, (width() - kMatchFilterMaxWidth) / 2);
-    if (QWidget *holder = content_->parentWidget())
-        if (auto *box = qobject_cast<QVBoxLayout *>(holder->layout())) box->setContentsMargins(side, 0, side, 0);
 }
 
 }  // namespace kelvaro::match_filter

@@ -52,13 +52,9 @@ public:
     void save();
     void cancel();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void onState();
     void buildRows();
-    void placeContent();
 
     std::unique_ptr<MatchFilterController> controller_;
     QWidget *content_ = nullptr;

@@ -15,10 +15,12 @@
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/icons.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/profile_picture.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
+#include "common/widgets/titled_page.h"
 #include "common/widgets/toast.h"
 #include "data/db/agency_rights.h"
 #include "data/sync/account_members.h"
@@ -188,7 +190,7 @@ void MyAgencyPage::build() {
     outer->setContentsMargins(0, 10, 0, 10);
     column_ = new QWidget(area_);
     column_->setObjectName(QStringLiteral("myAgencyColumn"));
-    outer->addWidget(column_);
+    outer->addWidget(contentRow(column_, kAgencyColumnWidth));
     auto *columnLayout = new QVBoxLayout(column_);
     columnLayout->setContentsMargins(8, 0, 8, 0);
     card_ = new Card(column_);
@@ -274,7 +276,6 @@ void MyAgencyPage::build() {
         if (self) closeHostingPage(self);
     };
     scaffold_ = fillWithPageScaffold(this, std::move(frame));
-    placeColumn();
 }
 
 void MyAgencyPage::sync(const MyAgencyState &state) {
@@ -295,7 +296,7 @@ void MyAgencyPage::sync(const MyAgencyState &state) {
         row->deleteLater();
     }
     rows_.clear();
-    while (listLayout_->count() > 0) delete listLayout_->takeAt(0);
+    clearLayout(listLayout_, LayoutWidgets::keep);
     QPointer<MyAgencyPage> self(this);
     for (const db::User &member : state.members) {
         auto *row = new MemberRow(member, [self, member] {
@@ -446,18 +447,6 @@ void MyAgencyPage::confirmDelete() {
         if (holder) holder->add(DeleteMember{});
     };
     sheet_ = showAppSheet(std::move(sheet), this);
-}
-
-void MyAgencyPage::placeColumn() {
-    if (!area_) return;
-    const int w = width();
-    const int side = w > kAgencyColumnWidth ? (w - kAgencyColumnWidth) / 2 : 0;
-    area_->layout()->setContentsMargins(side, 10, side, 10);
-}
-
-void MyAgencyPage::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    placeColumn();
 }
 
 }  // namespace kelvaro::my_agency

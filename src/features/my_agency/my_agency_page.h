@@ -90,9 +90,6 @@ public:
     // The cabinet or binder access sheet of the selected member.
     void openAccessSheet(AccessKind kind);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void onState();
     void build();
@@ -101,7 +98,6 @@ private:
     void openMemberMenu(const MyAgencyState &state);
     void openEditor(const db::User &member, bool editing);
     void confirmDelete();
-    void placeColumn();
 
     std::unique_ptr<MyAgencyHolder> holder_;
     PageScaffold *scaffold_ = nullptr;

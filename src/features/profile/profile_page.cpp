@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,9 +15,11 @@
 #include <QVBoxLayout>
 
 #include "common/widgets/file_pickers.h"
+#include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/icons.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/map/location_preview_map.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/profile_picture.h"
@@ -26,6 +27,7 @@
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
 #include "common/widgets/toast.h"
+#include "common/widgets/wide_sheet.h"
 #include "data/sync/store_access.h"
 #include "network/places/place_search.h"
 
@@ -491,10 +493,7 @@ void ProfilePage::captureInitialEmail() {
 }
 
 void ProfilePage::rebuildEmailSuffix() {
-    while (auto *item = emailSuffixLayout_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(emailSuffixLayout_, LayoutWidgets::deleteNow);
     const auto &scope = editor_->state().scope;
     if (!scope) return;
     const auto info = scope->account.infoId.target();
@@ -637,13 +636,44 @@ void ProfilePage::tapAvatarBadge() {
         pickProfileImage();
         return;
     }
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setLayoutDirection(Qt::RightToLeft);
-    menu->addAction(QStringLiteral("انتخاب تصویر"), this, [this] { pickProfileImage(); });
-    menu->addAction(QStringLiteral("حذف تصویر"), this,
-                    [this] { editor_->add(ProfileImageRemoveRequested{}); });
-    menu->popup(avatar_->mapToGlobal(QPoint(16, 100)));
+    openAvatarMenu();
+}
+
+SheetRoute *ProfilePage::openAvatarMenu() {
+    const std::vector<MenuEntry> entries = {menuEntry(QStringLiteral("انتخاب تصویر"), 0, AppIcon::image),
+                                            menuEntry(QStringLiteral("حذف تصویر"), 2, AppIcon::close)};
+    QPointer<ProfilePage> self(this);
+    return showWideBottomSheet(
+        [self, entries](SheetRoute *sheet) -> QWidget * {
+            auto *list = new QWidget;
+            list->setObjectName(QStringLiteral("avatarMenu"));
+            auto *column = new QVBoxLayout(list);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            for (const MenuEntry &entry : entries) {
+                const int index = entry.index.value_or(int(column->count()));
+                QPointer<SheetRoute> route(sheet);
+                column->addWidget(new MenuRow(
+                    [self, route, index] {
+                        if (route) route->close();
+                        // The sheet goes first; the choice follows it.
+                        QTimer::singleShot(50, self, [self, index] {
+                            if (self) self->avatarMenuChosen(index);
+                        });
+                    },
+                    entry));
+            }
+            return list;
+        },
+        this);
+}
+
+void ProfilePage::avatarMenuChosen(int index) {
+    if (index == 0) {
+        pickProfileImage();
+    } else if (index == 2) {
+        editor_->add(ProfileImageRemoveRequested{});
+    }
 }
 
 void ProfilePage::pickProfileImage() {

@@ -21,6 +21,7 @@ namespace kelvaro {
 class AppTextField;
 class LocationPreviewMap;
 class AppButton;
+class SheetRoute;
 class AppText;
 }  // namespace kelvaro
 
@@ -82,6 +83,8 @@ public:
     void backAction();
     void sendEmailVerification();
     void tapAvatarBadge();
+    // The picture's menu in the wide bottom sheet: "انتخاب تصویر" (0) and "حذف تصویر" (2).
+    SheetRoute *openAvatarMenu();
     void chooseCity();
     QCoro::Task<> openMapPicker();
     // After the next frame and 50 ms, brings the tapped field into view over 300 ms.
@@ -92,6 +95,7 @@ protected:
 
 private:
     void render();
+    void avatarMenuChosen(int index);
     void buildForm();
     void addField(const QString &label, const QString &name, KeyboardKind keyboard, bool independentOnly,
                   int topMargin = 10);

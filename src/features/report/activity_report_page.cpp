@@ -13,6 +13,7 @@
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/icons.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 
@@ -248,10 +249,7 @@ void ActivityReportPage::render() {
     archivedNumber_->setFullText(formatThousands(qint64(s.archivedTotal)));
     rowsHeading_->setFullText(s.reportKind == 1 ? QStringLiteral("گزارش فایل های بایگانی به تفکیک نوع ملک")
                                                 : QStringLiteral("گزارش فایل های ثبت شده به تفکیک نوع ملک"));
-    while (QLayoutItem *item = tableRows_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(tableRows_, LayoutWidgets::deleteNow);
     for (std::size_t i = 0; i < s.rows.size(); ++i) {
         const PropertyTypeCountRow &r = s.rows[i];
         if (i > 0) tableRows_->addWidget(line(Qt::Horizontal, table_));

@@ -214,7 +214,7 @@ AppearanceSettingsPage::AppearanceSettingsPage(sync::SettingsService settings, A
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QWidget *holderBox = contentRow(content_);
+    QWidget *holderBox = contentRow(content_, kSettingsContentWidth);
     scroll->setWidget(holderBox);
     scroll->viewport()->setAutoFillBackground(false);
     holderBox->setAutoFillBackground(false);
@@ -227,12 +227,6 @@ AppearanceSettingsPage::AppearanceSettingsPage(sync::SettingsService settings, A
 
 AppearanceSettingsPage::~AppearanceSettingsPage() {
     if (holder_) holder_->close();
-}
-
-void AppearanceSettingsPage::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    const int side = settingsSideSpace(event->size().width());
-    if (QWidget *box = content_->parentWidget(); box && box->layout()) box->layout()->setContentsMargins(side, 0, side, 0);
 }
 
 void AppearanceSettingsPage::stateChanged() {

@@ -68,9 +68,6 @@ public:
     // The multi-window switch was turned to the value: asks first (as a tap does).
     void askMultiWindowMode(bool value);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void stateChanged();
     void applyMultiWindowMode(bool value);

@@ -9,6 +9,7 @@
 #include <QVariantAnimation>
 
 #include "common/widgets/app_text.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/lottie_view.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
@@ -109,10 +110,7 @@ QList<AppButton *> ExportProgressView::buttons() const {
 
 void ExportProgressView::rebuildStep() {
     auto *layout = static_cast<QVBoxLayout *>(stepArea_->layout());
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    clearLayout(layout, LayoutWidgets::deleteLater);
     percent_ = nullptr;
     bar_ = nullptr;
     QPointer<ExportProgressView> self(this);

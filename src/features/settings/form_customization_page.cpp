@@ -11,6 +11,7 @@
 #include "common/navigation.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/titled_page.h"
 #include "common/widgets/form_toggle_chip.h"
 #include "common/widgets/palette.h"
@@ -20,9 +21,6 @@
 
 namespace kelvaro::settings {
 
-int settingsSideSpace(int width) {
-    return width > 700 ? (width - 700) / 2 : 0;
-}
 
 // ---- FormCardView ---------------------------------------------------------------------------
 
@@ -115,7 +113,7 @@ FormCustomizationPage::FormCustomizationPage(FormCustomizationServices services,
     save_->setObjectName(QStringLiteral("formSave"));
     column->addWidget(save_);
 
-    fillWithTitledPage(this, kFormCustomizationTitle, AppIcon::fileSettings, contentRow(content_));
+    fillWithTitledPage(this, kFormCustomizationTitle, AppIcon::fileSettings, contentRow(content_, kSettingsContentWidth));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &FormCustomizationPage::stateChanged);
     // The cards take the colours of the moment.
     connect(ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &FormCustomizationPage::stateChanged);
@@ -124,13 +122,6 @@ FormCustomizationPage::FormCustomizationPage(FormCustomizationServices services,
 
 FormCustomizationPage::~FormCustomizationPage() {
     if (holder_) holder_->close();
-}
-
-void FormCustomizationPage::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    const int side = settingsSideSpace(event->size().width());
-    if (QWidget *holder = content_->parentWidget(); holder && holder->layout())
-        holder->layout()->setContentsMargins(side, 0, side, 0);
 }
 
 void FormCustomizationPage::stateChanged() {
@@ -148,7 +139,7 @@ void FormCustomizationPage::stateChanged() {
         view->deleteLater();
     }
     cards_.clear();
-    while (QLayoutItem *item = listColumn_->takeAt(0)) delete item;
+    clearLayout(listColumn_, LayoutWidgets::keep);
     for (const auto &card : s.shownCards) {
         listColumn_->addSpacing(10);
         auto *view = new FormCardView(card, list_);

@@ -21,8 +21,8 @@ inline const QString kFormCustomizationTitle = QStringLiteral("شخصی سازی
 inline const QString kFormCustomizationHint = QStringLiteral("مواردی که نمی خواهید نمایش داده شود را انتخاب کنید.");
 inline const QString kSaveChangesText = QStringLiteral("ذخیره تغییرات");
 
-// (width − 700) / 2 on each side of a window wider than 700, else none.
-int settingsSideSpace(int width);
+// The settings pages keep their column at this width at the most, centred.
+inline constexpr int kSettingsContentWidth = 700;
 
 // A card of the page: the bold title in the accent colour, then the tiles in rows of
 // formTilesPerRow, each row's tiles sharing its width.
@@ -54,9 +54,6 @@ public:
     AppButton *saveButton() const { return save_; }
     QList<FormCardView *> cardViews() const { return cards_; }
     QWidget *content() const { return content_; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void stateChanged();

@@ -9,11 +9,13 @@
 
 #include "common/widgets/app_text.h"
 #include "common/widgets/asset_image.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
 #include "common/widgets/titled_page.h"
 #include "data/sync/repositories.h"
+#include "features/settings/form_customization_page.h"
 
 namespace kelvaro::settings {
 
@@ -284,7 +286,7 @@ SettingsPage::SettingsPage(std::function<sync::AccountScope()> account, Settings
     sections_ = new QVBoxLayout(content_);
     sections_->setContentsMargins(10, 10, 10, 10);
     sections_->setSpacing(12);
-    scroll->setWidget(content_);
+    scroll->setWidget(contentRow(content_, kSettingsContentWidth));
     fillWithTitledPage(this, kSettingsTitle, AppIcon::applicationSettings, scroll);
     connect(holder_, &StateHolderBase::stateChanged, this, [this] { rebuild(); });
     rebuild();
@@ -292,10 +294,7 @@ SettingsPage::SettingsPage(std::function<sync::AccountScope()> account, Settings
 }
 
 void SettingsPage::rebuild() {
-    while (QLayoutItem *item = sections_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(sections_, LayoutWidgets::deleteNow);
     for (const SettingsSection &section : settingsSections(holder_->state())) {
         auto *card = new SectionCard(content_);
         auto *column = new QVBoxLayout(card);
@@ -339,12 +338,6 @@ bool SettingsPage::tapEntry(const QString &label) {
         }
     }
     return false;
-}
-
-void SettingsPage::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    const int side = event->size().width() > 700 ? (event->size().width() - 700) / 2 : 0;
-    sections_->setContentsMargins(10 + side, 10, 10 + side, 10);
 }
 
 }  // namespace kelvaro::settings

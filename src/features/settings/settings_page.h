@@ -100,9 +100,6 @@ public:
     // Taps the entry with that label; false when none is shown.
     bool tapEntry(const QString &label);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void rebuild();
 

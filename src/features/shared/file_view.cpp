@@ -14,6 +14,7 @@
 #include "common/text_format.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chat/chat_text_block.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/map/location_preview_map.h"
 #include "common/widgets/media/media_viewer.h"
 #include "common/widgets/option_chips.h"
@@ -384,10 +385,7 @@ void FileView::wheelEvent(QWheelEvent *event) {
 void FileView::rebuild() {
     // A type without cards asks again on every rebuild.
     if (rows_.formCards.empty()) loadFileFieldRows(rows_, inputs_.item, inputs_.forms, inputs_.scope);
-    while (QLayoutItem *old = column_->takeAt(0)) {
-        if (QWidget *w = old->widget()) w->deleteLater();
-        delete old;
-    }
+    clearLayout(column_, LayoutWidgets::deleteLater);
     plan_ = fileViewRowPlan(rows_, inputs_.item.file);
     if (chipCache_.size() != rows_.formCards.size()) {
         chipCache_.clear();

@@ -6,6 +6,7 @@
 
 #include "common/widgets/app_text.h"
 #include "common/widgets/icons.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/profile_picture.h"
 #include "common/widgets/search_dialog.h"
@@ -73,13 +74,7 @@ void UserSearchView::refresh() {
     search_->setBusy(record_.busy);
     search_->setButtonEnabled(!record_.busy && !record_.found);
 
-    while (QLayoutItem *item = lowerLayout_->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(lowerLayout_, LayoutWidgets::hideAndDeleteLater);
     foundRow_ = nullptr;
     add_ = nullptr;
     cancel_ = nullptr;

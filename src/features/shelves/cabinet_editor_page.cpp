@@ -268,45 +268,34 @@ void CabinetEditorPage::build(const CabinetEditorState &state) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    header_ = new QWidget(body_);
-    header_->setObjectName(QStringLiteral("cabinetEditorHeader"));
-    header_->setAutoFillBackground(true);
-    QPalette bar = header_->palette();
-    bar.setColor(QPalette::Window, AppColors::systemBar);
-    header_->setPalette(bar);
-    header_->setFixedHeight(56);
-    auto *row = new QHBoxLayout(header_);
-    row->setContentsMargins(8, 0, 8, 0);
-    auto *icon = new ChromeIconButton(AppIcon::wardrobe, 24, Qt::white, {}, header_);
-    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    TextOptions t;
-    t.colour = Qt::white;
-    t.size = 20;
-    t.maxLines = 2;
-    t.ellipsis = true;
-    t.alignment = Qt::AlignCenter;
-    title_ = new AppText(kNewCabinetTitle, t, header_);
-    title_->setObjectName(QStringLiteral("cabinetEditorTitle"));
-    back_ = new ChromeIconButton(AppIcon::chevronLeft, 24, Qt::white, [this] {
+    HeaderBarOptions bar;
+    bar.title = kNewCabinetTitle;
+    bar.actionIcon = AppIcon::wardrobe;
+    bar.showAction = true;
+    bar.onAction = [] {};
+    bar.barColour = AppColors::systemBar;
+    bar.canGoBack = true;
+    bar.onBack = [this] {
         if (backAction()) leave();
-    });
+    };
+    bar.onClose = [this] {
+        if (!mayClose()) return;
+        // The navigator asks the back rule on the way out: this is no back step.
+        closing_ = true;
+        leave();
+    };
+    auto *header = new HeaderBar(std::move(bar), body_);
+    header->setObjectName(QStringLiteral("cabinetEditorHeader"));
+    // The icon only marks the page.
+    if (ChromeIconButton *icon = header->actionButton()) icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    header_ = header;
+    title_ = header->titleView();
+    title_->setObjectName(QStringLiteral("cabinetEditorTitle"));
+    back_ = header->backButton();
     back_->setObjectName(QStringLiteral("cabinetEditorBack"));
-    row->addWidget(icon);
-    row->addWidget(title_, 1);
-    if (isDesktop) {
-        close_ = new ChromeIconButton(AppIcon::closeBox, 22, Qt::white, [this] {
-            if (!mayClose()) return;
-            // The navigator asks the back rule on the way out: this is no back step.
-            closing_ = true;
-            leave();
-        });
-        close_->setObjectName(QStringLiteral("cabinetEditorClose"));
-        minimise_ = new ChromeIconButton(AppIcon::windowMinimize, 22, Qt::white,
-                                         [this] { minimiseHostingPane(this); });
-        row->addWidget(close_);
-        row->addWidget(minimise_);
-    }
-    row->addWidget(back_);
+    close_ = header->closeButton();
+    if (close_) close_->setObjectName(QStringLiteral("cabinetEditorClose"));
+    minimise_ = header->minimiseButton();
     column->addWidget(header_);
 
     form_ = new CabinetForm(holder_.get());

@@ -13,6 +13,7 @@
 
 #include "common/widgets/app_text.h"
 #include "common/widgets/icons.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/segmented_tabs.h"
@@ -224,10 +225,7 @@ void PhoneNumberListView::remove(const QString &number) {
 }
 
 void PhoneNumberListView::refill() {
-    while (QLayoutItem *item = rows_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
+    clearLayout(rows_, LayoutWidgets::deleteLater);
     for (const QString &n : shown_) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("numberRow"));

@@ -9,6 +9,7 @@
 
 #include "common/color_utils.h"
 #include "common/navigation.h"
+#include "common/widgets/layout_clearing.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
@@ -197,7 +198,7 @@ void TaskEditorPage::render(const TaskEditorState &s) {
 
     for (AssigneeChip *chip : chips_) chip->deleteLater();
     chips_.clear();
-    while (QLayoutItem *item = chipGrid_->takeAt(0)) delete item;
+    clearLayout(chipGrid_, LayoutWidgets::keep);
     QPointer<TaskEditorStateHolder> holder(holder_.get());
     for (std::size_t i = 0; i < s.assignees.size(); ++i) {
         const db::User user = s.assignees[i];
