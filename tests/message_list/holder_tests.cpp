@@ -277,6 +277,32 @@ TEST_F(ThreadHolder, AFailedVoiceUploadSendsNothing) {
     EXPECT_FALSE(QFileInfo::exists(recording));
 }
 
+// The caller's voice upload is the one used: its address is posted, the media service is not asked.
+TEST_F(ThreadHolder, AGivenVoiceUploadIsTheOneUsed) {
+    seed(Json::array({message("m-1", 1, "یک")}));
+    QStringList uploaded;
+    message_list::MessageListServices s;
+    s.local = &local;
+    s.hub = &hub;
+    s.uploadVoice = [&uploaded](QString path) -> QCoro::Task<std::optional<QString>> {
+        uploaded << path;
+        co_return QStringLiteral("https://media.example/voice/given.m4a");
+    };
+    auto h = std::make_unique<message_list::MessageListStateHolder>(s);
+    h->add(message_list::MessagesLoadRequested{query()});
+    settle(*h);
+    const QString recording = writeFile(QStringLiteral("1700000000002.m4a"));
+    h->add(VoiceMessageRecorded{recording});
+    settle(*h);
+    EXPECT_EQ(uploaded, QStringList{recording});
+    EXPECT_FALSE(chatCalls().contains(QStringLiteral("POST /v1/upload/start")));
+    const Json post = lastBody("/v1/conversation/message/conv-1");
+    EXPECT_EQ(post["type"], 2);
+    EXPECT_EQ(post["media_links"], Json::array({"https://media.example/voice/given.m4a"}));
+    EXPECT_EQ(h->state().messages.front().address, QStringLiteral("https://media.example/voice/given.m4a"));
+    EXPECT_FALSE(QFileInfo::exists(recording));
+}
+
 TEST_F(ThreadHolder, RefusedCallsLeaveTheListWithTheServicesMessage) {
     // The signed-in user reads this conversation but does not run it.
     seed(Json::array({message("m-1", 1, "یک")}), Json::array({"u-other"}));

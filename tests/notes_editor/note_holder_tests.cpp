@@ -37,7 +37,7 @@ TEST_F(NoteHolder, ANewNoteStartsFromTheColourAndDateAlone) {
     auto h = noteEditor(newNoteQuery(paletteColor(1), kAlarm));
     const NoteEditorState &s = h->state();
     ASSERT_EQ(s.status, NoteCreateStatus::normal);
-    EXPECT_FALSE(s.noteId);
+    EXPECT_FALSE(s.id);
     EXPECT_EQ(s.color.rgba(), paletteColor(1).rgba());
     EXPECT_FALSE(s.selectedQuickTitle);
     EXPECT_EQ(s.alarm, kAlarm);
@@ -143,7 +143,7 @@ TEST_F(NoteHolder, AnEditedNoteIsPutToItsEncodedServerIdAndUpdatedInPlace) {
     serviceBook({{"n 1/x", {{"_id", "n 1/x"}, {"user_ref", "me"}, {"title", "قدیمی"}, {"date", {{"alarm", kAlarm}}}}}},
                 Json::object());
     auto h = noteEditor(editQuery(n));
-    ASSERT_EQ(h->state().noteId, std::optional<Id>(n.id));
+    ASSERT_EQ(h->state().id, std::optional<Id>(n.id));
     EXPECT_EQ(h->state().titleController->text, QStringLiteral("قدیمی"));
     EXPECT_EQ(h->state().color.rgb(), QColor(QStringLiteral("#fff8b9")).rgb());
     h->state().titleController->text = QStringLiteral("تازه");

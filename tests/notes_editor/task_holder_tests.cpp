@@ -38,7 +38,7 @@ TEST_F(TaskHolder, ANewTaskStartsInColourCodeOneWithTheAgencyUsers) {
     auto h = taskEditor(QStringLiteral("{}"));
     const TaskEditorState &s = h->state();
     ASSERT_EQ(s.status, TaskCreateStatus::normal);
-    EXPECT_FALSE(s.taskId);
+    EXPECT_FALSE(s.id);
     EXPECT_EQ(s.color.rgb(), paletteColor(1).rgb());
     EXPECT_TRUE(s.assignees.empty());
     EXPECT_FALSE(s.done);
@@ -89,7 +89,7 @@ TEST_F(TaskHolder, AnEditedTaskIsPutToItsServerIdAndNoPickKeepsNoAssignee) {
     const Task t = storedTask(QStringLiteral("t#1"), QStringLiteral("#fff8b9"), {a});
     serviceBook(Json::object(), {{"t#1", {{"_id", "t#1"}, {"create", 1767000000000}, {"assignedTo", {"srv-a"}}}}});
     auto h = taskEditor(taskQuery(t.id));
-    ASSERT_EQ(h->state().taskId, std::optional<Id>(t.id));
+    ASSERT_EQ(h->state().id, std::optional<Id>(t.id));
     EXPECT_EQ(h->state().titleController->text, QStringLiteral("کار قدیمی"));
     EXPECT_EQ(names(h->state().assignees), QStringList{QStringLiteral("علی")});
     h->add(AssigneePickerRequested{});
@@ -117,7 +117,7 @@ TEST_F(TaskHolder, ByNightAStoredDayColourStartsAsItsNightValue) {
 
 TEST_F(TaskHolder, ATaskThatLeftTheStoreStartsEmptyAndSendsNothing) {
     auto h = taskEditor(taskQuery(4242));
-    EXPECT_EQ(h->state().taskId, std::optional<Id>(4242));
+    EXPECT_EQ(h->state().id, std::optional<Id>(4242));
     EXPECT_TRUE(h->state().titleController->text.isEmpty());
     h->add(TaskSaveRequested{});
     waitSaved(*h);
@@ -204,6 +204,51 @@ TEST_F(TaskHolder, ThePickerTicksAssigneesByLocalIdAndHandsBackInOptionOrder) {
     EXPECT_EQ(chosen[0].id, b.id);
     EXPECT_EQ(chosen[1].id, c.id);
     EXPECT_EQ(chosen[1].fullName, QStringLiteral("جواد"));
+}
+
+}  // namespace
+}  // namespace kelvaro::test
+
+namespace kelvaro::test {
+namespace {
+
+// One editor serves both kinds: an event of the other kind changes nothing and emits nothing.
+TEST_F(TaskHolder, TheOtherKindsEventsLeaveAnEditorAsItIs) {
+    const User a = storedMember("a", QStringLiteral("علی"), me);
+    auto note = noteEditor(newNoteQuery(paletteColor(1), 1767171017250));
+    auto task = taskEditor(QStringLiteral("{}"));
+    task->add(AssigneesChosen{{a}});
+    struct Case {
+        const char *name;
+        NoteEditorStateHolder::Event event;
+    };
+    const Case noteOnly[] = {
+        {"quick title", QuickTitleChosen{2, kQuickTitles[2]}},
+        {"date asked", ReminderDateRequested{}},
+        {"date picked", ReminderDatePicked{1767000000000}},
+        {"time asked", ReminderTimeRequested{}},
+        {"time picked", ReminderTimePicked{8, 5}},
+    };
+    const Case taskOnly[] = {
+        {"picker asked", AssigneePickerRequested{}},
+        {"assignees chosen", AssigneesChosen{{a}}},
+        {"assignee removed", AssigneeRemoved{a}},
+    };
+    const auto check = [this](note_form::EditorHolder &h, const Case &c) {
+        SCOPED_TRACE(c.name);
+        const int before = emitted;
+        const NoteEditorState was = h.state();
+        h.add(c.event);
+        EXPECT_EQ(emitted, before);
+        EXPECT_EQ(h.state().status, TaskCreateStatus::normal);
+        EXPECT_EQ(h.state().alarm, was.alarm);
+        EXPECT_EQ(h.state().selectedQuickTitle, was.selectedQuickTitle);
+        EXPECT_EQ(h.state().assignees.size(), was.assignees.size());
+        EXPECT_EQ(h.state().titleController, was.titleController);
+    };
+    for (const Case &c : noteOnly) check(*task, c);
+    for (const Case &c : taskOnly) check(*note, c);
+    EXPECT_EQ(task->state().assignees.size(), 1u);
 }
 
 }  // namespace

@@ -10,106 +10,63 @@
 
 namespace kelvaro::district {
 
-using namespace vocabulary;
-
 DistrictListHolder::DistrictListHolder(sync::LocalStore &local, std::shared_ptr<sync::DistrictService> service,
                                        EventEmitter &emitter, Toast toast)
-    : VocabularyListHolder(emitter, QString::fromLatin1(listener_id::kDistrictPage), std::move(toast)),
-      local_(&local),
-      service_(std::move(service)) {
+    : Base(std::move(service), emitter, QString::fromLatin1(listener_id::kDistrictPage), std::move(toast)),
+      local_(&local) {
     add(LoadDistricts{});
-}
-
-DistrictListHolder::~DistrictListHolder() {
-    closePage();
 }
 
 DistrictListCallbacks DistrictListHolder::rowCallbacks() {
     QPointer<DistrictListHolder> self(this);
     DistrictListCallbacks c;
-    c.onEdit = [self](int index) {
-        if (self) self->add(EditDistrict{index});
-    };
-    c.onDelete = [self](int index) {
-        if (self) self->add(DeleteDistrict{index});
-    };
+    c.onEdit = editRowCallback();
+    c.onDelete = deleteRowCallback();
     c.onMerge = [self](const QString &from, const QString &into) {
         if (self) self->add(MergeDistricts{from, into});
     };
-    c.onCounted = [self](std::uint64_t count, db::Id id) {
-        if (self) self->add(SetDistrictFileCount{count, id});
-    };
+    c.onCounted = countedCallback();
     return c;
 }
 
-void DistrictListHolder::handle(const LoadDistricts &) {
-    std::vector<db::District> loaded = service_->loadDistricts();
-    if (!subscriptions_.closed()) {
-        QPointer<DistrictListHolder> self(this);
-        subscriptions_.on(QString::fromLatin1(notify::kDistrict), [self](const std::optional<Json> &value) {
-            if (!self || !value) return;
-            if (notificationText(*value, "type") == QLatin1String("merge")) {
-                self->add(ReloadDistricts{});
-            } else {
-                self->add(DistrictChanged{*value});
-            }
-        });
-    }
-    showLoaded(std::move(loaded));
+std::vector<db::District> DistrictListHolder::loadAll(const sync::DistrictService &service) {
+    return service.loadDistricts();
 }
 
-void DistrictListHolder::handle(const SearchDistricts &e) {
-    search(e.text);
+bool DistrictListHolder::nameTaken(const sync::DistrictService &service, const QString &title) {
+    return service.findDistrictByName(title).has_value();
 }
 
-void DistrictListHolder::handle(const SetDistrictFileCount &e) {
-    setFileCount(e.districtId, e.count);
+QCoro::Task<std::optional<db::District>> DistrictListHolder::save(sync::DistrictService &service, QString title,
+                                                                  std::optional<QString> serverId) {
+    return service.saveDistrict(std::move(title), std::move(serverId));
 }
 
-QCoro::Task<> DistrictListHolder::handle(const SubmitDistrictName &e) {
-    const SubmitDistrictName submit = e;
-    const bool taken = service_->findDistrictByName(submit.title).has_value();
-    std::shared_ptr<sync::DistrictService> service = service_;
-    auto step = submitName(submit.title, submit.index, taken, kDistrictNameTaken,
-                           [service](const QString &title, const std::optional<QString> &serverId) {
-                               return service->saveDistrict(title, serverId);
-                           });
-    co_await std::move(step);
+std::optional<db::District> DistrictListHolder::lookup(const sync::DistrictService &service,
+                                                       const QString &serverId) {
+    return service.getDistrict(serverId);
 }
 
-void DistrictListHolder::handle(const DistrictNameDialogClosed &) {
-    leaveEdit();
+QCoro::Task<bool> DistrictListHolder::remove(sync::DistrictService &service, QString serverId) {
+    return service.deleteDistrict(std::move(serverId));
 }
 
-void DistrictListHolder::handle(const EditDistrict &e) {
-    selectForEdit(e.index);
-}
-
-QCoro::Task<> DistrictListHolder::handle(const DeleteDistrict &e) {
-    const int index = e.index;
-    if (!hasRow(index)) co_return;
-    const db::District district = state().shown[std::size_t(index)];
-    // Live files only: those in the recycle bin do not hold the district back.
+std::optional<QString> DistrictListHolder::deleteRefusal(const db::District &district) const {
     db::FilterItem carried;
     carried.key = QStringLiteral("district_id");
     carried.value.value1 = QString::number(district.id);
     carried.enabled = true;
-    const std::uint64_t files =
-        sync::countFilesQuery(local_->entityBox<sync::FileRepository>(), {carried}, 0, 0);
-    if (files >= 1) {
-        toast(kDistrictHasFiles);
-        co_return;
-    }
-    QPointer<DistrictListHolder> self(this);
-    std::shared_ptr<sync::DistrictService> service = service_;
-    auto request = service->deleteDistrict(district.serverId.value_or(QString()));
-    const bool removed = co_await std::move(request);
-    if (!self || isClosed() || !removed) co_return;
-    dropRecord(district.id);
+    const std::uint64_t files = sync::countFilesQuery(local_->entityBox<sync::FileRepository>(), {carried}, 0, 0);
+    if (files >= 1) return kDistrictHasFiles;
+    return std::nullopt;
 }
 
-void DistrictListHolder::handle(const DistrictChanged &e) {
-    applyNotification(e.notification, [this](const QString &id) { return service_->getDistrict(id); });
+void DistrictListHolder::heard(const Json &notification) {
+    if (vocabulary::notificationText(notification, "type") == QLatin1String("merge")) {
+        add(ReloadDistricts{});
+    } else {
+        add(DistrictChanged{notification});
+    }
 }
 
 QCoro::Task<> DistrictListHolder::handle(const MergeDistricts &e) {
@@ -118,10 +75,6 @@ QCoro::Task<> DistrictListHolder::handle(const MergeDistricts &e) {
     auto request = service->mergeDistricts(e.from, e.into);
     const bool merged = co_await std::move(request);
     if (self && !isClosed() && merged) add(ReloadDistricts{});
-}
-
-void DistrictListHolder::handle(const ReloadDistricts &) {
-    showReloaded(service_->loadDistricts());
 }
 
 }  // namespace kelvaro::district

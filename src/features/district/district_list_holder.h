@@ -1,8 +1,7 @@
 #pragma once
-// The district list screen's state holder: the account's districts with a search over them,
-// adding and renaming through the name dialog, the delete guard (no live file may carry the
-// district), the merge of one district into another, and the changes other devices make, heard
-// under the page key "district_page".
+// The district list screen's state holder: the vocabulary list over the account's districts,
+// with the delete guard (no live file may carry the district) and the merge of one district into
+// another, heard under the page key "district_page".
 
 #include <QString>
 #include <cstdint>
@@ -29,64 +28,52 @@ inline const QString kDistrictNameTaken = QStringLiteral("نام وارد شده
 inline const QString kDistrictHasFiles = QStringLiteral(
     "برای این محله تعدادی فایل ثبت شده است\nلطفا قبل از حذف با ویرایش فایل ها آنها را به محله ای دیگر منتقل نمایید.");
 
-struct LoadDistricts {};
-struct SearchDistricts {
-    QString text;
-};
-struct SetDistrictFileCount {
-    std::uint64_t count = 0;
-    db::Id districtId = 0;
-};
-struct SubmitDistrictName {
-    QString title;
-    std::optional<int> index;
-};
-// The name dialog has closed, whichever way.
-struct DistrictNameDialogClosed {};
-struct EditDistrict {
-    int index = -1;
-};
-struct DeleteDistrict {
-    int index = -1;
-};
-struct DistrictChanged {
-    Json notification;
-};
+using LoadDistricts = vocabulary::LoadRows<db::District>;
+using SearchDistricts = vocabulary::SearchRows<db::District>;
+using SetDistrictFileCount = vocabulary::SetRowFileCount<db::District>;
+using SubmitDistrictName = vocabulary::SubmitRowName<db::District>;
+using DistrictNameDialogClosed = vocabulary::NameDialogClosed<db::District>;
+using EditDistrict = vocabulary::EditRow<db::District>;
+using DeleteDistrict = vocabulary::DeleteRow<db::District>;
+using DistrictChanged = vocabulary::RowsChanged<db::District>;
+using ReloadDistricts = vocabulary::ReloadRows<db::District>;
 struct MergeDistricts {
     QString from;
     QString into;
 };
-struct ReloadDistricts {};
 
 class DistrictListHolder
-    : public vocabulary::VocabularyListHolder<DistrictListHolder, db::District, LoadDistricts,
-                                              SearchDistricts, SetDistrictFileCount, SubmitDistrictName,
-                                              EditDistrict, DistrictNameDialogClosed, DeleteDistrict, DistrictChanged, MergeDistricts,
-                                              ReloadDistricts> {
-public:
+    : public vocabulary::VocabularyListHolder<DistrictListHolder, db::District, sync::DistrictService, MergeDistricts> {
+    using Base = vocabulary::VocabularyListHolder<DistrictListHolder, db::District, sync::DistrictService, MergeDistricts>;
+    friend Base;
 
+public:
     // Loads at once and listens for "district_notify" until closed.
     DistrictListHolder(sync::LocalStore &local, std::shared_ptr<sync::DistrictService> service,
                        EventEmitter &emitter, Toast toast = {});
-    ~DistrictListHolder() override;
 
-    // What the rows send: this holder's events.
+    // What the tiles send: this holder's events.
     DistrictListCallbacks rowCallbacks();
 
-    void handle(const LoadDistricts &);
-    void handle(const SearchDistricts &e);
-    void handle(const SetDistrictFileCount &e);
-    QCoro::Task<> handle(const SubmitDistrictName &e);
-    void handle(const EditDistrict &e);
-    void handle(const DistrictNameDialogClosed &);
-    QCoro::Task<> handle(const DeleteDistrict &e);
-    void handle(const DistrictChanged &e);
+    using Base::handle;
     QCoro::Task<> handle(const MergeDistricts &e);
-    void handle(const ReloadDistricts &);
 
 private:
+    static constexpr const char *kNotifyKey = notify::kDistrict;
+    static inline const QString kNameTakenText = kDistrictNameTaken;
+
+    static std::vector<db::District> loadAll(const sync::DistrictService &service);
+    static bool nameTaken(const sync::DistrictService &service, const QString &title);
+    static QCoro::Task<std::optional<db::District>> save(sync::DistrictService &service, QString title,
+                                                         std::optional<QString> serverId);
+    static std::optional<db::District> lookup(const sync::DistrictService &service, const QString &serverId);
+    static QCoro::Task<bool> remove(sync::DistrictService &service, QString serverId);
+    // Live files only: those in the recycle bin do not hold the district back.
+    std::optional<QString> deleteRefusal(const db::District &district) const;
+    // A merge reloads the list; any other change reads the district again.
+    void heard(const Json &notification);
+
     sync::LocalStore *local_;
-    std::shared_ptr<sync::DistrictService> service_;
 };
 
 }  // namespace kelvaro::district

@@ -75,26 +75,6 @@ std::optional<ThreadMessage> bareMessageOf(const db::FileNote &note) {
     return m;
 }
 
-// Counts one send while it runs; the count outlives the holder.
-struct PendingSend {
-    explicit PendingSend(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
-    ~PendingSend() { --*count_; }
-    PendingSend(const PendingSend &) = delete;
-    PendingSend &operator=(const PendingSend &) = delete;
-    std::shared_ptr<int> count_;
-};
-
-int positionOf(const ThreadMessages &list, const QString &id) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].id == id) return int(i);
-    return -1;
-}
-
-void removeAllWithId(ThreadMessages &list, const QString &id) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const ThreadMessage &m) { return m.id == id; }),
-               list.end());
-}
-
 std::int64_t mediaTypeOf(ThreadMessageKind kind) {
     switch (kind) {
         case ThreadMessageKind::video:
@@ -115,19 +95,7 @@ FileNotesStateHolder::FileNotesStateHolder(FileNotesServices services, QObject *
     : StateHolder(FileNotesScreenState{}, parent),
       services_(std::move(services)),
       service_(std::make_shared<FileNoteService>(*services_.local, *services_.hub)) {
-    if (!services_.uploadVoice) {
-        ApiHub *hub = services_.hub;
-        sync::LocalStore *local = services_.local;
-        services_.uploadVoice = [hub, local](QString path) -> QCoro::Task<std::optional<QString>> {
-            MediaService media(*hub, [local]() -> std::optional<SessionTokens> {
-                if (!sync::currentUser(*local)) return std::nullopt;
-                return sync::signedInTokens(*local);
-            });
-            auto pending = media.uploadFileOrBytes(3, std::move(path), std::nullopt, UploadCallbacks{});
-            auto address = co_await std::move(pending);
-            co_return address;
-        };
-    }
+    if (!services_.uploadVoice) services_.uploadVoice = signedInVoiceUpload(services_.hub, services_.local);
 }
 
 FileNotesStateHolder::~FileNotesStateHolder() {
@@ -292,13 +260,13 @@ void FileNotesStateHolder::handle(const FileNoteChanged &e) {
     if (!file || file->file.serverId.value_or(QString()) != e.fileServerId) return;
     ThreadMessages &list = messages();
     if (e.type == FileNoteChangeType::remove) {
-        removeAllWithId(list, e.noteId);
+        removeThreadMessages(list, e.noteId);
     } else if (const auto note = service_->findFileNote(e.noteId)) {
         if (auto m = liveMessageOf(*note, note->repliedTo)) {
             // A note already in the thread (its own send answered first) is replaced, never
             // shown twice.
-            const int at = positionOf(list, m->id);
-            removeAllWithId(list, m->id);
+            const int at = threadPositionOf(list, m->id);
+            removeThreadMessages(list, m->id);
             // A text keeps its place; a picture, video or voice note moves to the top.
             const int insertAt = m->kind == ThreadMessageKind::text && at >= 0 ? std::min<int>(at, int(list.size())) : 0;
             list.insert(list.begin() + insertAt, std::move(*m));
@@ -331,11 +299,8 @@ QCoro::Task<> FileNotesStateHolder::handle(const FileNoteTextSent &e) {
         if (!self) co_return;
         if (saved) {
             linkToFile(*saved);
-            if (auto m = liveMessageOf(*saved, reply ? std::optional<QString>(reply->id) : std::nullopt)) {
-                ThreadMessages &list = messages();
-                removeAllWithId(list, m->id);
-                list.insert(list.begin(), std::move(*m));
-            }
+            if (auto m = liveMessageOf(*saved, reply ? std::optional<QString>(reply->id) : std::nullopt))
+                putOnTop(messages(), std::move(*m));
         }
     } else if (edit->kind == ThreadMessageKind::text) {
         auto pending = service->saveFileNote(propertyId, edit->id, propertyType, std::nullopt, kTextType, {}, e.text);
@@ -344,7 +309,7 @@ QCoro::Task<> FileNotesStateHolder::handle(const FileNoteTextSent &e) {
         if (saved) {
             linkToFile(*saved);
             ThreadMessages &list = messages();
-            const int at = positionOf(list, edit->id);
+            const int at = threadPositionOf(list, edit->id);
             if (at >= 0) list[std::size_t(at)] = copyTextMessage(list[std::size_t(at)], saved->message.value_or(QString()));
         }
     } else {
@@ -355,7 +320,7 @@ QCoro::Task<> FileNotesStateHolder::handle(const FileNoteTextSent &e) {
         if (saved) {
             linkToFile(*saved);
             ThreadMessages &list = messages();
-            const int at = positionOf(list, edit->id);
+            const int at = threadPositionOf(list, edit->id);
             if (at >= 0) {
                 QVariantMap meta = list[std::size_t(at)].metadata.value_or(QVariantMap());
                 meta.insert(QStringLiteral("message"), e.text);
@@ -388,11 +353,7 @@ QCoro::Task<> FileNotesStateHolder::handle(const FileNoteMediaSent &e) {
     const auto saved = co_await std::move(pending);
     if (!self || !saved) co_return;
     linkToFile(*saved);
-    if (auto m = liveMessageOf(*saved, replyId)) {
-        ThreadMessages &list = messages();
-        removeAllWithId(list, m->id);
-        list.insert(list.begin(), std::move(*m));
-    }
+    if (auto m = liveMessageOf(*saved, replyId)) putOnTop(messages(), std::move(*m));
     emitTargets(true, true);
 }
 
@@ -420,9 +381,7 @@ QCoro::Task<> FileNotesStateHolder::handle(const VoiceNoteRecorded &e) {
     linkToFile(*saved);
     if (auto m = liveMessageOf(*saved, replyId)) {
         m->metadata.reset();
-        ThreadMessages &list = messages();
-        removeAllWithId(list, m->id);
-        list.insert(list.begin(), std::move(*m));
+        putOnTop(messages(), std::move(*m));
     }
     emitTargets(true, true);
 }
@@ -434,7 +393,7 @@ QCoro::Task<> FileNotesStateHolder::handle(const FileNoteDeleteRequested &e) {
     auto pending = service->deleteFileNote(e.serverId);
     const bool removed = co_await std::move(pending);
     if (!self || !removed) co_return;
-    removeAllWithId(messages(), e.serverId);
+    removeThreadMessages(messages(), e.serverId);
     emitTargets(false, false);
 }
 

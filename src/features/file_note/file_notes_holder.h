@@ -16,6 +16,7 @@
 #include "common/state_holder.h"
 #include "features/file_note/file_note_service.h"
 #include "features/file_note/file_notes_state.h"
+#include "features/shared/thread_upload.h"
 
 namespace kelvaro::file_note {
 
@@ -31,7 +32,7 @@ struct FileNotesServices {
     ApiHub *hub = nullptr;
     EventEmitter *emitter = nullptr;
     // Uploads a recording (upload kind 3) and gives its address; the media service when unset.
-    std::function<QCoro::Task<std::optional<QString>>(QString path)> uploadVoice;
+    VoiceUpload uploadVoice;
     // Called with the settings row once the chat colour is stored.
     std::function<void(const db::Settings &)> settingsChanged;
 };

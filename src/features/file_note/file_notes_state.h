@@ -11,6 +11,7 @@
 #include "common/widgets/chat/thread_message.h"
 #include "data/db/json_maps.h"
 #include "data/sync/account_scope.h"
+#include "features/shared/thread_messages.h"
 
 namespace kelvaro::file_note {
 
@@ -20,10 +21,6 @@ enum class FileNoteChangeType { create, edit, remove };
 // The text of the input bar.
 struct NoteInputController {
     QString text;
-};
-// Lets the thread scroll to a message; the page binds it to its list.
-struct ThreadScrollController {
-    QString requestedId;
 };
 
 using ThreadMessages = std::vector<ThreadMessage>;

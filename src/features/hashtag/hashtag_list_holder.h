@@ -1,7 +1,6 @@
 #pragma once
-// The hashtag list screen's state holder: the account's labels with a search over them, adding
-// and renaming through the name dialog, deleting (a label that files carry leaves those files),
-// and the changes other devices make, heard under the page key "hashtag_page".
+// The hashtag list screen's state holder: the vocabulary list over the account's labels, where a
+// deleted label also leaves the files that carry it, heard under the page key "hashtag_page".
 
 #include <QString>
 #include <cstdint>
@@ -25,52 +24,37 @@ using HashtagListState = vocabulary::VocabularyListState<db::Hashtag>;
 
 inline const QString kHashtagNameTaken = QStringLiteral("برچسبی با این عنوان قبلا تعریف شده است!");
 
-struct LoadHashtags {};
-struct SearchHashtags {
-    QString text;
-};
-struct SetHashtagFileCount {
-    std::uint64_t count = 0;
-    db::Id hashtagId = 0;
-};
-struct SubmitHashtagName {
-    QString title;
-    std::optional<int> index;
-};
-// The name dialog has closed, whichever way.
-struct HashtagNameDialogClosed {};
-struct EditHashtag {
-    int index = -1;
-};
-struct DeleteHashtag {
-    int index = -1;
-};
-struct HashtagChanged {
-    Json notification;
-};
+using LoadHashtags = vocabulary::LoadRows<db::Hashtag>;
+using SearchHashtags = vocabulary::SearchRows<db::Hashtag>;
+using SetHashtagFileCount = vocabulary::SetRowFileCount<db::Hashtag>;
+using SubmitHashtagName = vocabulary::SubmitRowName<db::Hashtag>;
+using HashtagNameDialogClosed = vocabulary::NameDialogClosed<db::Hashtag>;
+using EditHashtag = vocabulary::EditRow<db::Hashtag>;
+using DeleteHashtag = vocabulary::DeleteRow<db::Hashtag>;
+using HashtagChanged = vocabulary::RowsChanged<db::Hashtag>;
 
 class HashtagListHolder
-    : public vocabulary::VocabularyListHolder<HashtagListHolder, db::Hashtag, LoadHashtags,
-                                              SearchHashtags, SetHashtagFileCount, SubmitHashtagName,
-                                              EditHashtag, HashtagNameDialogClosed, DeleteHashtag, HashtagChanged> {
-public:
+    : public vocabulary::VocabularyListHolder<HashtagListHolder, db::Hashtag, sync::HashtagService> {
+    using Base = vocabulary::VocabularyListHolder<HashtagListHolder, db::Hashtag, sync::HashtagService>;
+    friend Base;
 
+public:
     HashtagListHolder(std::shared_ptr<sync::HashtagService> service, EventEmitter &emitter, Toast toast = {});
-    ~HashtagListHolder() override;
 
     HashtagListCallbacks rowCallbacks();
 
-    void handle(const LoadHashtags &);
-    void handle(const SearchHashtags &e);
-    void handle(const SetHashtagFileCount &e);
-    QCoro::Task<> handle(const SubmitHashtagName &e);
-    void handle(const EditHashtag &e);
-    void handle(const HashtagNameDialogClosed &);
-    QCoro::Task<> handle(const DeleteHashtag &e);
-    void handle(const HashtagChanged &e);
-
 private:
-    std::shared_ptr<sync::HashtagService> service_;
+    static constexpr const char *kNotifyKey = notify::kHashtag;
+    static inline const QString kNameTakenText = kHashtagNameTaken;
+
+    static std::vector<db::Hashtag> loadAll(const sync::HashtagService &service);
+    static bool nameTaken(const sync::HashtagService &service, const QString &title);
+    static QCoro::Task<std::optional<db::Hashtag>> save(sync::HashtagService &service, QString title,
+                                                        std::optional<QString> serverId);
+    static std::optional<db::Hashtag> lookup(const sync::HashtagService &service, const QString &serverId);
+    static QCoro::Task<bool> remove(sync::HashtagService &service, QString serverId);
+    // The files carrying the label lose it.
+    static void removed(sync::HashtagService &service, const QString &serverId);
 };
 
 }  // namespace kelvaro::hashtag

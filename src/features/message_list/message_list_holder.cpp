@@ -17,34 +17,12 @@ namespace kelvaro::message_list {
 
 namespace {
 
-constexpr int kVoiceUploadKind = 3;
-
 const QString kSeenKey = QStringLiteral("seen");
 const QString kCaptionKey = QStringLiteral("message");
 
 std::optional<SessionTokens> tokensOf(sync::LocalStore *local) {
     if (!sync::currentUser(*local)) return std::nullopt;
     return sync::signedInTokens(*local);
-}
-
-int positionOf(const std::vector<ThreadMessage> &list, const QString &id) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].id == id) return int(i);
-    }
-    return -1;
-}
-
-// Counts a handler as pending while it lives; the count outlives the holder.
-struct Pending {
-    explicit Pending(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
-    ~Pending() { --*count_; }
-    Pending(const Pending &) = delete;
-    Pending &operator=(const Pending &) = delete;
-    std::shared_ptr<int> count_;
-};
-
-void removeAllWithId(std::vector<ThreadMessage> &list, const QString &id) {
-    std::erase_if(list, [&id](const ThreadMessage &m) { return m.id == id; });
 }
 
 }  // namespace
@@ -91,7 +69,8 @@ std::optional<ThreadMessage> threadMessageOf(const ChatMessage &record, bool fro
 }
 
 MessageListStateHolder::MessageListStateHolder(MessageListServices services, QObject *parent)
-    : StateHolder(MessageListState{}, parent), services_(services) {
+    : StateHolder(MessageListState{}, parent), services_(std::move(services)) {
+    if (!services_.uploadVoice) services_.uploadVoice = signedInVoiceUpload(services_.hub, services_.local);
     sync::LocalStore *local = services_.local;
     chat_ = std::make_shared<ChatService>(*services_.hub, [local] { return tokensOf(local); });
 }
@@ -112,7 +91,7 @@ QString MessageListStateHolder::conversationId() const {
 }
 
 QCoro::Task<> MessageListStateHolder::handle(const MessagesLoadRequested &e) {
-    const Pending pending(pending_);
+    const PendingSend pending(pending_);
     std::optional<Conversation> conversation;
     try {
         const Json json = Json::parse(e.query.toStdString());
@@ -164,7 +143,7 @@ void MessageListStateHolder::handle(const MessageReplaced &e) {
 }
 
 QCoro::Task<> MessageListStateHolder::handle(const TextMessageSent &e) {
-    const Pending pending(pending_);
+    const PendingSend pending(pending_);
     if (e.text.trimmed().isEmpty() || !state().conversation) co_return;
     QPointer<MessageListStateHolder> self(this);
     auto chat = chat_;
@@ -176,7 +155,7 @@ QCoro::Task<> MessageListStateHolder::handle(const TextMessageSent &e) {
     auto message = threadMessageOf(*record, false);
     if (!message) co_return;
     MessageListState next = state();
-    int position = editingId ? positionOf(next.messages, *editingId) : 0;
+    int position = editingId ? threadPositionOf(next.messages, *editingId) : 0;
     if (position > 0) {
         next.messages.erase(next.messages.begin() + position);
     } else if (position == 0 && editingId && !next.messages.empty() && next.messages.front().id == *editingId) {
@@ -191,7 +170,7 @@ QCoro::Task<> MessageListStateHolder::handle(const TextMessageSent &e) {
 }
 
 QCoro::Task<> MessageListStateHolder::handle(const MediaMessageSent &e) {
-    const Pending pending(pending_);
+    const PendingSend pending(pending_);
     if (e.address.isEmpty() || !state().conversation) co_return;
     QPointer<MessageListStateHolder> self(this);
     auto chat = chat_;
@@ -208,14 +187,13 @@ QCoro::Task<> MessageListStateHolder::handle(const MediaMessageSent &e) {
 }
 
 QCoro::Task<> MessageListStateHolder::handle(const VoiceMessageRecorded &e) {
-    const Pending pending(pending_);
+    const PendingSend pending(pending_);
     if (!state().conversation) co_return;
     QPointer<MessageListStateHolder> self(this);
     auto chat = chat_;
     const QString conversation = conversationId();
-    sync::LocalStore *local = services_.local;
-    MediaService media(*services_.hub, [local] { return tokensOf(local); });
-    auto uploading = media.uploadFileOrBytes(kVoiceUploadKind, e.path, std::nullopt, UploadCallbacks{});
+    auto upload = services_.uploadVoice;
+    auto uploading = upload(e.path);
     const std::optional<QString> address = co_await std::move(uploading);
     // The recording is not needed once its upload has ended, whichever way.
     if (QFileInfo(e.path).suffix().compare(QLatin1String("m4a"), Qt::CaseInsensitive) == 0) QFile::remove(e.path);
@@ -233,7 +211,7 @@ QCoro::Task<> MessageListStateHolder::handle(const VoiceMessageRecorded &e) {
 }
 
 QCoro::Task<> MessageListStateHolder::handle(const MessageDeleteRequested &e) {
-    const Pending pending(pending_);
+    const PendingSend pending(pending_);
     // Without an id there is nothing to address: no request goes to the bare collection path.
     const QString id = e.message.id;
     if (!isOnePathSegment(id)) co_return;
@@ -243,7 +221,7 @@ QCoro::Task<> MessageListStateHolder::handle(const MessageDeleteRequested &e) {
     const bool removed = co_await std::move(deleting);
     if (!self || !removed) co_return;
     MessageListState next = state();
-    removeAllWithId(next.messages, id);
+    removeThreadMessages(next.messages, id);
     // A deleted message can no longer be edited.
     if (next.editing && next.editing->id == id) next.editing.reset();
     emitState(std::move(next));

@@ -13,6 +13,7 @@
 #include "common/state_holder.h"
 #include "data/sync/local_store.h"
 #include "features/message_list/message_list_state.h"
+#include "features/shared/thread_upload.h"
 #include "network/api_hub.h"
 
 namespace kelvaro::message_list {
@@ -20,6 +21,8 @@ namespace kelvaro::message_list {
 struct MessageListServices {
     sync::LocalStore *local = nullptr;
     ApiHub *hub = nullptr;
+    // The recording's upload; the signed-in user's media service when unset.
+    VoiceUpload uploadVoice;
 };
 
 // The thread message of a record read at load (seen counts kept) or answered to a send (without

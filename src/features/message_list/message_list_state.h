@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/widgets/chat/thread_message.h"
+#include "features/shared/thread_messages.h"
 #include "network/chat_api.h"
 
 namespace kelvaro::message_list {
@@ -17,8 +18,6 @@ enum class MessageListStatus { normal };
 struct ThreadTextController {
     QString text;
 };
-// Made once per load and handed to the view; the view keeps its own place.
-struct ThreadScrollController {};
 
 struct MessageListState {
     MessageListStatus status = MessageListStatus::normal;

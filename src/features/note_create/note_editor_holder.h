@@ -1,51 +1,20 @@
 #pragma once
-// NoteEditorStateHolder: the state holder of the route `note_create`. It reads the opener's
-// arguments when it starts, keeps the form's choices and saves through NoteService; the stored
-// note goes to the opener, then the state closes the page.
+// NoteEditorStateHolder: the editor's holder of the kind note, for the route `note_create`.
 //
 //   NoteEditorStateHolder holder({&local, &hub, deliver});
 //   holder.add(NoteEditorStarted{query});
 
-#include <QVariant>
-#include <functional>
-#include <memory>
-
-#include "common/state_holder.h"
-#include "data/sync/notes/note_task_service.h"
 #include "features/note_create/note_editor_state.h"
+#include "features/shared/note_form/editor_holder.h"
 
 namespace kelvaro::note_create {
 
-struct NoteEditorServices {
-    sync::LocalStore *local = nullptr;
-    ApiHub *hub = nullptr;
-    // Hands the stored note (a db::Note in the variant) to whoever waits for this page's result.
-    std::function<void(const QVariant &)> deliverResult;
-};
+using NoteEditorServices = note_form::EditorServices;
 
-class NoteEditorStateHolder
-    : public StateHolder<NoteEditorStateHolder, NoteEditorState, NoteEditorStarted, QuickTitleChosen,
-                         NoteColorChosen, ReminderDateRequested, ReminderDatePicked, ReminderTimeRequested,
-                         ReminderTimePicked, NoteSaveRequested> {
-    Q_OBJECT
+class NoteEditorStateHolder : public note_form::EditorHolder {
 public:
-    explicit NoteEditorStateHolder(NoteEditorServices services, QObject *parent = nullptr);
-
-    void handle(const NoteEditorStarted &e);
-    void handle(const QuickTitleChosen &e);
-    void handle(const NoteColorChosen &e);
-    void handle(const ReminderDateRequested &);
-    void handle(const ReminderDatePicked &e);
-    void handle(const ReminderTimeRequested &);
-    void handle(const ReminderTimePicked &e);
-    QCoro::Task<> handle(const NoteSaveRequested &);
-
-private:
-    NoteEditorState withStatus(NoteCreateStatus status) const;
-
-    NoteEditorServices services_;
-    // Shared with a save still awaiting the service, so it may outlive the page.
-    std::shared_ptr<sync::NoteService> notes_;
+    explicit NoteEditorStateHolder(NoteEditorServices services, QObject *parent = nullptr)
+        : EditorHolder(note_form::EditorKind::note, std::move(services), parent) {}
 };
 
 }  // namespace kelvaro::note_create

@@ -1,21 +1,12 @@
 #pragma once
-// The assignee picker's options: one per agency user in their order, with the user's local id as
-// payload, ticked when a user of the same local id is assigned; what the sheet leaves ticked
-// becomes the assignees, in option order.
+// The task editor's assignee picker, under the task route's names.
 
-#include <vector>
-
-#include "common/widgets/multi_select_sheet.h"
-#include "data/db/entities.h"
+#include "features/shared/note_form/assignee_picker.h"
 
 namespace kelvaro::task_create {
 
-inline const QString kAssigneePickerTitle = QStringLiteral("انتخاب مشاور");
-
-SelectOptions assigneeOptions(const std::vector<db::User> &agencyUsers,
-                                          const std::vector<db::User> &assignees);
-// The agency users of the ticked options, in option order.
-std::vector<db::User> tickedAssignees(const SelectOptions &options,
-                                      const std::vector<db::User> &agencyUsers);
+using note_form::assigneeOptions;
+using note_form::kAssigneePickerTitle;
+using note_form::tickedAssignees;
 
 }  // namespace kelvaro::task_create

@@ -1,8 +1,8 @@
-#include "features/task_create/assignee_picker.h"
+#include "features/shared/note_form/assignee_picker.h"
 
 #include <algorithm>
 
-namespace kelvaro::task_create {
+namespace kelvaro::note_form {
 
 SelectOptions assigneeOptions(const std::vector<db::User> &agencyUsers,
                                           const std::vector<db::User> &assignees) {
@@ -33,4 +33,4 @@ std::vector<db::User> tickedAssignees(const SelectOptions &options,
     return out;
 }
 
-}  // namespace kelvaro::task_create
+}  // namespace kelvaro::note_form
