@@ -12,6 +12,7 @@
 // data to ~2k files for the CI smoke run.
 
 #include <benchmark/benchmark.h>
+#include <lmdb.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -466,6 +467,51 @@ void BM_Store_GetById(benchmark::State &state) {
     benchmark::DoNotOptimize(sum);
 }
 
+// LMDB's own cost of the same read: a copy of the filled store's data file opened bare, one
+// reader kept and renewed per look-up, the same three fields read from the same record bytes.
+void BM_Lmdb_GetById(benchmark::State &state) {
+    OurStore &s = filledStore();
+    const std::string folder = benchFolder("lmdb");
+    std::filesystem::copy_file(s.store->directory() + "/data.mdb", folder + "/data.mdb");
+    MDB_env *env = nullptr;
+    MDB_txn *txn = nullptr;
+    MDB_dbi dbi = 0;
+    const std::string table = "e" + std::to_string(s.files->entity().id.id);
+    const auto check = [](int rc, const char *what) {
+        if (rc == MDB_SUCCESS) return;
+        std::fprintf(stderr, "lmdb: %s: %s\n", what, mdb_strerror(rc));
+        std::exit(1);
+    };
+    check(mdb_env_create(&env), "create");
+    check(mdb_env_set_maxdbs(env, 256), "maxdbs");
+    check(mdb_env_set_mapsize(env, uint64_t(2) << 30), "mapsize");
+    check(mdb_env_open(env, folder.c_str(), MDB_NOTLS | MDB_RDONLY, 0600), "open");
+    check(mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn), "begin");
+    check(mdb_dbi_open(txn, table.c_str(), 0, &dbi), "open table");
+    check(mdb_txn_commit(txn), "keep the table's handle");  // an aborted or reset one would close it
+    check(mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn), "begin");
+    mdb_txn_reset(txn);
+    const uint64_t n = rows().size();
+    uint64_t id = 1, sum = 0;
+    for (auto _ : state) {
+        check(mdb_txn_renew(txn), "renew");
+        uint8_t key[8];
+        for (int i = 0; i < 8; ++i) key[i] = uint8_t(id >> (56 - 8 * i));
+        MDB_val k{8, key}, v;
+        if (const int rc = mdb_get(txn, dbi, &k, &v); rc != MDB_NOTFOUND) {
+            check(rc, "get");
+            const RecordView rec(std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
+            sum += uint64_t(*rec.getLong(5)) + rec.getStringView(28)->size() + uint64_t(*rec.getLong(32));
+        }
+        mdb_txn_reset(txn);
+        id = id % n + 1;
+    }
+    mdb_txn_abort(txn);
+    mdb_env_close(env);
+    std::filesystem::remove_all(folder);
+    benchmark::DoNotOptimize(sum);
+}
+
 // The same look-up loop for both peers; only how the statement was prepared differs.
 void getByIdLoop(benchmark::State &state, sqlite3_stmt *stmt) {
     const int64_t n = int64_t(rows().size());
@@ -689,6 +735,7 @@ BENCHMARK(BM_Sqlite_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteTuned_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteTuned_PutBatchesNoSync)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Store_GetById)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lmdb_GetById)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqlite_GetById)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteTuned_GetById)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Store_Count4Conditions)->Unit(benchmark::kMillisecond);
@@ -737,6 +784,9 @@ public:
             row(line, figure(std::string("BM_Store_") + line), figure(std::string("BM_Sqlite_") + line),
                 figure(std::string("BM_SqliteTuned_") + line));
         }
+        const double raw = figure("BM_Lmdb_GetById"), ours = figure("BM_Store_GetById");
+        if (raw > 0 && ours > 0)
+            std::printf("%-28s %14.4f %14.4f (raw LMDB) %12.3f\n", "GetById vs raw LMDB", ours, raw, ours / raw);
     }
 
 private:
