@@ -563,6 +563,7 @@ std::set<std::string> openFolders;
 }  // namespace
 
 StoreImpl::~StoreImpl() {
+    idleReads.clear();  // their reader slots go before the environment
     if (env) mdb_env_close(env);
     if (!canonicalFolder.empty()) {
         std::lock_guard<std::mutex> lock(openFoldersMutex);
@@ -739,6 +740,7 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
 
     auto impl = std::make_unique<StoreImpl>();
     impl->directory = options.directory;
+    impl->idleReads.reserve(StoreImpl::kIdleReads);  // ending a read never allocates
     {
         const std::string canonical = std::filesystem::weakly_canonical(options.directory, ec).string();
         std::lock_guard<std::mutex> lock(openFoldersMutex);
@@ -928,6 +930,13 @@ void TxnImpl::end() {
     if (write && store && store->activeWrite == this) store->activeWrite = nullptr;
 }
 
+void StoreImpl::endRead(std::unique_ptr<TxnImpl> t) {
+    if (!t->txn) return;
+    if (idleReads.size() >= kIdleReads) return;  // aborted by its destructor
+    mdb_txn_reset(t->txn);
+    idleReads.push_back(std::move(t));
+}
+
 TxnImpl &txnImpl(Transaction &txn) {
     if (!txn.impl_ || !txn.impl_->txn)
         throw StoreError(OBX_ERROR_ILLEGAL_STATE, "the transaction is not active");
@@ -936,8 +945,37 @@ TxnImpl &txnImpl(Transaction &txn) {
 
 Transaction::Transaction(std::unique_ptr<TxnImpl> impl) : impl_(std::move(impl)) {}
 Transaction::Transaction(Transaction &&other) noexcept = default;
-Transaction &Transaction::operator=(Transaction &&other) noexcept = default;
-Transaction::~Transaction() = default;
+Transaction &Transaction::operator=(Transaction &&other) noexcept {
+    if (this != &other) {
+        release();
+        impl_ = std::move(other.impl_);
+    }
+    return *this;
+}
+Transaction::~Transaction() {
+    release();
+}
+
+void Transaction::release() noexcept {
+    if (!impl_) return;
+    if (impl_->write || !impl_->txn) {
+        impl_.reset();  // a write rolls back what was not committed
+        return;
+    }
+    StoreImpl *store = impl_->store;
+    store->endRead(std::move(impl_));
+}
+
+void Transaction::renew() {
+    TxnImpl &t = txnImpl(*this);
+    if (t.write) throw StoreError(OBX_ERROR_ILLEGAL_STATE, "only a read transaction is renewed");
+    mdb_txn_reset(t.txn);
+    if (const int rc = mdb_txn_renew(t.txn)) {
+        impl_.reset();
+        throwMdb(rc, "renew read");
+    }
+    t.txnId = mdb_txn_id(t.txn);
+}
 
 bool Transaction::isWrite() const {
     return impl_ && impl_->write;
@@ -947,13 +985,17 @@ bool Transaction::isActive() const {
 }
 
 void Transaction::abort() {
-    if (impl_) impl_->end();
+    if (!impl_) return;
+    if (impl_->write)
+        impl_->end();
+    else
+        release();
 }
 
 void Transaction::commit() {
     TxnImpl &t = txnImpl(*this);
     if (!t.write) {
-        t.end();
+        release();
         return;
     }
     StoreImpl &s = *t.store;
@@ -1056,9 +1098,18 @@ void Transaction::commit() {
 }
 
 Transaction Store::beginRead() {
-    auto t = std::make_unique<TxnImpl>();
-    t->store = impl_.get();
-    checkMdb(mdb_txn_begin(impl_->env, nullptr, MDB_RDONLY, &t->txn), "begin read");
+    std::unique_ptr<TxnImpl> t;
+    auto &idle = impl_->idleReads;
+    while (!t && !idle.empty()) {
+        t = std::move(idle.back());
+        idle.pop_back();
+        if (mdb_txn_renew(t->txn) != MDB_SUCCESS) t.reset();  // a fresh one says why, if it fails too
+    }
+    if (!t) {
+        t = std::make_unique<TxnImpl>();
+        t->store = impl_.get();
+        checkMdb(mdb_txn_begin(impl_->env, nullptr, MDB_RDONLY, &t->txn), "begin read");
+    }
     t->txnId = mdb_txn_id(t->txn);
     return Transaction(std::move(t));
 }

@@ -110,6 +110,8 @@ public:
     bool isActive() const;
     void commit();
     void abort();
+    // A read moves to the latest committed state, as a new read would see it.
+    void renew();
 
 private:
     friend class Store;
@@ -117,6 +119,8 @@ private:
     friend struct QueryRunner;
     friend TxnImpl &txnImpl(Transaction &txn);
     explicit Transaction(std::unique_ptr<TxnImpl> impl);
+    // Ends the transaction: a write is rolled back, a read goes back to its store for reuse.
+    void release() noexcept;
     std::unique_ptr<TxnImpl> impl_;
 };
 

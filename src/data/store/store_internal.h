@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -178,11 +179,18 @@ struct StoreImpl {
     std::vector<RelationInfo> relations;
     std::vector<Box> boxes;
     TxnImpl *activeWrite = nullptr;
+    // Ended read transactions, reset: the next read renews one instead of beginning anew, which
+    // keeps its reader slot and its allocation (MDB_NOTLS lets any thread renew it).
+    // A few are enough for the reads open at once; each kept one holds a reader slot.
+    static constexpr size_t kIdleReads = 4;
+    std::vector<std::unique_ptr<TxnImpl>> idleReads;
     RecordBuilder builder;
     uint64_t nextObserver = 1;
     std::map<uint64_t, std::pair<obx_schema_id, std::function<void()>>> observers;
 
     ~StoreImpl();
+    // Ends a read transaction, keeping it for the next read when there is room.
+    void endRead(std::unique_ptr<TxnImpl> txn);
     EntityInfo &entityById(obx_schema_id id);
     int entityIndex(obx_schema_id id) const;
     const RelationInfo &relation(uint32_t entityIndex, obx_schema_id relationId) const;
