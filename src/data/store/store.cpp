@@ -563,7 +563,8 @@ std::set<std::string> openFolders;
 }  // namespace
 
 StoreImpl::~StoreImpl() {
-    idleReads.clear();  // their reader slots go before the environment
+    liveRead.reset();  // their reader slots go before the environment
+    idleReads.clear();
     if (env) mdb_env_close(env);
     if (!canonicalFolder.empty()) {
         std::lock_guard<std::mutex> lock(openFoldersMutex);
@@ -930,11 +931,20 @@ void TxnImpl::end() {
     if (write && store && store->activeWrite == this) store->activeWrite = nullptr;
 }
 
-void StoreImpl::endRead(std::unique_ptr<TxnImpl> t) {
-    if (!t->txn) return;
+void StoreImpl::keepReset(std::unique_ptr<TxnImpl> t) {
     if (idleReads.size() >= kIdleReads) return;  // aborted by its destructor
     mdb_txn_reset(t->txn);
     idleReads.push_back(std::move(t));
+}
+
+void StoreImpl::endRead(std::unique_ptr<TxnImpl> t) {
+    if (!t->txn) return;
+    if (liveRead && liveRead->txnId > t->txnId) {
+        keepReset(std::move(t));
+        return;
+    }
+    if (liveRead) keepReset(std::move(liveRead));
+    liveRead = std::move(t);
 }
 
 TxnImpl &txnImpl(Transaction &txn) {
@@ -1099,7 +1109,17 @@ void Transaction::commit() {
 
 Transaction Store::beginRead() {
     std::unique_ptr<TxnImpl> t;
-    auto &idle = impl_->idleReads;
+    StoreImpl &s = *impl_;
+    if (s.liveRead) {
+        // The meta page names the last commit, of this process or another.
+        MDB_envinfo info;
+        if (mdb_env_info(s.env, &info) == MDB_SUCCESS && info.me_last_txnid == s.liveRead->txnId)
+            return Transaction(std::move(s.liveRead));
+        t = std::move(s.liveRead);
+        mdb_txn_reset(t->txn);
+        if (mdb_txn_renew(t->txn) != MDB_SUCCESS) t.reset();
+    }
+    auto &idle = s.idleReads;
     while (!t && !idle.empty()) {
         t = std::move(idle.back());
         idle.pop_back();
@@ -1116,6 +1136,7 @@ Transaction Store::beginRead() {
 
 Transaction Store::beginWrite() {
     if (impl_->activeWrite) throw StoreError(OBX_ERROR_ILLEGAL_STATE, "a write transaction is already open");
+    if (impl_->liveRead) impl_->keepReset(std::move(impl_->liveRead));
     auto t = std::make_unique<TxnImpl>();
     t->store = impl_.get();
     t->write = true;

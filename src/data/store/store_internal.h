@@ -184,6 +184,9 @@ struct StoreImpl {
     // A few are enough for the reads open at once; each kept one holds a reader slot.
     static constexpr size_t kIdleReads = 4;
     std::vector<std::unique_ptr<TxnImpl>> idleReads;
+    // The latest ended read, not reset: while nothing has been committed since, the next read
+    // takes it as it is. Reset before a write, so that it never keeps the write's freed pages.
+    std::unique_ptr<TxnImpl> liveRead;
     RecordBuilder builder;
     uint64_t nextObserver = 1;
     std::map<uint64_t, std::pair<obx_schema_id, std::function<void()>>> observers;
@@ -191,6 +194,8 @@ struct StoreImpl {
     ~StoreImpl();
     // Ends a read transaction, keeping it for the next read when there is room.
     void endRead(std::unique_ptr<TxnImpl> txn);
+    // Keeps a read for renewal, reset (destroyed when there is no room).
+    void keepReset(std::unique_ptr<TxnImpl> txn);
     EntityInfo &entityById(obx_schema_id id);
     int entityIndex(obx_schema_id id) const;
     const RelationInfo &relation(uint32_t entityIndex, obx_schema_id relationId) const;
