@@ -138,6 +138,7 @@ struct EntityInfo {
     uint64_t sequence = 0;  // last id given, as committed
     std::vector<IndexInfo> indexes;
     std::vector<int> indexOfProperty;  // by property id, -1 when none
+    std::vector<uint8_t> fieldChecks;  // by property id: what a put checks (RecordView::checkFields)
     std::vector<uint32_t> outgoing;    // relations (indexes into StoreImpl::relations) with this source
     std::vector<uint32_t> incoming;    // relations with this target
     ColumnCache cache;
@@ -163,6 +164,10 @@ struct TxnImpl {
     std::map<uint32_t, uint64_t> sequences;  // entity → last id given in this txn
     std::map<uint32_t, bool> touched;        // entity → whether its changes are being recorded
     std::vector<Change> changes;
+    // A write's cursors for its puts, by table: a cursor that stays where the last put went
+    // finds the next key of the same page without a search from the root. LMDB frees them
+    // when the transaction ends.
+    std::vector<MDB_cursor *> putCursors;
     ~TxnImpl();
     void end();
 };
