@@ -61,6 +61,10 @@
 // Errors: every failure is a StoreError with the store's code and message; a write
 // transaction that is not committed (also one left by an exception) is rolled back.
 //
+// Reads: an ended read transaction goes back to its store, and the next read takes it up again
+// (as it is while nothing has been committed since, renewed otherwise), so a point read costs
+// about what LMDB's own look-up does. A read kept open sees its snapshot until renew().
+//
 // Threads: one Store is used from one thread at a time; at most one write transaction is open,
 // and every transaction ends before its store is destroyed. One folder has at most one open
 // Store in a process.
