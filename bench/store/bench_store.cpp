@@ -474,37 +474,59 @@ void BM_Store_GetById(benchmark::State &state) {
 // same three fields read from the same record bytes. With renew, one reader is kept, renewed
 // before each look-up and reset after it (a point read that sees the latest commit); without,
 // one read transaction serves every look-up (the look-up alone).
-void lmdbGetByIdLoop(benchmark::State &state, bool renew) {
-    OurStore &s = filledStore();
-    const std::string folder = benchFolder("lmdb");
-    std::filesystem::copy_file(s.store->directory() + "/data.mdb", folder + "/data.mdb");
+void checkLmdb(int rc, const char *what) {
+    if (rc == MDB_SUCCESS) return;
+    std::fprintf(stderr, "lmdb: %s: %s\n", what, mdb_strerror(rc));
+    std::exit(1);
+}
+
+struct RawCopy {
+    std::string folder;
     MDB_env *env = nullptr;
-    MDB_txn *txn = nullptr;
     MDB_dbi dbi = 0;
-    const std::string table = "e" + std::to_string(s.files->entity().id.id);
-    const auto check = [](int rc, const char *what) {
-        if (rc == MDB_SUCCESS) return;
-        std::fprintf(stderr, "lmdb: %s: %s\n", what, mdb_strerror(rc));
-        std::exit(1);
-    };
-    check(mdb_env_create(&env), "create");
-    check(mdb_env_set_maxdbs(env, 256), "maxdbs");
-    check(mdb_env_set_mapsize(env, uint64_t(2) << 30), "mapsize");
-    check(mdb_env_open(env, folder.c_str(), MDB_NOTLS | MDB_RDONLY, 0600), "open");
-    check(mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn), "begin");
-    check(mdb_dbi_open(txn, table.c_str(), 0, &dbi), "open table");
-    check(mdb_txn_commit(txn), "keep the table's handle");  // an aborted or reset one would close it
-    check(mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn), "begin");
+
+    RawCopy() {
+        OurStore &s = filledStore();
+        folder = benchFolder("lmdb");
+        std::filesystem::copy_file(s.store->directory() + "/data.mdb", folder + "/data.mdb");
+        const std::string table = "e" + std::to_string(s.files->entity().id.id);
+        checkLmdb(mdb_env_create(&env), "create");
+        checkLmdb(mdb_env_set_maxdbs(env, 256), "maxdbs");
+        checkLmdb(mdb_env_set_mapsize(env, uint64_t(2) << 30), "mapsize");
+        checkLmdb(mdb_env_open(env, folder.c_str(), MDB_NOTLS | MDB_RDONLY, 0600), "open");
+        MDB_txn *txn = nullptr;
+        checkLmdb(mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn), "begin");
+        checkLmdb(mdb_dbi_open(txn, table.c_str(), 0, &dbi), "open table");
+        // Every page touched once, as the store's own map is by the time its line runs.
+        MDB_cursor *cur = nullptr;
+        checkLmdb(mdb_cursor_open(txn, dbi, &cur), "cursor");
+        MDB_val k, v;
+        for (int rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS;
+             rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT))
+            benchmark::DoNotOptimize(*static_cast<const volatile uint8_t *>(v.mv_data));
+        mdb_cursor_close(cur);
+        checkLmdb(mdb_txn_commit(txn), "keep the table's handle");  // an aborted or reset one would close it
+    }
+    ~RawCopy() {
+        mdb_env_close(env);
+        std::filesystem::remove_all(folder);
+    }
+};
+
+void lmdbGetByIdLoop(benchmark::State &state, bool renew) {
+    static RawCopy raw;
+    MDB_txn *txn = nullptr;
+    checkLmdb(mdb_txn_begin(raw.env, nullptr, MDB_RDONLY, &txn), "begin");
     if (renew) mdb_txn_reset(txn);
     const uint64_t n = rows().size();
     uint64_t id = 1, sum = 0;
     for (auto _ : state) {
-        if (renew) check(mdb_txn_renew(txn), "renew");
+        if (renew) checkLmdb(mdb_txn_renew(txn), "renew");
         uint8_t key[8];
         for (int i = 0; i < 8; ++i) key[i] = uint8_t(id >> (56 - 8 * i));
         MDB_val k{8, key}, v;
-        if (const int rc = mdb_get(txn, dbi, &k, &v); rc != MDB_NOTFOUND) {
-            check(rc, "get");
+        if (const int rc = mdb_get(txn, raw.dbi, &k, &v); rc != MDB_NOTFOUND) {
+            checkLmdb(rc, "get");
             const RecordView rec(std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
             sum += uint64_t(*rec.getLong(5)) + rec.getStringView(28)->size() + uint64_t(*rec.getLong(32));
         }
@@ -512,8 +534,6 @@ void lmdbGetByIdLoop(benchmark::State &state, bool renew) {
         id = id % n + 1;
     }
     mdb_txn_abort(txn);
-    mdb_env_close(env);
-    std::filesystem::remove_all(folder);
     benchmark::DoNotOptimize(sum);
 }
 
