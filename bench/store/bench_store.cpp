@@ -2,16 +2,20 @@
 // get by id, and a count by trade type + property type + a price range. Each line prints
 // its time per operation; the summary at the end gives store / SQLite ratios, against a plain
 // SQLite (the store's own indexes) and against a tuned one (the indexes each query wants, and
-// the file held as a desktop app that owns it holds it).
+// the file held as a desktop app that owns it holds it). The get by id is also set against
+// LMDB itself, over a copy of the same data file.
 //
 // The puts compare like work: the durable put against the plain SQLite, both flushing every
 // commit to the disk; the unsynced put against a tuned SQLite that flushes nothing either and
-// builds its indexes and trigram table once after the load.
+// builds its indexes and trigram table once after the load. (The store flushes a commit's pages
+// before it returns, its meta page only with the next commit's flush: a power cut may undo its
+// last commit, which SQLite's synchronous=FULL does not.)
 //
 // KELVARO_BENCH_FILES sets another size (10000, 1000000); KELVARO_BENCH_SMOKE=1 shrinks the
 // data to ~2k files for the CI smoke run.
 
 #include <benchmark/benchmark.h>
+#include <lmdb.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -466,6 +470,81 @@ void BM_Store_GetById(benchmark::State &state) {
     benchmark::DoNotOptimize(sum);
 }
 
+// LMDB's own cost of the same read: a copy of the filled store's data file opened bare and the
+// same three fields read from the same record bytes. With renew, one reader is kept, renewed
+// before each look-up and reset after it (a point read that sees the latest commit); without,
+// one read transaction serves every look-up (the look-up alone).
+void checkLmdb(int rc, const char *what) {
+    if (rc == MDB_SUCCESS) return;
+    std::fprintf(stderr, "lmdb: %s: %s\n", what, mdb_strerror(rc));
+    std::exit(1);
+}
+
+struct RawCopy {
+    std::string folder;
+    MDB_env *env = nullptr;
+    MDB_dbi dbi = 0;
+
+    RawCopy() {
+        OurStore &s = filledStore();
+        folder = benchFolder("lmdb");
+        std::filesystem::copy_file(s.store->directory() + "/data.mdb", folder + "/data.mdb");
+        const std::string table = "e" + std::to_string(s.files->entity().id.id);
+        checkLmdb(mdb_env_create(&env), "create");
+        checkLmdb(mdb_env_set_maxdbs(env, 256), "maxdbs");
+        checkLmdb(mdb_env_set_mapsize(env, uint64_t(2) << 30), "mapsize");
+        checkLmdb(mdb_env_open(env, folder.c_str(), MDB_NOTLS | MDB_RDONLY, 0600), "open");
+        MDB_txn *txn = nullptr;
+        checkLmdb(mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn), "begin");
+        checkLmdb(mdb_dbi_open(txn, table.c_str(), 0, &dbi), "open table");
+        // Every page touched once, as the store's own map is by the time its line runs.
+        MDB_cursor *cur = nullptr;
+        checkLmdb(mdb_cursor_open(txn, dbi, &cur), "cursor");
+        MDB_val k, v;
+        for (int rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS;
+             rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT))
+            benchmark::DoNotOptimize(*static_cast<const volatile uint8_t *>(v.mv_data));
+        mdb_cursor_close(cur);
+        checkLmdb(mdb_txn_commit(txn), "keep the table's handle");  // an aborted or reset one would close it
+    }
+    ~RawCopy() {
+        mdb_env_close(env);
+        std::filesystem::remove_all(folder);
+    }
+};
+
+void lmdbGetByIdLoop(benchmark::State &state, bool renew) {
+    static RawCopy raw;
+    MDB_txn *txn = nullptr;
+    checkLmdb(mdb_txn_begin(raw.env, nullptr, MDB_RDONLY, &txn), "begin");
+    if (renew) mdb_txn_reset(txn);
+    const uint64_t n = rows().size();
+    uint64_t id = 1, sum = 0;
+    for (auto _ : state) {
+        if (renew) checkLmdb(mdb_txn_renew(txn), "renew");
+        uint8_t key[8];
+        for (int i = 0; i < 8; ++i) key[i] = uint8_t(id >> (56 - 8 * i));
+        MDB_val k{8, key}, v;
+        if (const int rc = mdb_get(txn, raw.dbi, &k, &v); rc != MDB_NOTFOUND) {
+            checkLmdb(rc, "get");
+            const RecordView rec(std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
+            sum += uint64_t(*rec.getLong(5)) + rec.getStringView(28)->size() + uint64_t(*rec.getLong(32));
+        }
+        if (renew) mdb_txn_reset(txn);
+        id = id % n + 1;
+    }
+    mdb_txn_abort(txn);
+    benchmark::DoNotOptimize(sum);
+}
+
+void BM_Lmdb_GetById(benchmark::State &state) {
+    lmdbGetByIdLoop(state, true);
+}
+
+void BM_Lmdb_GetByIdOneTxn(benchmark::State &state) {
+    lmdbGetByIdLoop(state, false);
+}
+
 // The same look-up loop for both peers; only how the statement was prepared differs.
 void getByIdLoop(benchmark::State &state, sqlite3_stmt *stmt) {
     const int64_t n = int64_t(rows().size());
@@ -689,6 +768,8 @@ BENCHMARK(BM_Sqlite_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteTuned_PutBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteTuned_PutBatchesNoSync)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Store_GetById)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lmdb_GetById)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lmdb_GetByIdOneTxn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqlite_GetById)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteTuned_GetById)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Store_Count4Conditions)->Unit(benchmark::kMillisecond);
@@ -736,6 +817,11 @@ public:
         for (const char *line : {"GetById", "Count4Conditions", "ContainsSixTextFields", "FirstPageByDate"}) {
             row(line, figure(std::string("BM_Store_") + line), figure(std::string("BM_Sqlite_") + line),
                 figure(std::string("BM_SqliteTuned_") + line));
+        }
+        const double ours = figure("BM_Store_GetById");
+        for (const auto &[line, raw] : {std::pair{"GetById vs raw LMDB", figure("BM_Lmdb_GetById")},
+                                        std::pair{"GetById vs LMDB, one txn", figure("BM_Lmdb_GetByIdOneTxn")}}) {
+            if (raw > 0 && ours > 0) std::printf("%-28s %14.4f %14.4f (raw LMDB) %12.3f\n", line, ours, raw, ours / raw);
         }
     }
 

@@ -217,6 +217,22 @@ std::optional<std::string> RecordView::getString(uint32_t propertyId) const {
     return std::string(*v);
 }
 
+void RecordView::checkFields(std::span<const uint8_t> checks) const {
+    if (checks.empty()) return;
+    const uint32_t last = std::min<uint32_t>(vtableSlots_, uint32_t(checks.size()) - 1);
+    for (uint32_t pid = 1; pid <= last; ++pid) {
+        const uint8_t check = checks[pid];
+        if (check == kNoCheck || !fieldOffset(pid)) continue;
+        if (check == kTextField) {
+            getStringView(pid);
+        } else if (check == kTextListField) {
+            forEachString(pid, [](std::string_view) {});
+        } else {
+            scalar(pid, check);
+        }
+    }
+}
+
 size_t RecordView::vectorAt(uint32_t propertyId, uint32_t &count) const {
     const uint8_t *p = scalar(propertyId, 4);
     if (!p) return 0;

@@ -126,6 +126,13 @@ public:
     template <class Fn>
     bool forEachString(uint32_t propertyId, Fn &&fn) const;
 
+    // What checkFields checks in a slot, by property id: nothing, a scalar of that many bytes,
+    // a text or a list of texts.
+    enum FieldCheck : uint8_t { kNoCheck = 0, kByteField = 1, kWordField = 8, kTextField = 16, kTextListField = 17 };
+    // Checks that every present field of the given kinds lies inside the record, as reading it
+    // would (texts and list elements included); throws the getters' error where one does not.
+    void checkFields(std::span<const uint8_t> checkByProperty) const;
+
     // Where slot 0 (the id) lies, so a put can write the assigned id in place; 0 when absent.
     size_t idFieldPosition() const { return fieldOffset(1) ? tablePos_ + fieldOffset(1) : 0; }
 

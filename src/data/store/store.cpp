@@ -563,6 +563,8 @@ std::set<std::string> openFolders;
 }  // namespace
 
 StoreImpl::~StoreImpl() {
+    liveRead.reset();  // their reader slots go before the environment
+    idleReads.clear();
     if (env) mdb_env_close(env);
     if (!canonicalFolder.empty()) {
         std::lock_guard<std::mutex> lock(openFoldersMutex);
@@ -739,6 +741,7 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
 
     auto impl = std::make_unique<StoreImpl>();
     impl->directory = options.directory;
+    impl->idleReads.reserve(StoreImpl::kIdleReads);  // ending a read never allocates
     {
         const std::string canonical = std::filesystem::weakly_canonical(options.directory, ec).string();
         std::lock_guard<std::mutex> lock(openFoldersMutex);
@@ -805,6 +808,14 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
             info.idProperty = idp->id.id;
             info.selfAssignable = idp->flags & PropertyFlags::ID_SELF_ASSIGNABLE;
             info.indexOfProperty.assign(em.lastPropertyId.id + 1, -1);
+            info.fieldChecks.assign(em.lastPropertyId.id + 1, RecordView::kNoCheck);
+            for (const auto &p : em.properties) {
+                if (p.id.id >= info.fieldChecks.size()) info.fieldChecks.resize(p.id.id + 1, RecordView::kNoCheck);
+                info.fieldChecks[p.id.id] = p.type == PropertyType::String         ? RecordView::kTextField
+                                            : p.type == PropertyType::StringVector ? RecordView::kTextListField
+                                            : p.type == PropertyType::Bool         ? RecordView::kByteField
+                                                                                   : RecordView::kWordField;
+            }
             for (const auto &p : em.properties) {
                 if (!p.indexId.isSet()) continue;
                 IndexInfo ix;
@@ -924,8 +935,25 @@ void TxnImpl::end() {
     if (txn) {
         mdb_txn_abort(txn);
         txn = nullptr;
+        putCursors.clear();
     }
     if (write && store && store->activeWrite == this) store->activeWrite = nullptr;
+}
+
+void StoreImpl::keepReset(std::unique_ptr<TxnImpl> t) {
+    if (idleReads.size() >= kIdleReads) return;  // aborted by its destructor
+    mdb_txn_reset(t->txn);
+    idleReads.push_back(std::move(t));
+}
+
+void StoreImpl::endRead(std::unique_ptr<TxnImpl> t) {
+    if (!t->txn) return;
+    if (liveRead && liveRead->txnId > t->txnId) {
+        keepReset(std::move(t));
+        return;
+    }
+    if (liveRead) keepReset(std::move(liveRead));
+    liveRead = std::move(t);
 }
 
 TxnImpl &txnImpl(Transaction &txn) {
@@ -936,8 +964,37 @@ TxnImpl &txnImpl(Transaction &txn) {
 
 Transaction::Transaction(std::unique_ptr<TxnImpl> impl) : impl_(std::move(impl)) {}
 Transaction::Transaction(Transaction &&other) noexcept = default;
-Transaction &Transaction::operator=(Transaction &&other) noexcept = default;
-Transaction::~Transaction() = default;
+Transaction &Transaction::operator=(Transaction &&other) noexcept {
+    if (this != &other) {
+        release();
+        impl_ = std::move(other.impl_);
+    }
+    return *this;
+}
+Transaction::~Transaction() {
+    release();
+}
+
+void Transaction::release() noexcept {
+    if (!impl_) return;
+    if (impl_->write || !impl_->txn) {
+        impl_.reset();  // a write rolls back what was not committed
+        return;
+    }
+    StoreImpl *store = impl_->store;
+    store->endRead(std::move(impl_));
+}
+
+void Transaction::renew() {
+    TxnImpl &t = txnImpl(*this);
+    if (t.write) throw StoreError(OBX_ERROR_ILLEGAL_STATE, "only a read transaction is renewed");
+    mdb_txn_reset(t.txn);
+    if (const int rc = mdb_txn_renew(t.txn)) {
+        impl_.reset();
+        throwMdb(rc, "renew read");
+    }
+    t.txnId = mdb_txn_id(t.txn);
+}
 
 bool Transaction::isWrite() const {
     return impl_ && impl_->write;
@@ -947,13 +1004,17 @@ bool Transaction::isActive() const {
 }
 
 void Transaction::abort() {
-    if (impl_) impl_->end();
+    if (!impl_) return;
+    if (impl_->write)
+        impl_->end();
+    else
+        release();
 }
 
 void Transaction::commit() {
     TxnImpl &t = txnImpl(*this);
     if (!t.write) {
-        t.end();
+        release();
         return;
     }
     StoreImpl &s = *t.store;
@@ -972,6 +1033,7 @@ void Transaction::commit() {
     }
     const int rc = mdb_txn_commit(t.txn);
     t.txn = nullptr;
+    t.putCursors.clear();
     s.activeWrite = nullptr;
     if (rc != MDB_SUCCESS) throwMdb(rc, "commit");
 
@@ -1056,15 +1118,35 @@ void Transaction::commit() {
 }
 
 Transaction Store::beginRead() {
-    auto t = std::make_unique<TxnImpl>();
-    t->store = impl_.get();
-    checkMdb(mdb_txn_begin(impl_->env, nullptr, MDB_RDONLY, &t->txn), "begin read");
+    std::unique_ptr<TxnImpl> t;
+    StoreImpl &s = *impl_;
+    if (s.liveRead) {
+        // The meta page names the last commit, of this process or another.
+        MDB_envinfo info;
+        if (mdb_env_info(s.env, &info) == MDB_SUCCESS && info.me_last_txnid == s.liveRead->txnId)
+            return Transaction(std::move(s.liveRead));
+        t = std::move(s.liveRead);
+        mdb_txn_reset(t->txn);
+        if (mdb_txn_renew(t->txn) != MDB_SUCCESS) t.reset();
+    }
+    auto &idle = s.idleReads;
+    while (!t && !idle.empty()) {
+        t = std::move(idle.back());
+        idle.pop_back();
+        if (mdb_txn_renew(t->txn) != MDB_SUCCESS) t.reset();  // a fresh one says why, if it fails too
+    }
+    if (!t) {
+        t = std::make_unique<TxnImpl>();
+        t->store = impl_.get();
+        checkMdb(mdb_txn_begin(impl_->env, nullptr, MDB_RDONLY, &t->txn), "begin read");
+    }
     t->txnId = mdb_txn_id(t->txn);
     return Transaction(std::move(t));
 }
 
 Transaction Store::beginWrite() {
     if (impl_->activeWrite) throw StoreError(OBX_ERROR_ILLEGAL_STATE, "a write transaction is already open");
+    if (impl_->liveRead) impl_->keepReset(std::move(impl_->liveRead));
     auto t = std::make_unique<TxnImpl>();
     t->store = impl_.get();
     t->write = true;
@@ -1120,8 +1202,12 @@ std::string entityProperty(const EntityInfo &info, const PropertyModel &p) {
 
 void checkUnique(TxnImpl &t, const EntityInfo &info, const IndexInfo &ix, const RecordView &rec, uint64_t id,
                  const uint8_t *key, size_t len) {
-    Cursor cur(t.txn, ix.dbi);
     MDB_val k = val(key, len), v;
+    // Most values are new: a plain look-up says so without a cursor of its own.
+    const int found = mdb_get(t.txn, ix.dbi, &k, &v);
+    if (found == MDB_NOTFOUND) return;
+    checkMdb(found, "read index");
+    Cursor cur(t.txn, ix.dbi);
     std::optional<std::string_view> mine;
     for (int rc = cur.get(k, v, MDB_SET_KEY); rc == MDB_SUCCESS; rc = cur.get(k, v, MDB_NEXT_DUP)) {
         if (v.mv_size != 8) throwCorrupt("bad index entry");
@@ -1150,13 +1236,20 @@ void delIndex(MDB_txn *txn, MDB_dbi dbi, const uint8_t *key, size_t len, uint64_
     if (rc != MDB_SUCCESS && rc != MDB_NOTFOUND) throwMdb(rc, "delete index entry");
 }
 
+MDB_cursor *putCursor(TxnImpl &t, MDB_dbi dbi) {
+    if (t.putCursors.size() <= dbi) t.putCursors.resize(dbi + 1, nullptr);
+    MDB_cursor *&c = t.putCursors[dbi];
+    if (!c) checkMdb(mdb_cursor_open(t.txn, dbi, &c), "open cursor");
+    return c;
+}
+
 // flags MDB_APPENDDUP for an id above every stored one: it goes last among the key's ids
 // without a search (LMDB refuses it, rather than misplacing it, were it not the largest).
-void putIndex(MDB_txn *txn, MDB_dbi dbi, const uint8_t *key, size_t len, uint64_t id, unsigned flags = 0) {
+void putIndex(TxnImpl &t, MDB_dbi dbi, const uint8_t *key, size_t len, uint64_t id, unsigned flags = 0) {
     uint8_t idBytes[8];
     putBigEndian64(idBytes, id);
     MDB_val k = val(key, len), v = val(idBytes, 8);
-    checkMdb(mdb_put(txn, dbi, &k, &v, flags), "write index entry");
+    checkMdb(mdb_cursor_put(putCursor(t, dbi), &k, &v, flags), "write index entry");
 }
 
 bool rowExists(TxnImpl &t, const EntityInfo &info, uint64_t id) {
@@ -1254,22 +1347,7 @@ uint64_t Box::put(Transaction &txn, std::span<uint8_t> record) {
                                                          " slots, not " + std::to_string(rec.slotCount()));
     }
     // Every field must lie inside the record before it is stored.
-    for (const PropertyModel &p : info.model->properties) {
-        switch (p.type) {
-            case PropertyType::String:
-                rec.getStringView(p.id.id);
-                break;
-            case PropertyType::StringVector:
-                rec.forEachString(p.id.id, [](std::string_view) {});
-                break;
-            case PropertyType::Bool:
-                rec.getBool(p.id.id);
-                break;
-            default:
-                rec.getLong(p.id.id);
-                break;
-        }
-    }
+    rec.checkFields(info.fieldChecks);
     const auto givenId = rec.getLong(info.idProperty);
     const size_t idPos = rec.idFieldPosition();
     if (!givenId || !idPos)
@@ -1312,12 +1390,12 @@ uint64_t Box::put(Transaction &txn, std::span<uint8_t> record) {
     for (size_t i = 0; i < info.indexes.size(); ++i) {
         const IndexWrite &w = writes[i];
         if (w.hasOld) delIndex(t.txn, info.indexes[i].dbi, w.oldKey, w.oldLen, id);
-        if (w.hasNew) putIndex(t.txn, info.indexes[i].dbi, w.newKey, w.newLen, id, fresh ? MDB_APPENDDUP : 0u);
+        if (w.hasNew) putIndex(t, info.indexes[i].dbi, w.newKey, w.newLen, id, fresh ? MDB_APPENDDUP : 0u);
     }
     uint8_t key[8];
     putBigEndian64(key, id);
     MDB_val k = val(key, 8), v = val(record.data(), record.size());
-    checkMdb(mdb_put(t.txn, info.dbi, &k, &v, fresh ? MDB_APPEND : 0), "write row");
+    checkMdb(mdb_cursor_put(putCursor(t, info.dbi), &k, &v, fresh ? MDB_APPEND : 0), "write row");
     noteChange(t, entityIndex_, Change::Kind::Put, id, record);
     return id;
 }

@@ -61,6 +61,10 @@
 // Errors: every failure is a StoreError with the store's code and message; a write
 // transaction that is not committed (also one left by an exception) is rolled back.
 //
+// Reads: an ended read transaction goes back to its store, and the next read takes it up again
+// (as it is while nothing has been committed since, renewed otherwise), so a point read costs
+// about what LMDB's own look-up does. A read kept open sees its snapshot until renew().
+//
 // Threads: one Store is used from one thread at a time; at most one write transaction is open,
 // and every transaction ends before its store is destroyed. One folder has at most one open
 // Store in a process.
@@ -110,6 +114,8 @@ public:
     bool isActive() const;
     void commit();
     void abort();
+    // A read moves to the latest committed state, as a new read would see it.
+    void renew();
 
 private:
     friend class Store;
@@ -117,6 +123,8 @@ private:
     friend struct QueryRunner;
     friend TxnImpl &txnImpl(Transaction &txn);
     explicit Transaction(std::unique_ptr<TxnImpl> impl);
+    // Ends the transaction: a write is rolled back, a read goes back to its store for reuse.
+    void release() noexcept;
     std::unique_ptr<TxnImpl> impl_;
 };
 

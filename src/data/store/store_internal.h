@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -137,6 +138,7 @@ struct EntityInfo {
     uint64_t sequence = 0;  // last id given, as committed
     std::vector<IndexInfo> indexes;
     std::vector<int> indexOfProperty;  // by property id, -1 when none
+    std::vector<uint8_t> fieldChecks;  // by property id: what a put checks (RecordView::checkFields)
     std::vector<uint32_t> outgoing;    // relations (indexes into StoreImpl::relations) with this source
     std::vector<uint32_t> incoming;    // relations with this target
     ColumnCache cache;
@@ -162,6 +164,10 @@ struct TxnImpl {
     std::map<uint32_t, uint64_t> sequences;  // entity → last id given in this txn
     std::map<uint32_t, bool> touched;        // entity → whether its changes are being recorded
     std::vector<Change> changes;
+    // A write's cursors for its puts, by table: a cursor that stays where the last put went
+    // finds the next key of the same page without a search from the root. LMDB frees them
+    // when the transaction ends.
+    std::vector<MDB_cursor *> putCursors;
     ~TxnImpl();
     void end();
 };
@@ -178,11 +184,23 @@ struct StoreImpl {
     std::vector<RelationInfo> relations;
     std::vector<Box> boxes;
     TxnImpl *activeWrite = nullptr;
+    // Ended read transactions, reset: the next read renews one instead of beginning anew, which
+    // keeps its reader slot and its allocation (MDB_NOTLS lets any thread renew it).
+    // A few are enough for the reads open at once; each kept one holds a reader slot.
+    static constexpr size_t kIdleReads = 4;
+    std::vector<std::unique_ptr<TxnImpl>> idleReads;
+    // The latest ended read, not reset: while nothing has been committed since, the next read
+    // takes it as it is. Reset before a write, so that it never keeps the write's freed pages.
+    std::unique_ptr<TxnImpl> liveRead;
     RecordBuilder builder;
     uint64_t nextObserver = 1;
     std::map<uint64_t, std::pair<obx_schema_id, std::function<void()>>> observers;
 
     ~StoreImpl();
+    // Ends a read transaction, keeping it for the next read when there is room.
+    void endRead(std::unique_ptr<TxnImpl> txn);
+    // Keeps a read for renewal, reset (destroyed when there is no room).
+    void keepReset(std::unique_ptr<TxnImpl> txn);
     EntityInfo &entityById(obx_schema_id id);
     int entityIndex(obx_schema_id id) const;
     const RelationInfo &relation(uint32_t entityIndex, obx_schema_id relationId) const;
