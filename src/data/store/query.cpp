@@ -1,6 +1,7 @@
 #include "data/store/query.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <numeric>
 #include <unordered_map>
@@ -126,12 +127,30 @@ Condition RelationProperty::link(const Condition &targetCondition) const {
 
 // ---- running ----------------------------------------------------------------------------------
 
+namespace {
+uint64_t nextQuerySerial() {
+    static std::atomic<uint64_t> serial{0};
+    return ++serial;
+}
+}  // namespace
+
 struct QueryRunner {
     StoreImpl &s;
     TxnImpl &t;
     std::unordered_map<const ConditionNode *, std::vector<uint64_t>> linkSets;
+    std::unordered_map<const ConditionNode *, std::vector<uint64_t>> linkBits;
+
+    // Whether a target id is among a link's matches.
+    bool linked(const ConditionNode &link, uint64_t id) const {
+        if (auto b = linkBits.find(&link); b != linkBits.end())
+            return (id >> 6) < b->second.size() && ((b->second[id >> 6] >> (id & 63)) & 1);
+        const auto &set = linkSets.at(&link);
+        return std::binary_search(set.begin(), set.end(), id);
+    }
 
     mutable std::unordered_map<const ConditionNode *, size_t> anchors;
+    // Tells this query's asks for a range mark from another's.
+    uint64_t serial = nextQuerySerial();
 
     size_t anchorOf(const Column &col, const ConditionNode &node) const {
         auto it = anchors.find(&node);
@@ -143,6 +162,7 @@ struct QueryRunner {
         std::vector<uint64_t> ids;   // ascending
         std::vector<uint32_t> rows;  // cache rows of those ids, when the cache answered
         bool fromCache = false;
+        std::optional<uint64_t> counted;  // the number alone, when a count needed neither
     };
 
     static void validate(const StoreImpl &s, uint32_t e, const ConditionNode &node) {
@@ -214,8 +234,16 @@ struct QueryRunner {
 
     void computeLinks(const ConditionNode &node) {
         if (node.kind == ConditionNode::Kind::Link) {
-            if (!linkSets.count(&node))
-                linkSets[&node] = match(targetOf(node), node.children.front().node()).ids;
+            if (!linkSets.count(&node)) {
+                const std::vector<uint64_t> &ids = linkSets[&node] =
+                    match(targetOf(node), node.children.front().node()).ids;
+                // Ids of a size a bit per id can cover are tested by one bit instead of a search.
+                if (!ids.empty() && ids.back() < (uint64_t(1) << 27)) {
+                    std::vector<uint64_t> &bits = linkBits[&node];
+                    bits.assign(size_t(ids.back() / 64 + 1), 0);
+                    for (uint64_t id : ids) bits[id >> 6] |= uint64_t(1) << (id & 63);
+                }
+            }
             return;
         }
         for (const auto &c : node.children) computeLinks(c.node());
@@ -384,8 +412,56 @@ struct QueryRunner {
         return col.fewValues == 1;
     }
 
+    // The range test of a comparison of numbers, as its mark is kept: integer bounds widened to
+    // the open end where they lie beyond the column's values, so a range up to "now" is one
+    // range however often it is asked. Nothing for an empty range or another kind of leaf.
+    static std::optional<RowMark> rangeTest(const Column &col, const ConditionNode &node) {
+        RowMark m;
+        if (node.type == PropertyType::Double) {
+            if (node.op != ConditionOp::Greater && node.op != ConditionOp::Less && node.op != ConditionOp::Between)
+                return std::nullopt;
+            m.kind = RowMark::Kind::RealRange;
+            m.realOp = uint8_t(node.op);
+            m.real1 = node.real1;
+            m.real2 = node.op == ConditionOp::Between ? node.real2 : 0;
+            return m;
+        }
+        if (node.type != PropertyType::Long && node.type != PropertyType::Relation) return std::nullopt;
+        int64_t a = node.int1, b = node.int2;
+        switch (node.op) {
+            case ConditionOp::Equal:
+                b = a;
+                break;
+            case ConditionOp::Between:
+                break;
+            case ConditionOp::Greater:
+                if (a == INT64_MAX) return std::nullopt;
+                a = a + 1, b = INT64_MAX;
+                break;
+            case ConditionOp::GreaterOrEqual:
+                b = INT64_MAX;
+                break;
+            case ConditionOp::Less:
+                if (a == INT64_MIN) return std::nullopt;
+                b = a - 1, a = INT64_MIN;
+                break;
+            case ConditionOp::LessOrEqual:
+                b = a, a = INT64_MIN;
+                break;
+            default:
+                return std::nullopt;
+        }
+        if (a > b) return std::nullopt;
+        if (a <= col.lowest) a = INT64_MIN;
+        if (b >= col.highest) b = INT64_MAX;
+        m.kind = RowMark::Kind::IntRange;
+        m.value = a;
+        m.high = b;
+        return m;
+    }
+
     // Whether a leaf has, or may be given, a mark.
-    static bool leafMarkable(const EntityInfo &info, const ConditionNode &node) {
+    bool leafMarkable(const EntityInfo &info, const ConditionNode &node) const {
         if (node.kind != ConditionNode::Kind::Leaf || node.propertyId == info.idProperty) return false;
         auto it = info.cache.columns.find(node.propertyId);
         if (it == info.cache.columns.end()) return false;
@@ -395,23 +471,29 @@ struct QueryRunner {
                 return true;
             case ConditionOp::Equal:
                 if (node.type == PropertyType::Bool) return true;
-                if (node.type == PropertyType::Long || node.type == PropertyType::Relation) return fewValues(col);
-                return false;
+                if ((node.type == PropertyType::Long || node.type == PropertyType::Relation) && fewValues(col))
+                    return true;
+                break;
             case ConditionOp::ContainsElement:
                 return node.type == PropertyType::StringVector;
             default:
-                return false;
+                break;
         }
+        const auto range = rangeTest(col, node);
+        return range && col.rangeMarkable(*range, serial);
     }
 
-    static const RowMark &leafMark(const EntityInfo &info, const ConditionNode &node) {
+    const RowMark &leafMark(const EntityInfo &info, const ConditionNode &node) const {
         const Column &col = info.cache.columns.at(node.propertyId);
         if (node.op == ConditionOp::IsNull) return col.mark(RowMark::Kind::Null, 0, {});
         if (node.op == ConditionOp::ContainsElement) return col.mark(RowMark::Kind::Element, 0, node.text);
-        return col.mark(RowMark::Kind::Int, node.int1, {});
+        if (node.op == ConditionOp::Equal &&
+            (node.type == PropertyType::Bool || (node.type != PropertyType::Double && fewValues(col))))
+            return col.mark(RowMark::Kind::Int, node.int1, {});
+        return col.mark(*rangeTest(col, node));
     }
 
-    static bool markable(const EntityInfo &info, const ConditionNode &node) {
+    bool markable(const EntityInfo &info, const ConditionNode &node) const {
         switch (node.kind) {
             case ConditionNode::Kind::All:
             case ConditionNode::Kind::Any:
@@ -428,7 +510,7 @@ struct QueryRunner {
     }
 
     // The rows of a markable node as bits (words for n rows, the bits past n clear).
-    static void nodeBits(const EntityInfo &info, const ConditionNode &node, std::vector<uint64_t> &out) {
+    void nodeBits(const EntityInfo &info, const ConditionNode &node, std::vector<uint64_t> &out) const {
         const size_t n = info.cache.ids.size();
         const size_t words = (n + 63) / 64;
         auto allOnes = [&] {
@@ -537,9 +619,7 @@ struct QueryRunner {
                 return false;
             case ConditionNode::Kind::Link: {
                 const Column &col = c.columns.at(node.propertyId);
-                const auto &set = linkSets.at(&node);
-                return col.present[r] && col.ints[r] != 0 &&
-                       std::binary_search(set.begin(), set.end(), uint64_t(col.ints[r]));
+                return col.present[r] && col.ints[r] > 0 && linked(node, uint64_t(col.ints[r]));
             }
             case ConditionNode::Kind::Leaf:
                 break;
@@ -580,8 +660,8 @@ struct QueryRunner {
 
     // An AND: its marked parts as one AND of bits (false when it has none), and the rest,
     // cheapest first.
-    static bool splitAll(const EntityInfo &info, const ConditionNode &node, std::vector<uint64_t> &acc,
-                         std::vector<const ConditionNode *> &rest) {
+    bool splitAll(const EntityInfo &info, const ConditionNode &node, std::vector<uint64_t> &acc,
+                  std::vector<const ConditionNode *> &rest) const {
         std::vector<const ConditionNode *> marked;
         for (const auto &child : node.children) {
             const ConditionNode &n = child.node();
@@ -702,13 +782,9 @@ struct QueryRunner {
             }
             case ConditionNode::Kind::Link: {
                 const Column &col = c.columns.at(node.propertyId);
-                const auto &set = linkSets.at(&node);
                 const int64_t *v = col.ints.data();
                 const uint8_t *present = col.present.data();
-                keepIf(rows, [&](uint32_t r) {
-                    return present[r] && v[r] != 0 &&
-                           std::binary_search(set.begin(), set.end(), uint64_t(v[r]));
-                });
+                keepIf(rows, [&](uint32_t r) { return present[r] && v[r] > 0 && linked(node, uint64_t(v[r])); });
                 return;
             }
             case ConditionNode::Kind::Leaf:
@@ -961,6 +1037,16 @@ struct QueryRunner {
         std::vector<obx_schema_id> props;
         collectProperties(node, props);
         if (s.prepareCache(t, e, props)) {
+            m.fromCache = true;
+            if (!wantIds && node.kind != ConditionNode::Kind::Link && markable(info, node)) {
+                // Every part marked: the count is the bits' own.
+                std::vector<uint64_t> bits;
+                nodeBits(info, node, bits);
+                uint64_t n = 0;
+                for (uint64_t word : bits) n += uint64_t(__builtin_popcountll(word));
+                m.counted = n;
+                return m;
+            }
             filterAllRows(info, node, m.rows);
             if (wantIds) {
                 m.ids.reserve(m.rows.size());
@@ -1199,15 +1285,15 @@ Query &Query::limit(uint64_t n) {
 }
 
 std::vector<uint64_t> Query::findIds(Transaction &txn) const {
-    QueryRunner runner{*box_->store_, txnImpl(txn), {}, {}};
+    QueryRunner runner{*box_->store_, txnImpl(txn), {}, {}, {}};
     return runner.run(*this);
 }
 
 uint64_t Query::count(Transaction &txn) const {
-    QueryRunner runner{*box_->store_, txnImpl(txn), {}, {}};
+    QueryRunner runner{*box_->store_, txnImpl(txn), {}, {}, {}};
     if (!orderProperty_) {
         const auto m = runner.match(box_->entityIndex_, condition_.node(), false);
-        const size_t n = m.fromCache ? m.rows.size() : m.ids.size();
+        const size_t n = m.counted ? size_t(*m.counted) : m.fromCache ? m.rows.size() : m.ids.size();
         const uint64_t from = std::min<uint64_t>(offset_, n);
         const uint64_t rest = n - from;
         return limit_ ? std::min<uint64_t>(rest, limit_) : rest;

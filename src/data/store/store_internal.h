@@ -4,9 +4,11 @@
 #include <lmdb.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "data/store/store.h"
@@ -33,14 +35,18 @@ struct RelationInfo {
     MDB_dbi dbi = 0;
 };
 
-// The cache rows of one column that hold one integer, one list element, or no value: one bit
-// per row. Made by the first equality test on that operand and kept in step with every change
-// of the column; a change that moves rows (an insert before the last row, a removal before it)
-// drops them, and the next test makes them anew.
+// The cache rows of one column that satisfy one test: one integer, one list element, no value,
+// or a range of numbers. One bit per row, made by a query and kept in step with every change of
+// the column (a row put anew, inserted or removed moves the bits after it); the bits past the
+// last row are clear. Code of their own: row_marks.cpp.
 struct RowMark {
-    enum class Kind : uint8_t { Int, Element, Null };
+    enum class Kind : uint8_t { Int, Element, Null, IntRange, RealRange };
     Kind kind = Kind::Int;
     int64_t value = 0;
+    int64_t high = 0;  // IntRange: value..high, both included
+    // RealRange: the comparison and its operands, as the condition gives them.
+    uint8_t realOp = 0;
+    double real1 = 0, real2 = 0;
     std::string text;
     std::vector<uint64_t> bits;
     uint64_t lastUse = 0;
@@ -53,7 +59,15 @@ struct RowMark {
         else
             bits[row >> 6] &= ~bit;
     }
+    bool sameTest(const RowMark &other) const {
+        return kind == other.kind && value == other.value && high == other.high && realOp == other.realOp &&
+               real1 == other.real1 && real2 == other.real2 && text == other.text;
+    }
 };
+
+// Bit vectors of n bits: one bit put in at `row` or taken out there, the later bits moved.
+void insertBit(std::vector<uint64_t> &bits, size_t n, size_t row, bool on);
+void eraseBit(std::vector<uint64_t> &bits, size_t n, size_t row);
 
 // One property's values for every row of an entity, aligned with ColumnCache::ids.
 struct Column {
@@ -72,16 +86,29 @@ struct Column {
     mutable std::vector<RowMark> marks;
     mutable uint64_t markClock = 0;
     mutable int8_t fewValues = -1;  // whether an integer column holds few distinct values; -1 unknown
+    // Ranges asked once, by the query that asked: a range gets a mark when another query asks
+    // it again (a range typed once, or one ending at the present moment, makes none).
+    mutable std::vector<std::pair<RowMark, uint64_t>> rangeAsks;
+    // Every integer value lies in [lowest, highest] (bounds only: a removal leaves them).
+    int64_t lowest = INT64_MAX, highest = INT64_MIN;
 
     size_t rowCount() const { return present.size(); }
     bool matches(const RowMark &mark, size_t row) const;
-    // The mark for one operand, made when there is none.
+    // The mark for one test (kind and operands set, no bits), made when there is none.
+    const RowMark &mark(const RowMark &test) const;
     const RowMark &mark(RowMark::Kind kind, int64_t value, std::string_view text) const;
+    const RowMark *findMark(const RowMark &test) const;
     const RowMark *findMark(RowMark::Kind kind, int64_t value, std::string_view text) const;
+    // Whether a range has, or may now be given, a mark; `asker` tells one query from another.
+    bool rangeMarkable(const RowMark &test, uint64_t asker) const;
     void dropMarks() const {
         marks.clear();
+        rangeAsks.clear();
         fewValues = -1;
     }
+    // The marks of a row put in before `row` or taken out at it (the column has not changed yet).
+    void marksInsertRow(size_t row) const;
+    void marksEraseRow(size_t row) const;
 
     void clear();
     void resizeFor(size_t n);
