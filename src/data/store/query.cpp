@@ -1025,14 +1025,18 @@ struct QueryRunner {
         // a query that would read many rows by their ids fills the cache (used by the next ones),
         // unless this write transaction changed the box and the cache cannot serve it.
         const bool cacheUsable = current || !(t.write && t.touched.count(e));
-        const size_t limit = current ? 64 : cacheUsable ? 512 : 4096;
-        if (auto ids = candidates(info, node, limit, current ? 64 : 65536)) {
+        constexpr uint32_t kReadsBeforeCache = 8;
+        const bool wideAsCurrent = current || (!t.write && info.rowReadsByIndex >= kReadsBeforeCache);
+        const size_t limit = wideAsCurrent ? 64 : cacheUsable ? 512 : 4096;
+        if (auto ids = candidates(info, node, limit, wideAsCurrent ? 64 : 65536)) {
+            if (!current && cacheUsable && ids->size() > 16) ++info.rowReadsByIndex;
             for (uint64_t id : *ids) {
                 auto rec = getRecord(t, info, id);
                 if (rec && evalRecord(info, node, id, *rec)) m.ids.push_back(id);
             }
             return m;
         }
+        info.rowReadsByIndex = 0;
         computeLinks(node);
         std::vector<obx_schema_id> props;
         collectProperties(node, props);

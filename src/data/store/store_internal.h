@@ -167,6 +167,9 @@ struct EntityInfo {
     std::vector<uint32_t> outgoing;    // relations (indexes into StoreImpl::relations) with this source
     std::vector<uint32_t> incoming;    // relations with this target
     ColumnCache cache;
+    // Queries since the cache was last filled that read dozens of rows one by one through the
+    // indexes: a box read so again and again is better served by its cache.
+    uint32_t rowReadsByIndex = 0;
 
     const IndexInfo *indexFor(obx_schema_id propertyId) const {
         if (propertyId >= indexOfProperty.size() || indexOfProperty[propertyId] < 0) return nullptr;
