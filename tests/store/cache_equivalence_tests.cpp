@@ -377,4 +377,121 @@ TEST_F(CacheEquivalence, RandomWorkloadAgreesWithPlainScan) {
     checkAll("one more after the reset");
 }
 
+// The counts the screens ask again and again (binder tiles and their unseen badges, list
+// tabs, an agent's shared binders as one OR), each asked twice so its ranges get marks of
+// their own, against the plain answer, over a seeded run of edits, moves from one binder's
+// kinds and prices into another's, removals anywhere, new files, reopenings and aborted writes.
+TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbortedWrites) {
+    auto binder = [&](int64_t trade, int64_t property, std::vector<Condition> filters) {
+        std::vector<Condition> parts{p.id.greaterThan(0), p.tradeType.equals(trade), p.propertyType.equals(property)};
+        parts.insert(parts.end(), filters.begin(), filters.end());
+        parts.push_back(p.recycleBin.equals(false));
+        parts.push_back(p.userId.equals(1));
+        parts.push_back(p.draft.equals(false));
+        return all(parts);
+    };
+    const Condition priced = p.price1.between(200000, 600000) || p.price1.isNull();
+    const std::vector<Condition> counts = {
+        binder(1, 1, {}),
+        binder(2, 1, {priced}),
+        binder(1, 2, {p.price1.greaterOrEqual(500000)}),
+        binder(1, 1, {p.price1.lessThan(300000), p.notSeen.containsElement("u1")}),
+        // Up to a moment after every stored date, as a range open at the top is asked.
+        binder(3, 1, {p.date.between(1100, int64_t(1) << 60)}),
+        binder(2, 3, {p.date.greaterThan(1200), p.label.equals(2)}),
+        binder(4, 2, {any({p.districts.containsElement("d1"), p.districts.containsElement("d4")})}),
+        binder(1, 3, {p.autoCode.between(10000, 60000)}),
+        any({binder(1, 1, {priced}), binder(2, 2, {}), binder(5, 1, {p.price1.between(0, 100000)})}),
+        all({p.id.greaterThan(0), p.tradeType.between(1, 4), p.price1.lessOrEqual(700000), p.isPrivate.equals(false)}),
+    };
+    auto answers = [&](Transaction &txn) {
+        const auto rows = allRows(*box, txn);
+        std::vector<uint64_t> out;
+        for (const Condition &c : counts) out.push_back(plainAnswer(box->entity(), rows, c, {}).size());
+        return out;
+    };
+    auto check = [&](const std::string &step) -> std::vector<uint64_t> {
+        SCOPED_TRACE(step);
+        Transaction txn = store->beginRead();
+        const auto expected = answers(txn);
+        for (size_t c = 0; c < counts.size(); ++c) {
+            SCOPED_TRACE(numbered("count ", c));
+            for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(box->query(counts[c]).count(txn), expected[c]);
+        }
+        return expected;
+    };
+    auto moveSome = [&](Transaction &txn, const std::vector<uint64_t> &ids, int n) {
+        for (int i = 0; i < n && !ids.empty(); ++i) {
+            const uint64_t id = ids[size_t(work.pick(int(ids.size())))];
+            auto rec = box->get(txn, id);
+            if (!rec) continue;
+            Fields f = readFields(box->entity(), *rec);
+            f.erase("id");
+            f["tradeType"] = int64_t(1 + work.pick(5));
+            f["propertyType"] = int64_t(1 + work.pick(3));
+            if (work.pick(4) == 0)
+                f.erase("price1");
+            else
+                f["price1"] = int64_t(work.pick(1000)) * 1000;
+            if (work.pick(3) == 0) f["date"] = int64_t(1000 + work.pick(300));
+            putFields(*store, txn, "File", id, f);
+        }
+    };
+    auto removeSome = [&](Transaction &txn, const std::vector<uint64_t> &ids, int n) {
+        for (int i = 0; i < n && !ids.empty(); ++i) box->remove(txn, ids[size_t(work.pick(int(ids.size())))]);
+    };
+
+    store->write([&](Transaction &txn) { putNew(txn, 4000); });
+    check("filled");
+    for (int step = 0; step < 40; ++step) {
+        const auto ids = storedIds();
+        const int kind = work.pick(6);
+        const std::string name = numbered("step ", uint64_t(step)) + numbered(", kind ", uint64_t(kind));
+        switch (kind) {
+            case 0:
+                store->write([&](Transaction &txn) { updateSome(txn, ids, 1 + work.pick(4)); });
+                break;
+            case 1:
+                store->write([&](Transaction &txn) { moveSome(txn, ids, 1 + work.pick(6)); });
+                break;
+            case 2:
+                store->write([&](Transaction &txn) { removeSome(txn, ids, 1 + work.pick(3)); });
+                break;
+            case 3:
+                store->write([&](Transaction &txn) {
+                    putNew(txn, 1 + work.pick(3));
+                    moveSome(txn, ids, 2);
+                    removeSome(txn, ids, 1);
+                });
+                break;
+            case 4: {
+                // Changed and removed inside, then rolled back: the counts stay as they were.
+                Transaction before = store->beginRead();
+                const auto was = answers(before);
+                before.abort();
+                {
+                    Transaction txn = store->beginWrite();
+                    moveSome(txn, ids, 5);
+                    removeSome(txn, ids, 3);
+                    putNew(txn, 2);
+                    txn.abort();
+                }
+                ASSERT_EQ(check(name), was);
+                ASSERT_FALSE(HasFailure());
+                continue;
+            }
+            default: {
+                const std::string folder = store->directory();
+                box = nullptr;
+                store.reset();
+                store = openModelStore(folder);
+                box = &store->box("File");
+                break;
+            }
+        }
+        check(name);
+        ASSERT_FALSE(HasFailure());
+    }
+}
+
 }  // namespace
