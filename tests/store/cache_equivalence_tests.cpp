@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <random>
 
@@ -298,6 +299,8 @@ protected:
         return p.isPrivate;
     }
 
+    std::vector<uint64_t> storedIdsIn(Transaction &txn) { return box->allIds(txn); }
+
     std::vector<uint64_t> storedIds() {
         Transaction txn = store->beginRead();
         return box->allIds(txn);
@@ -404,10 +407,30 @@ TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbort
         any({binder(1, 1, {priced}), binder(2, 2, {}), binder(5, 1, {p.price1.between(0, 100000)})}),
         all({p.id.greaterThan(0), p.tradeType.between(1, 4), p.price1.lessOrEqual(700000), p.isPrivate.equals(false)}),
     };
+    // A binder with a filter on the file's details (a link to its FileInfo row), judged apart.
+    const EntityModel &infoEntity = modelEntity("FileInfo");
+    const IntegerProperty floor(infoEntity, "floor");
+    const RelationProperty infoId(p.e, "infoId");
+    const Condition linkedPart = binder(1, 1, {});
+    const Condition linked = linkedPart && infoId.link(floor.between(3, 8));
     auto answers = [&](Transaction &txn) {
         const auto rows = allRows(*box, txn);
         std::vector<uint64_t> out;
         for (const Condition &c : counts) out.push_back(plainAnswer(box->entity(), rows, c, {}).size());
+        std::map<uint64_t, int64_t> floors;
+        store->box("FileInfo").visitAll(txn, [&](uint64_t id, const RecordView &rec) {
+            const Fields f = readFields(infoEntity, rec);
+            if (auto it = f.find("floor"); it != f.end()) floors[id] = std::get<int64_t>(it->second);
+            return true;
+        });
+        uint64_t n = 0;
+        for (const Row &r : rows) {
+            auto target = r.fields.find("infoId");
+            if (!holds(p.e, linkedPart.node(), r) || target == r.fields.end()) continue;
+            auto floorOf = floors.find(uint64_t(std::get<int64_t>(target->second)));
+            n += floorOf != floors.end() && floorOf->second >= 3 && floorOf->second <= 8;
+        }
+        out.push_back(n);
         return out;
     };
     auto check = [&](const std::string &step) -> std::vector<uint64_t> {
@@ -418,6 +441,7 @@ TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbort
             SCOPED_TRACE(numbered("count ", c));
             for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(box->query(counts[c]).count(txn), expected[c]);
         }
+        for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(box->query(linked).count(txn), expected.back());
         return expected;
     };
     auto moveSome = [&](Transaction &txn, const std::vector<uint64_t> &ids, int n) {
@@ -434,14 +458,21 @@ TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbort
             else
                 f["price1"] = int64_t(work.pick(1000)) * 1000;
             if (work.pick(3) == 0) f["date"] = int64_t(1000 + work.pick(300));
+            if (work.pick(3) == 0) f["infoId"] = int64_t(1 + work.pick(200));
             putFields(*store, txn, "File", id, f);
+            if (work.pick(4) == 0)
+                putFields(*store, txn, "FileInfo", uint64_t(1 + work.pick(200)), {{"floor", int64_t(work.pick(12))}});
         }
     };
     auto removeSome = [&](Transaction &txn, const std::vector<uint64_t> &ids, int n) {
         for (int i = 0; i < n && !ids.empty(); ++i) box->remove(txn, ids[size_t(work.pick(int(ids.size())))]);
     };
 
-    store->write([&](Transaction &txn) { putNew(txn, 4000); });
+    store->write([&](Transaction &txn) {
+        for (int i = 0; i < 200; ++i) putFields(*store, txn, "FileInfo", 0, {{"floor", int64_t(work.pick(12))}});
+        putNew(txn, 4000);
+        moveSome(txn, storedIdsIn(txn), 3000);
+    });
     check("filled");
     for (int step = 0; step < 40; ++step) {
         const auto ids = storedIds();

@@ -142,8 +142,14 @@ struct QueryRunner {
 
     // Whether a target id is among a link's matches.
     bool linked(const ConditionNode &link, uint64_t id) const {
-        if (auto b = linkBits.find(&link); b != linkBits.end())
-            return (id >> 6) < b->second.size() && ((b->second[id >> 6] >> (id & 63)) & 1);
+        // Asked row after row for the same link: its bits are looked up once.
+        if (&link != lastLink) {
+            lastLink = &link;
+            auto b = linkBits.find(&link);
+            lastLinkBits = b == linkBits.end() ? nullptr : &b->second;
+        }
+        if (lastLinkBits)
+            return (id >> 6) < lastLinkBits->size() && (((*lastLinkBits)[id >> 6] >> (id & 63)) & 1);
         const auto &set = linkSets.at(&link);
         return std::binary_search(set.begin(), set.end(), id);
     }
@@ -151,6 +157,8 @@ struct QueryRunner {
     mutable std::unordered_map<const ConditionNode *, size_t> anchors;
     // Tells this query's asks for a range mark from another's.
     uint64_t serial = nextQuerySerial();
+    mutable const ConditionNode *lastLink = nullptr;
+    mutable const std::vector<uint64_t> *lastLinkBits = nullptr;
 
     size_t anchorOf(const Column &col, const ConditionNode &node) const {
         auto it = anchors.find(&node);
@@ -232,8 +240,35 @@ struct QueryRunner {
         return uint32_t(s.entityIndex(s.model->entity(std::string_view(link.targetEntity))->id.id));
     }
 
+    // A link's matching targets as one bit per target id, straight from the target's marks;
+    // nothing when they do not answer its condition whole.
+    std::optional<std::vector<uint64_t>> markedTargets(uint32_t e, const ConditionNode &node) {
+        if (!cacheCurrent(e) || node.kind == ConditionNode::Kind::Link) return std::nullopt;
+        EntityInfo &info = s.entities[e];
+        std::vector<obx_schema_id> props;
+        collectProperties(node, props);
+        if (!s.prepareCache(t, e, props) || !markable(info, node)) return std::nullopt;
+        const std::vector<uint64_t> &ids = info.cache.ids;
+        if (ids.empty() || ids.back() >= (uint64_t(1) << 27)) return std::nullopt;
+        std::vector<uint64_t> rows;
+        nodeBits(info, node, rows);
+        std::vector<uint64_t> out(size_t(ids.back() / 64 + 1), 0);
+        for (size_t w = 0; w < rows.size(); ++w) {
+            for (uint64_t word = rows[w]; word; word &= word - 1) {
+                const uint64_t id = ids[w * 64 + size_t(__builtin_ctzll(word))];
+                out[id >> 6] |= uint64_t(1) << (id & 63);
+            }
+        }
+        return out;
+    }
+
     void computeLinks(const ConditionNode &node) {
         if (node.kind == ConditionNode::Kind::Link) {
+            if (linkBits.count(&node)) return;
+            if (auto bits = markedTargets(targetOf(node), node.children.front().node())) {
+                linkBits[&node] = std::move(*bits);
+                return;
+            }
             if (!linkSets.count(&node)) {
                 const std::vector<uint64_t> &ids = linkSets[&node] =
                     match(targetOf(node), node.children.front().node()).ids;
@@ -267,9 +302,7 @@ struct QueryRunner {
             case ConditionNode::Kind::Link: {
                 const auto v = rec.getLong(node.propertyId);
                 if (!v || *v == 0) return false;
-                const auto found = linkSets.find(&node);
-                if (found != linkSets.end())
-                    return std::binary_search(found->second.begin(), found->second.end(), uint64_t(*v));
+                if (linkSets.count(&node) || linkBits.count(&node)) return *v > 0 && linked(node, uint64_t(*v));
                 // A few candidate rows: their targets are read one by one, not matched as a whole box.
                 const EntityInfo &target = s.entities[targetOf(node)];
                 const auto targetRec = getRecord(t, target, uint64_t(*v));
@@ -784,6 +817,20 @@ struct QueryRunner {
                 const Column &col = c.columns.at(node.propertyId);
                 const int64_t *v = col.ints.data();
                 const uint8_t *present = col.present.data();
+                if (auto b = linkBits.find(&node); b != linkBits.end()) {
+                    const uint64_t *bits = b->second.data();
+                    const uint64_t words = b->second.size();
+                    // Without branches: whether a file has its target is as good as random.
+                    size_t kept = 0;
+                    for (uint32_t r : rows) {
+                        const uint64_t id = uint64_t(v[r]);
+                        const uint64_t word = (id >> 6) < words ? bits[id >> 6] : 0;
+                        rows[kept] = r;
+                        kept += size_t(present[r] & uint8_t(v[r] > 0) & uint8_t((word >> (id & 63)) & 1));
+                    }
+                    rows.resize(kept);
+                    return;
+                }
                 keepIf(rows, [&](uint32_t r) { return present[r] && v[r] > 0 && linked(node, uint64_t(v[r])); });
                 return;
             }
