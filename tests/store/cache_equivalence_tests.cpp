@@ -3,6 +3,8 @@
 // set of random conditions, compared with the same store read record by record and judged here.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -523,6 +525,69 @@ TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbort
         check(name);
         ASSERT_FALSE(HasFailure());
     }
+}
+
+// Another process writes to the same store between two counts: the counts, asked again and
+// their marks kept, see its changes.
+TEST(CacheAcrossProcesses, CountsSeeAnotherProcesssWrites) {
+    const std::string folder = freshStoreFolder();
+    { openModelStore(folder); }
+    int go[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(done), 0);
+    // Forked before this process opens the store, so the child may open it too.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char c;
+        if (read(go[0], &c, 1) != 1) _exit(3);
+        try {
+            auto other = openModelStore(folder);
+            Box &files = other->box("File");
+            other->write([&](Transaction &txn) {
+                const auto ids = files.allIds(txn);
+                for (size_t i = 0; i < ids.size(); i += 7) files.remove(txn, ids[i]);
+                for (size_t i = 3; i < ids.size(); i += 5)
+                    putFields(*other, txn, "File", ids[i],
+                              {{"label", int64_t(1)}, {"price1", int64_t(5000)}, {"isPrivate", false}});
+                for (int i = 0; i < 50; ++i) putFields(*other, txn, "File", 0, {{"label", int64_t(1)}});
+            });
+        } catch (...) {
+            _exit(2);
+        }
+        const char one = 1;
+        _exit(write(done[1], &one, 1) == 1 ? 0 : 4);
+    }
+    Props p;
+    Workload work{7};
+    auto store = openModelStore(folder);
+    Box &box = store->box("File");
+    store->write([&](Transaction &txn) {
+        for (int i = 0; i < 3000; ++i) putFields(*store, txn, "File", 0, work.file());
+    });
+    // On columns without an index, so the cache and its marks answer.
+    const std::vector<Condition> counts = {
+        p.label.equals(1) && p.recycleBin.equals(false),
+        p.isPrivate.equals(false) && (p.price1.between(0, 300000) || p.price1.isNull()),
+        p.id.greaterThan(0) && p.price1.greaterOrEqual(100000),
+    };
+    auto check = [&](const std::string &step) {
+        SCOPED_TRACE(step);
+        Transaction txn = store->beginRead();
+        const auto rows = allRows(box, txn);
+        for (const Condition &c : counts)
+            for (int ask = 0; ask < 2; ++ask)
+                EXPECT_EQ(box.query(c).count(txn), plainAnswer(box.entity(), rows, c, {}).size());
+    };
+    check("before");
+    const char one = 1;
+    ASSERT_EQ(write(go[1], &one, 1), 1);
+    char c;
+    ASSERT_EQ(read(done[0], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    check("after the other process wrote");
 }
 
 }  // namespace
