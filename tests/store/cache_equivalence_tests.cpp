@@ -406,6 +406,7 @@ TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbort
         binder(2, 3, {p.date.greaterThan(1200), p.label.equals(2)}),
         binder(4, 2, {any({p.districts.containsElement("d1"), p.districts.containsElement("d4")})}),
         binder(1, 3, {p.autoCode.between(10000, 60000)}),
+        binder(2, 2, {any({p.address.contains("1"), p.autoCode.equals(4242)})}),
         any({binder(1, 1, {priced}), binder(2, 2, {}), binder(5, 1, {p.price1.between(0, 100000)})}),
         all({p.id.greaterThan(0), p.tradeType.between(1, 4), p.price1.lessOrEqual(700000), p.isPrivate.equals(false)}),
     };

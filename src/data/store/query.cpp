@@ -513,7 +513,14 @@ struct QueryRunner {
                 break;
         }
         const auto range = rangeTest(col, node);
-        return range && col.rangeMarkable(*range, serial);
+        if (range) return col.markableOnSecondAsk(*range, serial);
+        if (node.type == PropertyType::String && node.op == ConditionOp::Contains && !node.text.empty()) {
+            RowMark search;
+            search.kind = RowMark::Kind::Contains;
+            search.text = node.text;
+            return col.markableOnSecondAsk(search, serial);
+        }
+        return false;
     }
 
     const RowMark &leafMark(const EntityInfo &info, const ConditionNode &node) const {
@@ -523,17 +530,21 @@ struct QueryRunner {
         if (node.op == ConditionOp::Equal &&
             (node.type == PropertyType::Bool || (node.type != PropertyType::Double && fewValues(col))))
             return col.mark(RowMark::Kind::Int, node.int1, {});
+        if (node.op == ConditionOp::Contains) return col.mark(RowMark::Kind::Contains, 0, node.text);
         return col.mark(*rangeTest(col, node));
     }
 
     bool markable(const EntityInfo &info, const ConditionNode &node) const {
         switch (node.kind) {
             case ConditionNode::Kind::All:
-            case ConditionNode::Kind::Any:
+            case ConditionNode::Kind::Any: {
+                // Every part is asked, so each range or search among them counts its ask.
+                bool marked = true;
                 for (const auto &c : node.children) {
-                    if (!alwaysTrue(info, c.node()) && !markable(info, c.node())) return false;
+                    if (!alwaysTrue(info, c.node()) && !markable(info, c.node())) marked = false;
                 }
-                return true;
+                return marked;
+            }
             case ConditionNode::Kind::Leaf:
                 return leafMarkable(info, node);
             case ConditionNode::Kind::Link:

@@ -1,6 +1,8 @@
 // Row marks of the column cache: which rows satisfy one test, one bit per row, kept in step
 // with the column so a count of marked tests is a few passes over words instead of over rows.
 
+#include <string.h>
+
 #include <algorithm>
 
 #include "data/store/store_internal.h"
@@ -53,6 +55,11 @@ bool Column::matches(const RowMark &m, size_t row) const {
                     return false;
             }
         }
+        case RowMark::Kind::Contains: {
+            if (!present[row]) return false;
+            const std::string_view v = text(row);
+            return ::memmem(v.data(), v.size(), m.text.data(), m.text.size()) != nullptr;
+        }
         case RowMark::Kind::Element:
             if (!present[row]) return false;
             for (const auto &s : lists[row]) {
@@ -83,12 +90,20 @@ const RowMark *Column::findMark(RowMark::Kind kind, int64_t value, std::string_v
 
 const RowMark &Column::mark(const RowMark &test) const {
     if (const RowMark *m = findMark(test)) return *m;
-    // A bounded number per column: the least recently used one makes room.
-    constexpr size_t kMaxMarks = 48;
-    if (marks.size() >= kMaxMarks) {
-        auto oldest = std::min_element(marks.begin(), marks.end(),
-                                       [](const RowMark &a, const RowMark &b) { return a.lastUse < b.lastUse; });
-        marks.erase(oldest);
+    // A bounded number per column, searches fewer (one per searched text and text column): the
+    // least recently used one makes room.
+    constexpr size_t kMaxMarks = 48, kMaxSearches = 8;
+    const bool search = test.kind == RowMark::Kind::Contains;
+    size_t searches = 0;
+    for (const RowMark &m : marks) searches += m.kind == RowMark::Kind::Contains;
+    if (marks.size() >= kMaxMarks || (search && searches >= kMaxSearches)) {
+        auto older = [&](const RowMark &a, const RowMark &b) {
+            // Only a search makes room for a search while searches are at their bound.
+            if (search && searches >= kMaxSearches && (a.kind == RowMark::Kind::Contains) != (b.kind == RowMark::Kind::Contains))
+                return a.kind == RowMark::Kind::Contains;
+            return a.lastUse < b.lastUse;
+        };
+        marks.erase(std::min_element(marks.begin(), marks.end(), older));
     }
     RowMark m = test;
     const size_t n = rowCount();
@@ -119,16 +134,16 @@ const RowMark &Column::mark(RowMark::Kind kind, int64_t value, std::string_view 
     return mark(test);
 }
 
-bool Column::rangeMarkable(const RowMark &test, uint64_t asker) const {
+bool Column::markableOnSecondAsk(const RowMark &test, uint64_t asker) const {
     for (const RowMark &m : marks) {
         if (m.sameTest(test)) return true;
     }
-    for (auto &[asked, by] : rangeAsks) {
+    for (auto &[asked, by] : asks) {
         if (asked.sameTest(test)) return by != asker;
     }
     constexpr size_t kRemembered = 64;
-    if (rangeAsks.size() >= kRemembered) rangeAsks.erase(rangeAsks.begin());
-    rangeAsks.emplace_back(test, asker);
+    if (asks.size() >= kRemembered) asks.erase(asks.begin());
+    asks.emplace_back(test, asker);
     return false;
 }
 

@@ -36,11 +36,11 @@ struct RelationInfo {
 };
 
 // The cache rows of one column that satisfy one test: one integer, one list element, no value,
-// or a range of numbers. One bit per row, made by a query and kept in step with every change of
+// a range of numbers, or a text holding a given text. One bit per row, made by a query and kept in step with every change of
 // the column (a row put anew, inserted or removed moves the bits after it); the bits past the
 // last row are clear. Code of their own: row_marks.cpp.
 struct RowMark {
-    enum class Kind : uint8_t { Int, Element, Null, IntRange, RealRange };
+    enum class Kind : uint8_t { Int, Element, Null, IntRange, RealRange, Contains };
     Kind kind = Kind::Int;
     int64_t value = 0;
     int64_t high = 0;  // IntRange: value..high, both included
@@ -86,9 +86,9 @@ struct Column {
     mutable std::vector<RowMark> marks;
     mutable uint64_t markClock = 0;
     mutable int8_t fewValues = -1;  // whether an integer column holds few distinct values; -1 unknown
-    // Ranges asked once, by the query that asked: a range gets a mark when another query asks
-    // it again (a range typed once, or one ending at the present moment, makes none).
-    mutable std::vector<std::pair<RowMark, uint64_t>> rangeAsks;
+    // Ranges and searched texts asked once, by the query that asked: one gets a mark when
+    // another query asks it again (a range or a search typed once makes none).
+    mutable std::vector<std::pair<RowMark, uint64_t>> asks;
     // Every integer value lies in [lowest, highest] (bounds only: a removal leaves them).
     int64_t lowest = INT64_MAX, highest = INT64_MIN;
 
@@ -99,11 +99,11 @@ struct Column {
     const RowMark &mark(RowMark::Kind kind, int64_t value, std::string_view text) const;
     const RowMark *findMark(const RowMark &test) const;
     const RowMark *findMark(RowMark::Kind kind, int64_t value, std::string_view text) const;
-    // Whether a range has, or may now be given, a mark; `asker` tells one query from another.
-    bool rangeMarkable(const RowMark &test, uint64_t asker) const;
+    // Whether a range or a search has, or may now be given, a mark; `asker` tells one query from another.
+    bool markableOnSecondAsk(const RowMark &test, uint64_t asker) const;
     void dropMarks() const {
         marks.clear();
-        rangeAsks.clear();
+        asks.clear();
         fewValues = -1;
     }
     // The marks of a row put in before `row` or taken out at it (the column has not changed yet).
