@@ -530,7 +530,25 @@ struct QueryRunner {
         if (node.op == ConditionOp::Equal &&
             (node.type == PropertyType::Bool || (node.type != PropertyType::Double && fewValues(col))))
             return col.mark(RowMark::Kind::Int, node.int1, {});
-        if (node.op == ConditionOp::Contains) return col.mark(RowMark::Kind::Contains, 0, node.text);
+        if (node.op == ConditionOp::Contains) {
+            RowMark search;
+            search.kind = RowMark::Kind::Contains;
+            search.text = node.text;
+            if (const RowMark *m = col.findMark(search)) return *m;
+            // The column scan's own search, quicker than one library search per row.
+            const size_t n = col.rowCount();
+            search.bits.assign((n + 63) / 64, 0);
+            const std::string_view operand = node.text;
+            const size_t anchor = anchorOf(col, node);
+            const char *arena = col.arena.data();
+            for (size_t r = 0; r < n; ++r) {
+                const uint32_t length = col.textLength[r];
+                if (col.present[r] && length >= operand.size() &&
+                    containsAt(arena + col.textStart[r], length, operand, anchor))
+                    search.bits[r >> 6] |= uint64_t(1) << (r & 63);
+            }
+            return col.keepMark(std::move(search));
+        }
         return col.mark(*rangeTest(col, node));
     }
 

@@ -90,21 +90,6 @@ const RowMark *Column::findMark(RowMark::Kind kind, int64_t value, std::string_v
 
 const RowMark &Column::mark(const RowMark &test) const {
     if (const RowMark *m = findMark(test)) return *m;
-    // A bounded number per column, searches fewer (one per searched text and text column): the
-    // least recently used one makes room.
-    constexpr size_t kMaxMarks = 48, kMaxSearches = 8;
-    const bool search = test.kind == RowMark::Kind::Contains;
-    size_t searches = 0;
-    for (const RowMark &m : marks) searches += m.kind == RowMark::Kind::Contains;
-    if (marks.size() >= kMaxMarks || (search && searches >= kMaxSearches)) {
-        auto older = [&](const RowMark &a, const RowMark &b) {
-            // Only a search makes room for a search while searches are at their bound.
-            if (search && searches >= kMaxSearches && (a.kind == RowMark::Kind::Contains) != (b.kind == RowMark::Kind::Contains))
-                return a.kind == RowMark::Kind::Contains;
-            return a.lastUse < b.lastUse;
-        };
-        marks.erase(std::min_element(marks.begin(), marks.end(), older));
-    }
     RowMark m = test;
     const size_t n = rowCount();
     m.bits.assign((n + 63) / 64, 0);
@@ -121,8 +106,28 @@ const RowMark &Column::mark(const RowMark &test) const {
     } else {
         for (size_t r = 0; r < n; ++r) m.bits[r >> 6] |= uint64_t(matches(m, r)) << (r & 63);
     }
-    m.lastUse = ++markClock;
-    marks.push_back(std::move(m));
+    return keepMark(std::move(m));
+}
+
+const RowMark &Column::keepMark(RowMark &&made) const {
+    const RowMark &test = made;
+    // A bounded number per column, searches fewer (one per searched text and text column): the
+    // least recently used one makes room.
+    constexpr size_t kMaxMarks = 48, kMaxSearches = 8;
+    const bool search = test.kind == RowMark::Kind::Contains;
+    size_t searches = 0;
+    for (const RowMark &m : marks) searches += m.kind == RowMark::Kind::Contains;
+    if (marks.size() >= kMaxMarks || (search && searches >= kMaxSearches)) {
+        auto older = [&](const RowMark &a, const RowMark &b) {
+            // Only a search makes room for a search while searches are at their bound.
+            if (search && searches >= kMaxSearches && (a.kind == RowMark::Kind::Contains) != (b.kind == RowMark::Kind::Contains))
+                return a.kind == RowMark::Kind::Contains;
+            return a.lastUse < b.lastUse;
+        };
+        marks.erase(std::min_element(marks.begin(), marks.end(), older));
+    }
+    made.lastUse = ++markClock;
+    marks.push_back(std::move(made));
     return marks.back();
 }
 

@@ -97,6 +97,8 @@ struct Column {
     // The mark for one test (kind and operands set, no bits), made when there is none.
     const RowMark &mark(const RowMark &test) const;
     const RowMark &mark(RowMark::Kind kind, int64_t value, std::string_view text) const;
+    // Keeps a mark whose bits the caller made (a quicker way to the same bits than row by row).
+    const RowMark &keepMark(RowMark &&made) const;
     const RowMark *findMark(const RowMark &test) const;
     const RowMark *findMark(RowMark::Kind kind, int64_t value, std::string_view text) const;
     // Whether a range or a search has, or may now be given, a mark; `asker` tells one query from another.
