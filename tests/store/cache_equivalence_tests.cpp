@@ -388,7 +388,8 @@ TEST_F(CacheEquivalence, RandomWorkloadAgreesWithPlainScan) {
 // kinds and prices into another's, removals anywhere, new files, reopenings and aborted writes.
 TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbortedWrites) {
     auto binder = [&](int64_t trade, int64_t property, std::vector<Condition> filters) {
-        std::vector<Condition> parts{p.id.greaterThan(0), p.tradeType.equals(trade), p.propertyType.equals(property)};
+        std::vector<Condition> parts{p.id.greaterThan(0), p.tradeType.equals(trade),
+                                     p.propertyType.equals(property)};
         parts.insert(parts.end(), filters.begin(), filters.end());
         parts.push_back(p.recycleBin.equals(false));
         parts.push_back(p.userId.equals(1));
@@ -408,7 +409,8 @@ TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbort
         binder(1, 3, {p.autoCode.between(10000, 60000)}),
         binder(2, 2, {any({p.address.contains("1"), p.autoCode.equals(4242)})}),
         any({binder(1, 1, {priced}), binder(2, 2, {}), binder(5, 1, {p.price1.between(0, 100000)})}),
-        all({p.id.greaterThan(0), p.tradeType.between(1, 4), p.price1.lessOrEqual(700000), p.isPrivate.equals(false)}),
+        all({p.id.greaterThan(0), p.tradeType.between(1, 4), p.price1.lessOrEqual(700000),
+             p.isPrivate.equals(false)}),
     };
     // A binder with a filter on the file's details (a link to its FileInfo row), judged apart.
     const EntityModel &infoEntity = modelEntity("FileInfo");
@@ -464,7 +466,8 @@ TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbort
             if (work.pick(3) == 0) f["infoId"] = int64_t(1 + work.pick(200));
             putFields(*store, txn, "File", id, f);
             if (work.pick(4) == 0)
-                putFields(*store, txn, "FileInfo", uint64_t(1 + work.pick(200)), {{"floor", int64_t(work.pick(12))}});
+                putFields(*store, txn, "FileInfo", uint64_t(1 + work.pick(200)),
+                          {{"floor", int64_t(work.pick(12))}});
         }
     };
     auto removeSome = [&](Transaction &txn, const std::vector<uint64_t> &ids, int n) {
@@ -472,7 +475,8 @@ TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbort
     };
 
     store->write([&](Transaction &txn) {
-        for (int i = 0; i < 200; ++i) putFields(*store, txn, "FileInfo", 0, {{"floor", int64_t(work.pick(12))}});
+        for (int i = 0; i < 200; ++i)
+            putFields(*store, txn, "FileInfo", 0, {{"floor", int64_t(work.pick(12))}});
         putNew(txn, 4000);
         moveSome(txn, storedIdsIn(txn), 3000);
     });

@@ -302,7 +302,8 @@ struct QueryRunner {
             case ConditionNode::Kind::Link: {
                 const auto v = rec.getLong(node.propertyId);
                 if (!v || *v == 0) return false;
-                if (linkSets.count(&node) || linkBits.count(&node)) return *v > 0 && linked(node, uint64_t(*v));
+                if (linkSets.count(&node) || linkBits.count(&node))
+                    return *v > 0 && linked(node, uint64_t(*v));
                 // A few candidate rows: their targets are read one by one, not matched as a whole box.
                 const EntityInfo &target = s.entities[targetOf(node)];
                 const auto targetRec = getRecord(t, target, uint64_t(*v));
@@ -451,7 +452,8 @@ struct QueryRunner {
     static std::optional<RowMark> rangeTest(const Column &col, const ConditionNode &node) {
         RowMark m;
         if (node.type == PropertyType::Double) {
-            if (node.op != ConditionOp::Greater && node.op != ConditionOp::Less && node.op != ConditionOp::Between)
+            if (node.op != ConditionOp::Greater && node.op != ConditionOp::Less &&
+                node.op != ConditionOp::Between)
                 return std::nullopt;
             m.kind = RowMark::Kind::RealRange;
             m.realOp = uint8_t(node.op);
@@ -504,7 +506,8 @@ struct QueryRunner {
                 return true;
             case ConditionOp::Equal:
                 if (node.type == PropertyType::Bool) return true;
-                if ((node.type == PropertyType::Long || node.type == PropertyType::Relation) && fewValues(col))
+                if ((node.type == PropertyType::Long || node.type == PropertyType::Relation) &&
+                    fewValues(col))
                     return true;
                 break;
             case ConditionOp::ContainsElement:
@@ -860,7 +863,8 @@ struct QueryRunner {
                     rows.resize(kept);
                     return;
                 }
-                keepIf(rows, [&](uint32_t r) { return present[r] && v[r] > 0 && linked(node, uint64_t(v[r])); });
+                keepIf(rows,
+                       [&](uint32_t r) { return present[r] && v[r] > 0 && linked(node, uint64_t(v[r])); });
                 return;
             }
             case ConditionNode::Kind::Leaf:

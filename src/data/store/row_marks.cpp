@@ -120,7 +120,8 @@ const RowMark &Column::keepMark(RowMark &&made) const {
     if (marks.size() >= kMaxMarks || (search && searches >= kMaxSearches)) {
         auto older = [&](const RowMark &a, const RowMark &b) {
             // Only a search makes room for a search while searches are at their bound.
-            if (search && searches >= kMaxSearches && (a.kind == RowMark::Kind::Contains) != (b.kind == RowMark::Kind::Contains))
+            if (search && searches >= kMaxSearches &&
+                (a.kind == RowMark::Kind::Contains) != (b.kind == RowMark::Kind::Contains))
                 return a.kind == RowMark::Kind::Contains;
             return a.lastUse < b.lastUse;
         };
@@ -150,6 +151,24 @@ bool Column::markableOnSecondAsk(const RowMark &test, uint64_t asker) const {
     if (asks.size() >= kRemembered) asks.erase(asks.begin());
     asks.emplace_back(test, asker);
     return false;
+}
+
+void dropMarksBeforeManyMoves(ColumnCache &cache, const std::vector<Change> &changes, uint32_t entity) {
+    // A move costs a pass over each mark's words; a mark made anew costs a pass over the rows.
+    constexpr size_t kMovesKept = 32;
+    const uint64_t last = cache.ids.empty() ? 0 : cache.ids.back();
+    size_t moves = 0;
+    for (const Change &ch : changes) {
+        if (ch.entity != entity || ch.kind == Change::Kind::Reset) continue;
+        if (ch.kind == Change::Kind::Remove
+                ? ch.id < last
+                : ch.id < last && !std::binary_search(cache.ids.begin(), cache.ids.end(), ch.id))
+            ++moves;
+        if (moves > kMovesKept) {
+            for (auto &[pid, col] : cache.columns) col.dropMarks();
+            return;
+        }
+    }
 }
 
 void Column::marksInsertRow(size_t row) const {

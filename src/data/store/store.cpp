@@ -936,6 +936,7 @@ void Transaction::commit() {
         for (const auto &[e, n] : perEntity) {
             if (n > 64) s.entities[e].cache.orders.clear();
         }
+        for (uint32_t e : follow) dropMarksBeforeManyMoves(s.entities[e].cache, t.changes, e);
     }
     for (const Change &ch : t.changes) {
         if (!follow.count(ch.entity)) continue;

@@ -36,9 +36,9 @@ struct RelationInfo {
 };
 
 // The cache rows of one column that satisfy one test: one integer, one list element, no value,
-// a range of numbers, or a text holding a given text. One bit per row, made by a query and kept in step with every change of
-// the column (a row put anew, inserted or removed moves the bits after it); the bits past the
-// last row are clear. Code of their own: row_marks.cpp.
+// a range of numbers, or a text holding a given text. One bit per row, made by a query and kept
+// in step with every change of the column (a row put anew, inserted or removed moves the bits
+// after it); the bits past the last row are clear. Code of their own: row_marks.cpp.
 struct RowMark {
     enum class Kind : uint8_t { Int, Element, Null, IntRange, RealRange, Contains };
     Kind kind = Kind::Int;
@@ -142,6 +142,11 @@ struct ColumnCache {
         orders.clear();
     }
 };
+
+struct Change;
+// Before a commit's changes are applied to a cache: drops its marks when so many rows come in or
+// go out before its last row that moving every mark's bits would cost more than making them anew.
+void dropMarksBeforeManyMoves(ColumnCache &cache, const std::vector<Change> &changes, uint32_t entity);
 
 // The order of ColumnCache::orders over an integer column.
 inline bool orderLess(const Column &col, uint32_t a, uint32_t b) {
