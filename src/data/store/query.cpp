@@ -530,8 +530,8 @@ struct QueryRunner {
         const Column &col = info.cache.columns.at(node.propertyId);
         if (node.op == ConditionOp::IsNull) return col.mark(RowMark::Kind::Null, 0, {});
         if (node.op == ConditionOp::ContainsElement) return col.mark(RowMark::Kind::Element, 0, node.text);
-        if (node.op == ConditionOp::Equal &&
-            (node.type == PropertyType::Bool || (node.type != PropertyType::Double && fewValues(col))))
+        const bool whole = node.type == PropertyType::Long || node.type == PropertyType::Relation;
+        if (node.op == ConditionOp::Equal && (node.type == PropertyType::Bool || (whole && fewValues(col))))
             return col.mark(RowMark::Kind::Int, node.int1, {});
         if (node.op == ConditionOp::Contains) {
             RowMark search;
