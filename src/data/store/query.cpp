@@ -1089,6 +1089,38 @@ struct QueryRunner {
         return std::nullopt;
     }
 
+    // The count of a marked AND of leaves in one pass over their words, with no bits of its own
+    // made; nothing for another shape.
+    std::optional<uint64_t> countMarkedLeaves(const EntityInfo &info, const ConditionNode &node) const {
+        if (node.kind != ConditionNode::Kind::All) return std::nullopt;
+        std::vector<const ConditionNode *> leaves;
+        for (const auto &c : node.children) {
+            if (alwaysTrue(info, c.node())) continue;
+            if (c.node().kind != ConditionNode::Kind::Leaf) return std::nullopt;
+            leaves.push_back(&c.node());
+        }
+        if (leaves.empty()) return std::nullopt;
+        // Made first, then looked up: making one may move the others of its column.
+        for (const ConditionNode *leaf : leaves) leafMark(info, *leaf);
+        std::vector<const uint64_t *> bits;
+        for (const ConditionNode *leaf : leaves) {
+            const RowMark &m = leafMark(info, *leaf);
+            bits.push_back(m.bits.data());
+        }
+        // A later lookup may have made room by dropping an earlier one: then the plain way.
+        for (size_t i = 0; i < leaves.size(); ++i) {
+            if (leafMark(info, *leaves[i]).bits.data() != bits[i]) return std::nullopt;
+        }
+        const size_t words = (info.cache.ids.size() + 63) / 64;
+        uint64_t n = 0;
+        for (size_t w = 0; w < words; ++w) {
+            uint64_t word = bits[0][w];
+            for (size_t i = 1; i < bits.size() && word; ++i) word &= bits[i][w];
+            n += uint64_t(__builtin_popcountll(word));
+        }
+        return n;
+    }
+
     // ---- one entity, one condition
 
     bool cacheCurrent(uint32_t e) const {
@@ -1124,6 +1156,10 @@ struct QueryRunner {
             m.fromCache = true;
             if (!wantIds && node.kind != ConditionNode::Kind::Link && markable(info, node)) {
                 // Every part marked: the count is the bits' own.
+                if (auto n = countMarkedLeaves(info, node)) {
+                    m.counted = *n;
+                    return m;
+                }
                 std::vector<uint64_t> bits;
                 nodeBits(info, node, bits);
                 uint64_t n = 0;
