@@ -348,6 +348,22 @@ void BM_QuickSearchCount(benchmark::State &state) {
     state.SetLabel(std::string(kSearches[state.range(0)]) + " (" + std::to_string(n) + ")");
 }
 
+// A keyword typed anew: its count asked twice, as the list asks it with its first page (the
+// first ask reads the text columns, the second keeps marks of the search). Every iteration
+// searches another text, so neither ask finds marks of an earlier one.
+void BM_QuickSearchCountNewKeyword(benchmark::State &state) {
+    Fixture &fx = fixture();
+    static int typed = 0;
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        const QString keyword = QString("0912%1").arg(100 + typed++ % 900);
+        const std::vector<FilterItem> filters{entry("quick_search", keyword.toUtf8().constData())};
+        n = countFiles(fx.files(), filters, 0, 0);
+        benchmark::DoNotOptimize(n += countFiles(fx.files(), filters, 0, 0));
+    }
+    state.SetLabel("two asks of a new keyword");
+}
+
 // The home desk: 30 binders, a count and an unseen badge each.
 void BM_HomeDeskCounts(benchmark::State &state) {
     Fixture &fx = fixture();
@@ -866,6 +882,7 @@ BENCHMARK(BM_FirstPageAsAgent)->Arg(0)->Arg(4)->Arg(8)->Arg(14)->Unit(benchmark:
 BENCHMARK(BM_CountAsAgent)->Arg(0)->Arg(4)->Arg(8)->Arg(14)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickSearchFirstPage)->Apply(searchArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickSearchCount)->Apply(searchArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSearchCountNewKeyword)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeDeskCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergedPage)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountMatchingFiles)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -3,8 +3,11 @@
 // set of random conditions, compared with the same store read record by record and judged here.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <random>
 
@@ -298,6 +301,8 @@ protected:
         return p.isPrivate;
     }
 
+    std::vector<uint64_t> storedIdsIn(Transaction &txn) { return box->allIds(txn); }
+
     std::vector<uint64_t> storedIds() {
         Transaction txn = store->beginRead();
         return box->allIds(txn);
@@ -375,6 +380,219 @@ TEST_F(CacheEquivalence, RandomWorkloadAgreesWithPlainScan) {
     checkAll("filled after the reset");
     store->write([&](Transaction &txn) { putNew(txn, 1); });
     checkAll("one more after the reset");
+}
+
+// The counts the screens ask again and again (binder tiles and their unseen badges, list
+// tabs, an agent's shared binders as one OR), each asked twice so its ranges get marks of
+// their own, against the plain answer, over a seeded run of edits, moves from one binder's
+// kinds and prices into another's, removals anywhere, new files, reopenings and aborted writes.
+TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbortedWrites) {
+    auto binder = [&](int64_t trade, int64_t property, std::vector<Condition> filters) {
+        std::vector<Condition> parts{p.id.greaterThan(0), p.tradeType.equals(trade),
+                                     p.propertyType.equals(property)};
+        parts.insert(parts.end(), filters.begin(), filters.end());
+        parts.push_back(p.recycleBin.equals(false));
+        parts.push_back(p.userId.equals(1));
+        parts.push_back(p.draft.equals(false));
+        return all(parts);
+    };
+    const Condition priced = p.price1.between(200000, 600000) || p.price1.isNull();
+    const std::vector<Condition> counts = {
+        binder(1, 1, {}),
+        binder(2, 1, {priced}),
+        binder(1, 2, {p.price1.greaterOrEqual(500000)}),
+        binder(1, 1, {p.price1.lessThan(300000), p.notSeen.containsElement("u1")}),
+        // Up to a moment after every stored date, as a range open at the top is asked.
+        binder(3, 1, {p.date.between(1100, int64_t(1) << 60)}),
+        binder(2, 3, {p.date.greaterThan(1200), p.label.equals(2)}),
+        binder(4, 2, {any({p.districts.containsElement("d1"), p.districts.containsElement("d4")})}),
+        binder(1, 3, {p.autoCode.between(10000, 60000)}),
+        binder(2, 2, {any({p.address.contains("1"), p.autoCode.equals(4242)})}),
+        any({binder(1, 1, {priced}), binder(2, 2, {}), binder(5, 1, {p.price1.between(0, 100000)})}),
+        all({p.id.greaterThan(0), p.tradeType.between(1, 4), p.price1.lessOrEqual(700000),
+             p.isPrivate.equals(false)}),
+    };
+    // A binder with a filter on the file's details (a link to its FileInfo row), judged apart.
+    const EntityModel &infoEntity = modelEntity("FileInfo");
+    const IntegerProperty floor(infoEntity, "floor");
+    const RelationProperty infoId(p.e, "infoId");
+    const Condition linkedPart = binder(1, 1, {});
+    const Condition linked = linkedPart && infoId.link(floor.between(3, 8));
+    auto answers = [&](Transaction &txn) {
+        const auto rows = allRows(*box, txn);
+        std::vector<uint64_t> out;
+        for (const Condition &c : counts) out.push_back(plainAnswer(box->entity(), rows, c, {}).size());
+        std::map<uint64_t, int64_t> floors;
+        store->box("FileInfo").visitAll(txn, [&](uint64_t id, const RecordView &rec) {
+            const Fields f = readFields(infoEntity, rec);
+            if (auto it = f.find("floor"); it != f.end()) floors[id] = std::get<int64_t>(it->second);
+            return true;
+        });
+        uint64_t n = 0;
+        for (const Row &r : rows) {
+            auto target = r.fields.find("infoId");
+            if (!holds(p.e, linkedPart.node(), r) || target == r.fields.end()) continue;
+            auto floorOf = floors.find(uint64_t(std::get<int64_t>(target->second)));
+            n += floorOf != floors.end() && floorOf->second >= 3 && floorOf->second <= 8;
+        }
+        out.push_back(n);
+        return out;
+    };
+    auto check = [&](const std::string &step) -> std::vector<uint64_t> {
+        SCOPED_TRACE(step);
+        Transaction txn = store->beginRead();
+        const auto expected = answers(txn);
+        for (size_t c = 0; c < counts.size(); ++c) {
+            SCOPED_TRACE(numbered("count ", c));
+            for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(box->query(counts[c]).count(txn), expected[c]);
+        }
+        for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(box->query(linked).count(txn), expected.back());
+        return expected;
+    };
+    auto moveSome = [&](Transaction &txn, const std::vector<uint64_t> &ids, int n) {
+        for (int i = 0; i < n && !ids.empty(); ++i) {
+            const uint64_t id = ids[size_t(work.pick(int(ids.size())))];
+            auto rec = box->get(txn, id);
+            if (!rec) continue;
+            Fields f = readFields(box->entity(), *rec);
+            f.erase("id");
+            f["tradeType"] = int64_t(1 + work.pick(5));
+            f["propertyType"] = int64_t(1 + work.pick(3));
+            if (work.pick(4) == 0)
+                f.erase("price1");
+            else
+                f["price1"] = int64_t(work.pick(1000)) * 1000;
+            if (work.pick(3) == 0) f["date"] = int64_t(1000 + work.pick(300));
+            if (work.pick(3) == 0) f["infoId"] = int64_t(1 + work.pick(200));
+            putFields(*store, txn, "File", id, f);
+            if (work.pick(4) == 0)
+                putFields(*store, txn, "FileInfo", uint64_t(1 + work.pick(200)),
+                          {{"floor", int64_t(work.pick(12))}});
+        }
+    };
+    auto removeSome = [&](Transaction &txn, const std::vector<uint64_t> &ids, int n) {
+        for (int i = 0; i < n && !ids.empty(); ++i) box->remove(txn, ids[size_t(work.pick(int(ids.size())))]);
+    };
+
+    store->write([&](Transaction &txn) {
+        for (int i = 0; i < 200; ++i)
+            putFields(*store, txn, "FileInfo", 0, {{"floor", int64_t(work.pick(12))}});
+        putNew(txn, 4000);
+        moveSome(txn, storedIdsIn(txn), 3000);
+    });
+    check("filled");
+    for (int step = 0; step < 40; ++step) {
+        const auto ids = storedIds();
+        const int kind = work.pick(6);
+        const std::string name = numbered("step ", uint64_t(step)) + numbered(", kind ", uint64_t(kind));
+        switch (kind) {
+            case 0:
+                store->write([&](Transaction &txn) { updateSome(txn, ids, 1 + work.pick(4)); });
+                break;
+            case 1:
+                store->write([&](Transaction &txn) { moveSome(txn, ids, 1 + work.pick(6)); });
+                break;
+            case 2:
+                store->write([&](Transaction &txn) { removeSome(txn, ids, 1 + work.pick(3)); });
+                break;
+            case 3:
+                store->write([&](Transaction &txn) {
+                    putNew(txn, 1 + work.pick(3));
+                    moveSome(txn, ids, 2);
+                    removeSome(txn, ids, 1);
+                });
+                break;
+            case 4: {
+                // Changed and removed inside, then rolled back: the counts stay as they were.
+                Transaction before = store->beginRead();
+                const auto was = answers(before);
+                before.abort();
+                {
+                    Transaction txn = store->beginWrite();
+                    moveSome(txn, ids, 5);
+                    removeSome(txn, ids, 3);
+                    putNew(txn, 2);
+                    txn.abort();
+                }
+                ASSERT_EQ(check(name), was);
+                ASSERT_FALSE(HasFailure());
+                continue;
+            }
+            default: {
+                const std::string folder = store->directory();
+                box = nullptr;
+                store.reset();
+                store = openModelStore(folder);
+                box = &store->box("File");
+                break;
+            }
+        }
+        check(name);
+        ASSERT_FALSE(HasFailure());
+    }
+}
+
+// Another process writes to the same store between two counts: the counts, asked again and
+// their marks kept, see its changes.
+TEST(CacheAcrossProcesses, CountsSeeAnotherProcesssWrites) {
+    const std::string folder = freshStoreFolder();
+    { openModelStore(folder); }
+    int go[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(done), 0);
+    // Forked before this process opens the store, so the child may open it too.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char c;
+        if (read(go[0], &c, 1) != 1) _exit(3);
+        try {
+            auto other = openModelStore(folder);
+            Box &files = other->box("File");
+            other->write([&](Transaction &txn) {
+                const auto ids = files.allIds(txn);
+                for (size_t i = 0; i < ids.size(); i += 7) files.remove(txn, ids[i]);
+                for (size_t i = 3; i < ids.size(); i += 5)
+                    putFields(*other, txn, "File", ids[i],
+                              {{"label", int64_t(1)}, {"price1", int64_t(5000)}, {"isPrivate", false}});
+                for (int i = 0; i < 50; ++i) putFields(*other, txn, "File", 0, {{"label", int64_t(1)}});
+            });
+        } catch (...) {
+            _exit(2);
+        }
+        const char one = 1;
+        _exit(write(done[1], &one, 1) == 1 ? 0 : 4);
+    }
+    Props p;
+    Workload work{7};
+    auto store = openModelStore(folder);
+    Box &box = store->box("File");
+    store->write([&](Transaction &txn) {
+        for (int i = 0; i < 3000; ++i) putFields(*store, txn, "File", 0, work.file());
+    });
+    // On columns without an index, so the cache and its marks answer.
+    const std::vector<Condition> counts = {
+        p.label.equals(1) && p.recycleBin.equals(false),
+        p.isPrivate.equals(false) && (p.price1.between(0, 300000) || p.price1.isNull()),
+        p.id.greaterThan(0) && p.price1.greaterOrEqual(100000),
+    };
+    auto check = [&](const std::string &step) {
+        SCOPED_TRACE(step);
+        Transaction txn = store->beginRead();
+        const auto rows = allRows(box, txn);
+        for (const Condition &c : counts)
+            for (int ask = 0; ask < 2; ++ask)
+                EXPECT_EQ(box.query(c).count(txn), plainAnswer(box.entity(), rows, c, {}).size());
+    };
+    check("before");
+    const char one = 1;
+    ASSERT_EQ(write(go[1], &one, 1), 1);
+    char c;
+    ASSERT_EQ(read(done[0], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    check("after the other process wrote");
 }
 
 }  // namespace

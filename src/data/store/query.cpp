@@ -1,6 +1,7 @@
 #include "data/store/query.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <numeric>
 #include <unordered_map>
@@ -126,12 +127,38 @@ Condition RelationProperty::link(const Condition &targetCondition) const {
 
 // ---- running ----------------------------------------------------------------------------------
 
+namespace {
+uint64_t nextQuerySerial() {
+    static std::atomic<uint64_t> serial{0};
+    return ++serial;
+}
+}  // namespace
+
 struct QueryRunner {
     StoreImpl &s;
     TxnImpl &t;
     std::unordered_map<const ConditionNode *, std::vector<uint64_t>> linkSets;
+    std::unordered_map<const ConditionNode *, std::vector<uint64_t>> linkBits;
+
+    // Whether a target id is among a link's matches.
+    bool linked(const ConditionNode &link, uint64_t id) const {
+        // Asked row after row for the same link: its bits are looked up once.
+        if (&link != lastLink) {
+            lastLink = &link;
+            auto b = linkBits.find(&link);
+            lastLinkBits = b == linkBits.end() ? nullptr : &b->second;
+        }
+        if (lastLinkBits)
+            return (id >> 6) < lastLinkBits->size() && (((*lastLinkBits)[id >> 6] >> (id & 63)) & 1);
+        const auto &set = linkSets.at(&link);
+        return std::binary_search(set.begin(), set.end(), id);
+    }
 
     mutable std::unordered_map<const ConditionNode *, size_t> anchors;
+    // Tells this query's asks for a range mark from another's.
+    uint64_t serial = nextQuerySerial();
+    mutable const ConditionNode *lastLink = nullptr;
+    mutable const std::vector<uint64_t> *lastLinkBits = nullptr;
 
     size_t anchorOf(const Column &col, const ConditionNode &node) const {
         auto it = anchors.find(&node);
@@ -143,6 +170,7 @@ struct QueryRunner {
         std::vector<uint64_t> ids;   // ascending
         std::vector<uint32_t> rows;  // cache rows of those ids, when the cache answered
         bool fromCache = false;
+        std::optional<uint64_t> counted;  // the number alone, when a count needed neither
     };
 
     static void validate(const StoreImpl &s, uint32_t e, const ConditionNode &node) {
@@ -212,10 +240,45 @@ struct QueryRunner {
         return uint32_t(s.entityIndex(s.model->entity(std::string_view(link.targetEntity))->id.id));
     }
 
+    // A link's matching targets as one bit per target id, straight from the target's marks;
+    // nothing when they do not answer its condition whole.
+    std::optional<std::vector<uint64_t>> markedTargets(uint32_t e, const ConditionNode &node) {
+        if (!cacheCurrent(e) || node.kind == ConditionNode::Kind::Link) return std::nullopt;
+        EntityInfo &info = s.entities[e];
+        std::vector<obx_schema_id> props;
+        collectProperties(node, props);
+        if (!s.prepareCache(t, e, props) || !markable(info, node)) return std::nullopt;
+        const std::vector<uint64_t> &ids = info.cache.ids;
+        if (ids.empty() || ids.back() >= (uint64_t(1) << 27)) return std::nullopt;
+        std::vector<uint64_t> rows;
+        nodeBits(info, node, rows);
+        std::vector<uint64_t> out(size_t(ids.back() / 64 + 1), 0);
+        for (size_t w = 0; w < rows.size(); ++w) {
+            for (uint64_t word = rows[w]; word; word &= word - 1) {
+                const uint64_t id = ids[w * 64 + size_t(__builtin_ctzll(word))];
+                out[id >> 6] |= uint64_t(1) << (id & 63);
+            }
+        }
+        return out;
+    }
+
     void computeLinks(const ConditionNode &node) {
         if (node.kind == ConditionNode::Kind::Link) {
-            if (!linkSets.count(&node))
-                linkSets[&node] = match(targetOf(node), node.children.front().node()).ids;
+            if (linkBits.count(&node)) return;
+            if (auto bits = markedTargets(targetOf(node), node.children.front().node())) {
+                linkBits[&node] = std::move(*bits);
+                return;
+            }
+            if (!linkSets.count(&node)) {
+                const std::vector<uint64_t> &ids = linkSets[&node] =
+                    match(targetOf(node), node.children.front().node()).ids;
+                // Ids of a size a bit per id can cover are tested by one bit instead of a search.
+                if (!ids.empty() && ids.back() < (uint64_t(1) << 27)) {
+                    std::vector<uint64_t> &bits = linkBits[&node];
+                    bits.assign(size_t(ids.back() / 64 + 1), 0);
+                    for (uint64_t id : ids) bits[id >> 6] |= uint64_t(1) << (id & 63);
+                }
+            }
             return;
         }
         for (const auto &c : node.children) computeLinks(c.node());
@@ -239,9 +302,8 @@ struct QueryRunner {
             case ConditionNode::Kind::Link: {
                 const auto v = rec.getLong(node.propertyId);
                 if (!v || *v == 0) return false;
-                const auto found = linkSets.find(&node);
-                if (found != linkSets.end())
-                    return std::binary_search(found->second.begin(), found->second.end(), uint64_t(*v));
+                if (linkSets.count(&node) || linkBits.count(&node))
+                    return *v > 0 && linked(node, uint64_t(*v));
                 // A few candidate rows: their targets are read one by one, not matched as a whole box.
                 const EntityInfo &target = s.entities[targetOf(node)];
                 const auto targetRec = getRecord(t, target, uint64_t(*v));
@@ -384,8 +446,57 @@ struct QueryRunner {
         return col.fewValues == 1;
     }
 
+    // The range test of a comparison of numbers, as its mark is kept: integer bounds widened to
+    // the open end where they lie beyond the column's values, so a range up to "now" is one
+    // range however often it is asked. Nothing for an empty range or another kind of leaf.
+    static std::optional<RowMark> rangeTest(const Column &col, const ConditionNode &node) {
+        RowMark m;
+        if (node.type == PropertyType::Double) {
+            if (node.op != ConditionOp::Greater && node.op != ConditionOp::Less &&
+                node.op != ConditionOp::Between)
+                return std::nullopt;
+            m.kind = RowMark::Kind::RealRange;
+            m.realOp = uint8_t(node.op);
+            m.real1 = node.real1;
+            m.real2 = node.op == ConditionOp::Between ? node.real2 : 0;
+            return m;
+        }
+        if (node.type != PropertyType::Long && node.type != PropertyType::Relation) return std::nullopt;
+        int64_t a = node.int1, b = node.int2;
+        switch (node.op) {
+            case ConditionOp::Equal:
+                b = a;
+                break;
+            case ConditionOp::Between:
+                break;
+            case ConditionOp::Greater:
+                if (a == INT64_MAX) return std::nullopt;
+                a = a + 1, b = INT64_MAX;
+                break;
+            case ConditionOp::GreaterOrEqual:
+                b = INT64_MAX;
+                break;
+            case ConditionOp::Less:
+                if (a == INT64_MIN) return std::nullopt;
+                b = a - 1, a = INT64_MIN;
+                break;
+            case ConditionOp::LessOrEqual:
+                b = a, a = INT64_MIN;
+                break;
+            default:
+                return std::nullopt;
+        }
+        if (a > b) return std::nullopt;
+        if (a <= col.lowest) a = INT64_MIN;
+        if (b >= col.highest) b = INT64_MAX;
+        m.kind = RowMark::Kind::IntRange;
+        m.value = a;
+        m.high = b;
+        return m;
+    }
+
     // Whether a leaf has, or may be given, a mark.
-    static bool leafMarkable(const EntityInfo &info, const ConditionNode &node) {
+    bool leafMarkable(const EntityInfo &info, const ConditionNode &node) const {
         if (node.kind != ConditionNode::Kind::Leaf || node.propertyId == info.idProperty) return false;
         auto it = info.cache.columns.find(node.propertyId);
         if (it == info.cache.columns.end()) return false;
@@ -395,30 +506,66 @@ struct QueryRunner {
                 return true;
             case ConditionOp::Equal:
                 if (node.type == PropertyType::Bool) return true;
-                if (node.type == PropertyType::Long || node.type == PropertyType::Relation) return fewValues(col);
-                return false;
+                if ((node.type == PropertyType::Long || node.type == PropertyType::Relation) &&
+                    fewValues(col))
+                    return true;
+                break;
             case ConditionOp::ContainsElement:
                 return node.type == PropertyType::StringVector;
             default:
-                return false;
+                break;
         }
+        const auto range = rangeTest(col, node);
+        if (range) return col.markableOnSecondAsk(*range, serial);
+        if (node.type == PropertyType::String && node.op == ConditionOp::Contains && !node.text.empty()) {
+            RowMark search;
+            search.kind = RowMark::Kind::Contains;
+            search.text = node.text;
+            return col.markableOnSecondAsk(search, serial);
+        }
+        return false;
     }
 
-    static const RowMark &leafMark(const EntityInfo &info, const ConditionNode &node) {
+    const RowMark &leafMark(const EntityInfo &info, const ConditionNode &node) const {
         const Column &col = info.cache.columns.at(node.propertyId);
         if (node.op == ConditionOp::IsNull) return col.mark(RowMark::Kind::Null, 0, {});
         if (node.op == ConditionOp::ContainsElement) return col.mark(RowMark::Kind::Element, 0, node.text);
-        return col.mark(RowMark::Kind::Int, node.int1, {});
+        const bool whole = node.type == PropertyType::Long || node.type == PropertyType::Relation;
+        if (node.op == ConditionOp::Equal && (node.type == PropertyType::Bool || (whole && fewValues(col))))
+            return col.mark(RowMark::Kind::Int, node.int1, {});
+        if (node.op == ConditionOp::Contains) {
+            RowMark search;
+            search.kind = RowMark::Kind::Contains;
+            search.text = node.text;
+            if (const RowMark *m = col.findMark(search)) return *m;
+            // The column scan's own search, quicker than one library search per row.
+            const size_t n = col.rowCount();
+            search.bits.assign((n + 63) / 64, 0);
+            const std::string_view operand = node.text;
+            const size_t anchor = anchorOf(col, node);
+            const char *arena = col.arena.data();
+            for (size_t r = 0; r < n; ++r) {
+                const uint32_t length = col.textLength[r];
+                if (col.present[r] && length >= operand.size() &&
+                    containsAt(arena + col.textStart[r], length, operand, anchor))
+                    search.bits[r >> 6] |= uint64_t(1) << (r & 63);
+            }
+            return col.keepMark(std::move(search));
+        }
+        return col.mark(*rangeTest(col, node));
     }
 
-    static bool markable(const EntityInfo &info, const ConditionNode &node) {
+    bool markable(const EntityInfo &info, const ConditionNode &node) const {
         switch (node.kind) {
             case ConditionNode::Kind::All:
-            case ConditionNode::Kind::Any:
+            case ConditionNode::Kind::Any: {
+                // Every part is asked, so each range or search among them counts its ask.
+                bool marked = true;
                 for (const auto &c : node.children) {
-                    if (!alwaysTrue(info, c.node()) && !markable(info, c.node())) return false;
+                    if (!alwaysTrue(info, c.node()) && !markable(info, c.node())) marked = false;
                 }
-                return true;
+                return marked;
+            }
             case ConditionNode::Kind::Leaf:
                 return leafMarkable(info, node);
             case ConditionNode::Kind::Link:
@@ -428,7 +575,7 @@ struct QueryRunner {
     }
 
     // The rows of a markable node as bits (words for n rows, the bits past n clear).
-    static void nodeBits(const EntityInfo &info, const ConditionNode &node, std::vector<uint64_t> &out) {
+    void nodeBits(const EntityInfo &info, const ConditionNode &node, std::vector<uint64_t> &out) const {
         const size_t n = info.cache.ids.size();
         const size_t words = (n + 63) / 64;
         auto allOnes = [&] {
@@ -537,9 +684,7 @@ struct QueryRunner {
                 return false;
             case ConditionNode::Kind::Link: {
                 const Column &col = c.columns.at(node.propertyId);
-                const auto &set = linkSets.at(&node);
-                return col.present[r] && col.ints[r] != 0 &&
-                       std::binary_search(set.begin(), set.end(), uint64_t(col.ints[r]));
+                return col.present[r] && col.ints[r] > 0 && linked(node, uint64_t(col.ints[r]));
             }
             case ConditionNode::Kind::Leaf:
                 break;
@@ -580,8 +725,8 @@ struct QueryRunner {
 
     // An AND: its marked parts as one AND of bits (false when it has none), and the rest,
     // cheapest first.
-    static bool splitAll(const EntityInfo &info, const ConditionNode &node, std::vector<uint64_t> &acc,
-                         std::vector<const ConditionNode *> &rest) {
+    bool splitAll(const EntityInfo &info, const ConditionNode &node, std::vector<uint64_t> &acc,
+                  std::vector<const ConditionNode *> &rest) const {
         std::vector<const ConditionNode *> marked;
         for (const auto &child : node.children) {
             const ConditionNode &n = child.node();
@@ -702,13 +847,24 @@ struct QueryRunner {
             }
             case ConditionNode::Kind::Link: {
                 const Column &col = c.columns.at(node.propertyId);
-                const auto &set = linkSets.at(&node);
                 const int64_t *v = col.ints.data();
                 const uint8_t *present = col.present.data();
-                keepIf(rows, [&](uint32_t r) {
-                    return present[r] && v[r] != 0 &&
-                           std::binary_search(set.begin(), set.end(), uint64_t(v[r]));
-                });
+                if (auto b = linkBits.find(&node); b != linkBits.end()) {
+                    const uint64_t *bits = b->second.data();
+                    const uint64_t words = b->second.size();
+                    // Without branches: whether a file has its target is as good as random.
+                    size_t kept = 0;
+                    for (uint32_t r : rows) {
+                        const uint64_t id = uint64_t(v[r]);
+                        const uint64_t word = (id >> 6) < words ? bits[id >> 6] : 0;
+                        rows[kept] = r;
+                        kept += size_t(present[r] & uint8_t(v[r] > 0) & uint8_t((word >> (id & 63)) & 1));
+                    }
+                    rows.resize(kept);
+                    return;
+                }
+                keepIf(rows,
+                       [&](uint32_t r) { return present[r] && v[r] > 0 && linked(node, uint64_t(v[r])); });
                 return;
             }
             case ConditionNode::Kind::Leaf:
@@ -933,6 +1089,38 @@ struct QueryRunner {
         return std::nullopt;
     }
 
+    // The count of a marked AND of leaves in one pass over their words, with no bits of its own
+    // made; nothing for another shape.
+    std::optional<uint64_t> countMarkedLeaves(const EntityInfo &info, const ConditionNode &node) const {
+        if (node.kind != ConditionNode::Kind::All) return std::nullopt;
+        std::vector<const ConditionNode *> leaves;
+        for (const auto &c : node.children) {
+            if (alwaysTrue(info, c.node())) continue;
+            if (c.node().kind != ConditionNode::Kind::Leaf) return std::nullopt;
+            leaves.push_back(&c.node());
+        }
+        if (leaves.empty()) return std::nullopt;
+        // Made first, then looked up: making one may move the others of its column.
+        for (const ConditionNode *leaf : leaves) leafMark(info, *leaf);
+        std::vector<const uint64_t *> bits;
+        for (const ConditionNode *leaf : leaves) {
+            const RowMark &m = leafMark(info, *leaf);
+            bits.push_back(m.bits.data());
+        }
+        // A later lookup may have made room by dropping an earlier one: then the plain way.
+        for (size_t i = 0; i < leaves.size(); ++i) {
+            if (leafMark(info, *leaves[i]).bits.data() != bits[i]) return std::nullopt;
+        }
+        const size_t words = (info.cache.ids.size() + 63) / 64;
+        uint64_t n = 0;
+        for (size_t w = 0; w < words; ++w) {
+            uint64_t word = bits[0][w];
+            for (size_t i = 1; i < bits.size() && word; ++i) word &= bits[i][w];
+            n += uint64_t(__builtin_popcountll(word));
+        }
+        return n;
+    }
+
     // ---- one entity, one condition
 
     bool cacheCurrent(uint32_t e) const {
@@ -949,18 +1137,36 @@ struct QueryRunner {
         // a query that would read many rows by their ids fills the cache (used by the next ones),
         // unless this write transaction changed the box and the cache cannot serve it.
         const bool cacheUsable = current || !(t.write && t.touched.count(e));
-        const size_t limit = current ? 64 : cacheUsable ? 512 : 4096;
-        if (auto ids = candidates(info, node, limit, current ? 64 : 65536)) {
+        constexpr uint32_t kReadsBeforeCache = 8;
+        const bool wideAsCurrent = current || (!t.write && info.rowReadsByIndex >= kReadsBeforeCache);
+        const size_t limit = wideAsCurrent ? 64 : cacheUsable ? 512 : 4096;
+        if (auto ids = candidates(info, node, limit, wideAsCurrent ? 64 : 65536)) {
+            if (!current && cacheUsable && ids->size() > 16) ++info.rowReadsByIndex;
             for (uint64_t id : *ids) {
                 auto rec = getRecord(t, info, id);
                 if (rec && evalRecord(info, node, id, *rec)) m.ids.push_back(id);
             }
             return m;
         }
+        info.rowReadsByIndex = 0;
         computeLinks(node);
         std::vector<obx_schema_id> props;
         collectProperties(node, props);
         if (s.prepareCache(t, e, props)) {
+            m.fromCache = true;
+            if (!wantIds && node.kind != ConditionNode::Kind::Link && markable(info, node)) {
+                // Every part marked: the count is the bits' own.
+                if (auto n = countMarkedLeaves(info, node)) {
+                    m.counted = *n;
+                    return m;
+                }
+                std::vector<uint64_t> bits;
+                nodeBits(info, node, bits);
+                uint64_t n = 0;
+                for (uint64_t word : bits) n += uint64_t(__builtin_popcountll(word));
+                m.counted = n;
+                return m;
+            }
             filterAllRows(info, node, m.rows);
             if (wantIds) {
                 m.ids.reserve(m.rows.size());
@@ -1199,15 +1405,15 @@ Query &Query::limit(uint64_t n) {
 }
 
 std::vector<uint64_t> Query::findIds(Transaction &txn) const {
-    QueryRunner runner{*box_->store_, txnImpl(txn), {}, {}};
+    QueryRunner runner{*box_->store_, txnImpl(txn), {}, {}, {}};
     return runner.run(*this);
 }
 
 uint64_t Query::count(Transaction &txn) const {
-    QueryRunner runner{*box_->store_, txnImpl(txn), {}, {}};
+    QueryRunner runner{*box_->store_, txnImpl(txn), {}, {}, {}};
     if (!orderProperty_) {
         const auto m = runner.match(box_->entityIndex_, condition_.node(), false);
-        const size_t n = m.fromCache ? m.rows.size() : m.ids.size();
+        const size_t n = m.counted ? size_t(*m.counted) : m.fromCache ? m.rows.size() : m.ids.size();
         const uint64_t from = std::min<uint64_t>(offset_, n);
         const uint64_t rest = n - from;
         return limit_ ? std::min<uint64_t>(rest, limit_) : rest;

@@ -176,60 +176,9 @@ void Column::clear() {
     textLength.clear();
     garbage = 0;
     lists.clear();
+    lowest = INT64_MAX;
+    highest = INT64_MIN;
     dropMarks();
-}
-
-bool Column::matches(const RowMark &m, size_t row) const {
-    switch (m.kind) {
-        case RowMark::Kind::Null:
-            return !present[row];
-        case RowMark::Kind::Int:
-            return present[row] && ints[row] == m.value;
-        case RowMark::Kind::Element:
-            if (!present[row]) return false;
-            for (const auto &s : lists[row]) {
-                if (s == m.text) return true;
-            }
-            return false;
-    }
-    return false;
-}
-
-const RowMark *Column::findMark(RowMark::Kind kind, int64_t value, std::string_view text) const {
-    for (auto &m : marks) {
-        if (m.kind == kind && m.value == value && m.text == text) {
-            m.lastUse = ++markClock;
-            return &m;
-        }
-    }
-    return nullptr;
-}
-
-const RowMark &Column::mark(RowMark::Kind kind, int64_t value, std::string_view text) const {
-    if (const RowMark *m = findMark(kind, value, text)) return *m;
-    // A bounded number per column: the least recently used one makes room.
-    constexpr size_t kMaxMarks = 48;
-    if (marks.size() >= kMaxMarks) {
-        auto oldest = std::min_element(marks.begin(), marks.end(),
-                                       [](const RowMark &a, const RowMark &b) { return a.lastUse < b.lastUse; });
-        marks.erase(oldest);
-    }
-    RowMark m;
-    m.kind = kind;
-    m.value = value;
-    m.text = std::string(text);
-    const size_t n = rowCount();
-    m.bits.assign((n + 63) / 64, 0);
-    if (kind == RowMark::Kind::Int) {
-        const int64_t *v = ints.data();
-        const uint8_t *p = present.data();
-        for (size_t r = 0; r < n; ++r) m.bits[r >> 6] |= uint64_t(p[r] && v[r] == value) << (r & 63);
-    } else {
-        for (size_t r = 0; r < n; ++r) m.bits[r >> 6] |= uint64_t(matches(m, r)) << (r & 63);
-    }
-    m.lastUse = ++markClock;
-    marks.push_back(std::move(m));
-    return marks.back();
 }
 
 void Column::resizeFor(size_t n) {
@@ -279,6 +228,10 @@ void Column::set(size_t row, const RecordView &rec, obx_schema_id pid) {
             if (auto v = rec.getLong(pid)) has = true, ints[row] = *v;
             break;
     }
+    if (has && !ints.empty()) {
+        lowest = std::min(lowest, ints[row]);
+        highest = std::max(highest, ints[row]);
+    }
     present[row] = has ? 1 : 0;
     for (auto &m : marks) m.assign(row, matches(m, row));
     if (fewValues == 1) fewValues = -1;  // a new value may make them many
@@ -314,13 +267,7 @@ void Column::setText(size_t row, std::string_view v) {
 }
 
 void Column::insertRow(size_t row, const RecordView *rec, obx_schema_id pid) {
-    if (row == present.size()) {
-        // A new last row: each mark grows by one bit.
-        const size_t words = (row + 64) / 64;
-        for (auto &m : marks) m.bits.resize(words, 0);
-    } else {
-        dropMarks();
-    }
+    marksInsertRow(row);
     present.insert(present.begin() + row, 0);
     switch (type) {
         case PropertyType::Double:
@@ -345,14 +292,7 @@ void Column::insertRow(size_t row, const RecordView *rec, obx_schema_id pid) {
 }
 
 void Column::eraseRow(size_t row) {
-    if (row + 1 == present.size()) {
-        for (auto &m : marks) {
-            m.assign(row, false);
-            m.bits.resize((row + 63) / 64);
-        }
-    } else {
-        dropMarks();
-    }
+    marksEraseRow(row);
     present.erase(present.begin() + row);
     switch (type) {
         case PropertyType::Double:
@@ -374,6 +314,8 @@ void Column::eraseRow(size_t row) {
 
 void Column::appendColumn(Column &&other) {
     dropMarks();
+    lowest = std::min(lowest, other.lowest);
+    highest = std::max(highest, other.highest);
     present.insert(present.end(), other.present.begin(), other.present.end());
     ints.insert(ints.end(), other.ints.begin(), other.ints.end());
     reals.insert(reals.end(), other.reals.begin(), other.reals.end());
@@ -1056,6 +998,7 @@ void Transaction::commit() {
         for (const auto &[e, n] : perEntity) {
             if (n > 64) s.entities[e].cache.orders.clear();
         }
+        for (uint32_t e : follow) dropMarksBeforeManyMoves(s.entities[e].cache, t.changes, e);
     }
     for (const Change &ch : t.changes) {
         if (!follow.count(ch.entity)) continue;

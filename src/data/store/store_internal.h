@@ -4,10 +4,12 @@
 #include <lmdb.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "data/store/store.h"
@@ -34,14 +36,18 @@ struct RelationInfo {
     MDB_dbi dbi = 0;
 };
 
-// The cache rows of one column that hold one integer, one list element, or no value: one bit
-// per row. Made by the first equality test on that operand and kept in step with every change
-// of the column; a change that moves rows (an insert before the last row, a removal before it)
-// drops them, and the next test makes them anew.
+// The cache rows of one column that satisfy one test: one integer, one list element, no value,
+// a range of numbers, or a text holding a given text. One bit per row, made by a query and kept
+// in step with every change of the column (a row put anew, inserted or removed moves the bits
+// after it); the bits past the last row are clear. Code of their own: row_marks.cpp.
 struct RowMark {
-    enum class Kind : uint8_t { Int, Element, Null };
+    enum class Kind : uint8_t { Int, Element, Null, IntRange, RealRange, Contains };
     Kind kind = Kind::Int;
     int64_t value = 0;
+    int64_t high = 0;  // IntRange: value..high, both included
+    // RealRange: the comparison and its operands, as the condition gives them.
+    uint8_t realOp = 0;
+    double real1 = 0, real2 = 0;
     std::string text;
     std::vector<uint64_t> bits;
     uint64_t lastUse = 0;
@@ -54,7 +60,15 @@ struct RowMark {
         else
             bits[row >> 6] &= ~bit;
     }
+    bool sameTest(const RowMark &other) const {
+        return kind == other.kind && value == other.value && high == other.high && realOp == other.realOp &&
+               real1 == other.real1 && real2 == other.real2 && text == other.text;
+    }
 };
+
+// Bit vectors of n bits: one bit put in at `row` or taken out there, the later bits moved.
+void insertBit(std::vector<uint64_t> &bits, size_t n, size_t row, bool on);
+void eraseBit(std::vector<uint64_t> &bits, size_t n, size_t row);
 
 // One property's values for every row of an entity, aligned with ColumnCache::ids.
 struct Column {
@@ -73,16 +87,31 @@ struct Column {
     mutable std::vector<RowMark> marks;
     mutable uint64_t markClock = 0;
     mutable int8_t fewValues = -1;  // whether an integer column holds few distinct values; -1 unknown
+    // Ranges and searched texts asked once, by the query that asked: one gets a mark when
+    // another query asks it again (a range or a search typed once makes none).
+    mutable std::vector<std::pair<RowMark, uint64_t>> asks;
+    // Every integer value lies in [lowest, highest] (bounds only: a removal leaves them).
+    int64_t lowest = INT64_MAX, highest = INT64_MIN;
 
     size_t rowCount() const { return present.size(); }
     bool matches(const RowMark &mark, size_t row) const;
-    // The mark for one operand, made when there is none.
+    // The mark for one test (kind and operands set, no bits), made when there is none.
+    const RowMark &mark(const RowMark &test) const;
     const RowMark &mark(RowMark::Kind kind, int64_t value, std::string_view text) const;
+    // Keeps a mark whose bits the caller made (a quicker way to the same bits than row by row).
+    const RowMark &keepMark(RowMark &&made) const;
+    const RowMark *findMark(const RowMark &test) const;
     const RowMark *findMark(RowMark::Kind kind, int64_t value, std::string_view text) const;
+    // Whether a range or a search has, or may now be given, a mark; `asker` tells one query from another.
+    bool markableOnSecondAsk(const RowMark &test, uint64_t asker) const;
     void dropMarks() const {
         marks.clear();
+        asks.clear();
         fewValues = -1;
     }
+    // The marks of a row put in before `row` or taken out at it (the column has not changed yet).
+    void marksInsertRow(size_t row) const;
+    void marksEraseRow(size_t row) const;
 
     void clear();
     void resizeFor(size_t n);
@@ -115,6 +144,11 @@ struct ColumnCache {
     }
 };
 
+struct Change;
+// Before a commit's changes are applied to a cache: drops its marks when so many rows come in or
+// go out before its last row that moving every mark's bits would cost more than making them anew.
+void dropMarksBeforeManyMoves(ColumnCache &cache, const std::vector<Change> &changes, uint32_t entity);
+
 // The order of ColumnCache::orders over an integer column.
 inline bool orderLess(const Column &col, uint32_t a, uint32_t b) {
     if (col.present[a] != col.present[b]) return col.present[a] < col.present[b];
@@ -142,6 +176,9 @@ struct EntityInfo {
     std::vector<uint32_t> outgoing;    // relations (indexes into StoreImpl::relations) with this source
     std::vector<uint32_t> incoming;    // relations with this target
     ColumnCache cache;
+    // Queries since the cache was last filled that read dozens of rows one by one through the
+    // indexes: a box read so again and again is better served by its cache.
+    uint32_t rowReadsByIndex = 0;
 
     const IndexInfo *indexFor(obx_schema_id propertyId) const {
         if (propertyId >= indexOfProperty.size() || indexOfProperty[propertyId] < 0) return nullptr;
