@@ -24,6 +24,17 @@ struct IndexInfo {
     IndexKind kind = IndexKind::Value;
     bool unique = false;
     bool skipZero = false;
+    const ExtraIndexModel *extra = nullptr;  // set for an extra value index
+};
+
+// A substring index (text_index.h): the rows that may hold a text in one of its properties.
+struct TextIndexInfo {
+    const ExtraIndexModel *model = nullptr;
+    MDB_dbi dbi = 0;
+    bool covers(obx_schema_id propertyId) const {
+        return std::find(model->properties.begin(), model->properties.end(), propertyId) !=
+               model->properties.end();
+    }
 };
 
 struct RelationInfo {
@@ -139,7 +150,15 @@ struct EntityInfo {
     std::vector<int> indexOfProperty;  // by property id, -1 when none
     std::vector<uint32_t> outgoing;    // relations (indexes into StoreImpl::relations) with this source
     std::vector<uint32_t> incoming;    // relations with this target
+    std::vector<TextIndexInfo> textIndexes;
     ColumnCache cache;
+
+    const TextIndexInfo *textIndexFor(obx_schema_id propertyId) const {
+        for (const auto &ix : textIndexes) {
+            if (ix.covers(propertyId)) return &ix;
+        }
+        return nullptr;
+    }
 
     const IndexInfo *indexFor(obx_schema_id propertyId) const {
         if (propertyId >= indexOfProperty.size() || indexOfProperty[propertyId] < 0) return nullptr;
@@ -162,6 +181,7 @@ struct TxnImpl {
     std::map<uint32_t, uint64_t> sequences;  // entity → last id given in this txn
     std::map<uint32_t, bool> touched;        // entity → whether its changes are being recorded
     std::vector<Change> changes;
+    std::map<uint32_t, std::vector<uint64_t>> textChunks;  // entity → chunks its puts and removals touched
     ~TxnImpl();
     void end();
 };

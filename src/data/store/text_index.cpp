@@ -1,0 +1,411 @@
+#include "data/store/text_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace kelvaro::store {
+
+namespace {
+
+constexpr unsigned kChunkBits = 10;
+constexpr uint32_t kChunkRows = 1u << kChunkBits;
+constexpr size_t kWords = kChunkRows / 64;
+constexpr size_t kMapBytes = kChunkRows / 8;
+// A list of offsets takes two bytes a row: past this many rows the map is shorter.
+constexpr uint32_t kListMax = kMapBytes / 2 - 1;
+// Marked chunks a commit leaves before it writes them anew: each costs a query one chunk's
+// rows tested against the texts.
+constexpr size_t kRewriteAt = 8;
+// Trigrams of one operand looked up; more narrow little further.
+constexpr size_t kMaxOperandTrigrams = 8;
+constexpr size_t kMarkKeyLength = 9;
+constexpr size_t kMaxKey = 9 + 3 * 4;
+
+using Trigram = uint64_t;  // three code points of 21 bits each
+
+Trigram pack(char32_t a, char32_t b, char32_t c) {
+    return (uint64_t(a) << 42) | (uint64_t(b) << 21) | uint64_t(c);
+}
+
+// The code points of valid UTF-8 (stored texts are checked when they are put).
+void decode(std::string_view s, std::vector<char32_t> &out) {
+    out.clear();
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto b = uint8_t(s[i]);
+        size_t len = 1;
+        char32_t c = b;
+        if (b >= 0xF0) {
+            len = 4, c = b & 0x07;
+        } else if (b >= 0xE0) {
+            len = 3, c = b & 0x0F;
+        } else if (b >= 0xC0) {
+            len = 2, c = b & 0x1F;
+        }
+        if (i + len > s.size()) return;
+        for (size_t k = 1; k < len; ++k) c = (c << 6) | (uint8_t(s[i + k]) & 0x3F);
+        out.push_back(c);
+        i += len;
+    }
+}
+
+size_t encode(char32_t c, uint8_t *p) {
+    if (c < 0x80) {
+        p[0] = uint8_t(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        p[0] = uint8_t(0xC0 | (c >> 6));
+        p[1] = uint8_t(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        p[0] = uint8_t(0xE0 | (c >> 12));
+        p[1] = uint8_t(0x80 | ((c >> 6) & 0x3F));
+        p[2] = uint8_t(0x80 | (c & 0x3F));
+        return 3;
+    }
+    p[0] = uint8_t(0xF0 | (c >> 18));
+    p[1] = uint8_t(0x80 | ((c >> 12) & 0x3F));
+    p[2] = uint8_t(0x80 | ((c >> 6) & 0x3F));
+    p[3] = uint8_t(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// 'm' + chunk: the chunk has changed since its trigrams were written.
+void markKey(uint8_t *key, uint64_t chunk) {
+    key[0] = 'm';
+    putBigEndian64(key + 1, chunk);
+}
+
+// 't' + chunk + the trigram's UTF-8: the chunk's rows that hold it. Packed trigrams sort as
+// their UTF-8 does.
+size_t trigramKey(uint8_t *key, uint64_t chunk, Trigram t) {
+    key[0] = 't';
+    putBigEndian64(key + 1, chunk);
+    size_t n = 9;
+    n += encode(char32_t((t >> 42) & 0x1FFFFF), key + n);
+    n += encode(char32_t((t >> 21) & 0x1FFFFF), key + n);
+    n += encode(char32_t(t & 0x1FFFFF), key + n);
+    return n;
+}
+
+MDB_val val(const void *data, size_t size) {
+    return MDB_val{size, const_cast<void *>(data)};
+}
+
+bool hasPrefix(const MDB_val &k, const uint8_t *prefix, size_t n) {
+    return k.mv_size >= n && std::memcmp(k.mv_data, prefix, n) == 0;
+}
+
+struct Cursor {
+    MDB_cursor *c = nullptr;
+    Cursor(MDB_txn *txn, MDB_dbi dbi) { checkMdb(mdb_cursor_open(txn, dbi, &c), "open cursor"); }
+    ~Cursor() { mdb_cursor_close(c); }
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+    int get(MDB_val &k, MDB_val &v, MDB_cursor_op op) { return mdb_cursor_get(c, &k, &v, op); }
+};
+
+void readRows(const MDB_val &v, uint64_t *words) {
+    const auto *p = static_cast<const uint8_t *>(v.mv_data);
+    std::fill(words, words + kWords, 0);
+    if (v.mv_size == kMapBytes) {
+        for (size_t i = 0; i < kMapBytes; ++i) words[i / 8] |= uint64_t(p[i]) << (8 * (i % 8));
+        return;
+    }
+    if (v.mv_size % 2 || v.mv_size > 2 * kListMax) throwCorrupt("bad substring index entry");
+    for (size_t i = 0; i < v.mv_size; i += 2) {
+        const uint32_t off = uint32_t(p[i]) | (uint32_t(p[i + 1]) << 8);
+        if (off >= kChunkRows) throwCorrupt("bad substring index entry");
+        words[off / 64] |= uint64_t(1) << (off % 64);
+    }
+}
+
+// The trigrams of one chunk's rows, each with the rows that hold it.
+class ChunkTrigrams {
+public:
+    struct Entry {
+        Trigram trigram;
+        uint32_t count;
+        uint64_t words[kWords];
+    };
+
+    void clear() {
+        entries_.clear();
+        table_.assign(4096, 0);
+    }
+
+    void add(Trigram t, uint32_t offset) {
+        Entry &e = find(t);
+        uint64_t &w = e.words[offset / 64];
+        const uint64_t bit = uint64_t(1) << (offset % 64);
+        if (!(w & bit)) w |= bit, ++e.count;
+    }
+
+    // Sorted by trigram, so their keys ascend.
+    std::vector<Entry> &sorted() {
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Entry &a, const Entry &b) { return a.trigram < b.trigram; });
+        return entries_;
+    }
+
+private:
+    static size_t slotOf(Trigram t, size_t mask) { return size_t((t * 0x9E3779B97F4A7C15ull) >> 20) & mask; }
+
+    Entry &find(Trigram t) {
+        size_t mask = table_.size() - 1;
+        for (size_t s = slotOf(t, mask);; s = (s + 1) & mask) {
+            const uint32_t at = table_[s];
+            if (at == 0) break;
+            if (entries_[at - 1].trigram == t) return entries_[at - 1];
+        }
+        if ((entries_.size() + 1) * 2 > table_.size()) {
+            table_.assign(table_.size() * 2, 0);
+            mask = table_.size() - 1;
+            for (size_t i = 0; i < entries_.size(); ++i) {
+                size_t s = slotOf(entries_[i].trigram, mask);
+                while (table_[s]) s = (s + 1) & mask;
+                table_[s] = uint32_t(i + 1);
+            }
+        }
+        size_t s = slotOf(t, mask);
+        while (table_[s]) s = (s + 1) & mask;
+        Entry e{};
+        e.trigram = t;
+        entries_.push_back(e);
+        table_[s] = uint32_t(entries_.size());
+        return entries_.back();
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> table_;
+};
+
+// Writes one chunk's entries from its rows as they are in txn, and clears its mark. Only
+// entries that differ are written, so an edit of one row rewrites few of them.
+void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix, uint64_t chunk) {
+    static thread_local ChunkTrigrams found;
+    static thread_local std::vector<char32_t> points;
+    found.clear();
+    {
+        uint8_t from[8];
+        putBigEndian64(from, chunk << kChunkBits);
+        const uint64_t end = (chunk + 1) << kChunkBits;
+        Cursor rows(txn, info.dbi);
+        MDB_val k = val(from, 8), v;
+        for (int rc = rows.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS; rc = rows.get(k, v, MDB_NEXT)) {
+            if (k.mv_size != 8) throwCorrupt("bad row key");
+            const uint64_t id = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+            if (id >= end) break;
+            const RecordView rec(std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
+            const uint32_t offset = uint32_t(id & (kChunkRows - 1));
+            for (obx_schema_id pid : ix.model->properties) {
+                const auto text = rec.getStringView(pid);
+                if (!text || text->size() < 3) continue;
+                decode(*text, points);
+                for (size_t i = 0; i + 2 < points.size(); ++i)
+                    found.add(pack(points[i], points[i + 1], points[i + 2]), offset);
+            }
+        }
+    }
+    std::vector<ChunkTrigrams::Entry> &entries = found.sorted();
+
+    // The entries there now.
+    uint8_t prefix[kMarkKeyLength];
+    prefix[0] = 't';
+    putBigEndian64(prefix + 1, chunk);
+    std::vector<std::string> oldKeys, oldValues;
+    bool appendAtEnd = false;
+    {
+        Cursor cur(txn, ix.dbi);
+        MDB_val k = val(prefix, kMarkKeyLength), v;
+        int rc = cur.get(k, v, MDB_SET_RANGE);
+        for (; rc == MDB_SUCCESS && hasPrefix(k, prefix, kMarkKeyLength); rc = cur.get(k, v, MDB_NEXT)) {
+            oldKeys.emplace_back(static_cast<const char *>(k.mv_data), k.mv_size);
+            oldValues.emplace_back(static_cast<const char *>(v.mv_data), v.mv_size);
+        }
+        // Nothing of this chunk and nothing after it: the keys go at the end in order.
+        appendAtEnd = oldKeys.empty() && rc == MDB_NOTFOUND;
+    }
+
+    uint8_t key[kMaxKey];
+    uint8_t value[kMapBytes];
+    size_t old = 0;
+    auto dropOld = [&](size_t upTo) {
+        for (; old < upTo; ++old) {
+            MDB_val dk = val(oldKeys[old].data(), oldKeys[old].size());
+            checkMdb(mdb_del(txn, ix.dbi, &dk, nullptr), "delete substring index entry");
+        }
+    };
+    for (const auto &e : entries) {
+        const size_t keyLength = trigramKey(key, chunk, e.trigram);
+        size_t valueLength = 0;
+        if (e.count <= kListMax) {
+            for (size_t w = 0; w < kWords; ++w) {
+                for (uint64_t word = e.words[w]; word; word &= word - 1) {
+                    const uint32_t off = uint32_t(w * 64 + size_t(__builtin_ctzll(word)));
+                    value[valueLength++] = uint8_t(off);
+                    value[valueLength++] = uint8_t(off >> 8);
+                }
+            }
+        } else {
+            for (size_t i = 0; i < kMapBytes; ++i) value[i] = uint8_t(e.words[i / 8] >> (8 * (i % 8)));
+            valueLength = kMapBytes;
+        }
+        const std::string_view keyText(reinterpret_cast<const char *>(key), keyLength);
+        const size_t at = size_t(std::lower_bound(oldKeys.begin() + old, oldKeys.end(), keyText,
+                                                  [](const std::string &a, std::string_view b) { return a < b; }) -
+                                 oldKeys.begin());
+        dropOld(at);
+        const bool same = old < oldKeys.size() && oldKeys[old] == keyText;
+        if (same && oldValues[old] == std::string_view(reinterpret_cast<const char *>(value), valueLength)) {
+            ++old;
+            continue;
+        }
+        if (same) ++old;
+        MDB_val pk = val(key, keyLength), pv = val(value, valueLength);
+        checkMdb(mdb_put(txn, ix.dbi, &pk, &pv, appendAtEnd ? MDB_APPEND : 0u), "write substring index entry");
+    }
+    dropOld(oldKeys.size());
+
+    uint8_t mark[kMarkKeyLength];
+    markKey(mark, chunk);
+    MDB_val mk = val(mark, kMarkKeyLength);
+    const int rc = mdb_del(txn, ix.dbi, &mk, nullptr);
+    if (rc != MDB_SUCCESS && rc != MDB_NOTFOUND) throwMdb(rc, "clear substring index mark");
+}
+
+std::vector<uint64_t> markedChunks(MDB_txn *txn, const TextIndexInfo &ix) {
+    std::vector<uint64_t> chunks;
+    const uint8_t tag = 'm';
+    Cursor cur(txn, ix.dbi);
+    MDB_val k = val(&tag, 1), v;
+    for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, &tag, 1);
+         rc = cur.get(k, v, MDB_NEXT)) {
+        if (k.mv_size != kMarkKeyLength) throwCorrupt("bad substring index mark");
+        chunks.push_back(getBigEndian64(static_cast<const uint8_t *>(k.mv_data) + 1));
+    }
+    return chunks;
+}
+
+}  // namespace
+
+void noteTextChange(TxnImpl &t, uint32_t entity, uint64_t id) {
+    std::vector<uint64_t> &chunks = t.textChunks[entity];
+    const uint64_t chunk = id >> kChunkBits;
+    if (chunks.empty() || chunks.back() != chunk) chunks.push_back(chunk);
+}
+
+void flushTextIndexes(TxnImpl &t) {
+    for (auto &[e, chunks] : t.textChunks) {
+        const EntityInfo &info = t.store->entities[e];
+        std::sort(chunks.begin(), chunks.end());
+        chunks.erase(std::unique(chunks.begin(), chunks.end()), chunks.end());
+        for (const TextIndexInfo &ix : info.textIndexes) {
+            for (uint64_t chunk : chunks) {
+                uint8_t mark[kMarkKeyLength];
+                markKey(mark, chunk);
+                MDB_val k = val(mark, kMarkKeyLength), v = val("1", 1);
+                const int rc = mdb_put(t.txn, ix.dbi, &k, &v, MDB_NOOVERWRITE);
+                if (rc != MDB_SUCCESS && rc != MDB_KEYEXIST) throwMdb(rc, "mark substring index chunk");
+            }
+            const std::vector<uint64_t> marked = markedChunks(t.txn, ix);
+            if (marked.size() < kRewriteAt) continue;
+            for (uint64_t chunk : marked) rewriteChunk(t.txn, info, ix, chunk);
+        }
+    }
+    t.textChunks.clear();
+}
+
+void rebuildTextIndex(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix) {
+    checkMdb(mdb_drop(txn, ix.dbi, 0), "clear substring index");
+    uint64_t next = 0;
+    for (;;) {
+        uint8_t from[8];
+        putBigEndian64(from, next);
+        uint64_t id;
+        {
+            Cursor rows(txn, info.dbi);
+            MDB_val k = val(from, 8), v;
+            if (rows.get(k, v, MDB_SET_RANGE) != MDB_SUCCESS) return;
+            if (k.mv_size != 8) throwCorrupt("bad row key");
+            id = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+        }
+        const uint64_t chunk = id >> kChunkBits;
+        rewriteChunk(txn, info, ix, chunk);
+        next = (chunk + 1) << kChunkBits;
+        if (next == 0) return;  // the last chunk of the id range
+    }
+}
+
+void clearTextIndexes(TxnImpl &t, uint32_t entity) {
+    for (const TextIndexInfo &ix : t.store->entities[entity].textIndexes)
+        checkMdb(mdb_drop(t.txn, ix.dbi, 0), "clear substring index");
+}
+
+std::optional<std::vector<uint32_t>> textCandidateRows(TxnImpl &t, const EntityInfo &info,
+                                                       const TextIndexInfo &ix, std::string_view operand) {
+    if (!isValidUtf8(operand)) return std::nullopt;
+    std::vector<char32_t> points;
+    decode(operand, points);
+    if (points.size() < 3) return std::nullopt;
+    std::vector<Trigram> wanted;
+    for (size_t i = 0; i + 2 < points.size(); ++i) wanted.push_back(pack(points[i], points[i + 1], points[i + 2]));
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    if (wanted.size() > kMaxOperandTrigrams) {
+        std::vector<Trigram> some;
+        for (size_t i = 0; i < kMaxOperandTrigrams; ++i)
+            some.push_back(wanted[i * (wanted.size() - 1) / (kMaxOperandTrigrams - 1)]);
+        wanted.swap(some);
+    }
+
+    const std::vector<uint64_t> marked = markedChunks(t.txn, ix);
+    const std::vector<uint64_t> &ids = info.cache.ids;
+    const size_t n = ids.size();
+    std::vector<uint32_t> rows;
+    Cursor cur(t.txn, ix.dbi);
+    uint8_t key[kMaxKey];
+    uint64_t acc[kWords], part[kWords];
+    size_t r = 0;
+    while (r < n) {
+        const uint64_t chunk = ids[r] >> kChunkBits;
+        const uint64_t end = (chunk + 1) << kChunkBits;
+        const size_t last =
+            end == 0 ? n : size_t(std::lower_bound(ids.begin() + ptrdiff_t(r), ids.end(), end) - ids.begin());
+        if (std::binary_search(marked.begin(), marked.end(), chunk)) {
+            for (; r < last; ++r) rows.push_back(uint32_t(r));
+            continue;
+        }
+        bool any = true;
+        std::fill(acc, acc + kWords, ~uint64_t(0));
+        for (Trigram tri : wanted) {
+            MDB_val k = val(key, trigramKey(key, chunk, tri)), v;
+            const int rc = cur.get(k, v, MDB_SET_KEY);
+            if (rc == MDB_NOTFOUND) {
+                any = false;
+                break;
+            }
+            checkMdb(rc, "read substring index");
+            readRows(v, part);
+            uint64_t left = 0;
+            for (size_t w = 0; w < kWords; ++w) left |= (acc[w] &= part[w]);
+            if (!left) {
+                any = false;
+                break;
+            }
+        }
+        if (any) {
+            for (; r < last; ++r) {
+                const uint64_t off = ids[r] & (kChunkRows - 1);
+                if ((acc[off / 64] >> (off % 64)) & 1) rows.push_back(uint32_t(r));
+            }
+        }
+        r = last;
+    }
+    return rows;
+}
+
+}  // namespace kelvaro::store

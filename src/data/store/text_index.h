@@ -1,0 +1,43 @@
+#pragma once
+// The substring index: for `contains` over a few String properties of one entity.
+//
+// Rows fall in chunks of 1024 ids. For every chunk the index keeps, per trigram (three
+// consecutive code points of one property's text), the rows of the chunk that hold it: a list
+// of 10-bit offsets, or a 1024-bit map once that is shorter. A text that contains an operand
+// holds every trigram of the operand, so the rows holding all of them are a superset of the
+// matches; the query tests those rows against the texts as before, and the answer stays the
+// scan's. Operands shorter than a trigram, or not UTF-8, are not narrowed.
+//
+// Writes stay cheap: a put or a removal only marks its chunk as changed (one key per chunk and
+// commit); a commit that leaves enough chunks marked writes their trigrams anew, in the same
+// transaction. Queries take every row of a marked chunk as a candidate. Keys sort by chunk, so
+// a chunk's entries lie together and a growing box appends at the end.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "data/store/store_internal.h"
+
+namespace kelvaro::store {
+
+// A put or removal of row `id` of entity `entity` in this write transaction.
+void noteTextChange(TxnImpl &t, uint32_t entity, uint64_t id);
+
+// Before the commit: marks the touched chunks and writes the marked chunks anew once there are
+// enough of them.
+void flushTextIndexes(TxnImpl &t);
+
+// The index made anew from every row (when the store opens without it).
+void rebuildTextIndex(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &index);
+
+// Every row was removed in this transaction.
+void clearTextIndexes(TxnImpl &t, uint32_t entity);
+
+// The cache rows (ascending) that may hold `operand` in one of the index's properties, or
+// nothing when the index cannot narrow that operand. The cache must be that of t's snapshot.
+std::optional<std::vector<uint32_t>> textCandidateRows(TxnImpl &t, const EntityInfo &info,
+                                                       const TextIndexInfo &index, std::string_view operand);
+
+}  // namespace kelvaro::store
