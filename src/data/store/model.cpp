@@ -386,6 +386,7 @@ obx_err obx_model_entity_extra_index(OBX_model *m, ExtraIndexKind kind, obx_sche
         return fail(m, OBX_ERROR_FEATURE_NOT_AVAILABLE, label + ": unknown kind");
     if (!propertyIds || count == 0)
         return fail(m, OBX_ERROR_ILLEGAL_ARGUMENT, label + ": needs at least one property");
+    if (count > 255) return fail(m, OBX_ERROR_ILLEGAL_ARGUMENT, label + ": at most 255 properties");
     if (kind == ExtraIndexKind::Value && count != 1)
         return fail(m, OBX_ERROR_ILLEGAL_ARGUMENT, label + ": a value index has exactly one property");
     ExtraIndexModel ix;

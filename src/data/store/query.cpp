@@ -134,8 +134,8 @@ struct QueryRunner {
     std::unordered_map<const ConditionNode *, std::vector<uint64_t>> linkSets;
 
     mutable std::unordered_map<const ConditionNode *, size_t> anchors;
-    // Candidate rows a substring index gave, by index and operand.
-    mutable std::map<std::pair<const TextIndexInfo *, std::string>, std::vector<uint32_t>> textRows;
+    // Candidate rows a substring index gave, by property and operand.
+    mutable std::map<std::pair<obx_schema_id, std::string>, std::vector<uint32_t>> textRows;
 
     size_t anchorOf(const Column &col, const ConditionNode &node) const {
         auto it = anchors.find(&node);
@@ -810,10 +810,10 @@ struct QueryRunner {
         if (node.op == ConditionOp::Contains) {
             const TextIndexInfo *ix = info.textIndexFor(node.propertyId);
             if (!ix) return std::nullopt;
-            const auto key = std::make_pair(ix, node.text);
+            const auto key = std::make_pair(node.propertyId, node.text);
             auto it = textRows.find(key);
             if (it == textRows.end()) {
-                auto rows = textCandidateRows(t, info, *ix, node.text);
+                auto rows = textCandidateRows(t, info, *ix, node.propertyId, node.text);
                 if (!rows) return std::nullopt;
                 it = textRows.emplace(key, std::move(*rows)).first;
             }

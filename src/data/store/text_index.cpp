@@ -20,7 +20,8 @@ constexpr size_t kRewriteAt = 8;
 // Trigrams of one operand looked up; more narrow little further.
 constexpr size_t kMaxOperandTrigrams = 8;
 constexpr size_t kMarkKeyLength = 9;
-constexpr size_t kMaxKey = 9 + 3 * 4;
+constexpr size_t kEntryPrefix = 10;
+constexpr size_t kMaxKey = kEntryPrefix + 3 * 4;
 
 using Trigram = uint64_t;  // three code points of 21 bits each
 
@@ -79,12 +80,13 @@ void markKey(uint8_t *key, uint64_t chunk) {
     putBigEndian64(key + 1, chunk);
 }
 
-// 't' + chunk + the trigram's UTF-8: the chunk's rows that hold it. Packed trigrams sort as
-// their UTF-8 does.
-size_t trigramKey(uint8_t *key, uint64_t chunk, Trigram t) {
+// 't' + chunk + the property's place in the index + the trigram's UTF-8: the chunk's rows
+// whose text of that property holds it. Packed trigrams sort as their UTF-8 does.
+size_t trigramKey(uint8_t *key, uint64_t chunk, uint8_t slot, Trigram t) {
     key[0] = 't';
     putBigEndian64(key + 1, chunk);
-    size_t n = 9;
+    key[9] = slot;
+    size_t n = kEntryPrefix;
     n += encode(char32_t((t >> 42) & 0x1FFFFF), key + n);
     n += encode(char32_t((t >> 21) & 0x1FFFFF), key + n);
     n += encode(char32_t(t & 0x1FFFFF), key + n);
@@ -186,9 +188,11 @@ private:
 // Writes one chunk's entries from its rows as they are in txn, and clears its mark. Only
 // entries that differ are written, so an edit of one row rewrites few of them.
 void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix, uint64_t chunk) {
-    static thread_local ChunkTrigrams found;
+    static thread_local std::vector<ChunkTrigrams> found;
     static thread_local std::vector<char32_t> points;
-    found.clear();
+    const auto &properties = ix.model->properties;
+    found.resize(properties.size());
+    for (auto &f : found) f.clear();
     {
         uint8_t from[8];
         putBigEndian64(from, chunk << kChunkBits);
@@ -201,16 +205,15 @@ void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix,
             if (id >= end) break;
             const RecordView rec(std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
             const uint32_t offset = uint32_t(id & (kChunkRows - 1));
-            for (obx_schema_id pid : ix.model->properties) {
-                const auto text = rec.getStringView(pid);
+            for (size_t slot = 0; slot < properties.size(); ++slot) {
+                const auto text = rec.getStringView(properties[slot]);
                 if (!text || text->size() < 3) continue;
                 decode(*text, points);
                 for (size_t i = 0; i + 2 < points.size(); ++i)
-                    found.add(pack(points[i], points[i + 1], points[i + 2]), offset);
+                    found[slot].add(pack(points[i], points[i + 1], points[i + 2]), offset);
             }
         }
     }
-    std::vector<ChunkTrigrams::Entry> &entries = found.sorted();
 
     // The entries there now.
     uint8_t prefix[kMarkKeyLength];
@@ -239,8 +242,8 @@ void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix,
             checkMdb(mdb_del(txn, ix.dbi, &dk, nullptr), "delete substring index entry");
         }
     };
-    for (const auto &e : entries) {
-        const size_t keyLength = trigramKey(key, chunk, e.trigram);
+    auto write = [&](uint8_t slot, const ChunkTrigrams::Entry &e) {
+        const size_t keyLength = trigramKey(key, chunk, slot, e.trigram);
         size_t valueLength = 0;
         if (e.count <= kListMax) {
             for (size_t w = 0; w < kWords; ++w) {
@@ -255,18 +258,19 @@ void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix,
             valueLength = kMapBytes;
         }
         const std::string_view keyText(reinterpret_cast<const char *>(key), keyLength);
-        const size_t at = size_t(std::lower_bound(oldKeys.begin() + old, oldKeys.end(), keyText,
+        const size_t at = size_t(std::lower_bound(oldKeys.begin() + ptrdiff_t(old), oldKeys.end(), keyText,
                                                   [](const std::string &a, std::string_view b) { return a < b; }) -
                                  oldKeys.begin());
         dropOld(at);
         const bool same = old < oldKeys.size() && oldKeys[old] == keyText;
-        if (same && oldValues[old] == std::string_view(reinterpret_cast<const char *>(value), valueLength)) {
-            ++old;
-            continue;
-        }
         if (same) ++old;
+        if (same && oldValues[old - 1] == std::string_view(reinterpret_cast<const char *>(value), valueLength))
+            return;
         MDB_val pk = val(key, keyLength), pv = val(value, valueLength);
         checkMdb(mdb_put(txn, ix.dbi, &pk, &pv, appendAtEnd ? MDB_APPEND : 0u), "write substring index entry");
+    };
+    for (size_t slot = 0; slot < properties.size(); ++slot) {
+        for (const auto &e : found[slot].sorted()) write(uint8_t(slot), e);
     }
     dropOld(oldKeys.size());
 
@@ -346,7 +350,12 @@ void clearTextIndexes(TxnImpl &t, uint32_t entity) {
 }
 
 std::optional<std::vector<uint32_t>> textCandidateRows(TxnImpl &t, const EntityInfo &info,
-                                                       const TextIndexInfo &ix, std::string_view operand) {
+                                                       const TextIndexInfo &ix, obx_schema_id propertyId,
+                                                       std::string_view operand) {
+    const auto &properties = ix.model->properties;
+    const auto place = std::find(properties.begin(), properties.end(), propertyId);
+    if (place == properties.end()) return std::nullopt;
+    const auto slot = uint8_t(place - properties.begin());
     if (!isValidUtf8(operand)) return std::nullopt;
     std::vector<char32_t> points;
     decode(operand, points);
@@ -382,7 +391,7 @@ std::optional<std::vector<uint32_t>> textCandidateRows(TxnImpl &t, const EntityI
         bool any = true;
         std::fill(acc, acc + kWords, ~uint64_t(0));
         for (Trigram tri : wanted) {
-            MDB_val k = val(key, trigramKey(key, chunk, tri)), v;
+            MDB_val k = val(key, trigramKey(key, chunk, slot, tri)), v;
             const int rc = cur.get(k, v, MDB_SET_KEY);
             if (rc == MDB_NOTFOUND) {
                 any = false;

@@ -3,7 +3,7 @@
 //
 // Rows fall in chunks of 1024 ids. For every chunk the index keeps, per trigram (three
 // consecutive code points of one property's text), the rows of the chunk that hold it: a list
-// of 10-bit offsets, or a 1024-bit map once that is shorter. A text that contains an operand
+// of 10-bit offsets, or a 1024-bit map once that is shorter; each property has entries of its own. A text that contains an operand
 // holds every trigram of the operand, so the rows holding all of them are a superset of the
 // matches; the query tests those rows against the texts as before, and the answer stays the
 // scan's. Operands shorter than a trigram, or not UTF-8, are not narrowed.
@@ -35,9 +35,10 @@ void rebuildTextIndex(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo 
 // Every row was removed in this transaction.
 void clearTextIndexes(TxnImpl &t, uint32_t entity);
 
-// The cache rows (ascending) that may hold `operand` in one of the index's properties, or
-// nothing when the index cannot narrow that operand. The cache must be that of t's snapshot.
+// The cache rows (ascending) whose text of one of the index's properties may hold `operand`,
+// or nothing when the index cannot narrow that operand. The cache must be that of t's snapshot.
 std::optional<std::vector<uint32_t>> textCandidateRows(TxnImpl &t, const EntityInfo &info,
-                                                       const TextIndexInfo &index, std::string_view operand);
+                                                       const TextIndexInfo &index, obx_schema_id propertyId,
+                                                       std::string_view operand);
 
 }  // namespace kelvaro::store
