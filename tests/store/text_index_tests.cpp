@@ -96,6 +96,18 @@ void expectSameAsScan(Store &store, std::mt19937_64 &rng, const std::string &whe
         EXPECT_EQ(files.query(TextProperty(e, "address").contains(op)).findIds(txn),
                   scan(files, txn, {"address"}, op, false))
             << when << ", the address holds \"" << op << "\"";
+        // The quick search's form: the texts, or the file code.
+        const int64_t code = int64_t(rng() % 20000);
+        std::vector<uint64_t> byCode;
+        files.visitAll(txn, [&](uint64_t id, const RecordView &rec) {
+            if (rec.getLong(e.property("autoCode")->id.id) == code) byCode.push_back(id);
+            return true;
+        });
+        std::vector<uint64_t> either;
+        std::set_union(wanted.begin(), wanted.end(), byCode.begin(), byCode.end(), std::back_inserter(either));
+        any6.push_back(IntegerProperty(e, "autoCode").equals(code));
+        EXPECT_EQ(files.query(any(any6)).findIds(txn), either)
+            << when << ", six texts hold \"" << op << "\" or the code is " << code;
     }
 }
 
