@@ -975,6 +975,11 @@ struct QueryRunner {
                 part.op == ConditionOp::Equal)
                 return leafCandidates(info, part, limit);
         }
+        // A part with a handful of ids answers alone (each row is tested against the whole
+        // condition), before a wide part reads all of its own.
+        for (const auto &c : node.children) {
+            if (auto ids = leafCandidates(info, c.node(), std::min<size_t>(limit, 8))) return ids;
+        }
         bool found = false;
         std::vector<uint64_t> best, both;
         for (const auto &c : node.children) {
