@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
 #include "data/db/store_model.h"
@@ -42,36 +43,50 @@ Fields randomFile(std::mt19937_64 &rng, int64_t code) {
     return f;
 }
 
-// The plain answer: the rows whose texts hold the operand, read record by record.
-std::vector<uint64_t> scan(Box &files, Transaction &txn, const std::vector<const char *> &fields,
-                           const std::string &operand, bool liveOnly) {
-    const EntityModel &e = files.entity();
+// The plain answer: every record read once, then judged here.
+struct PlainRows {
     std::vector<uint64_t> ids;
-    files.visitAll(txn, [&](uint64_t id, const RecordView &rec) {
-        if (liveOnly && rec.getBool(e.property("recycleBin")->id.id).value_or(false)) return true;
-        for (const char *name : fields) {
-            const auto v = rec.getStringView(e.property(name)->id.id);
-            if (v && v->find(operand) != std::string_view::npos) {
-                ids.push_back(id);
-                break;
+    std::vector<std::vector<std::optional<std::string>>> texts;  // by row, then kTexts
+    std::vector<bool> binned;
+    std::vector<int64_t> codes;
+
+    PlainRows(Box &files, Transaction &txn) {
+        const EntityModel &e = files.entity();
+        files.visitAll(txn, [&](uint64_t id, const RecordView &rec) {
+            ids.push_back(id);
+            auto &row = texts.emplace_back();
+            for (const char *name : kTexts) {
+                const auto v = rec.getStringView(e.property(name)->id.id);
+                row.push_back(v ? std::optional<std::string>(std::string(*v)) : std::nullopt);
             }
+            binned.push_back(rec.getBool(e.property("recycleBin")->id.id).value_or(false));
+            codes.push_back(rec.getLong(e.property("autoCode")->id.id).value_or(0));
+            return true;
+        });
+    }
+
+    // The rows one of whose texts (by place in kTexts) holds the operand, or whose code is `code`.
+    std::vector<uint64_t> holding(const std::vector<size_t> &fields, const std::string &operand, bool liveOnly,
+                                  std::optional<int64_t> code = std::nullopt) const {
+        std::vector<uint64_t> out;
+        for (size_t r = 0; r < ids.size(); ++r) {
+            if (liveOnly && binned[r]) continue;
+            bool hit = code && codes[r] == *code;
+            for (size_t f : fields) hit = hit || (texts[r][f] && texts[r][f]->find(operand) != std::string::npos);
+            if (hit) out.push_back(ids[r]);
         }
-        return true;
-    });
-    return ids;
-}
+        return out;
+    }
+};
 
 // Operands from the stored texts (cut at any byte, so also across code points and scripts),
 // short ones, both digit sets, and texts nobody stored.
-std::vector<std::string> operands(Box &files, Transaction &txn, std::mt19937_64 &rng) {
+std::vector<std::string> operands(const PlainRows &plain, std::mt19937_64 &rng) {
     std::vector<std::string> out = {"", "1", "۱", "12", "۱۲", "0912", "۰۹۱۲", "٣", "کوچه 12", "کوچه ۱۲",
                                     "Villa", "illa", "ولیعصر، پلاک", "سعادت‌آباد", "ت‌آ", "#,#", "zzz",
                                     "خیابان خیابان خیابان خیابان خیابان"};
-    const auto ids = files.allIds(txn);
-    const EntityModel &e = files.entity();
-    for (int i = 0; i < 14 && !ids.empty(); ++i) {
-        auto rec = files.get(txn, ids[rng() % ids.size()]);
-        const auto v = rec->getStringView(e.property(kTexts[rng() % std::size(kTexts)])->id.id);
+    for (int i = 0; i < 14 && !plain.ids.empty(); ++i) {
+        const auto &v = plain.texts[rng() % plain.ids.size()][rng() % std::size(kTexts)];
         if (!v || v->empty()) continue;
         const size_t from = rng() % v->size();
         const size_t length = 1 + rng() % std::min<size_t>(v->size() - from, 24);
@@ -84,29 +99,22 @@ void expectSameAsScan(Store &store, std::mt19937_64 &rng, const std::string &whe
     Box &files = store.box("File");
     const EntityModel &e = files.entity();
     Transaction txn = store.beginRead();
-    const std::vector<const char *> six(std::begin(kTexts), std::end(kTexts));
-    for (const std::string &op : operands(files, txn, rng)) {
+    const PlainRows plain(files, txn);
+    const std::vector<size_t> six = {0, 1, 2, 3, 4, 5};
+    for (const std::string &op : operands(plain, rng)) {
         std::vector<Condition> any6;
         for (const char *name : kTexts) any6.push_back(TextProperty(e, name).contains(op));
         const Condition live = BoolProperty(e, "recycleBin").equals(false);
-        const auto wanted = scan(files, txn, six, op, false);
-        EXPECT_EQ(files.query(any(any6)).findIds(txn), wanted) << when << ", six texts hold \"" << op << "\"";
-        EXPECT_EQ(files.query(any(any6) && live).count(txn), scan(files, txn, six, op, true).size())
+        EXPECT_EQ(files.query(any(any6)).findIds(txn), plain.holding(six, op, false))
+            << when << ", six texts hold \"" << op << "\"";
+        EXPECT_EQ(files.query(any(any6) && live).count(txn), plain.holding(six, op, true).size())
             << when << ", live files whose texts hold \"" << op << "\"";
-        EXPECT_EQ(files.query(TextProperty(e, "address").contains(op)).findIds(txn),
-                  scan(files, txn, {"address"}, op, false))
+        EXPECT_EQ(files.query(TextProperty(e, "address").contains(op)).findIds(txn), plain.holding({0}, op, false))
             << when << ", the address holds \"" << op << "\"";
         // The quick search's form: the texts, or the file code.
-        const int64_t code = int64_t(rng() % 20000);
-        std::vector<uint64_t> byCode;
-        files.visitAll(txn, [&](uint64_t id, const RecordView &rec) {
-            if (rec.getLong(e.property("autoCode")->id.id) == code) byCode.push_back(id);
-            return true;
-        });
-        std::vector<uint64_t> either;
-        std::set_union(wanted.begin(), wanted.end(), byCode.begin(), byCode.end(), std::back_inserter(either));
+        const int64_t code = int64_t(rng() % 60000);
         any6.push_back(IntegerProperty(e, "autoCode").equals(code));
-        EXPECT_EQ(files.query(any(any6)).findIds(txn), either)
+        EXPECT_EQ(files.query(any(any6)).findIds(txn), plain.holding(six, op, false, code))
             << when << ", six texts hold \"" << op << "\" or the code is " << code;
     }
 }
@@ -122,14 +130,14 @@ TEST_F(TextStoreTest, SubstringIndexAnswersAsTheScanThroughEditsRemovalsAbortedW
     int64_t code = 0;
     // Enough rows and chunks that the index is read and chunks are written anew.
     store->write([&](Transaction &txn) {
-        for (int i = 0; i < 12000; ++i) live.push_back(putFields(*store, txn, "File", 0, randomFile(rng, ++code)));
+        for (int i = 0; i < 40000; ++i) live.push_back(putFields(*store, txn, "File", 0, randomFile(rng, ++code)));
     });
     expectSameAsScan(*store, rng, "after the first load");
 
-    for (int step = 0; step < 24; ++step) {
+    for (int step = 0; step < 16; ++step) {
         const std::string when = "step " + std::to_string(step);
         // Some steps touch a few rows (few chunks stay marked), others many (all are written anew).
-        const int changes = step % 3 == 0 ? 400 : 1 + int(rng() % 6);
+        const int changes = step % 3 == 0 ? 600 : 1 + int(rng() % 6);
         const bool abort = step % 5 == 4;
         Transaction txn = store->beginWrite();
         std::vector<uint64_t> kept = live;
@@ -152,7 +160,7 @@ TEST_F(TextStoreTest, SubstringIndexAnswersAsTheScanThroughEditsRemovalsAbortedW
             live = kept;
         }
         expectSameAsScan(*store, rng, when + (abort ? " (aborted)" : ""));
-        if (step % 8 == 7) {
+        if (step % 6 == 5) {
             store.reset();
             store = openModelStore(folder);
             expectSameAsScan(*store, rng, when + ", reopened");
@@ -171,7 +179,7 @@ TEST_F(TextStoreTest, AStoreMadeWithoutTheExtraIndexesBuildsThemOnOpening) {
         options.model = buildObxModel(bare);
         auto old = Store::open(std::move(options));
         old->write([&](Transaction &txn) {
-            for (int i = 0; i < 10000; ++i) putFields(*old, txn, "File", 0, randomFile(rng, 5000 + i));
+            for (int i = 0; i < 40000; ++i) putFields(*old, txn, "File", 0, randomFile(rng, 5000 + i));
         });
     }
     auto store = openModelStore(folder);
@@ -179,11 +187,11 @@ TEST_F(TextStoreTest, AStoreMadeWithoutTheExtraIndexesBuildsThemOnOpening) {
     Box &files = store->box("File");
     const IntegerProperty code(files.entity(), "autoCode");
     Transaction txn = store->beginRead();
-    for (int64_t c : {5000, 9999, 14999}) {
+    for (int64_t c : {5000, 9999, 44999}) {
         ASSERT_EQ(files.query(code.equals(c)).findIds(txn).size(), 1u) << "file code " << c;
         EXPECT_EQ(files.get(txn, files.query(code.equals(c)).findIds(txn).front())->getLong(25), c);
     }
-    EXPECT_TRUE(files.query(code.equals(15000)).findIds(txn).empty());
+    EXPECT_TRUE(files.query(code.equals(45000)).findIds(txn).empty());
 }
 
 // The file code's index follows edits and removals.

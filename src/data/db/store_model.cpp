@@ -526,7 +526,7 @@ std::vector<EntityModel> makeEntities() {
         if (e.name != "File") continue;
         e.extraIndexes.push_back({{1, 3499548052303761881ull}, ExtraIndexKind::Value, {25}});
         e.extraIndexes.push_back(
-            {{2, 4053148479897635959ull}, ExtraIndexKind::Substring, {23, 24, 27, 28, 38, 39}});
+            {{2, 2780517553904312245ull}, ExtraIndexKind::Substring, {23, 24, 27, 28, 38, 39}});
     }
     for (size_t i = 0; i < definitions.size(); ++i) {
         for (const ToMany &r : definitions[i].relations) {

@@ -8,7 +8,7 @@ namespace kelvaro::store {
 
 namespace {
 
-constexpr unsigned kChunkBits = 10;
+constexpr unsigned kChunkBits = 12;
 constexpr uint32_t kChunkRows = 1u << kChunkBits;
 constexpr size_t kWords = kChunkRows / 64;
 constexpr size_t kMapBytes = kChunkRows / 8;
@@ -125,64 +125,81 @@ void readRows(const MDB_val &v, uint64_t *words) {
     }
 }
 
-// The trigrams of one chunk's rows, each with the rows that hold it.
+// The trigrams of one chunk's rows, each with the rows that hold it (ascending, once each).
 class ChunkTrigrams {
 public:
     struct Entry {
         Trigram trigram;
-        uint32_t count;
-        uint64_t words[kWords];
+        uint32_t count = 0;
+        uint32_t lastOffset = ~0u;
+        uint32_t first = 0;  // into offsets(), once sorted() has run
     };
 
     void clear() {
         entries_.clear();
+        hits_.clear();
         table_.assign(4096, 0);
     }
 
+    // Rows come in ascending order.
     void add(Trigram t, uint32_t offset) {
-        Entry &e = find(t);
-        uint64_t &w = e.words[offset / 64];
-        const uint64_t bit = uint64_t(1) << (offset % 64);
-        if (!(w & bit)) w |= bit, ++e.count;
+        const uint32_t at = find(t);
+        Entry &e = entries_[at];
+        if (e.lastOffset == offset) return;
+        e.lastOffset = offset;
+        ++e.count;
+        hits_.push_back({at, offset});
     }
 
-    // Sorted by trigram, so their keys ascend.
-    std::vector<Entry> &sorted() {
-        std::sort(entries_.begin(), entries_.end(),
-                  [](const Entry &a, const Entry &b) { return a.trigram < b.trigram; });
-        return entries_;
+    // The entries by trigram, so their keys ascend; each one's rows at offsets()[first, first + count).
+    const std::vector<uint32_t> &sorted() {
+        uint32_t next = 0;
+        for (Entry &e : entries_) e.first = next, next += e.count;
+        offsets_.resize(next);
+        for (const auto &[entry, offset] : hits_) offsets_[entries_[entry].first++] = offset;
+        for (Entry &e : entries_) e.first -= e.count;
+        order_.resize(entries_.size());
+        for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        std::sort(order_.begin(), order_.end(),
+                  [&](uint32_t a, uint32_t b) { return entries_[a].trigram < entries_[b].trigram; });
+        return order_;
     }
+    const Entry &entry(uint32_t i) const { return entries_[i]; }
+    const std::vector<uint32_t> &offsets() const { return offsets_; }
 
 private:
     static size_t slotOf(Trigram t, size_t mask) { return size_t((t * 0x9E3779B97F4A7C15ull) >> 20) & mask; }
 
-    Entry &find(Trigram t) {
+    uint32_t find(Trigram t) {
         size_t mask = table_.size() - 1;
-        for (size_t s = slotOf(t, mask);; s = (s + 1) & mask) {
+        size_t s = slotOf(t, mask);
+        for (;; s = (s + 1) & mask) {
             const uint32_t at = table_[s];
             if (at == 0) break;
-            if (entries_[at - 1].trigram == t) return entries_[at - 1];
+            if (entries_[at - 1].trigram == t) return at - 1;
         }
         if ((entries_.size() + 1) * 2 > table_.size()) {
             table_.assign(table_.size() * 2, 0);
             mask = table_.size() - 1;
             for (size_t i = 0; i < entries_.size(); ++i) {
-                size_t s = slotOf(entries_[i].trigram, mask);
-                while (table_[s]) s = (s + 1) & mask;
-                table_[s] = uint32_t(i + 1);
+                size_t slot = slotOf(entries_[i].trigram, mask);
+                while (table_[slot]) slot = (slot + 1) & mask;
+                table_[slot] = uint32_t(i + 1);
             }
+            s = slotOf(t, mask);
+            while (table_[s]) s = (s + 1) & mask;
         }
-        size_t s = slotOf(t, mask);
-        while (table_[s]) s = (s + 1) & mask;
-        Entry e{};
+        Entry e;
         e.trigram = t;
         entries_.push_back(e);
         table_[s] = uint32_t(entries_.size());
-        return entries_.back();
+        return uint32_t(entries_.size() - 1);
     }
 
     std::vector<Entry> entries_;
-    std::vector<uint32_t> table_;
+    std::vector<std::pair<uint32_t, uint32_t>> hits_;  // (entry, offset) in row order
+    std::vector<uint32_t> offsets_, order_;
+    std::vector<uint32_t> table_;  // entry + 1, 0 when free
 };
 
 // Writes one chunk's entries from its rows as they are in txn, and clears its mark. Only
@@ -242,19 +259,18 @@ void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix,
             checkMdb(mdb_del(txn, ix.dbi, &dk, nullptr), "delete substring index entry");
         }
     };
-    auto write = [&](uint8_t slot, const ChunkTrigrams::Entry &e) {
+    auto write = [&](uint8_t slot, const ChunkTrigrams &all, const ChunkTrigrams::Entry &e) {
         const size_t keyLength = trigramKey(key, chunk, slot, e.trigram);
         size_t valueLength = 0;
+        const uint32_t *offsets = all.offsets().data() + e.first;
         if (e.count <= kListMax) {
-            for (size_t w = 0; w < kWords; ++w) {
-                for (uint64_t word = e.words[w]; word; word &= word - 1) {
-                    const uint32_t off = uint32_t(w * 64 + size_t(__builtin_ctzll(word)));
-                    value[valueLength++] = uint8_t(off);
-                    value[valueLength++] = uint8_t(off >> 8);
-                }
+            for (uint32_t i = 0; i < e.count; ++i) {
+                value[valueLength++] = uint8_t(offsets[i]);
+                value[valueLength++] = uint8_t(offsets[i] >> 8);
             }
         } else {
-            for (size_t i = 0; i < kMapBytes; ++i) value[i] = uint8_t(e.words[i / 8] >> (8 * (i % 8)));
+            std::fill(value, value + kMapBytes, 0);
+            for (uint32_t i = 0; i < e.count; ++i) value[offsets[i] / 8] |= uint8_t(1u << (offsets[i] % 8));
             valueLength = kMapBytes;
         }
         const std::string_view keyText(reinterpret_cast<const char *>(key), keyLength);
@@ -270,7 +286,8 @@ void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix,
         checkMdb(mdb_put(txn, ix.dbi, &pk, &pv, appendAtEnd ? MDB_APPEND : 0u), "write substring index entry");
     };
     for (size_t slot = 0; slot < properties.size(); ++slot) {
-        for (const auto &e : found[slot].sorted()) write(uint8_t(slot), e);
+        ChunkTrigrams &all = found[slot];
+        for (uint32_t i : all.sorted()) write(uint8_t(slot), all, all.entry(i));
     }
     dropOld(oldKeys.size());
 

@@ -1,11 +1,11 @@
 #pragma once
 // The substring index: for `contains` over a few String properties of one entity.
 //
-// Rows fall in chunks of 1024 ids. For every chunk the index keeps, per trigram (three
+// Rows fall in chunks of 4096 ids. For every chunk the index keeps, per trigram (three
 // consecutive code points of one property's text), the rows of the chunk that hold it: a list
-// of 10-bit offsets, or a 1024-bit map once that is shorter; each property has entries of its own. A text that contains an operand
-// holds every trigram of the operand, so the rows holding all of them are a superset of the
-// matches; the query tests those rows against the texts as before, and the answer stays the
+// of 12-bit offsets, or a 4096-bit map once that is shorter; each property has entries of its
+// own. A text that contains an operand holds every trigram of the operand, so the rows holding
+// all of them are a superset of the matches; the query tests those rows against the texts as before, and the answer stays the
 // scan's. Operands shorter than a trigram, or not UTF-8, are not narrowed.
 //
 // Writes stay cheap: a put or a removal only marks its chunk as changed (one key per chunk and
