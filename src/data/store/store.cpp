@@ -651,12 +651,6 @@ std::string builtKey(obx_schema_id indexId) {
     return k;
 }
 
-// An extra index is built when meta holds its uid under this key; another uid is another index.
-std::string extraBuiltKey(obx_schema_id indexId) {
-    std::string k = "x....";
-    putBigEndian32(reinterpret_cast<uint8_t *>(k.data() + 1), indexId);
-    return k;
-}
 
 MDB_dbi openDbi(MDB_txn *txn, const std::string &name, unsigned flags = 0) {
     MDB_dbi dbi;
@@ -871,7 +865,7 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
         // An index new to this store is filled from the rows already there.
         for (auto &info : s.entities) {
             for (const auto &ix : info.indexes) {
-                std::string bk = ix.extra ? extraBuiltKey(ix.extra->id.id) : builtKey(ix.property->indexId.id);
+                std::string bk = ix.extra ? extraIndexBuiltKey(ix.extra->id.id) : builtKey(ix.property->indexId.id);
                 MDB_val bkv = val(bk.data(), bk.size()), bv;
                 uint8_t uid[8];
                 if (ix.extra) {
@@ -896,17 +890,7 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
                 MDB_val one = ix.extra ? val(uid, 8) : val("1", 1);
                 checkMdb(mdb_put(txn, s.meta, &bkv, &one, 0), "mark index");
             }
-            for (const auto &ix : info.textIndexes) {
-                std::string bk = extraBuiltKey(ix.model->id.id);
-                uint8_t uid[8];
-                putBigEndian64(uid, ix.model->id.uid);
-                MDB_val bkv = val(bk.data(), bk.size()), bv;
-                const int rc = mdb_get(txn, s.meta, &bkv, &bv);
-                if (rc == MDB_SUCCESS && bv.mv_size == 8 && std::memcmp(bv.mv_data, uid, 8) == 0) continue;
-                rebuildTextIndex(txn, info, ix);
-                MDB_val uv = val(uid, 8);
-                checkMdb(mdb_put(txn, s.meta, &bkv, &uv, 0), "mark index");
-            }
+            for (const auto &ix : info.textIndexes) buildTextIndexIfMissing(txn, s.meta, info, ix);
         }
         const int rc = mdb_txn_commit(txn);
         // LMDB has freed the transaction, whether the commit succeeded or not.

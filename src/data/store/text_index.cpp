@@ -311,6 +311,8 @@ std::vector<uint64_t> markedChunks(MDB_txn *txn, const TextIndexInfo &ix) {
     return chunks;
 }
 
+void rebuildTextIndex(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix);
+
 }  // namespace
 
 void noteTextChange(TxnImpl &t, uint32_t entity, uint64_t id) {
@@ -340,6 +342,27 @@ void flushTextIndexes(TxnImpl &t) {
     t.textChunks.clear();
 }
 
+std::string extraIndexBuiltKey(obx_schema_id indexId) {
+    std::string k = "x....";
+    for (int i = 0; i < 4; ++i) k[size_t(1 + i)] = char(uint8_t(indexId >> (24 - 8 * i)));
+    return k;
+}
+
+void buildTextIndexIfMissing(MDB_txn *txn, MDB_dbi meta, const EntityInfo &info, const TextIndexInfo &ix) {
+    const std::string builtKey = extraIndexBuiltKey(ix.model->id.id);
+    uint8_t uid[8];
+    putBigEndian64(uid, ix.model->id.uid);
+    MDB_val bk = val(builtKey.data(), builtKey.size()), bv;
+    const int rc = mdb_get(txn, meta, &bk, &bv);
+    if (rc == MDB_SUCCESS && bv.mv_size == 8 && std::memcmp(bv.mv_data, uid, 8) == 0) return;
+    if (rc != MDB_SUCCESS && rc != MDB_NOTFOUND) throwMdb(rc, "read the built indexes");
+    rebuildTextIndex(txn, info, ix);
+    MDB_val uv = val(uid, 8);
+    checkMdb(mdb_put(txn, meta, &bk, &uv, 0), "mark index");
+}
+
+namespace {
+
 void rebuildTextIndex(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix) {
     checkMdb(mdb_drop(txn, ix.dbi, 0), "clear substring index");
     uint64_t next = 0;
@@ -360,6 +383,8 @@ void rebuildTextIndex(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo 
         if (next == 0) return;  // the last chunk of the id range
     }
 }
+
+}  // namespace
 
 void clearTextIndexes(TxnImpl &t, uint32_t entity) {
     for (const TextIndexInfo &ix : t.store->entities[entity].textIndexes)

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,8 +30,12 @@ void noteTextChange(TxnImpl &t, uint32_t entity, uint64_t id);
 // enough of them.
 void flushTextIndexes(TxnImpl &t);
 
-// The index made anew from every row (when the store opens without it).
-void rebuildTextIndex(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &index);
+// The key under which meta holds an extra index's uid once the index is built; another uid is
+// another index, made anew.
+std::string extraIndexBuiltKey(obx_schema_id indexId);
+
+// At opening: the index made from every row when meta does not hold it as built.
+void buildTextIndexIfMissing(MDB_txn *txn, MDB_dbi meta, const EntityInfo &info, const TextIndexInfo &index);
 
 // Every row was removed in this transaction.
 void clearTextIndexes(TxnImpl &t, uint32_t entity);
