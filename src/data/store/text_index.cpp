@@ -14,9 +14,6 @@ constexpr size_t kWords = kChunkRows / 64;
 constexpr size_t kMapBytes = kChunkRows / 8;
 // A list of offsets takes two bytes a row: past this many rows the map is shorter.
 constexpr uint32_t kListMax = kMapBytes / 2 - 1;
-// Marked chunks a commit leaves before it writes them anew: each costs a query one chunk's
-// rows tested against the texts.
-constexpr size_t kRewriteAt = 8;
 // Trigrams of one operand looked up; more narrow little further.
 constexpr size_t kMaxOperandTrigrams = 8;
 constexpr size_t kMarkKeyLength = 9;
@@ -334,9 +331,17 @@ void flushTextIndexes(TxnImpl &t) {
                 const int rc = mdb_put(t.txn, ix.dbi, &k, &v, MDB_NOOVERWRITE);
                 if (rc != MDB_SUCCESS && rc != MDB_KEYEXIST) throwMdb(rc, "mark substring index chunk");
             }
-            const std::vector<uint64_t> marked = markedChunks(t.txn, ix);
-            if (marked.size() < kRewriteAt) continue;
-            for (uint64_t chunk : marked) rewriteChunk(t.txn, info, ix, chunk);
+            // The last chunk, where new rows go, waits until it is full.
+            uint64_t last = ~uint64_t(0);
+            {
+                Cursor rows(t.txn, info.dbi);
+                MDB_val k, v;
+                if (rows.get(k, v, MDB_LAST) == MDB_SUCCESS && k.mv_size == 8)
+                    last = getBigEndian64(static_cast<const uint8_t *>(k.mv_data)) >> kChunkBits;
+            }
+            for (uint64_t chunk : markedChunks(t.txn, ix)) {
+                if (chunk != last) rewriteChunk(t.txn, info, ix, chunk);
+            }
         }
     }
     t.textChunks.clear();

@@ -8,9 +8,10 @@
 // all of them are a superset of the matches; the query tests those rows against the texts as before, and the answer stays the
 // scan's. Operands shorter than a trigram, or not UTF-8, are not narrowed.
 //
-// Writes stay cheap: a put or a removal only marks its chunk as changed (one key per chunk and
-// commit); a commit that leaves enough chunks marked writes their trigrams anew, in the same
-// transaction. Queries take every row of a marked chunk as a candidate. Keys sort by chunk, so
+// Writes stay cheap: a put or a removal marks its chunk as changed, and the commit writes the
+// marked chunks' trigrams anew in the same transaction, all but the last chunk, where new rows
+// go: it stays marked until it is full, so a batch of new rows costs no rewrite of the rows
+// before it. Queries take every row of a marked chunk as a candidate. Keys sort by chunk, so
 // a chunk's entries lie together and a growing box appends at the end.
 
 #include <cstdint>
@@ -26,8 +27,7 @@ namespace kelvaro::store {
 // A put or removal of row `id` of entity `entity` in this write transaction.
 void noteTextChange(TxnImpl &t, uint32_t entity, uint64_t id);
 
-// Before the commit: marks the touched chunks and writes the marked chunks anew once there are
-// enough of them.
+// Before the commit: marks the touched chunks and writes anew every marked chunk but the last.
 void flushTextIndexes(TxnImpl &t);
 
 // The key under which meta holds an extra index's uid once the index is built; another uid is
