@@ -21,10 +21,13 @@ const char *const kTexts[] = {"address", "description", "customerName", "custome
                               "hashtagNames"};
 
 // Pieces the texts are made of: Persian words, Latin words, both digit sets and the Arabic one,
-// a joiner, marks and spaces, so operands cross scripts and code point widths.
+// a joiner, marks and spaces, so operands cross scripts and code point widths; and bytes that
+// are no UTF-8 (a lead byte without its rest, a stray continuation), which the store keeps as
+// given and a search still finds text beside.
 const char *const kPieces[] = {"کوچه", "خیابان", "ولیعصر", "تهران", "پلاک", "سعادت‌آباد", "نورگیر",
                                "Villa", "villa", "Park", "park", "A", "b", "۱", "۲", "۳", "۱۲", "٣",
-                               "1", "2", "3", "12", "0912", "۰۹۱۲", " ", " ", "، ", "#,#,#,#", "-", "é"};
+                               "1", "2", "3", "12", "0912", "۰۹۱۲", " ", " ", "، ", "#,#,#,#", "-", "é",
+                               "\xE0", "\xDB", "\xF0\x9F", "\x80"};
 
 std::string randomText(std::mt19937_64 &rng) {
     const size_t pieces = rng() % 9;  // empty and one-piece texts too

@@ -26,7 +26,14 @@ Trigram pack(char32_t a, char32_t b, char32_t c) {
     return (uint64_t(a) << 42) | (uint64_t(b) << 21) | uint64_t(c);
 }
 
-// The code points of valid UTF-8 (stored texts are checked when they are put).
+// Stands for a byte that starts no well-formed sequence: no operand holds it (operands are
+// strict UTF-8, at most U+10FFFF), and it fits the 21 bits a trigram gives each code point.
+constexpr char32_t kNoCharacter = 0x1FFFFF;
+
+// The code points of a stored text. The store keeps texts as given, so a byte that starts no
+// sequence of a lead byte and its continuation bytes stands alone as kNoCharacter. Only
+// continuation bytes are ever taken into a sequence, so every well-formed sequence of the text,
+// and so every place an operand occurs, decodes as it would alone.
 void decode(std::string_view s, std::vector<char32_t> &out) {
     out.clear();
     size_t i = 0;
@@ -34,15 +41,28 @@ void decode(std::string_view s, std::vector<char32_t> &out) {
         const auto b = uint8_t(s[i]);
         size_t len = 1;
         char32_t c = b;
-        if (b >= 0xF0) {
+        if (b >= 0xF0 && b <= 0xF4) {
             len = 4, c = b & 0x07;
-        } else if (b >= 0xE0) {
+        } else if (b >= 0xE0 && b < 0xF0) {
             len = 3, c = b & 0x0F;
-        } else if (b >= 0xC0) {
+        } else if (b >= 0xC2 && b < 0xE0) {
             len = 2, c = b & 0x1F;
+        } else if (b >= 0x80) {
+            out.push_back(kNoCharacter);
+            ++i;
+            continue;
         }
-        if (i + len > s.size()) return;
-        for (size_t k = 1; k < len; ++k) c = (c << 6) | (uint8_t(s[i + k]) & 0x3F);
+        bool whole = i + len <= s.size();
+        for (size_t k = 1; whole && k < len; ++k) {
+            const auto next = uint8_t(s[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!whole) {
+            out.push_back(kNoCharacter);
+            ++i;
+            continue;
+        }
         out.push_back(c);
         i += len;
     }
