@@ -521,6 +521,13 @@ std::vector<EntityModel> makeEntities() {
     };
     std::vector<EntityModel> entities;
     for (auto &definition : definitions) entities.push_back(definition.model);
+    // Indexes of this store alone: the file code, and the six texts the file search reads.
+    for (auto &e : entities) {
+        if (e.name != "File") continue;
+        e.extraIndexes.push_back({{1, 3499548052303761881ull}, ExtraIndexKind::Value, {25}});
+        e.extraIndexes.push_back(
+            {{2, 2780517553904312245ull}, ExtraIndexKind::Substring, {23, 24, 27, 28, 38, 39}});
+    }
     for (size_t i = 0; i < definitions.size(); ++i) {
         for (const ToMany &r : definitions[i].relations) {
             RelationModel rel;

@@ -50,6 +50,7 @@ struct OBX_model {
     std::set<obx_uid> uids;
     std::set<obx_schema_id> indexIds;
     std::set<obx_schema_id> relationIds;
+    std::set<obx_schema_id> extraIndexIds;
     bool finished = false;
 };
 
@@ -372,6 +373,59 @@ obx_err obx_model_entity_last_property_id(OBX_model *m, obx_schema_id propertyId
     return checkEntityComplete(m, *e);
 }
 
+obx_err obx_model_entity_extra_index(OBX_model *m, ExtraIndexKind kind, obx_schema_id indexId,
+                                     obx_uid indexUid, const obx_schema_id *propertyIds, size_t count) {
+    KELVARO_MODEL_GUARD(m);
+    EntityModel *e = currentEntity(m);
+    if (!e) return fail(m, OBX_ERROR_ILLEGAL_STATE, "extra index given before any entity");
+    const std::string label = entityLabel(*e) + " extra index " + std::to_string(indexId);
+    if (!e->lastPropertyId.isSet())
+        return fail(m, OBX_ERROR_ILLEGAL_STATE, label + ": given before the last property id");
+    if (indexId == 0) return fail(m, OBX_ERROR_ILLEGAL_ARGUMENT, label + ": id must not be 0");
+    if (kind != ExtraIndexKind::Value && kind != ExtraIndexKind::Substring)
+        return fail(m, OBX_ERROR_FEATURE_NOT_AVAILABLE, label + ": unknown kind");
+    if (!propertyIds || count == 0)
+        return fail(m, OBX_ERROR_ILLEGAL_ARGUMENT, label + ": needs at least one property");
+    if (count > 255) return fail(m, OBX_ERROR_ILLEGAL_ARGUMENT, label + ": at most 255 properties");
+    if (kind == ExtraIndexKind::Value && count != 1)
+        return fail(m, OBX_ERROR_ILLEGAL_ARGUMENT, label + ": a value index has exactly one property");
+    ExtraIndexModel ix;
+    ix.kind = kind;
+    for (size_t i = 0; i < count; ++i) {
+        const PropertyModel *p = e->property(propertyIds[i]);
+        if (!p) {
+            return fail(m, OBX_ERROR_ILLEGAL_ARGUMENT,
+                        label + ": no property " + std::to_string(propertyIds[i]));
+        }
+        if (std::find(ix.properties.begin(), ix.properties.end(), propertyIds[i]) != ix.properties.end())
+            return fail(m, OBX_ERROR_ILLEGAL_ARGUMENT, label + ": " + p->name + " is named twice");
+        if (kind == ExtraIndexKind::Substring && p->type != PropertyType::String)
+            return fail(m, OBX_ERROR_ILLEGAL_ARGUMENT, label + ": " + p->name + " is not a String property");
+        if (kind == ExtraIndexKind::Value) {
+            if (p->type != PropertyType::Long && p->type != PropertyType::Relation &&
+                p->type != PropertyType::Bool)
+                return fail(m, OBX_ERROR_ILLEGAL_ARGUMENT,
+                            label + ": " + p->name + " is not a Long, Relation or Bool property");
+            if ((p->flags & PropertyFlags::ID) || p->indexId.isSet())
+                return fail(m, OBX_ERROR_ILLEGAL_ARGUMENT, label + ": " + p->name + " has an index already");
+            for (const auto &other : e->extraIndexes) {
+                if (other.kind == ExtraIndexKind::Value && other.properties.front() == p->id.id)
+                    return fail(m, OBX_ERROR_ILLEGAL_ARGUMENT,
+                                label + ": " + p->name + " has an index already");
+            }
+        }
+        ix.properties.push_back(propertyIds[i]);
+    }
+    if (!m->extraIndexIds.insert(indexId).second) {
+        return fail(m, OBX_ERROR_ILLEGAL_ARGUMENT,
+                    label + ": the extra index id is already used");
+    }
+    if (obx_err err = checkUid(m, indexUid, label)) return err;
+    ix.id = {indexId, indexUid};
+    e->extraIndexes.push_back(std::move(ix));
+    return OBX_SUCCESS;
+}
+
 obx_err obx_model_relation(OBX_model *m, obx_schema_id relationId, obx_uid relationUid,
                            obx_schema_id targetId, obx_uid targetUid) {
     KELVARO_MODEL_GUARD(m);
@@ -503,6 +557,10 @@ ModelPtr buildObxModel(const StoreModel &source) {
         for (const auto &r : e.relations) {
             check(obx_model_relation(model.get(), r.id.id, r.id.uid, r.targetId.id, r.targetId.uid));
             check(obx_model_relation_name(model.get(), r.name.c_str()));
+        }
+        for (const auto &x : e.extraIndexes) {
+            check(obx_model_entity_extra_index(model.get(), x.kind, x.id.id, x.id.uid, x.properties.data(),
+                                               x.properties.size()));
         }
     }
     check(obx_model_last_entity_id(model.get(), source.lastEntityId.id, source.lastEntityId.uid));

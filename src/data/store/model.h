@@ -74,6 +74,18 @@ struct BacklinkModel {
     std::string sourceMember;
 };
 
+// An index this store keeps beside the ones of the published model: its ids are a space of their
+// own, and the store builds it on opening when the store does not hold it yet.
+//   Value: one Long, Relation or Bool property, looked up like an INDEXED one.
+//   Substring: String properties, for `contains` (the rows that may hold a text in any of them).
+enum class ExtraIndexKind : uint32_t { Value = 1, Substring = 2 };
+
+struct ExtraIndexModel {
+    ModelId id;
+    ExtraIndexKind kind = ExtraIndexKind::Value;
+    std::vector<obx_schema_id> properties;
+};
+
 struct EntityModel {
     ModelId id;
     std::string name;
@@ -82,6 +94,7 @@ struct EntityModel {
     std::vector<PropertyModel> properties;  // ascending id
     std::vector<RelationModel> relations;
     std::vector<BacklinkModel> backlinks;
+    std::vector<ExtraIndexModel> extraIndexes;
 
     const PropertyModel *property(obx_schema_id propertyId) const;
     const PropertyModel *property(std::string_view name) const;
@@ -121,6 +134,9 @@ obx_err obx_model_property_flags(OBX_model *model, uint32_t flags);
 obx_err obx_model_property_relation(OBX_model *model, const char *targetEntity, obx_schema_id indexId,
                                     obx_uid indexUid);
 obx_err obx_model_property_index_id(OBX_model *model, obx_schema_id indexId, obx_uid indexUid);
+// An extra index of the current entity, given once its last property id is set.
+obx_err obx_model_entity_extra_index(OBX_model *model, ExtraIndexKind kind, obx_schema_id indexId,
+                                     obx_uid indexUid, const obx_schema_id *propertyIds, size_t count);
 obx_err obx_model_entity_last_property_id(OBX_model *model, obx_schema_id propertyId, obx_uid propertyUid);
 obx_err obx_model_relation(OBX_model *model, obx_schema_id relationId, obx_uid relationUid,
                            obx_schema_id targetId, obx_uid targetUid);
@@ -138,7 +154,7 @@ const StoreModel &obx_model_view(const OBX_model *model);
 
 // Hands a whole StoreModel over with the calls above, in order: each entity with its
 // properties (relation or index id, then flags), its last property id and its to-many
-// relations, then the three last ids. Backlinks stay on the application side. On the first
+// relations and its extra indexes, then the three last ids. Backlinks stay on the application side. On the first
 // failing call the model is freed and a ModelError with that call's code and message is thrown.
 ModelPtr buildObxModel(const StoreModel &model);
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <numeric>
 #include <unordered_map>
 
 #include "data/store/store_internal.h"
+#include "data/store/text_index.h"
 
 namespace kelvaro::store {
 
@@ -159,6 +161,8 @@ struct QueryRunner {
     uint64_t serial = nextQuerySerial();
     mutable const ConditionNode *lastLink = nullptr;
     mutable const std::vector<uint64_t> *lastLinkBits = nullptr;
+    // Candidate rows a substring index gave, by property and operand.
+    mutable std::map<std::pair<obx_schema_id, std::string>, std::vector<uint32_t>> textRows{};
 
     size_t anchorOf(const Column &col, const ConditionNode &node) const {
         auto it = anchors.find(&node);
@@ -823,6 +827,7 @@ struct QueryRunner {
                     keepBits(bits, rows, c.ids.size());
                     return;
                 }
+                narrowByIndexes(info, node, rows);
                 std::vector<uint8_t> keep(rows.size(), 0);
                 std::vector<uint32_t> pending;
                 for (const auto &child : node.children) {
@@ -882,6 +887,7 @@ struct QueryRunner {
             keepBits(leafMark(info, node).bits, rows, c.ids.size());
             return;
         }
+        if (op == ConditionOp::Contains) narrowByIndexes(info, node, rows);
         const Column &col = c.columns.at(node.propertyId);
         const uint8_t *present = col.present.data();
         if (op == ConditionOp::IsNull) {
@@ -938,6 +944,62 @@ struct QueryRunner {
                 return;
             }
         }
+    }
+
+    // ---- rows narrowed by indexes before they are tested
+
+    // The cache rows an index names for a text search, a value lookup, or an OR of them: a
+    // superset of the node's matches; nothing when some part has no index to ask.
+    std::optional<std::vector<uint32_t>> indexRows(const EntityInfo &info, const ConditionNode &node) const {
+        if (node.kind == ConditionNode::Kind::Any) {
+            std::vector<uint32_t> all, part;
+            for (const auto &c : node.children) {
+                auto rows = indexRows(info, c.node());
+                if (!rows) return std::nullopt;
+                part.clear();
+                std::set_union(all.begin(), all.end(), rows->begin(), rows->end(), std::back_inserter(part));
+                all.swap(part);
+            }
+            return all;
+        }
+        if (node.kind != ConditionNode::Kind::Leaf) return std::nullopt;
+        if (node.op == ConditionOp::Contains) {
+            const TextIndexInfo *ix = info.textIndexFor(node.propertyId);
+            if (!ix) return std::nullopt;
+            const auto key = std::make_pair(node.propertyId, node.text);
+            auto it = textRows.find(key);
+            if (it == textRows.end()) {
+                auto rows = textCandidateRows(t, info, *ix, node.propertyId, node.text);
+                if (!rows) return std::nullopt;
+                it = textRows.emplace(key, std::move(*rows)).first;
+            }
+            return it->second;
+        }
+        if (node.op != ConditionOp::Equal || node.propertyId == info.idProperty) return std::nullopt;
+        auto ids = leafCandidates(info, node, 4096);
+        if (!ids) return std::nullopt;
+        std::vector<uint32_t> rows;
+        const auto &cached = info.cache.ids;
+        for (uint64_t id : *ids) {
+            auto at = std::lower_bound(cached.begin(), cached.end(), id);
+            if (at != cached.end() && *at == id) rows.push_back(uint32_t(at - cached.begin()));
+        }
+        return rows;
+    }
+
+    // Keeps the rows an index allows; the tests that follow decide. Few rows are tested faster
+    // than an index is read.
+    void narrowByIndexes(const EntityInfo &info, const ConditionNode &node, std::vector<uint32_t> &rows) const {
+        if (rows.size() < 4096) return;
+        const auto allowed = indexRows(info, node);
+        if (!allowed) return;
+        size_t w = 0, j = 0;
+        for (uint32_t r : rows) {
+            while (j < allowed->size() && (*allowed)[j] < r) ++j;
+            if (j == allowed->size()) break;
+            if ((*allowed)[j] == r) rows[w++] = r;
+        }
+        rows.resize(w);
     }
 
     static void collectProperties(const ConditionNode &node, std::vector<obx_schema_id> &out) {
@@ -1068,6 +1130,11 @@ struct QueryRunner {
             if (part.kind == ConditionNode::Kind::Leaf && part.propertyId == info.idProperty &&
                 part.op == ConditionOp::Equal)
                 return leafCandidates(info, part, limit);
+        }
+        // A part with a handful of ids answers alone (each row is tested against the whole
+        // condition), before a wide part reads all of its own.
+        for (const auto &c : node.children) {
+            if (auto ids = leafCandidates(info, c.node(), std::min<size_t>(limit, 8))) return ids;
         }
         bool found = false;
         std::vector<uint64_t> best, both;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "data/store/store_internal.h"
+#include "data/store/text_index.h"
 
 namespace kelvaro::store {
 
@@ -594,6 +595,7 @@ std::string builtKey(obx_schema_id indexId) {
     return k;
 }
 
+
 MDB_dbi openDbi(MDB_txn *txn, const std::string &name, unsigned flags = 0) {
     MDB_dbi dbi;
     checkMdb(mdb_dbi_open(txn, name.c_str(), MDB_CREATE | flags, &dbi), ("open " + name).c_str());
@@ -701,6 +703,7 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
     for (const auto &e : model.entities) {
         dbCount += e.relations.size();
         for (const auto &p : e.properties) dbCount += p.indexId.isSet() ? 1 : 0;
+        dbCount += e.extraIndexes.size();
     }
     checkMdb(mdb_env_create(&impl->env), "create environment");
     checkMdb(mdb_env_set_maxdbs(impl->env, MDB_dbi(dbCount + 2)), "set sub-database count");
@@ -772,6 +775,20 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
                 info.indexOfProperty[p.id.id] = int(info.indexes.size());
                 info.indexes.push_back(ix);
             }
+            for (const auto &x : em.extraIndexes) {
+                const MDB_dbi dbi = openDbi(txn, dbiName('x', x.id.id),
+                                            x.kind == ExtraIndexKind::Value ? MDB_DUPSORT | MDB_DUPFIXED : 0u);
+                if (x.kind == ExtraIndexKind::Substring) {
+                    info.textIndexes.push_back({&x, dbi});
+                    continue;
+                }
+                IndexInfo ix;
+                ix.property = em.property(x.properties.front());
+                ix.dbi = dbi;
+                ix.extra = &x;
+                info.indexOfProperty[ix.property->id.id] = int(info.indexes.size());
+                info.indexes.push_back(ix);
+            }
             // The sequence never falls below the highest stored id.
             std::string sk = seqKey(em.id.id);
             MDB_val skv = val(sk.data(), sk.size()), seqv;
@@ -801,9 +818,17 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
         // An index new to this store is filled from the rows already there.
         for (auto &info : s.entities) {
             for (const auto &ix : info.indexes) {
-                std::string bk = builtKey(ix.property->indexId.id);
+                std::string bk = ix.extra ? extraIndexBuiltKey(ix.extra->id.id) : builtKey(ix.property->indexId.id);
                 MDB_val bkv = val(bk.data(), bk.size()), bv;
-                if (mdb_get(txn, s.meta, &bkv, &bv) == MDB_SUCCESS) continue;
+                uint8_t uid[8];
+                if (ix.extra) {
+                    putBigEndian64(uid, ix.extra->id.uid);
+                    const int rc = mdb_get(txn, s.meta, &bkv, &bv);
+                    if (rc == MDB_SUCCESS && bv.mv_size == 8 && std::memcmp(bv.mv_data, uid, 8) == 0) continue;
+                    checkMdb(mdb_drop(txn, ix.dbi, 0), "clear index");
+                } else if (mdb_get(txn, s.meta, &bkv, &bv) == MDB_SUCCESS) {
+                    continue;
+                }
                 Cursor cur(txn, info.dbi);
                 MDB_val rk, rv;
                 for (int rc = cur.get(rk, rv, MDB_FIRST); rc == MDB_SUCCESS; rc = cur.get(rk, rv, MDB_NEXT)) {
@@ -815,9 +840,10 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
                         checkMdb(mdb_put(txn, ix.dbi, &ik, &iv, 0), "fill index");
                     }
                 }
-                MDB_val one = val("1", 1);
+                MDB_val one = ix.extra ? val(uid, 8) : val("1", 1);
                 checkMdb(mdb_put(txn, s.meta, &bkv, &one, 0), "mark index");
             }
+            for (const auto &ix : info.textIndexes) buildTextIndexIfMissing(txn, s.meta, info, ix);
         }
         const int rc = mdb_txn_commit(txn);
         // LMDB has freed the transaction, whether the commit succeeded or not.
@@ -969,6 +995,7 @@ void Transaction::commit() {
             MDB_val k = val(sk.data(), sk.size()), v = val(buf, 8);
             checkMdb(mdb_put(t.txn, s.meta, &k, &v, 0), "write id sequence");
         }
+        flushTextIndexes(t);
     } catch (...) {
         t.end();
         throw;
@@ -1339,6 +1366,7 @@ uint64_t Box::put(Transaction &txn, std::span<uint8_t> record) {
     putBigEndian64(key, id);
     MDB_val k = val(key, 8), v = val(record.data(), record.size());
     checkMdb(mdb_cursor_put(putCursor(t, info.dbi), &k, &v, fresh ? MDB_APPEND : 0), "write row");
+    if (!info.textIndexes.empty()) noteTextChange(t, entityIndex_, id);
     noteChange(t, entityIndex_, Change::Kind::Put, id, record);
     return id;
 }
@@ -1405,6 +1433,7 @@ bool Box::remove(Transaction &txn, uint64_t id) {
     uint8_t key[8];
     putBigEndian64(key, id);
     delKey(t.txn, info.dbi, key, 8);
+    if (!info.textIndexes.empty()) noteTextChange(t, entityIndex_, id);
     for (uint32_t r : info.outgoing) removeLinksOfSource(t, s.relations[r], id);
     for (uint32_t r : info.incoming) {
         removeLinksToTarget(t, s.relations[r], id);
@@ -1427,6 +1456,7 @@ uint64_t Box::removeAll(Transaction &txn) {
     const uint64_t n = count(txn);
     checkMdb(mdb_drop(t.txn, info.dbi, 0), "clear rows");
     for (const IndexInfo &ix : info.indexes) checkMdb(mdb_drop(t.txn, ix.dbi, 0), "clear index");
+    clearTextIndexes(t, entityIndex_);
     // Every link of these relations has a row of this entity at one end.
     for (uint32_t r : info.outgoing) checkMdb(mdb_drop(t.txn, s.relations[r].dbi, 0), "clear relation");
     for (uint32_t r : info.incoming) {

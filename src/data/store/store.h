@@ -4,8 +4,9 @@
 //
 // Layout on disk: one LMDB environment in the store folder; one sub-database per entity
 // ("e<entity id>", 8-byte big-endian id keys, the record as value), one per index
-// ("i<index id>"), one per to-many relation ("r<relation id>") and "meta" (the model's ids
-// and uids, the id sequences, which indexes are built). A record, its index entries and its
+// ("i<index id>"), one per extra index of the model ("x<its id>": a value index as the others,
+// or a substring index, text_index.h), one per to-many relation ("r<relation id>") and "meta"
+// (the model's ids and uids, the id sequences, which indexes are built). A record, its index entries and its
 // relation links are written in one LMDB transaction, so a process that dies mid-write
 // leaves the last committed state.
 //
@@ -50,7 +51,7 @@
 // is always compared with the stored text: two texts that collide are both kept.
 //
 // Queries use an index where a condition allows (an equality, or a range on a value index,
-// intersected over the parts of an AND) and otherwise the box's column cache: the values of
+// intersected over the parts of an AND; a substring index narrows the rows a `contains` tests) and otherwise the box's column cache: the values of
 // the queried properties for every row, built on first use and kept current by this store's
 // own commits (a write by anyone else makes it be built anew).
 //

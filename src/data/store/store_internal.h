@@ -27,6 +27,17 @@ struct IndexInfo {
     IndexKind kind = IndexKind::Value;
     bool unique = false;
     bool skipZero = false;
+    const ExtraIndexModel *extra = nullptr;  // set for an extra value index
+};
+
+// A substring index (text_index.h): the rows that may hold a text in one of its properties.
+struct TextIndexInfo {
+    const ExtraIndexModel *model = nullptr;
+    MDB_dbi dbi = 0;
+    bool covers(obx_schema_id propertyId) const {
+        return std::find(model->properties.begin(), model->properties.end(), propertyId) !=
+               model->properties.end();
+    }
 };
 
 struct RelationInfo {
@@ -175,10 +186,18 @@ struct EntityInfo {
     std::vector<uint8_t> fieldChecks;  // by property id: what a put checks (RecordView::checkFields)
     std::vector<uint32_t> outgoing;    // relations (indexes into StoreImpl::relations) with this source
     std::vector<uint32_t> incoming;    // relations with this target
+    std::vector<TextIndexInfo> textIndexes;
     ColumnCache cache;
     // Queries since the cache was last filled that read dozens of rows one by one through the
     // indexes: a box read so again and again is better served by its cache.
     uint32_t rowReadsByIndex = 0;
+
+    const TextIndexInfo *textIndexFor(obx_schema_id propertyId) const {
+        for (const auto &ix : textIndexes) {
+            if (ix.covers(propertyId)) return &ix;
+        }
+        return nullptr;
+    }
 
     const IndexInfo *indexFor(obx_schema_id propertyId) const {
         if (propertyId >= indexOfProperty.size() || indexOfProperty[propertyId] < 0) return nullptr;
@@ -205,6 +224,7 @@ struct TxnImpl {
     // finds the next key of the same page without a search from the root. LMDB frees them
     // when the transaction ends.
     std::vector<MDB_cursor *> putCursors;
+    std::map<uint32_t, std::vector<uint64_t>> textChunks;  // entity → chunks its puts and removals touched
     ~TxnImpl();
     void end();
 };

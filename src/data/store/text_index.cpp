@@ -1,0 +1,487 @@
+#include "data/store/text_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace kelvaro::store {
+
+namespace {
+
+constexpr unsigned kChunkBits = 12;
+constexpr uint32_t kChunkRows = 1u << kChunkBits;
+constexpr size_t kWords = kChunkRows / 64;
+constexpr size_t kMapBytes = kChunkRows / 8;
+// A list of offsets takes two bytes a row: past this many rows the map is shorter.
+constexpr uint32_t kListMax = kMapBytes / 2 - 1;
+// Trigrams of one operand looked up; more narrow little further.
+constexpr size_t kMaxOperandTrigrams = 8;
+constexpr size_t kMarkKeyLength = 9;
+constexpr size_t kEntryPrefix = 10;
+constexpr size_t kMaxKey = kEntryPrefix + 3 * 4;
+
+using Trigram = uint64_t;  // three code points of 21 bits each
+
+Trigram pack(char32_t a, char32_t b, char32_t c) {
+    return (uint64_t(a) << 42) | (uint64_t(b) << 21) | uint64_t(c);
+}
+
+// Stands for a byte that starts no well-formed sequence: no operand holds it (operands are
+// strict UTF-8, at most U+10FFFF), and it fits the 21 bits a trigram gives each code point.
+constexpr char32_t kNoCharacter = 0x1FFFFF;
+
+// The code points of a stored text. The store keeps texts as given, so a byte that starts no
+// sequence of a lead byte and its continuation bytes stands alone as kNoCharacter. Only
+// continuation bytes are ever taken into a sequence, so every well-formed sequence of the text,
+// and so every place an operand occurs, decodes as it would alone.
+void decode(std::string_view s, std::vector<char32_t> &out) {
+    out.clear();
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto b = uint8_t(s[i]);
+        size_t len = 1;
+        char32_t c = b;
+        if (b >= 0xF0 && b <= 0xF4) {
+            len = 4, c = b & 0x07;
+        } else if (b >= 0xE0 && b < 0xF0) {
+            len = 3, c = b & 0x0F;
+        } else if (b >= 0xC2 && b < 0xE0) {
+            len = 2, c = b & 0x1F;
+        } else if (b >= 0x80) {
+            out.push_back(kNoCharacter);
+            ++i;
+            continue;
+        }
+        bool whole = i + len <= s.size();
+        for (size_t k = 1; whole && k < len; ++k) {
+            const auto next = uint8_t(s[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!whole) {
+            out.push_back(kNoCharacter);
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += len;
+    }
+}
+
+size_t encode(char32_t c, uint8_t *p) {
+    if (c < 0x80) {
+        p[0] = uint8_t(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        p[0] = uint8_t(0xC0 | (c >> 6));
+        p[1] = uint8_t(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        p[0] = uint8_t(0xE0 | (c >> 12));
+        p[1] = uint8_t(0x80 | ((c >> 6) & 0x3F));
+        p[2] = uint8_t(0x80 | (c & 0x3F));
+        return 3;
+    }
+    p[0] = uint8_t(0xF0 | (c >> 18));
+    p[1] = uint8_t(0x80 | ((c >> 12) & 0x3F));
+    p[2] = uint8_t(0x80 | ((c >> 6) & 0x3F));
+    p[3] = uint8_t(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// 'm' + chunk: the chunk has changed since its trigrams were written.
+void markKey(uint8_t *key, uint64_t chunk) {
+    key[0] = 'm';
+    putBigEndian64(key + 1, chunk);
+}
+
+// 't' + chunk + the property's place in the index + the trigram's UTF-8: the chunk's rows
+// whose text of that property holds it. Packed trigrams sort as their UTF-8 does.
+size_t trigramKey(uint8_t *key, uint64_t chunk, uint8_t slot, Trigram t) {
+    key[0] = 't';
+    putBigEndian64(key + 1, chunk);
+    key[9] = slot;
+    size_t n = kEntryPrefix;
+    n += encode(char32_t((t >> 42) & 0x1FFFFF), key + n);
+    n += encode(char32_t((t >> 21) & 0x1FFFFF), key + n);
+    n += encode(char32_t(t & 0x1FFFFF), key + n);
+    return n;
+}
+
+MDB_val val(const void *data, size_t size) {
+    return MDB_val{size, const_cast<void *>(data)};
+}
+
+bool hasPrefix(const MDB_val &k, const uint8_t *prefix, size_t n) {
+    return k.mv_size >= n && std::memcmp(k.mv_data, prefix, n) == 0;
+}
+
+struct Cursor {
+    MDB_cursor *c = nullptr;
+    Cursor(MDB_txn *txn, MDB_dbi dbi) { checkMdb(mdb_cursor_open(txn, dbi, &c), "open cursor"); }
+    ~Cursor() { mdb_cursor_close(c); }
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+    int get(MDB_val &k, MDB_val &v, MDB_cursor_op op) { return mdb_cursor_get(c, &k, &v, op); }
+};
+
+void readRows(const MDB_val &v, uint64_t *words) {
+    const auto *p = static_cast<const uint8_t *>(v.mv_data);
+    std::fill(words, words + kWords, 0);
+    if (v.mv_size == kMapBytes) {
+        for (size_t i = 0; i < kMapBytes; ++i) words[i / 8] |= uint64_t(p[i]) << (8 * (i % 8));
+        return;
+    }
+    if (v.mv_size % 2 || v.mv_size > 2 * kListMax) throwCorrupt("bad substring index entry");
+    for (size_t i = 0; i < v.mv_size; i += 2) {
+        const uint32_t off = uint32_t(p[i]) | (uint32_t(p[i + 1]) << 8);
+        if (off >= kChunkRows) throwCorrupt("bad substring index entry");
+        words[off / 64] |= uint64_t(1) << (off % 64);
+    }
+}
+
+// The trigrams of one chunk's rows, each with the rows that hold it (ascending, once each).
+class ChunkTrigrams {
+public:
+    struct Entry {
+        Trigram trigram;
+        uint32_t count = 0;
+        uint32_t lastOffset = ~0u;
+        uint32_t first = 0;  // into offsets(), once sorted() has run
+    };
+
+    void clear() {
+        entries_.clear();
+        hits_.clear();
+        table_.assign(4096, 0);
+    }
+
+    // Rows come in ascending order.
+    void add(Trigram t, uint32_t offset) {
+        const uint32_t at = find(t);
+        Entry &e = entries_[at];
+        if (e.lastOffset == offset) return;
+        e.lastOffset = offset;
+        ++e.count;
+        hits_.push_back({at, offset});
+    }
+
+    // The entries by trigram, so their keys ascend; each one's rows at offsets()[first, first + count).
+    const std::vector<uint32_t> &sorted() {
+        uint32_t next = 0;
+        for (Entry &e : entries_) e.first = next, next += e.count;
+        offsets_.resize(next);
+        for (const auto &[entry, offset] : hits_) offsets_[entries_[entry].first++] = offset;
+        for (Entry &e : entries_) e.first -= e.count;
+        order_.resize(entries_.size());
+        for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        std::sort(order_.begin(), order_.end(),
+                  [&](uint32_t a, uint32_t b) { return entries_[a].trigram < entries_[b].trigram; });
+        return order_;
+    }
+    const Entry &entry(uint32_t i) const { return entries_[i]; }
+    const std::vector<uint32_t> &offsets() const { return offsets_; }
+
+private:
+    static size_t slotOf(Trigram t, size_t mask) { return size_t((t * 0x9E3779B97F4A7C15ull) >> 20) & mask; }
+
+    uint32_t find(Trigram t) {
+        size_t mask = table_.size() - 1;
+        size_t s = slotOf(t, mask);
+        for (;; s = (s + 1) & mask) {
+            const uint32_t at = table_[s];
+            if (at == 0) break;
+            if (entries_[at - 1].trigram == t) return at - 1;
+        }
+        if ((entries_.size() + 1) * 2 > table_.size()) {
+            table_.assign(table_.size() * 2, 0);
+            mask = table_.size() - 1;
+            for (size_t i = 0; i < entries_.size(); ++i) {
+                size_t slot = slotOf(entries_[i].trigram, mask);
+                while (table_[slot]) slot = (slot + 1) & mask;
+                table_[slot] = uint32_t(i + 1);
+            }
+            s = slotOf(t, mask);
+            while (table_[s]) s = (s + 1) & mask;
+        }
+        Entry e;
+        e.trigram = t;
+        entries_.push_back(e);
+        table_[s] = uint32_t(entries_.size());
+        return uint32_t(entries_.size() - 1);
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<std::pair<uint32_t, uint32_t>> hits_;  // (entry, offset) in row order
+    std::vector<uint32_t> offsets_, order_;
+    std::vector<uint32_t> table_;  // entry + 1, 0 when free
+};
+
+// Writes one chunk's entries from its rows as they are in txn, and clears its mark. Only
+// entries that differ are written, so an edit of one row rewrites few of them.
+void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix, uint64_t chunk) {
+    static thread_local std::vector<ChunkTrigrams> found;
+    static thread_local std::vector<char32_t> points;
+    const auto &properties = ix.model->properties;
+    found.resize(properties.size());
+    for (auto &f : found) f.clear();
+    {
+        uint8_t from[8];
+        putBigEndian64(from, chunk << kChunkBits);
+        const uint64_t end = (chunk + 1) << kChunkBits;
+        Cursor rows(txn, info.dbi);
+        MDB_val k = val(from, 8), v;
+        for (int rc = rows.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS; rc = rows.get(k, v, MDB_NEXT)) {
+            if (k.mv_size != 8) throwCorrupt("bad row key");
+            const uint64_t id = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+            if (id >= end) break;
+            const RecordView rec(std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
+            const uint32_t offset = uint32_t(id & (kChunkRows - 1));
+            for (size_t slot = 0; slot < properties.size(); ++slot) {
+                const auto text = rec.getStringView(properties[slot]);
+                if (!text || text->size() < 3) continue;
+                decode(*text, points);
+                for (size_t i = 0; i + 2 < points.size(); ++i)
+                    found[slot].add(pack(points[i], points[i + 1], points[i + 2]), offset);
+            }
+        }
+    }
+
+    // The entries there now.
+    uint8_t prefix[kMarkKeyLength];
+    prefix[0] = 't';
+    putBigEndian64(prefix + 1, chunk);
+    std::vector<std::string> oldKeys, oldValues;
+    bool appendAtEnd = false;
+    {
+        Cursor cur(txn, ix.dbi);
+        MDB_val k = val(prefix, kMarkKeyLength), v;
+        int rc = cur.get(k, v, MDB_SET_RANGE);
+        for (; rc == MDB_SUCCESS && hasPrefix(k, prefix, kMarkKeyLength); rc = cur.get(k, v, MDB_NEXT)) {
+            oldKeys.emplace_back(static_cast<const char *>(k.mv_data), k.mv_size);
+            oldValues.emplace_back(static_cast<const char *>(v.mv_data), v.mv_size);
+        }
+        // Nothing of this chunk and nothing after it: the keys go at the end in order.
+        appendAtEnd = oldKeys.empty() && rc == MDB_NOTFOUND;
+    }
+
+    uint8_t key[kMaxKey];
+    uint8_t value[kMapBytes];
+    size_t old = 0;
+    auto dropOld = [&](size_t upTo) {
+        for (; old < upTo; ++old) {
+            MDB_val dk = val(oldKeys[old].data(), oldKeys[old].size());
+            checkMdb(mdb_del(txn, ix.dbi, &dk, nullptr), "delete substring index entry");
+        }
+    };
+    auto write = [&](uint8_t slot, const ChunkTrigrams &all, const ChunkTrigrams::Entry &e) {
+        const size_t keyLength = trigramKey(key, chunk, slot, e.trigram);
+        size_t valueLength = 0;
+        const uint32_t *offsets = all.offsets().data() + e.first;
+        if (e.count <= kListMax) {
+            for (uint32_t i = 0; i < e.count; ++i) {
+                value[valueLength++] = uint8_t(offsets[i]);
+                value[valueLength++] = uint8_t(offsets[i] >> 8);
+            }
+        } else {
+            std::fill(value, value + kMapBytes, 0);
+            for (uint32_t i = 0; i < e.count; ++i) value[offsets[i] / 8] |= uint8_t(1u << (offsets[i] % 8));
+            valueLength = kMapBytes;
+        }
+        const std::string_view keyText(reinterpret_cast<const char *>(key), keyLength);
+        const size_t at = size_t(std::lower_bound(oldKeys.begin() + ptrdiff_t(old), oldKeys.end(), keyText,
+                                                  [](const std::string &a, std::string_view b) { return a < b; }) -
+                                 oldKeys.begin());
+        dropOld(at);
+        const bool same = old < oldKeys.size() && oldKeys[old] == keyText;
+        if (same) ++old;
+        if (same && oldValues[old - 1] == std::string_view(reinterpret_cast<const char *>(value), valueLength))
+            return;
+        MDB_val pk = val(key, keyLength), pv = val(value, valueLength);
+        checkMdb(mdb_put(txn, ix.dbi, &pk, &pv, appendAtEnd ? MDB_APPEND : 0u), "write substring index entry");
+    };
+    for (size_t slot = 0; slot < properties.size(); ++slot) {
+        ChunkTrigrams &all = found[slot];
+        for (uint32_t i : all.sorted()) write(uint8_t(slot), all, all.entry(i));
+    }
+    dropOld(oldKeys.size());
+
+    uint8_t mark[kMarkKeyLength];
+    markKey(mark, chunk);
+    MDB_val mk = val(mark, kMarkKeyLength);
+    const int rc = mdb_del(txn, ix.dbi, &mk, nullptr);
+    if (rc != MDB_SUCCESS && rc != MDB_NOTFOUND) throwMdb(rc, "clear substring index mark");
+}
+
+std::vector<uint64_t> markedChunks(MDB_txn *txn, const TextIndexInfo &ix) {
+    std::vector<uint64_t> chunks;
+    const uint8_t tag = 'm';
+    Cursor cur(txn, ix.dbi);
+    MDB_val k = val(&tag, 1), v;
+    for (int rc = cur.get(k, v, MDB_SET_RANGE); rc == MDB_SUCCESS && hasPrefix(k, &tag, 1);
+         rc = cur.get(k, v, MDB_NEXT)) {
+        if (k.mv_size != kMarkKeyLength) throwCorrupt("bad substring index mark");
+        chunks.push_back(getBigEndian64(static_cast<const uint8_t *>(k.mv_data) + 1));
+    }
+    return chunks;
+}
+
+void rebuildTextIndex(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix);
+
+}  // namespace
+
+void noteTextChange(TxnImpl &t, uint32_t entity, uint64_t id) {
+    std::vector<uint64_t> &chunks = t.textChunks[entity];
+    const uint64_t chunk = id >> kChunkBits;
+    if (chunks.empty() || chunks.back() != chunk) chunks.push_back(chunk);
+}
+
+void flushTextIndexes(TxnImpl &t) {
+    for (auto &[e, chunks] : t.textChunks) {
+        const EntityInfo &info = t.store->entities[e];
+        std::sort(chunks.begin(), chunks.end());
+        chunks.erase(std::unique(chunks.begin(), chunks.end()), chunks.end());
+        for (const TextIndexInfo &ix : info.textIndexes) {
+            for (uint64_t chunk : chunks) {
+                uint8_t mark[kMarkKeyLength];
+                markKey(mark, chunk);
+                MDB_val k = val(mark, kMarkKeyLength), v = val("1", 1);
+                const int rc = mdb_put(t.txn, ix.dbi, &k, &v, MDB_NOOVERWRITE);
+                if (rc != MDB_SUCCESS && rc != MDB_KEYEXIST) throwMdb(rc, "mark substring index chunk");
+            }
+            // The last chunk, where new rows go, waits until it is full.
+            uint64_t last = ~uint64_t(0);
+            {
+                Cursor rows(t.txn, info.dbi);
+                MDB_val k, v;
+                if (rows.get(k, v, MDB_LAST) == MDB_SUCCESS && k.mv_size == 8)
+                    last = getBigEndian64(static_cast<const uint8_t *>(k.mv_data)) >> kChunkBits;
+            }
+            for (uint64_t chunk : markedChunks(t.txn, ix)) {
+                if (chunk != last) rewriteChunk(t.txn, info, ix, chunk);
+            }
+        }
+    }
+    t.textChunks.clear();
+}
+
+std::string extraIndexBuiltKey(obx_schema_id indexId) {
+    std::string k = "x....";
+    for (int i = 0; i < 4; ++i) k[size_t(1 + i)] = char(uint8_t(indexId >> (24 - 8 * i)));
+    return k;
+}
+
+void buildTextIndexIfMissing(MDB_txn *txn, MDB_dbi meta, const EntityInfo &info, const TextIndexInfo &ix) {
+    const std::string builtKey = extraIndexBuiltKey(ix.model->id.id);
+    uint8_t uid[8];
+    putBigEndian64(uid, ix.model->id.uid);
+    MDB_val bk = val(builtKey.data(), builtKey.size()), bv;
+    const int rc = mdb_get(txn, meta, &bk, &bv);
+    if (rc == MDB_SUCCESS && bv.mv_size == 8 && std::memcmp(bv.mv_data, uid, 8) == 0) return;
+    if (rc != MDB_SUCCESS && rc != MDB_NOTFOUND) throwMdb(rc, "read the built indexes");
+    rebuildTextIndex(txn, info, ix);
+    MDB_val uv = val(uid, 8);
+    checkMdb(mdb_put(txn, meta, &bk, &uv, 0), "mark index");
+}
+
+namespace {
+
+void rebuildTextIndex(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix) {
+    checkMdb(mdb_drop(txn, ix.dbi, 0), "clear substring index");
+    uint64_t next = 0;
+    for (;;) {
+        uint8_t from[8];
+        putBigEndian64(from, next);
+        uint64_t id;
+        {
+            Cursor rows(txn, info.dbi);
+            MDB_val k = val(from, 8), v;
+            if (rows.get(k, v, MDB_SET_RANGE) != MDB_SUCCESS) return;
+            if (k.mv_size != 8) throwCorrupt("bad row key");
+            id = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+        }
+        const uint64_t chunk = id >> kChunkBits;
+        rewriteChunk(txn, info, ix, chunk);
+        next = (chunk + 1) << kChunkBits;
+        if (next == 0) return;  // the last chunk of the id range
+    }
+}
+
+}  // namespace
+
+void clearTextIndexes(TxnImpl &t, uint32_t entity) {
+    for (const TextIndexInfo &ix : t.store->entities[entity].textIndexes)
+        checkMdb(mdb_drop(t.txn, ix.dbi, 0), "clear substring index");
+}
+
+std::optional<std::vector<uint32_t>> textCandidateRows(TxnImpl &t, const EntityInfo &info,
+                                                       const TextIndexInfo &ix, obx_schema_id propertyId,
+                                                       std::string_view operand) {
+    const auto &properties = ix.model->properties;
+    const auto place = std::find(properties.begin(), properties.end(), propertyId);
+    if (place == properties.end()) return std::nullopt;
+    const auto slot = uint8_t(place - properties.begin());
+    if (!isValidUtf8(operand)) return std::nullopt;
+    std::vector<char32_t> points;
+    decode(operand, points);
+    if (points.size() < 3) return std::nullopt;
+    std::vector<Trigram> wanted;
+    for (size_t i = 0; i + 2 < points.size(); ++i) wanted.push_back(pack(points[i], points[i + 1], points[i + 2]));
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    if (wanted.size() > kMaxOperandTrigrams) {
+        std::vector<Trigram> some;
+        for (size_t i = 0; i < kMaxOperandTrigrams; ++i)
+            some.push_back(wanted[i * (wanted.size() - 1) / (kMaxOperandTrigrams - 1)]);
+        wanted.swap(some);
+    }
+
+    const std::vector<uint64_t> marked = markedChunks(t.txn, ix);
+    const std::vector<uint64_t> &ids = info.cache.ids;
+    const size_t n = ids.size();
+    std::vector<uint32_t> rows;
+    Cursor cur(t.txn, ix.dbi);
+    uint8_t key[kMaxKey];
+    uint64_t acc[kWords], part[kWords];
+    size_t r = 0;
+    while (r < n) {
+        const uint64_t chunk = ids[r] >> kChunkBits;
+        const uint64_t end = (chunk + 1) << kChunkBits;
+        const size_t last =
+            end == 0 ? n : size_t(std::lower_bound(ids.begin() + ptrdiff_t(r), ids.end(), end) - ids.begin());
+        if (std::binary_search(marked.begin(), marked.end(), chunk)) {
+            for (; r < last; ++r) rows.push_back(uint32_t(r));
+            continue;
+        }
+        bool any = true;
+        std::fill(acc, acc + kWords, ~uint64_t(0));
+        for (Trigram tri : wanted) {
+            MDB_val k = val(key, trigramKey(key, chunk, slot, tri)), v;
+            const int rc = cur.get(k, v, MDB_SET_KEY);
+            if (rc == MDB_NOTFOUND) {
+                any = false;
+                break;
+            }
+            checkMdb(rc, "read substring index");
+            readRows(v, part);
+            uint64_t left = 0;
+            for (size_t w = 0; w < kWords; ++w) left |= (acc[w] &= part[w]);
+            if (!left) {
+                any = false;
+                break;
+            }
+        }
+        if (any) {
+            for (; r < last; ++r) {
+                const uint64_t off = ids[r] & (kChunkRows - 1);
+                if ((acc[off / 64] >> (off % 64)) & 1) rows.push_back(uint32_t(r));
+            }
+        }
+        r = last;
+    }
+    return rows;
+}
+
+}  // namespace kelvaro::store

@@ -1,0 +1,251 @@
+// The extra indexes of the model: the substring index over the file's six searched texts and the
+// value index on the file code. Their answers against a plain scan of the records judged here,
+// over random Persian, Latin and digit texts with edits, removals, aborted writes and reopening,
+// and a store made without them, which builds them when it opens.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+
+#include "data/db/store_model.h"
+#include "store_test_util.h"
+
+using namespace kelvaro::store;
+using namespace kelvaro::test;
+
+namespace {
+
+const char *const kTexts[] = {"address", "description", "customerName", "customerMobile", "districtNames",
+                              "hashtagNames"};
+
+// Pieces the texts are made of: Persian words, Latin words, both digit sets and the Arabic one,
+// a joiner, marks and spaces, so operands cross scripts and code point widths; and bytes that
+// are no UTF-8 (a lead byte without its rest, a stray continuation), which the store keeps as
+// given and a search still finds text beside.
+const char *const kPieces[] = {"کوچه", "خیابان", "ولیعصر", "تهران", "پلاک", "سعادت‌آباد", "نورگیر",
+                               "Villa", "villa", "Park", "park", "A", "b", "۱", "۲", "۳", "۱۲", "٣",
+                               "1", "2", "3", "12", "0912", "۰۹۱۲", " ", " ", "، ", "#,#,#,#", "-", "é",
+                               "\xE0", "\xDB", "\xF0\x9F", "\x80"};
+
+std::string randomText(std::mt19937_64 &rng) {
+    const size_t pieces = rng() % 9;  // empty and one-piece texts too
+    std::string text;
+    for (size_t i = 0; i < pieces; ++i) text += kPieces[rng() % std::size(kPieces)];
+    return text;
+}
+
+Fields randomFile(std::mt19937_64 &rng, int64_t code) {
+    Fields f;
+    for (const char *name : kTexts) {
+        if (rng() % 8) f[name] = randomText(rng);  // some absent
+    }
+    f["autoCode"] = code;
+    f["recycleBin"] = rng() % 10 == 0;
+    return f;
+}
+
+// The plain answer: every record read once, then judged here.
+struct PlainRows {
+    std::vector<uint64_t> ids;
+    std::vector<std::vector<std::optional<std::string>>> texts;  // by row, then kTexts
+    std::vector<bool> binned;
+    std::vector<int64_t> codes;
+
+    PlainRows(Box &files, Transaction &txn) {
+        const EntityModel &e = files.entity();
+        files.visitAll(txn, [&](uint64_t id, const RecordView &rec) {
+            ids.push_back(id);
+            auto &row = texts.emplace_back();
+            for (const char *name : kTexts) {
+                const auto v = rec.getStringView(e.property(name)->id.id);
+                row.push_back(v ? std::optional<std::string>(std::string(*v)) : std::nullopt);
+            }
+            binned.push_back(rec.getBool(e.property("recycleBin")->id.id).value_or(false));
+            codes.push_back(rec.getLong(e.property("autoCode")->id.id).value_or(0));
+            return true;
+        });
+    }
+
+    // The rows one of whose texts (by place in kTexts) holds the operand, or whose code is `code`.
+    std::vector<uint64_t> holding(const std::vector<size_t> &fields, const std::string &operand, bool liveOnly,
+                                  std::optional<int64_t> code = std::nullopt) const {
+        std::vector<uint64_t> out;
+        for (size_t r = 0; r < ids.size(); ++r) {
+            if (liveOnly && binned[r]) continue;
+            bool hit = code && codes[r] == *code;
+            for (size_t f : fields) hit = hit || (texts[r][f] && texts[r][f]->find(operand) != std::string::npos);
+            if (hit) out.push_back(ids[r]);
+        }
+        return out;
+    }
+};
+
+// Operands from the stored texts (cut at any byte, so also across code points and scripts),
+// short ones, both digit sets, and texts nobody stored.
+std::vector<std::string> operands(const PlainRows &plain, std::mt19937_64 &rng) {
+    std::vector<std::string> out = {"", "1", "۱", "12", "۱۲", "0912", "۰۹۱۲", "٣", "کوچه 12", "کوچه ۱۲",
+                                    "Villa", "illa", "ولیعصر، پلاک", "سعادت‌آباد", "ت‌آ", "#,#", "zzz",
+                                    "خیابان خیابان خیابان خیابان خیابان"};
+    for (int i = 0; i < 14 && !plain.ids.empty(); ++i) {
+        const auto &v = plain.texts[rng() % plain.ids.size()][rng() % std::size(kTexts)];
+        if (!v || v->empty()) continue;
+        const size_t from = rng() % v->size();
+        const size_t length = 1 + rng() % std::min<size_t>(v->size() - from, 24);
+        out.emplace_back(v->substr(from, length));
+    }
+    return out;
+}
+
+void expectSameAsScan(Store &store, std::mt19937_64 &rng, const std::string &when) {
+    Box &files = store.box("File");
+    const EntityModel &e = files.entity();
+    Transaction txn = store.beginRead();
+    const PlainRows plain(files, txn);
+    const std::vector<size_t> six = {0, 1, 2, 3, 4, 5};
+    for (const std::string &op : operands(plain, rng)) {
+        std::vector<Condition> any6;
+        for (const char *name : kTexts) any6.push_back(TextProperty(e, name).contains(op));
+        const Condition live = BoolProperty(e, "recycleBin").equals(false);
+        EXPECT_EQ(files.query(any(any6)).findIds(txn), plain.holding(six, op, false))
+            << when << ", six texts hold \"" << op << "\"";
+        EXPECT_EQ(files.query(any(any6) && live).count(txn), plain.holding(six, op, true).size())
+            << when << ", live files whose texts hold \"" << op << "\"";
+        EXPECT_EQ(files.query(TextProperty(e, "address").contains(op)).findIds(txn), plain.holding({0}, op, false))
+            << when << ", the address holds \"" << op << "\"";
+        // The quick search's form: the texts, or the file code.
+        const int64_t code = int64_t(rng() % 60000);
+        any6.push_back(IntegerProperty(e, "autoCode").equals(code));
+        EXPECT_EQ(files.query(any(any6)).findIds(txn), plain.holding(six, op, false, code))
+            << when << ", six texts hold \"" << op << "\" or the code is " << code;
+    }
+}
+
+struct TextStoreTest : ::testing::Test {
+    std::string folder = freshStoreFolder();
+};
+
+TEST_F(TextStoreTest, SubstringIndexAnswersAsTheScanThroughEditsRemovalsAbortedWritesAndReopening) {
+    std::mt19937_64 rng(83);
+    auto store = openModelStore(folder);
+    std::vector<uint64_t> live;
+    int64_t code = 0;
+    // Enough rows and chunks that the index is read and chunks are written anew.
+    store->write([&](Transaction &txn) {
+        for (int i = 0; i < 40000; ++i) live.push_back(putFields(*store, txn, "File", 0, randomFile(rng, ++code)));
+    });
+    expectSameAsScan(*store, rng, "after the first load");
+
+    for (int step = 0; step < 16; ++step) {
+        const std::string when = "step " + std::to_string(step);
+        // Some steps touch a few rows (few chunks stay marked), others many (all are written anew).
+        const int changes = step % 3 == 0 ? 600 : 1 + int(rng() % 6);
+        const bool abort = step % 5 == 4;
+        Transaction txn = store->beginWrite();
+        std::vector<uint64_t> kept = live;
+        for (int c = 0; c < changes; ++c) {
+            const int what = int(rng() % 4);
+            if (what == 0 || kept.empty()) {
+                kept.push_back(putFields(*store, txn, "File", 0, randomFile(rng, ++code)));
+            } else if (what == 1) {
+                const size_t at = rng() % kept.size();
+                store->box("File").remove(txn, kept[at]);
+                kept.erase(kept.begin() + ptrdiff_t(at));
+            } else {
+                putFields(*store, txn, "File", kept[rng() % kept.size()], randomFile(rng, ++code));
+            }
+        }
+        if (abort) {
+            txn.abort();
+        } else {
+            txn.commit();
+            live = kept;
+        }
+        expectSameAsScan(*store, rng, when + (abort ? " (aborted)" : ""));
+        if (step % 6 == 5) {
+            store.reset();
+            store = openModelStore(folder);
+            expectSameAsScan(*store, rng, when + ", reopened");
+        }
+    }
+}
+
+// A store made before the model had its extra indexes: they are built when it opens with them.
+TEST_F(TextStoreTest, AStoreMadeWithoutTheExtraIndexesBuildsThemOnOpening) {
+    StoreModel bare = kelvaro::db::buildDbModel();
+    for (auto &e : bare.entities) e.extraIndexes.clear();
+    std::mt19937_64 rng(7);
+    {
+        StoreOptions options;
+        options.directory = folder;
+        options.model = buildObxModel(bare);
+        auto old = Store::open(std::move(options));
+        old->write([&](Transaction &txn) {
+            for (int i = 0; i < 40000; ++i) putFields(*old, txn, "File", 0, randomFile(rng, 5000 + i));
+        });
+    }
+    auto store = openModelStore(folder);
+    expectSameAsScan(*store, rng, "after opening with the indexes");
+    Box &files = store->box("File");
+    const IntegerProperty code(files.entity(), "autoCode");
+    Transaction txn = store->beginRead();
+    for (int64_t c : {5000, 9999, 44999}) {
+        ASSERT_EQ(files.query(code.equals(c)).findIds(txn).size(), 1u) << "file code " << c;
+        EXPECT_EQ(files.get(txn, files.query(code.equals(c)).findIds(txn).front())->getLong(25), c);
+    }
+    EXPECT_TRUE(files.query(code.equals(45000)).findIds(txn).empty());
+}
+
+// The file code's index follows edits and removals.
+TEST_F(TextStoreTest, FileCodeIndexFollowsEditsAndRemovals) {
+    auto store = openModelStore(folder);
+    std::mt19937_64 rng(3);
+    const uint64_t a = putFields(*store, "File", 0, randomFile(rng, 41));
+    const uint64_t b = putFields(*store, "File", 0, randomFile(rng, 42));
+    putFields(*store, "File", a, randomFile(rng, 43));
+    store->box("File").remove(b);
+    Box &files = store->box("File");
+    const IntegerProperty code(files.entity(), "autoCode");
+    Transaction txn = store->beginRead();
+    EXPECT_TRUE(files.query(code.equals(41)).findIds(txn).empty());
+    EXPECT_TRUE(files.query(code.equals(42)).findIds(txn).empty());
+    EXPECT_EQ(files.query(code.equals(43)).findIds(txn), std::vector<uint64_t>{a});
+}
+
+struct BadExtraIndex {
+    const char *name;
+    ExtraIndexKind kind;
+    std::vector<obx_schema_id> properties;
+    const char *message;
+};
+
+TEST(ExtraIndexModel, RefusesIndexesThatCannotBeKept) {
+    const std::vector<BadExtraIndex> cases = {
+        {"substring over a number", ExtraIndexKind::Substring, {2}, "is not a String property"},
+        {"value over a text", ExtraIndexKind::Value, {3}, "is not a Long"},
+        {"value over two properties", ExtraIndexKind::Value, {2, 4}, "exactly one property"},
+        {"no property", ExtraIndexKind::Substring, {}, "at least one property"},
+        {"unknown property", ExtraIndexKind::Substring, {9}, "no property 9"},
+        {"a property twice", ExtraIndexKind::Substring, {3, 3}, "named twice"},
+        {"value over the id", ExtraIndexKind::Value, {1}, "has an index already"},
+    };
+    for (const auto &c : cases) {
+        OBX_model *m = obx_model();
+        obx_model_entity(m, "A", 1, 100);
+        obx_model_property(m, "id", PropertyType::Long, 1, 101);
+        obx_model_property_flags(m, PropertyFlags::ID);
+        obx_model_property(m, "n", PropertyType::Long, 2, 102);
+        obx_model_property(m, "t", PropertyType::String, 3, 103);
+        obx_model_property(m, "k", PropertyType::Long, 4, 104);
+        obx_model_entity_last_property_id(m, 4, 104);
+        const obx_err err =
+            obx_model_entity_extra_index(m, c.kind, 1, 200, c.properties.data(), c.properties.size());
+        EXPECT_EQ(err, OBX_ERROR_ILLEGAL_ARGUMENT) << c.name;
+        EXPECT_NE(std::string(obx_model_error_message(m)).find(c.message), std::string::npos)
+            << c.name << ": " << obx_model_error_message(m);
+        obx_model_free(m);
+    }
+}
+
+}  // namespace
