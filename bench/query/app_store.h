@@ -18,6 +18,7 @@
 #include "data/db/query_properties.h"
 #include "data/sync/home_desk.h"
 #include "data/sync/local_store.h"
+#include "data/sync/quick_search.h"
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/query/file_query.h"
@@ -322,15 +323,24 @@ inline void BM_QuickSearchCount(benchmark::State &state) {
     state.SetLabel(std::string(kSearches[state.range(0)]) + " (" + std::to_string(n) + ")");
 }
 
+// The home desk's 30 binders.
+inline const std::vector<Binder> &homeDesk() {
+    static const std::vector<Binder> desk = [] {
+        std::vector<Binder> out;
+        for (int i = 0; i < 30; ++i) {
+            Binder b = binders()[std::size_t(i) % binders().size()];
+            b.trade = i < 15 ? b.trade : 1 + i % 8;
+            out.push_back(std::move(b));
+        }
+        return out;
+    }();
+    return desk;
+}
+
 // The home desk: 30 binders, a count and an unseen badge each.
 inline void BM_HomeDeskCounts(benchmark::State &state) {
     Fixture &fx = fixture();
-    std::vector<Binder> desk;
-    for (int i = 0; i < 30; ++i) {
-        Binder b = binders()[std::size_t(i) % binders().size()];
-        b.trade = i < 15 ? b.trade : 1 + i % 8;
-        desk.push_back(std::move(b));
-    }
+    const std::vector<Binder> &desk = homeDesk();
     std::uint64_t total = 0;
     for (auto _ : state) {
         total = 0;
