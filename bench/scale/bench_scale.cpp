@@ -139,8 +139,11 @@ int measureMemory() {
         sum += kelvaro::sync::sortFilesLocally(fx.files(), {}, keyword, std::nullopt, std::nullopt, 1, 0, 0).size();
         sum += kelvaro::sync::countFiles(fx.files(), {ap::entry("quick_search", text)}, 0, 0);
     }
-    std::fprintf(stderr, "memory: %.0f MB anonymous at the start, %.0f MB with the store open, %.0f MB after the reads (%llu)\n",
-                 before, opened, kelvaro::bench::anonymousMb(), (unsigned long long)sum);
+    std::fprintf(stderr,
+                 "memory: %.0f MB anonymous at the start, %.0f MB with the store open, %.0f MB after the reads, "
+                 "%.0f MB of them the column caches (%llu)\n",
+                 before, opened, kelvaro::bench::anonymousMb(),
+                 double(fx.local.store()->raw().columnCacheBytes()) / (1 << 20), (unsigned long long)sum);
     std::printf("@ memory %.6g\n@ memory.open %.6g\n", kelvaro::bench::anonymousMb(), opened);
     std::fflush(stdout);
     return 0;

@@ -132,6 +132,7 @@ struct QueryRunner {
     std::unordered_map<const ConditionNode *, std::vector<uint64_t>> linkSets;
 
     mutable std::unordered_map<const ConditionNode *, size_t> anchors;
+    const uint64_t tick = ++s.cacheClock;
 
     size_t anchorOf(const Column &col, const ConditionNode &node) const {
         auto it = anchors.find(&node);
@@ -329,7 +330,8 @@ struct QueryRunner {
         rows.resize(w);
     }
 
-    void filterInts(std::vector<uint32_t> &rows, const int64_t *v, const uint8_t *present, ConditionOp op,
+    template <class T>
+    void filterInts(std::vector<uint32_t> &rows, const T *v, const uint8_t *present, ConditionOp op,
                     int64_t a, int64_t b) const {
         auto has = [present](uint32_t r) { return !present || present[r]; };
         switch (op) {
@@ -374,8 +376,8 @@ struct QueryRunner {
             bool few = true;
             for (size_t r = 0; r < n && few; r += step) {
                 if (!col.present[r]) continue;
-                if (std::find(seen.begin(), seen.end(), col.ints[r]) == seen.end()) {
-                    seen.push_back(col.ints[r]);
+                if (std::find(seen.begin(), seen.end(), col.intAt(r)) == seen.end()) {
+                    seen.push_back(col.intAt(r));
                     few = seen.size() <= 64;
                 }
             }
@@ -538,8 +540,8 @@ struct QueryRunner {
             case ConditionNode::Kind::Link: {
                 const Column &col = c.columns.at(node.propertyId);
                 const auto &set = linkSets.at(&node);
-                return col.present[r] && col.ints[r] != 0 &&
-                       std::binary_search(set.begin(), set.end(), uint64_t(col.ints[r]));
+                return col.present[r] && col.intAt(r) != 0 &&
+                       std::binary_search(set.begin(), set.end(), uint64_t(col.intAt(r)));
             }
             case ConditionNode::Kind::Leaf:
                 break;
@@ -558,7 +560,7 @@ struct QueryRunner {
             case PropertyType::Bool:
             case PropertyType::Long:
             case PropertyType::Relation:
-                return cmpInt(op, col.ints[r], node.int1, node.int2);
+                return cmpInt(op, col.intAt(r), node.int1, node.int2);
             case PropertyType::Double:
                 return cmpReal(op, col.reals[r], node.real1, node.real2);
             case PropertyType::String:
@@ -570,10 +572,7 @@ struct QueryRunner {
             case PropertyType::StringVector:
                 if (op != ConditionOp::ContainsElement) return false;
                 if (const RowMark *m = col.findMark(RowMark::Kind::Element, 0, node.text)) return m->test(r);
-                for (const auto &s : col.lists[r]) {
-                    if (s == node.text) return true;
-                }
-                return false;
+                return col.hasElement(r, node.text);
         }
         return false;
     }
@@ -618,14 +617,15 @@ struct QueryRunner {
                 continue;
             const auto col = c.columns.find(leaf.propertyId);
             if (col == c.columns.end()) continue;
-            const int64_t *v = col->second.ints.data();
             const uint8_t *present = col->second.present.data();
             const uint64_t *b = acc.data();
             const int64_t a = leaf.int1;
             rows.clear();
-            for (uint32_t r = 0; r < n; ++r) {
-                if (v[r] == a && present[r] && ((b[r >> 6] >> (r & 63)) & 1)) rows.push_back(r);
-            }
+            col->second.withInts([&](const auto *v) {
+                for (uint32_t r = 0; r < n; ++r) {
+                    if (v[r] == a && present[r] && ((b[r >> 6] >> (r & 63)) & 1)) rows.push_back(r);
+                }
+            });
             rest.erase(it);
             return true;
         }
@@ -703,11 +703,12 @@ struct QueryRunner {
             case ConditionNode::Kind::Link: {
                 const Column &col = c.columns.at(node.propertyId);
                 const auto &set = linkSets.at(&node);
-                const int64_t *v = col.ints.data();
                 const uint8_t *present = col.present.data();
-                keepIf(rows, [&](uint32_t r) {
-                    return present[r] && v[r] != 0 &&
-                           std::binary_search(set.begin(), set.end(), uint64_t(v[r]));
+                col.withInts([&](const auto *v) {
+                    keepIf(rows, [&](uint32_t r) {
+                        return present[r] && v[r] != 0 &&
+                               std::binary_search(set.begin(), set.end(), uint64_t(v[r]));
+                    });
                 });
                 return;
             }
@@ -740,7 +741,7 @@ struct QueryRunner {
             case PropertyType::Bool:
             case PropertyType::Long:
             case PropertyType::Relation:
-                filterInts(rows, col.ints.data(), present, op, node.int1, node.int2);
+                col.withInts([&](const auto *v) { filterInts(rows, v, present, op, node.int1, node.int2); });
                 return;
             case PropertyType::Double: {
                 const double *v = col.reals.data();
@@ -770,15 +771,8 @@ struct QueryRunner {
                 return;
             }
             case PropertyType::StringVector: {
-                const auto *v = col.lists.data();
                 const std::string &operand = node.text;
-                keepIf(rows, [&](uint32_t r) {
-                    if (!present[r]) return false;
-                    for (const auto &s : v[r]) {
-                        if (s == operand) return true;
-                    }
-                    return false;
-                });
+                keepIf(rows, [&](uint32_t r) { return col.hasElement(r, operand); });
                 return;
             }
         }
@@ -1110,7 +1104,7 @@ struct QueryRunner {
                 else if (isText)
                     texts[i] = col.text(r);
                 else
-                    ints[i] = col.ints[r];
+                    ints[i] = col.intAt(r);
             }
         } else {
             if (isText) ownTexts.resize(n);
