@@ -507,7 +507,6 @@ size_t Column::bytes() const {
     size_t n = present.capacity() + reals.capacity() * sizeof(double) + arena.capacity() +
                (textStart.capacity() + textLength.capacity()) * sizeof(uint32_t) + i8_.capacity() +
                i16_.capacity() * 2 + i32_.capacity() * 4 + i64_.capacity() * 8;
-    for (const RowMark &m : marks) n += m.bits.capacity() * sizeof(uint64_t);
     return n;
 }
 
@@ -708,6 +707,13 @@ bool StoreImpl::prepareCache(TxnImpl &txn, uint32_t e, const std::vector<obx_sch
     c.ids.shrink_to_fit();
     c.valid = true;
     c.txnId = snapshot;
+    bool fits = true;
+    if (cacheBytes() > columnCacheBytes && !roomInCache(e, 0)) {
+        // Larger than the sample told: given up again, the query reads the records.
+        for (obx_schema_id pid : missing) c.columns.erase(pid);
+        if (c.columns.empty()) c.drop();
+        fits = false;
+    }
     if (parts > 1) {
         // The scanning threads' heaps keep what they freed; give it back.
         scanned.clear();
@@ -715,7 +721,7 @@ bool StoreImpl::prepareCache(TxnImpl &txn, uint32_t e, const std::vector<obx_sch
         malloc_trim(0);
 #endif
     }
-    return true;
+    return fits;
 }
 
 size_t Store::columnCacheBytes() const {

@@ -93,7 +93,7 @@ struct Column {
     void appendColumn(Column &&other);
     // Gives back what growing left unused.
     void shrink();
-    // The bytes the column holds, its marks included.
+    // The bytes the column's values hold (its marks, bounded on their own, left out).
     size_t bytes() const;
     std::string_view text(size_t row) const { return {arena.data() + textStart[row], textLength[row]}; }
 
@@ -145,10 +145,11 @@ struct ColumnCache {
     // order. Made by an ordered query with a limit, kept in step by small commits.
     mutable std::unordered_map<obx_schema_id, std::vector<uint32_t>> orders;
 
+    // The bytes of the ids and the columns' values; marks and sorted rows, derived and bounded
+    // on their own, left out.
     size_t bytes() const {
         size_t n = ids.capacity() * sizeof(uint64_t);
         for (const auto &[pid, col] : columns) n += col.bytes();
-        for (const auto &[pid, order] : orders) n += order.capacity() * sizeof(uint32_t);
         return n;
     }
 
