@@ -55,7 +55,9 @@ void registerLines() {
     RegisterBenchmark("put.plain", sp::BM_Sqlite_PutBatches)->Iterations(1)->Unit(kMillisecond);
     RegisterBenchmark("put_nosync.ours", sp::BM_Store_PutBatchesNoSync)->Iterations(1)->Unit(kMillisecond);
     RegisterBenchmark("put_nosync.bulk", sp::BM_SqliteTuned_PutBatchesNoSync)->Iterations(1)->Unit(kMillisecond);
-    RegisterBenchmark("put.tuned", sp::BM_SqliteTuned_PutBatches)->Iterations(1)->Unit(kMillisecond);
+    // Its trigram table kept up row by row takes many minutes at 1M and no goal reads it.
+    if (kelvaro::bench::fileCount() <= 100000)
+        RegisterBenchmark("put.tuned", sp::BM_SqliteTuned_PutBatches)->Iterations(1)->Unit(kMillisecond);
     RegisterBenchmark("count4.ours", sp::BM_Store_Count4Conditions)->Unit(kMillisecond);
     RegisterBenchmark("count4.plain", sp::BM_Sqlite_Count4Conditions)->Unit(kMillisecond);
     RegisterBenchmark("count4.tuned", sp::BM_SqliteTuned_Count4Conditions)->Unit(kMillisecond);

@@ -132,6 +132,7 @@ struct QueryRunner {
     std::unordered_map<const ConditionNode *, std::vector<uint64_t>> linkSets;
 
     mutable std::unordered_map<const ConditionNode *, size_t> anchors;
+    // One tick of the cache's clock per run: no column this run asks for is given up during it.
     const uint64_t tick = ++s.cacheClock;
 
     size_t anchorOf(const Column &col, const ConditionNode &node) const {

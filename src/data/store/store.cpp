@@ -752,7 +752,6 @@ bool StoreImpl::roomInCache(uint32_t e, size_t need) {
             freeable += cold.back().bytes;
         }
     }
-    (void)e;
     if (held - freeable + need > columnCacheBytes) return false;
     std::sort(cold.begin(), cold.end(), [](const Candidate &a, const Candidate &b) { return a.lastUse < b.lastUse; });
     size_t now = held;
