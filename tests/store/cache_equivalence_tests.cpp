@@ -437,4 +437,25 @@ TEST_F(CacheEquivalence, SmallCacheBudgetKeepsThePlainAnswers) {
     }
 }
 
+// A box big enough to be read in parts when the cache may hold none of its columns: the parts'
+// answers, put together, are the plain ones, also for a snapshot older than the last commit.
+TEST_F(CacheEquivalence, BigBoxReadInPartsWithoutCache) {
+    store.reset();
+    store = openModelStore(freshStoreFolder(), 0);
+    box = &store->box("File");
+    store->write([&](Transaction &txn) { putNew(txn, 45000); });
+    conditions.resize(3);
+    checkAll("filled");
+    const auto ids = storedIds();
+    Transaction old = store->beginRead();
+    store->write([&](Transaction &txn) {
+        box->remove(txn, ids[ids.size() / 3]);
+        updateSome(txn, ids, 20);
+        putNew(txn, 10);
+    });
+    checkAll("after a commit");
+    checkAll(old, "the older snapshot");
+    EXPECT_EQ(store->columnCacheBytes(), 0u);
+}
+
 }  // namespace

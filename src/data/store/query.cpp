@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <thread>
 #include <unordered_map>
 
 #include "data/store/store_internal.h"
@@ -964,24 +965,102 @@ struct QueryRunner {
             m.fromCache = true;
             return m;
         }
+        if (!t.write && scanRecordsInParts(info, node, m.ids)) return m;
+        scanRecords(t.txn, info, node, 0, 0, m.ids);
+        return m;
+    }
+
+    // The ids in [from, to) (to 0: to the end) whose records meet the condition, ascending.
+    void scanRecords(MDB_txn *txn, const EntityInfo &info, const ConditionNode &node, uint64_t from, uint64_t to,
+                     std::vector<uint64_t> &out) const {
+        uint8_t start[8];
+        putBigEndian64(start, from);
         MDB_cursor *cur;
-        checkMdb(mdb_cursor_open(t.txn, info.dbi, &cur), "open cursor");
-        MDB_val k, v;
+        checkMdb(mdb_cursor_open(txn, info.dbi, &cur), "open cursor");
+        MDB_val k{8, start}, v;
         try {
-            for (int rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS;
+            for (int rc = mdb_cursor_get(cur, &k, &v, MDB_SET_RANGE); rc == MDB_SUCCESS;
                  rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
                 if (k.mv_size != 8) throwCorrupt("bad row key");
                 const uint64_t id = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+                if (to && id >= to) break;
                 const RecordView rec(
                     std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
-                if (evalRecord(info, node, id, rec)) m.ids.push_back(id);
+                if (evalRecord(info, node, id, rec)) out.push_back(id);
             }
         } catch (...) {
             mdb_cursor_close(cur);
             throw;
         }
         mdb_cursor_close(cur);
-        return m;
+    }
+
+    // A big box whose columns the cache does not hold (a text search over more than it may keep)
+    // is read as the cache is filled: a few id ranges at once, each in a read transaction of the
+    // same snapshot. False when it cannot be (a small box, a snapshot moved on), nothing found.
+    // The links were read before, so no record is evaluated with the caller's transaction.
+    bool scanRecordsInParts(const EntityInfo &info, const ConditionNode &node, std::vector<uint64_t> &out) const {
+        MDB_stat st;
+        checkMdb(mdb_stat(t.txn, info.dbi, &st), "count rows");
+        const size_t parts = std::min<size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
+        if (st.ms_entries < 40000 || parts < 2 || !linksRead(node)) return false;
+        uint64_t firstId = 0, lastId = 0;
+        {
+            MDB_cursor *cur;
+            checkMdb(mdb_cursor_open(t.txn, info.dbi, &cur), "open cursor");
+            MDB_val k, v;
+            if (mdb_cursor_get(cur, &k, &v, MDB_FIRST) == MDB_SUCCESS && k.mv_size == 8)
+                firstId = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+            if (mdb_cursor_get(cur, &k, &v, MDB_LAST) == MDB_SUCCESS && k.mv_size == 8)
+                lastId = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+            mdb_cursor_close(cur);
+        }
+        if (lastId <= firstId) return false;
+        std::vector<uint64_t> bounds(parts + 1);
+        const uint64_t span = lastId - firstId + 1;
+        for (size_t i = 0; i <= parts; ++i) bounds[i] = firstId + span / parts * i;
+        bounds[0] = 0;
+        bounds[parts] = 0;
+        struct Part {
+            std::vector<uint64_t> ids;
+            std::exception_ptr error;
+            bool otherSnapshot = false;
+        };
+        std::vector<Part> found(parts);
+        std::vector<std::thread> workers;
+        for (size_t i = 0; i < parts; ++i) {
+            workers.emplace_back([&, i] {
+                MDB_txn *rtxn = nullptr;
+                try {
+                    checkMdb(mdb_txn_begin(s.env, nullptr, MDB_RDONLY, &rtxn), "begin read");
+                    if (mdb_txn_id(rtxn) != t.txnId)
+                        found[i].otherSnapshot = true;
+                    else
+                        scanRecords(rtxn, info, node, bounds[i], bounds[i + 1], found[i].ids);
+                } catch (...) {
+                    found[i].error = std::current_exception();
+                }
+                if (rtxn) mdb_txn_abort(rtxn);
+            });
+        }
+        for (auto &w : workers) w.join();
+        for (const Part &part : found) {
+            if (part.otherSnapshot) return false;
+        }
+        for (const Part &part : found) {
+            if (part.error) std::rethrow_exception(part.error);
+        }
+        for (const Part &part : found) out.insert(out.end(), part.ids.begin(), part.ids.end());
+        return true;
+    }
+
+    // Whether every link of the condition has its target ids read already.
+    bool linksRead(const ConditionNode &node) const {
+        if (node.kind == ConditionNode::Kind::Link) return linkSets.count(&node) > 0;
+        for (const auto &c : node.children) {
+            if (!linksRead(c.node())) return false;
+        }
+        return true;
     }
 
     // ---- order, offset, limit
