@@ -19,11 +19,10 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
