@@ -33,6 +33,12 @@ inline double residentMb() {
     return statusMb("VmRSS: %lf kB");
 }
 
+// The process's resident memory that no file backs (its heap and stacks; not the store's mapped
+// file), in MB.
+inline double anonymousMb() {
+    return statusMb("RssAnon: %lf kB");
+}
+
 // The most the process held resident since the last resetPeakResident, in MB.
 inline double peakResidentMb() {
     return statusMb("VmHWM: %lf kB");

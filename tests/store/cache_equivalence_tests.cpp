@@ -595,4 +595,85 @@ TEST(CacheAcrossProcesses, CountsSeeAnotherProcesssWrites) {
     check("after the other process wrote");
 }
 
+// Values past the width the cache keeps a column in (wider, negative) and list elements longer
+// than a length byte or empty, arriving by update and by new rows after the cache is filled.
+TEST_F(CacheEquivalence, WideValuesAndLongElementsAfterTheCacheIsFilled) {
+    store->write([&](Transaction &txn) { putNew(txn, 500); });
+    const std::string longElement = joined(std::string(300, 'x'), "محله");
+    conditions = {p.price1.equals(5000000000000),
+                  p.price1.between(-70000, -1),
+                  p.tradeType.equals(300),
+                  p.tradeType.between(2, 400),
+                  p.autoCode.greaterThan(1000000000000),
+                  p.districts.containsElement(longElement),
+                  p.districts.containsElement(""),
+                  all({p.districts.containsElement("d2"), p.price1.greaterThan(0)})};
+    checkAll("small values");
+    const std::vector<Fields> changes = {
+        {{"price1", int64_t(5000000000000)}},
+        {{"price1", int64_t(-70000)}},
+        {{"tradeType", int64_t(300)}},
+        {{"autoCode", int64_t(2000000000000)}},
+        {{"districts", Strings{longElement, "d2"}}},
+        {{"districts", Strings{"", "d2"}}},
+    };
+    const auto ids = storedIds();
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(numbered("change ", i));
+        store->write([&](Transaction &txn) {
+            for (uint64_t id : {ids[ids.size() / 2 + i], uint64_t(0)}) {
+                Fields f = work.file();
+                for (const auto &[name, value] : changes[i]) f[name] = value;
+                putFields(*store, txn, "File", id, f);
+            }
+        });
+        checkAll("after the change");
+    }
+}
+
+// A budget too small for every column the conditions read: the columns used longest ago make
+// room, a query whose columns cannot fit reads the records, and the answers stay the plain ones.
+TEST_F(CacheEquivalence, SmallCacheBudgetKeepsThePlainAnswers) {
+    for (size_t budget : {size_t(0), size_t(48) << 10, size_t(160) << 10}) {
+        SCOPED_TRACE(numbered("budget ", budget));
+        store.reset();
+        store = openModelStore(freshStoreFolder(), budget);
+        box = &store->box("File");
+        store->write([&](Transaction &txn) { putNew(txn, 3000); });
+        checkAll("filled");
+        EXPECT_LE(store->columnCacheBytes(), budget);
+        checkAll("again");
+        EXPECT_LE(store->columnCacheBytes(), budget);
+        auto ids = storedIds();
+        store->write([&](Transaction &txn) {
+            updateSome(txn, ids, 5);
+            putNew(txn, 3);
+        });
+        checkAll("a few updates and new files");
+        store->write([&](Transaction &txn) { box->remove(txn, ids[ids.size() / 2]); });
+        checkAll("a middle file removed");
+    }
+}
+
+// A box big enough to be read in parts when the cache may hold none of its columns: the parts'
+// answers, put together, are the plain ones, also for a snapshot older than the last commit.
+TEST_F(CacheEquivalence, BigBoxReadInPartsWithoutCache) {
+    store.reset();
+    store = openModelStore(freshStoreFolder(), 0);
+    box = &store->box("File");
+    store->write([&](Transaction &txn) { putNew(txn, 45000); });
+    conditions.resize(3);
+    checkAll("filled");
+    const auto ids = storedIds();
+    Transaction old = store->beginRead();
+    store->write([&](Transaction &txn) {
+        box->remove(txn, ids[ids.size() / 3]);
+        updateSome(txn, ids, 20);
+        putNew(txn, 10);
+    });
+    checkAll("after a commit");
+    checkAll(old, "the older snapshot");
+    EXPECT_EQ(store->columnCacheBytes(), 0u);
+}
+
 }  // namespace

@@ -17,9 +17,10 @@ std::string freshStoreFolder() {
     return path.toStdString();
 }
 
-std::unique_ptr<Store> openModelStore(const std::string &folder) {
+std::unique_ptr<Store> openModelStore(const std::string &folder, size_t columnCacheBytes) {
     StoreOptions options;
     options.directory = folder;
+    options.columnCacheBytes = columnCacheBytes;
     options.model = buildObxModel(db::buildDbModel());
     options.maxDbSizeBytes = uint64_t(256) << 20;
     return Store::open(std::move(options));

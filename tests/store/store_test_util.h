@@ -18,7 +18,8 @@ using Fields = std::map<std::string, Value>;  // by property name
 // A new folder under the sandbox, unique per call.
 std::string freshStoreFolder();
 
-std::unique_ptr<store::Store> openModelStore(const std::string &folder);
+std::unique_ptr<store::Store> openModelStore(const std::string &folder,
+                                             size_t columnCacheBytes = store::StoreOptions{}.columnCacheBytes);
 
 // Writes a record of `entity` with the id and the given fields (relation targets as int64_t).
 std::span<uint8_t> writeRecord(store::RecordBuilder &builder, const store::EntityModel &entity, uint64_t id,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <numeric>
+#include <thread>
 #include <unordered_map>
 
 #include "data/store/store_internal.h"
@@ -163,6 +164,8 @@ struct QueryRunner {
     mutable const std::vector<uint64_t> *lastLinkBits = nullptr;
     // Candidate rows a substring index gave, by property and operand.
     mutable std::map<std::pair<obx_schema_id, std::string>, std::vector<uint32_t>> textRows{};
+    // One tick of the cache's clock per run: no column this run asks for is given up during it.
+    const uint64_t tick = ++s.cacheClock;
 
     size_t anchorOf(const Column &col, const ConditionNode &node) const {
         auto it = anchors.find(&node);
@@ -395,7 +398,8 @@ struct QueryRunner {
         rows.resize(w);
     }
 
-    void filterInts(std::vector<uint32_t> &rows, const int64_t *v, const uint8_t *present, ConditionOp op,
+    template <class T>
+    void filterInts(std::vector<uint32_t> &rows, const T *v, const uint8_t *present, ConditionOp op,
                     int64_t a, int64_t b) const {
         auto has = [present](uint32_t r) { return !present || present[r]; };
         switch (op) {
@@ -440,8 +444,8 @@ struct QueryRunner {
             bool few = true;
             for (size_t r = 0; r < n && few; r += step) {
                 if (!col.present[r]) continue;
-                if (std::find(seen.begin(), seen.end(), col.ints[r]) == seen.end()) {
-                    seen.push_back(col.ints[r]);
+                if (std::find(seen.begin(), seen.end(), col.intAt(r)) == seen.end()) {
+                    seen.push_back(col.intAt(r));
                     few = seen.size() <= 64;
                 }
             }
@@ -688,7 +692,7 @@ struct QueryRunner {
                 return false;
             case ConditionNode::Kind::Link: {
                 const Column &col = c.columns.at(node.propertyId);
-                return col.present[r] && col.ints[r] > 0 && linked(node, uint64_t(col.ints[r]));
+                return col.present[r] && col.intAt(r) > 0 && linked(node, uint64_t(col.intAt(r)));
             }
             case ConditionNode::Kind::Leaf:
                 break;
@@ -707,7 +711,7 @@ struct QueryRunner {
             case PropertyType::Bool:
             case PropertyType::Long:
             case PropertyType::Relation:
-                return cmpInt(op, col.ints[r], node.int1, node.int2);
+                return cmpInt(op, col.intAt(r), node.int1, node.int2);
             case PropertyType::Double:
                 return cmpReal(op, col.reals[r], node.real1, node.real2);
             case PropertyType::String:
@@ -719,10 +723,7 @@ struct QueryRunner {
             case PropertyType::StringVector:
                 if (op != ConditionOp::ContainsElement) return false;
                 if (const RowMark *m = col.findMark(RowMark::Kind::Element, 0, node.text)) return m->test(r);
-                for (const auto &s : col.lists[r]) {
-                    if (s == node.text) return true;
-                }
-                return false;
+                return col.hasElement(r, node.text);
         }
         return false;
     }
@@ -767,14 +768,15 @@ struct QueryRunner {
                 continue;
             const auto col = c.columns.find(leaf.propertyId);
             if (col == c.columns.end()) continue;
-            const int64_t *v = col->second.ints.data();
             const uint8_t *present = col->second.present.data();
             const uint64_t *b = acc.data();
             const int64_t a = leaf.int1;
             rows.clear();
-            for (uint32_t r = 0; r < n; ++r) {
-                if (v[r] == a && present[r] && ((b[r >> 6] >> (r & 63)) & 1)) rows.push_back(r);
-            }
+            col->second.withInts([&](const auto *v) {
+                for (uint32_t r = 0; r < n; ++r) {
+                    if (v[r] == a && present[r] && ((b[r >> 6] >> (r & 63)) & 1)) rows.push_back(r);
+                }
+            });
             rest.erase(it);
             return true;
         }
@@ -852,24 +854,26 @@ struct QueryRunner {
             }
             case ConditionNode::Kind::Link: {
                 const Column &col = c.columns.at(node.propertyId);
-                const int64_t *v = col.ints.data();
                 const uint8_t *present = col.present.data();
-                if (auto b = linkBits.find(&node); b != linkBits.end()) {
-                    const uint64_t *bits = b->second.data();
-                    const uint64_t words = b->second.size();
-                    // Without branches: whether a file has its target is as good as random.
-                    size_t kept = 0;
-                    for (uint32_t r : rows) {
-                        const uint64_t id = uint64_t(v[r]);
-                        const uint64_t word = (id >> 6) < words ? bits[id >> 6] : 0;
-                        rows[kept] = r;
-                        kept += size_t(present[r] & uint8_t(v[r] > 0) & uint8_t((word >> (id & 63)) & 1));
+                col.withInts([&](const auto *v) {
+                    if (auto b = linkBits.find(&node); b != linkBits.end()) {
+                        const uint64_t *bits = b->second.data();
+                        const uint64_t words = b->second.size();
+                        // Without branches: whether a file has its target is as good as random.
+                        size_t kept = 0;
+                        for (uint32_t r : rows) {
+                            const uint64_t id = uint64_t(int64_t(v[r]));
+                            const uint64_t word = (id >> 6) < words ? bits[id >> 6] : 0;
+                            rows[kept] = r;
+                            kept += size_t(present[r] & uint8_t(v[r] > 0) & uint8_t((word >> (id & 63)) & 1));
+                        }
+                        rows.resize(kept);
+                        return;
                     }
-                    rows.resize(kept);
-                    return;
-                }
-                keepIf(rows,
-                       [&](uint32_t r) { return present[r] && v[r] > 0 && linked(node, uint64_t(v[r])); });
+                    keepIf(rows, [&](uint32_t r) {
+                        return present[r] && v[r] > 0 && linked(node, uint64_t(int64_t(v[r])));
+                    });
+                });
                 return;
             }
             case ConditionNode::Kind::Leaf:
@@ -902,7 +906,7 @@ struct QueryRunner {
             case PropertyType::Bool:
             case PropertyType::Long:
             case PropertyType::Relation:
-                filterInts(rows, col.ints.data(), present, op, node.int1, node.int2);
+                col.withInts([&](const auto *v) { filterInts(rows, v, present, op, node.int1, node.int2); });
                 return;
             case PropertyType::Double: {
                 const double *v = col.reals.data();
@@ -932,15 +936,8 @@ struct QueryRunner {
                 return;
             }
             case PropertyType::StringVector: {
-                const auto *v = col.lists.data();
                 const std::string &operand = node.text;
-                keepIf(rows, [&](uint32_t r) {
-                    if (!present[r]) return false;
-                    for (const auto &s : v[r]) {
-                        if (s == operand) return true;
-                    }
-                    return false;
-                });
+                keepIf(rows, [&](uint32_t r) { return col.hasElement(r, operand); });
                 return;
             }
         }
@@ -1242,24 +1239,102 @@ struct QueryRunner {
             m.fromCache = true;
             return m;
         }
+        if (!t.write && scanRecordsInParts(info, node, m.ids)) return m;
+        scanRecords(t.txn, info, node, 0, 0, m.ids);
+        return m;
+    }
+
+    // The ids in [from, to) (to 0: to the end) whose records meet the condition, ascending.
+    void scanRecords(MDB_txn *txn, const EntityInfo &info, const ConditionNode &node, uint64_t from, uint64_t to,
+                     std::vector<uint64_t> &out) const {
+        uint8_t start[8];
+        putBigEndian64(start, from);
         MDB_cursor *cur;
-        checkMdb(mdb_cursor_open(t.txn, info.dbi, &cur), "open cursor");
-        MDB_val k, v;
+        checkMdb(mdb_cursor_open(txn, info.dbi, &cur), "open cursor");
+        MDB_val k{8, start}, v;
         try {
-            for (int rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS;
+            for (int rc = mdb_cursor_get(cur, &k, &v, MDB_SET_RANGE); rc == MDB_SUCCESS;
                  rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
                 if (k.mv_size != 8) throwCorrupt("bad row key");
                 const uint64_t id = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+                if (to && id >= to) break;
                 const RecordView rec(
                     std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
-                if (evalRecord(info, node, id, rec)) m.ids.push_back(id);
+                if (evalRecord(info, node, id, rec)) out.push_back(id);
             }
         } catch (...) {
             mdb_cursor_close(cur);
             throw;
         }
         mdb_cursor_close(cur);
-        return m;
+    }
+
+    // A big box whose columns the cache does not hold (a text search over more than it may keep)
+    // is read as the cache is filled: a few id ranges at once, each in a read transaction of the
+    // same snapshot. False when it cannot be (a small box, a snapshot moved on), nothing found.
+    // The links were read before, so no record is evaluated with the caller's transaction.
+    bool scanRecordsInParts(const EntityInfo &info, const ConditionNode &node, std::vector<uint64_t> &out) const {
+        MDB_stat st;
+        checkMdb(mdb_stat(t.txn, info.dbi, &st), "count rows");
+        const size_t parts = std::min<size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
+        if (st.ms_entries < 40000 || parts < 2 || !linksRead(node)) return false;
+        uint64_t firstId = 0, lastId = 0;
+        {
+            MDB_cursor *cur;
+            checkMdb(mdb_cursor_open(t.txn, info.dbi, &cur), "open cursor");
+            MDB_val k, v;
+            if (mdb_cursor_get(cur, &k, &v, MDB_FIRST) == MDB_SUCCESS && k.mv_size == 8)
+                firstId = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+            if (mdb_cursor_get(cur, &k, &v, MDB_LAST) == MDB_SUCCESS && k.mv_size == 8)
+                lastId = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+            mdb_cursor_close(cur);
+        }
+        if (lastId <= firstId) return false;
+        std::vector<uint64_t> bounds(parts + 1);
+        const uint64_t span = lastId - firstId + 1;
+        for (size_t i = 0; i <= parts; ++i) bounds[i] = firstId + span / parts * i;
+        bounds[0] = 0;
+        bounds[parts] = 0;
+        struct Part {
+            std::vector<uint64_t> ids;
+            std::exception_ptr error;
+            bool otherSnapshot = false;
+        };
+        std::vector<Part> found(parts);
+        std::vector<std::thread> workers;
+        for (size_t i = 0; i < parts; ++i) {
+            workers.emplace_back([&, i] {
+                MDB_txn *rtxn = nullptr;
+                try {
+                    checkMdb(mdb_txn_begin(s.env, nullptr, MDB_RDONLY, &rtxn), "begin read");
+                    if (mdb_txn_id(rtxn) != t.txnId)
+                        found[i].otherSnapshot = true;
+                    else
+                        scanRecords(rtxn, info, node, bounds[i], bounds[i + 1], found[i].ids);
+                } catch (...) {
+                    found[i].error = std::current_exception();
+                }
+                if (rtxn) mdb_txn_abort(rtxn);
+            });
+        }
+        for (auto &w : workers) w.join();
+        for (const Part &part : found) {
+            if (part.otherSnapshot) return false;
+        }
+        for (const Part &part : found) {
+            if (part.error) std::rethrow_exception(part.error);
+        }
+        for (const Part &part : found) out.insert(out.end(), part.ids.begin(), part.ids.end());
+        return true;
+    }
+
+    // Whether every link of the condition has its target ids read already.
+    bool linksRead(const ConditionNode &node) const {
+        if (node.kind == ConditionNode::Kind::Link) return linkSets.count(&node) > 0;
+        for (const auto &c : node.children) {
+            if (!linksRead(c.node())) return false;
+        }
+        return true;
     }
 
     // ---- order, offset, limit
@@ -1383,7 +1458,7 @@ struct QueryRunner {
                 else if (isText)
                     texts[i] = col.text(r);
                 else
-                    ints[i] = col.ints[r];
+                    ints[i] = col.intAt(r);
             }
         } else {
             if (isText) ownTexts.resize(n);

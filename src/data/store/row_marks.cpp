@@ -38,9 +38,9 @@ bool Column::matches(const RowMark &m, size_t row) const {
         case RowMark::Kind::Null:
             return !present[row];
         case RowMark::Kind::Int:
-            return present[row] && ints[row] == m.value;
+            return present[row] && intAt(row) == m.value;
         case RowMark::Kind::IntRange:
-            return present[row] && ints[row] >= m.value && ints[row] <= m.high;
+            return present[row] && intAt(row) >= m.value && intAt(row) <= m.high;
         case RowMark::Kind::RealRange: {
             if (!present[row]) return false;
             const double v = reals[row];
@@ -61,11 +61,7 @@ bool Column::matches(const RowMark &m, size_t row) const {
             return ::memmem(v.data(), v.size(), m.text.data(), m.text.size()) != nullptr;
         }
         case RowMark::Kind::Element:
-            if (!present[row]) return false;
-            for (const auto &s : lists[row]) {
-                if (s == m.text) return true;
-            }
-            return false;
+            return hasElement(row, m.text);
     }
     return false;
 }
@@ -93,16 +89,19 @@ const RowMark &Column::mark(const RowMark &test) const {
     RowMark m = test;
     const size_t n = rowCount();
     m.bits.assign((n + 63) / 64, 0);
-    const int64_t *v = ints.data();
     const uint8_t *p = present.data();
     if (m.kind == RowMark::Kind::Int) {
         const int64_t value = m.value;
-        for (size_t r = 0; r < n; ++r) m.bits[r >> 6] |= uint64_t(p[r] && v[r] == value) << (r & 63);
+        withInts([&](const auto *v) {
+            for (size_t r = 0; r < n; ++r) m.bits[r >> 6] |= uint64_t(p[r] && v[r] == value) << (r & 63);
+        });
     } else if (m.kind == RowMark::Kind::IntRange) {
         // One unsigned comparison tests both bounds.
         const uint64_t low = uint64_t(m.value), width = uint64_t(m.high) - low;
-        for (size_t r = 0; r < n; ++r)
-            m.bits[r >> 6] |= uint64_t(p[r] && uint64_t(v[r]) - low <= width) << (r & 63);
+        withInts([&](const auto *v) {
+            for (size_t r = 0; r < n; ++r)
+                m.bits[r >> 6] |= uint64_t(p[r] && uint64_t(int64_t(v[r])) - low <= width) << (r & 63);
+        });
     } else {
         for (size_t r = 0; r < n; ++r) m.bits[r >> 6] |= uint64_t(matches(m, r)) << (r & 63);
     }

@@ -1,8 +1,10 @@
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -170,16 +172,100 @@ bool indexKey(const IndexInfo &index, const RecordView &rec, uint8_t *key, size_
 
 void Column::clear() {
     present.clear();
-    ints.clear();
+    i8_.clear();
+    i16_.clear();
+    i32_.clear();
+    i64_.clear();
+    intWidth_ = 1;
     reals.clear();
     arena.clear();
     textStart.clear();
     textLength.clear();
     garbage = 0;
-    lists.clear();
     lowest = INT64_MAX;
     highest = INT64_MIN;
     dropMarks();
+}
+
+namespace {
+
+// A list's elements as one text: each its length (one byte, or 255 and four bytes), then its bytes.
+void appendElement(std::string &out, std::string_view element) {
+    if (element.size() < 255) {
+        out += char(uint8_t(element.size()));
+    } else {
+        const uint32_t n = uint32_t(element.size());
+        out += char(uint8_t(255));
+        out.append(reinterpret_cast<const char *>(&n), 4);
+    }
+    out.append(element);
+}
+
+// Calls f with each element of an encoded list until f gives true; whether one did.
+template <class F>
+bool anyElement(std::string_view list, F &&f) {
+    size_t at = 0;
+    while (at < list.size()) {
+        size_t n = uint8_t(list[at++]);
+        if (n == 255) {
+            uint32_t wide;
+            std::memcpy(&wide, list.data() + at, 4);
+            at += 4;
+            n = wide;
+        }
+        if (f(list.substr(at, n))) return true;
+        at += n;
+    }
+    return false;
+}
+
+uint8_t widthFor(int64_t v) {
+    if (v >= INT8_MIN && v <= INT8_MAX) return 1;
+    if (v >= INT16_MIN && v <= INT16_MAX) return 2;
+    if (v >= INT32_MIN && v <= INT32_MAX) return 4;
+    return 8;
+}
+
+template <class To, class From>
+void convertInto(std::vector<To> &to, std::vector<From> &from) {
+    to.assign(from.begin(), from.end());
+    from.clear();
+    from.shrink_to_fit();
+}
+
+}  // namespace
+
+bool Column::hasElement(size_t row, std::string_view element) const {
+    return present[row] && anyElement(text(row), [&](std::string_view s) { return s == element; });
+}
+
+void Column::widenTo(uint8_t width) {
+    if (width <= intWidth_) return;
+    switch (width) {
+        case 2:
+            convertInto(i16_, i8_);
+            break;
+        case 4:
+            if (intWidth_ == 1) convertInto(i32_, i8_);
+            else convertInto(i32_, i16_);
+            break;
+        default:
+            if (intWidth_ == 1) convertInto(i64_, i8_);
+            else if (intWidth_ == 2) convertInto(i64_, i16_);
+            else convertInto(i64_, i32_);
+            break;
+    }
+    intWidth_ = width;
+}
+
+void Column::setInt(size_t row, int64_t v) {
+    widenTo(widthFor(v));
+    switch (intWidth_) {
+        case 1: i8_[row] = int8_t(v); break;
+        case 2: i16_[row] = int16_t(v); break;
+        case 4: i32_[row] = int32_t(v); break;
+        default: i64_[row] = v; break;
+    }
 }
 
 void Column::resizeFor(size_t n) {
@@ -190,14 +276,17 @@ void Column::resizeFor(size_t n) {
             reals.resize(n);
             break;
         case PropertyType::String:
+        case PropertyType::StringVector:
             textStart.resize(n);
             textLength.resize(n);
             break;
-        case PropertyType::StringVector:
-            lists.resize(n);
-            break;
         default:
-            ints.resize(n);
+            switch (intWidth_) {
+                case 1: i8_.resize(n); break;
+                case 2: i16_.resize(n); break;
+                case 4: i32_.resize(n); break;
+                default: i64_.resize(n); break;
+            }
             break;
     }
 }
@@ -206,7 +295,7 @@ void Column::set(size_t row, const RecordView &rec, obx_schema_id pid) {
     bool has = false;
     switch (type) {
         case PropertyType::Bool:
-            if (auto v = rec.getBool(pid)) has = true, ints[row] = *v ? 1 : 0;
+            if (auto v = rec.getBool(pid)) has = true, setInt(row, *v ? 1 : 0);
             break;
         case PropertyType::Double:
             if (auto v = rec.getDouble(pid)) has = true, reals[row] = *v;
@@ -220,18 +309,21 @@ void Column::set(size_t row, const RecordView &rec, obx_schema_id pid) {
             }
             break;
         case PropertyType::StringVector: {
-            auto &list = lists[row];
+            // One buffer per thread: the scan fills columns on several.
+            thread_local std::string list;
             list.clear();
-            has = rec.forEachString(pid, [&](std::string_view s) { list.emplace_back(s); });
+            has = rec.forEachString(pid, [&](std::string_view s) { appendElement(list, s); });
+            setText(row, list);
             break;
         }
         default:
-            if (auto v = rec.getLong(pid)) has = true, ints[row] = *v;
+            if (auto v = rec.getLong(pid)) has = true, setInt(row, *v);
             break;
     }
-    if (has && !ints.empty()) {
-        lowest = std::min(lowest, ints[row]);
-        highest = std::max(highest, ints[row]);
+    if (has && row < present.size() && type != PropertyType::Double && type != PropertyType::String &&
+        type != PropertyType::StringVector) {
+        lowest = std::min(lowest, intAt(row));
+        highest = std::max(highest, intAt(row));
     }
     present[row] = has ? 1 : 0;
     for (auto &m : marks) m.assign(row, matches(m, row));
@@ -275,14 +367,17 @@ void Column::insertRow(size_t row, const RecordView *rec, obx_schema_id pid) {
             reals.insert(reals.begin() + row, 0.0);
             break;
         case PropertyType::String:
+        case PropertyType::StringVector:
             textStart.insert(textStart.begin() + row, 0);
             textLength.insert(textLength.begin() + row, 0);
             break;
-        case PropertyType::StringVector:
-            lists.insert(lists.begin() + row, std::vector<std::string>());
-            break;
         default:
-            ints.insert(ints.begin() + row, 0);
+            switch (intWidth_) {
+                case 1: i8_.insert(i8_.begin() + row, 0); break;
+                case 2: i16_.insert(i16_.begin() + row, 0); break;
+                case 4: i32_.insert(i32_.begin() + row, 0); break;
+                default: i64_.insert(i64_.begin() + row, 0); break;
+            }
             break;
     }
     if (rec) {
@@ -300,15 +395,18 @@ void Column::eraseRow(size_t row) {
             reals.erase(reals.begin() + row);
             break;
         case PropertyType::String:
+        case PropertyType::StringVector:
             garbage += textLength[row];
             textStart.erase(textStart.begin() + row);
             textLength.erase(textLength.begin() + row);
             break;
-        case PropertyType::StringVector:
-            lists.erase(lists.begin() + row);
-            break;
         default:
-            ints.erase(ints.begin() + row);
+            switch (intWidth_) {
+                case 1: i8_.erase(i8_.begin() + row); break;
+                case 2: i16_.erase(i16_.begin() + row); break;
+                case 4: i32_.erase(i32_.begin() + row); break;
+                default: i64_.erase(i64_.begin() + row); break;
+            }
             break;
     }
 }
@@ -318,10 +416,15 @@ void Column::appendColumn(Column &&other) {
     lowest = std::min(lowest, other.lowest);
     highest = std::max(highest, other.highest);
     present.insert(present.end(), other.present.begin(), other.present.end());
-    ints.insert(ints.end(), other.ints.begin(), other.ints.end());
     reals.insert(reals.end(), other.reals.begin(), other.reals.end());
-    lists.insert(lists.end(), std::make_move_iterator(other.lists.begin()),
-                 std::make_move_iterator(other.lists.end()));
+    if (isInt()) {
+        widenTo(other.intWidth_);
+        other.widenTo(intWidth_);
+        i8_.insert(i8_.end(), other.i8_.begin(), other.i8_.end());
+        i16_.insert(i16_.end(), other.i16_.begin(), other.i16_.end());
+        i32_.insert(i32_.end(), other.i32_.begin(), other.i32_.end());
+        i64_.insert(i64_.end(), other.i64_.begin(), other.i64_.end());
+    }
     if (!other.textStart.empty()) {
         if (arena.size() + other.arena.size() > UINT32_MAX) {
             throw StoreError(OBX_ERROR_ALLOCATION, "text cache too large");
@@ -333,6 +436,25 @@ void Column::appendColumn(Column &&other) {
         textLength.insert(textLength.end(), other.textLength.begin(), other.textLength.end());
         garbage += other.garbage;
     }
+}
+
+void Column::shrink() {
+    present.shrink_to_fit();
+    reals.shrink_to_fit();
+    arena.shrink_to_fit();
+    textStart.shrink_to_fit();
+    textLength.shrink_to_fit();
+    i8_.shrink_to_fit();
+    i16_.shrink_to_fit();
+    i32_.shrink_to_fit();
+    i64_.shrink_to_fit();
+}
+
+size_t Column::bytes() const {
+    size_t n = present.capacity() + reals.capacity() * sizeof(double) + arena.capacity() +
+               (textStart.capacity() + textLength.capacity()) * sizeof(uint32_t) + i8_.capacity() +
+               i16_.capacity() * 2 + i32_.capacity() * 4 + i64_.capacity() * 8;
+    return n;
 }
 
 namespace {
@@ -377,6 +499,45 @@ void scanRows(MDB_txn *txn, MDB_dbi dbi, uint64_t from, uint64_t to, const std::
 
 }  // namespace
 
+namespace {
+
+// What the listed columns of n rows will hold, from up to 256 records spread over the ids.
+size_t estimateColumnBytes(MDB_txn *txn, MDB_dbi dbi, size_t n, const std::vector<obx_schema_id> &props,
+                           const std::vector<PropertyType> &types) {
+    if (props.empty() || n == 0) return 0;
+    std::vector<Column> sample(props.size());
+    for (size_t i = 0; i < props.size(); ++i) sample[i].type = types[i];
+    Cursor cur(txn, dbi);
+    MDB_val k, v;
+    uint64_t first = 0, last = 0;
+    if (cur.get(k, v, MDB_FIRST) == MDB_SUCCESS) first = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+    if (cur.get(k, v, MDB_LAST) == MDB_SUCCESS) last = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+    const size_t want = std::min<size_t>(n, 256);
+    size_t rows = 0;
+    uint64_t previous = 0;
+    for (size_t i = 0; i < want; ++i) {
+        uint8_t key[8];
+        putBigEndian64(key, first + (last - first) / want * i);
+        k = MDB_val{8, key};
+        if (cur.get(k, v, MDB_SET_RANGE) != MDB_SUCCESS || k.mv_size != 8) break;
+        const uint64_t id = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+        if (rows && id == previous) continue;
+        previous = id;
+        const RecordView rec(std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
+        for (size_t p = 0; p < props.size(); ++p) sample[p].insertRow(rows, &rec, props[p]);
+        ++rows;
+    }
+    if (rows == 0) return 0;
+    size_t perRow = 0;
+    for (Column &col : sample) {
+        col.shrink();
+        perRow += col.bytes();
+    }
+    return perRow * n / rows;
+}
+
+}  // namespace
+
 bool StoreImpl::prepareCache(TxnImpl &txn, uint32_t e, const std::vector<obx_schema_id> &properties) {
     EntityInfo &info = entities[e];
     ColumnCache &c = info.cache;
@@ -392,7 +553,11 @@ bool StoreImpl::prepareCache(TxnImpl &txn, uint32_t e, const std::vector<obx_sch
     std::vector<obx_schema_id> missing;
     std::vector<PropertyType> types;
     for (obx_schema_id pid : properties) {
-        if (pid == info.idProperty || c.columns.count(pid)) continue;
+        if (pid == info.idProperty) continue;
+        if (auto it = c.columns.find(pid); it != c.columns.end()) {
+            it->second.lastUse = cacheClock;
+            continue;
+        }
         if (std::find(missing.begin(), missing.end(), pid) != missing.end()) continue;
         missing.push_back(pid);
         types.push_back(info.model->property(pid)->type);
@@ -402,6 +567,9 @@ bool StoreImpl::prepareCache(TxnImpl &txn, uint32_t e, const std::vector<obx_sch
     MDB_stat st;
     checkMdb(mdb_stat(txn.txn, info.dbi, &st), "count rows");
     const size_t n = st.ms_entries;
+    if (!roomInCache(e, estimateColumnBytes(txn.txn, info.dbi, n, missing, types) +
+                            (c.valid ? 0 : n * sizeof(uint64_t))))
+        return false;
 
     // A big box is read in a few id ranges at once, each in a read transaction of the same
     // snapshot: the scan waits on memory, and several wait better than one.
@@ -476,10 +644,75 @@ bool StoreImpl::prepareCache(TxnImpl &txn, uint32_t e, const std::vector<obx_sch
     for (size_t i = 0; i < missing.size(); ++i) {
         Column &col = c.columns[missing[i]];
         col = std::move(scanned[0].columns[i]);
-        for (size_t p = 1; p < scanned.size(); ++p) col.appendColumn(std::move(scanned[p].columns[i]));
+        for (size_t p = 1; p < scanned.size(); ++p) {
+            col.appendColumn(std::move(scanned[p].columns[i]));
+            scanned[p].columns[i] = Column();
+        }
+        col.shrink();
+        col.lastUse = cacheClock;
     }
+    c.ids.shrink_to_fit();
     c.valid = true;
     c.txnId = snapshot;
+    bool fits = true;
+    if (cacheBytes() > columnCacheBytes && !roomInCache(e, 0)) {
+        // Larger than the sample told: given up again, the query reads the records.
+        for (obx_schema_id pid : missing) c.columns.erase(pid);
+        if (c.columns.empty()) c.drop();
+        fits = false;
+    }
+    if (parts > 1) {
+        // The scanning threads' heaps keep what they freed; give it back.
+        scanned.clear();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+    return fits;
+}
+
+size_t Store::columnCacheBytes() const {
+    return impl_->cacheBytes();
+}
+
+size_t StoreImpl::cacheBytes() const {
+    size_t n = 0;
+    for (const EntityInfo &info : entities) n += info.cache.bytes();
+    return n;
+}
+
+bool StoreImpl::roomInCache(uint32_t e, size_t need) {
+    const size_t held = cacheBytes();
+    if (held + need <= columnCacheBytes) return true;
+    struct Candidate {
+        uint64_t lastUse;
+        uint32_t entity;
+        obx_schema_id property;
+        size_t bytes;
+    };
+    std::vector<Candidate> cold;
+    size_t freeable = 0;
+    for (uint32_t i = 0; i < entities.size(); ++i) {
+        for (const auto &[pid, col] : entities[i].cache.columns) {
+            if (col.lastUse >= cacheClock) continue;  // asked for by this run
+            cold.push_back({col.lastUse, i, pid, col.bytes()});
+            freeable += cold.back().bytes;
+        }
+    }
+    if (held - freeable + need > columnCacheBytes) return false;
+    std::sort(cold.begin(), cold.end(), [](const Candidate &a, const Candidate &b) { return a.lastUse < b.lastUse; });
+    size_t now = held;
+    for (const Candidate &victim : cold) {
+        if (now + need <= columnCacheBytes) break;
+        ColumnCache &cache = entities[victim.entity].cache;
+        cache.columns.erase(victim.property);
+        cache.orders.erase(victim.property);
+        now -= victim.bytes;
+        if (cache.columns.empty() && victim.entity != e) {
+            now -= std::min(now, cache.ids.capacity() * sizeof(uint64_t));
+            cache.drop();
+        }
+    }
     return true;
 }
 
@@ -686,6 +919,7 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
     auto impl = std::make_unique<StoreImpl>();
     impl->directory = options.directory;
     impl->idleReads.reserve(StoreImpl::kIdleReads);  // ending a read never allocates
+    impl->columnCacheBytes = options.columnCacheBytes;
     {
         const std::string canonical = std::filesystem::weakly_canonical(options.directory, ec).string();
         std::lock_guard<std::mutex> lock(openFoldersMutex);

@@ -96,6 +96,10 @@ struct StoreOptions {
     // Flush to disk at every commit. Without it a killed process still keeps every committed
     // transaction; only a crash of the whole machine may lose the last few.
     bool syncOnCommit = true;
+    // The most the column caches of all boxes hold in memory (their ids and values; the row
+    // marks and sorted rows made from them are bounded on their own). Columns no query used for
+    // the longest make room; a query whose columns do not fit even so reads the records instead.
+    size_t columnCacheBytes = size_t(256) << 20;
 };
 
 // Takes the model into the options (the options own it from then on); gives the model's
@@ -222,6 +226,10 @@ public:
     // exception from a callback is reported on stderr and does not undo the commit.
     uint64_t observe(obx_schema_id entityId, std::function<void()> callback);
     void unobserve(uint64_t token);
+
+    // The bytes the column caches' ids and values hold now: at most StoreOptions::columnCacheBytes
+    // after a query (the commits that follow may add their rows).
+    size_t columnCacheBytes() const;
 
     StoreImpl *impl() const { return impl_.get(); }
 

@@ -81,19 +81,20 @@ struct RowMark {
 void insertBit(std::vector<uint64_t> &bits, size_t n, size_t row, bool on);
 void eraseBit(std::vector<uint64_t> &bits, size_t n, size_t row);
 
-// One property's values for every row of an entity, aligned with ColumnCache::ids.
+// One property's values for every row of an entity, aligned with ColumnCache::ids. Kept compact,
+// for a box of a million rows holds many: whole numbers in the fewest bytes that hold every value
+// of the column, lists as one text per row.
 struct Column {
     PropertyType type = PropertyType::Long;
     std::vector<uint8_t> present;
-    std::vector<int64_t> ints;  // Long, Relation, Bool (0 / 1)
     std::vector<double> reals;
     // String: every row's bytes in one arena (no allocation per row); an update appends and
-    // leaves the old bytes as garbage until the arena is packed.
+    // leaves the old bytes as garbage until the arena is packed. StringVector: a row's elements
+    // as its text, each as its length (one byte, or 255 and four bytes) then its bytes.
     std::string arena;
     std::vector<uint32_t> textStart;
     std::vector<uint32_t> textLength;
     size_t garbage = 0;
-    std::vector<std::vector<std::string>> lists;
     // Derived from the values above; filled by queries, which only read the rest.
     mutable std::vector<RowMark> marks;
     mutable uint64_t markClock = 0;
@@ -103,6 +104,7 @@ struct Column {
     mutable std::vector<std::pair<RowMark, uint64_t>> asks;
     // Every integer value lies in [lowest, highest] (bounds only: a removal leaves them).
     int64_t lowest = INT64_MAX, highest = INT64_MIN;
+    uint64_t lastUse = 0;           // the cache's clock when a query last asked for the column
 
     size_t rowCount() const { return present.size(); }
     bool matches(const RowMark &mark, size_t row) const;
@@ -130,10 +132,48 @@ struct Column {
     void insertRow(size_t row, const RecordView *rec, obx_schema_id propertyId);
     void eraseRow(size_t row);
     void appendColumn(Column &&other);
+    // Gives back what growing left unused.
+    void shrink();
+    // The bytes the column's values hold (its marks, bounded on their own, left out).
+    size_t bytes() const;
     std::string_view text(size_t row) const { return {arena.data() + textStart[row], textLength[row]}; }
+
+    // Long, Relation, Bool (0 / 1).
+    int64_t intAt(size_t row) const {
+        switch (intWidth_) {
+            case 1: return i8_[row];
+            case 2: return i16_[row];
+            case 4: return i32_[row];
+            default: return i64_[row];
+        }
+    }
+    // Calls f with the values as an array of their width (int8_t … int64_t).
+    template <class F>
+    decltype(auto) withInts(F &&f) const {
+        switch (intWidth_) {
+            case 1: return f(i8_.data());
+            case 2: return f(i16_.data());
+            case 4: return f(i32_.data());
+            default: return f(i64_.data());
+        }
+    }
+
+    // StringVector: whether a row's list holds the text.
+    bool hasElement(size_t row, std::string_view element) const;
 
 private:
     void setText(size_t row, std::string_view v);
+    void setInt(size_t row, int64_t v);
+    void widenTo(uint8_t width);
+    bool isInt() const {
+        return type != PropertyType::Double && type != PropertyType::String && type != PropertyType::StringVector;
+    }
+
+    uint8_t intWidth_ = 1;
+    std::vector<int8_t> i8_;
+    std::vector<int16_t> i16_;
+    std::vector<int32_t> i32_;
+    std::vector<int64_t> i64_;
 };
 
 // The rows of one entity as of one committed LMDB transaction, kept in memory for scans.
@@ -145,6 +185,14 @@ struct ColumnCache {
     // Rows sorted by one integer column, ascending: rows without a value first, ties in row
     // order. Made by an ordered query with a limit, kept in step by small commits.
     mutable std::unordered_map<obx_schema_id, std::vector<uint32_t>> orders;
+
+    // The bytes of the ids and the columns' values; marks and sorted rows, derived and bounded
+    // on their own, left out.
+    size_t bytes() const {
+        size_t n = ids.capacity() * sizeof(uint64_t);
+        for (const auto &[pid, col] : columns) n += col.bytes();
+        return n;
+    }
 
     void drop() {
         valid = false;
@@ -163,11 +211,11 @@ void dropMarksBeforeManyMoves(ColumnCache &cache, const std::vector<Change> &cha
 // The order of ColumnCache::orders over an integer column.
 inline bool orderLess(const Column &col, uint32_t a, uint32_t b) {
     if (col.present[a] != col.present[b]) return col.present[a] < col.present[b];
-    if (col.present[a] && col.ints[a] != col.ints[b]) return col.ints[a] < col.ints[b];
+    if (col.present[a] && col.intAt(a) != col.intAt(b)) return col.intAt(a) < col.intAt(b);
     return a < b;
 }
 inline bool orderTie(const Column &col, uint32_t a, uint32_t b) {
-    return col.present[a] == col.present[b] && (!col.present[a] || col.ints[a] == col.ints[b]);
+    return col.present[a] == col.present[b] && (!col.present[a] || col.intAt(a) == col.intAt(b));
 }
 inline void orderInsert(std::vector<uint32_t> &order, const Column &col, uint32_t row) {
     auto at = std::lower_bound(order.begin(), order.end(), row,
@@ -250,6 +298,8 @@ struct StoreImpl {
     // takes it as it is. Reset before a write, so that it never keeps the write's freed pages.
     std::unique_ptr<TxnImpl> liveRead;
     RecordBuilder builder;
+    size_t columnCacheBytes = 0;
+    uint64_t cacheClock = 0;  // one tick per query run: the columns a run asked for are not given up during it
     uint64_t nextObserver = 1;
     std::map<uint64_t, std::pair<obx_schema_id, std::function<void()>>> observers;
 
@@ -265,6 +315,11 @@ struct StoreImpl {
     // Makes the cache of an entity current for a read transaction's snapshot and makes sure
     // the listed columns are in it. False when the cache cannot serve this transaction.
     bool prepareCache(TxnImpl &txn, uint32_t entity, const std::vector<obx_schema_id> &properties);
+    // The bytes all column caches hold.
+    size_t cacheBytes() const;
+    // Makes room for `need` more bytes of entity e's cache by giving up the columns that went
+    // unused longest (none of this run's); false, giving up nothing, when even that is too little.
+    bool roomInCache(uint32_t e, size_t need);
 };
 
 [[noreturn]] void throwMdb(int rc, const std::string &what);
