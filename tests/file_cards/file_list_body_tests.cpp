@@ -21,11 +21,6 @@ namespace {
 
 class FileListBodyTest : public FileCardTest {
 protected:
-    void TearDown() override {
-        setFileCardMenuHandler({});
-        setFileCardVisitMenuHandler({});
-        FileCardTest::TearDown();
-    }
     FileListState stateWithFiles(int count, FileListPageType type = FileListPageType::kelvaro) {
         FileListState s = listState(type);
         for (int i = 0; i < count; ++i) s.files.push_back(storedFile(1, 50, {{"meter", "home", "90"}}));
@@ -121,8 +116,8 @@ TEST_F(FileListBodyTest, TapRulesAndTheTwoHooks) {
     FileCardCallbacks callbacks;
     callbacks.selectionSet = [&](int index, bool on) { selections.emplace_back(index, on); };
     int menus = 0, visitMenus = 0;
-    setFileCardMenuHandler([&](FileCard &, const QPoint &) { ++menus; });
-    setFileCardVisitMenuHandler([&](FileCard &) { ++visitMenus; });
+    callbacks.menu = [&](FileCard &, const QPoint &) { ++menus; };
+    callbacks.visitMenu = [&](FileCard &) { ++visitMenus; };
     FileListBody body(local.get(), callbacks, {});
     body.resize(900, 700);
     body.show();

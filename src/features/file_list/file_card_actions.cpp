@@ -27,16 +27,6 @@ namespace kelvaro::file_list {
 
 namespace {
 
-FileCardChannelPostDialog &channelPostDialog() {
-    static FileCardChannelPostDialog dialog;
-    return dialog;
-}
-FileCardAdEditor &adEditor() {
-    static FileCardAdEditor editor;
-    return editor;
-}
-
-
 bool archived(const db::File &f) {
     return f.tradeType > 8;
 }
@@ -71,13 +61,6 @@ QString jsonText(const Json &json) {
 }
 
 }  // namespace
-
-void setFileCardChannelPostDialog(FileCardChannelPostDialog dialog) {
-    channelPostDialog() = std::move(dialog);
-}
-void setFileCardAdEditor(FileCardAdEditor editor) {
-    adEditor() = std::move(editor);
-}
 
 FileCardMenuContext fileCardMenuContext(const FileListState &state) {
     FileCardMenuContext c;
@@ -301,13 +284,13 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
         ad.icon = AppIcon::televisionClassic;
         dropdown.entries = {details, ad};
         QPointer<QWidget> guard(context);
-        dropdown.onSelected = [guard, openEditor, item, scope](int chosen) {
+        dropdown.onSelected = [guard, openEditor, item, scope, adEditor = host.dialogs.adEditor](int chosen) {
             if (!guard) return;
             if (chosen == 0) {
                 openEditor(guard);
             } else if (chosen == 1) {
-                if (adEditor())
-                    adEditor()(guard, item, scope);
+                if (adEditor)
+                    adEditor(guard, item, scope);
                 else
                     showUnavailableSheet(guard, QStringLiteral("مشخصات آگهی"));
             }
@@ -350,8 +333,8 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
         auto done = [send, file] {
             send(FileListFileActionRequested{change(QStringLiteral("status.ad"), file, std::int64_t(1))});
         };
-        if (channelPostDialog())
-            channelPostDialog()(context, item, scope, done);
+        if (host.dialogs.channelPost)
+            host.dialogs.channelPost(context, item, scope, done);
         else
             showUnavailableSheet(context, QStringLiteral("ارسال به کانال"));
     } else if (key == u"remove_public_ad") {
