@@ -29,10 +29,9 @@
 #include "features/contact_list/register_routes.h"
 #include "features/desktop/quick_search.h"
 #include "features/device_list/register_routes.h"
-#include "features/file/file_editor_page.h"
+#include "features/file/register_routes.h"
 #include "features/file/file_editor_state.h"
 #include "features/filter/register_routes.h"
-#include "features/file/file_media_section.h"
 #include "features/file_details/register_routes.h"
 #include "features/file_list/register_routes.h"
 #include "features/file_log/register_routes.h"
@@ -51,7 +50,7 @@
 #include "features/kelvaro_create/register_routes.h"
 #include "features/kelvaro_select/register_routes.h"
 #include "features/lock/app_lock_dialog.h"
-#include "features/lock/lock_settings_page.h"
+#include "features/lock/register_routes.h"
 #include "features/sms_provider/register_routes.h"
 #include "features/settings/appearance_page.h"
 #include "features/settings/form_customization_page.h"
@@ -69,9 +68,9 @@
 #include "features/note_create/register_routes.h"
 #include "features/notes/register_routes.h"
 #include "features/print/register_routes.h"
-#include "features/channel/channel_pages.h"
+#include "features/channel/register_routes.h"
 #include "features/map/register_routes.h"
-#include "features/profile/profile_page.h"
+#include "features/profile/register_routes.h"
 #include "data/sync/account_service.h"
 #include "features/shared/chat_voice.h"
 #include "features/shared/identity_check.h"
@@ -187,25 +186,6 @@ QCoro::Task<bool> openAndWaitFrom(QPointer<QWidget> page, QString route, PageQue
     co_return true;
 }
 
-// The channel pages' services over the container; the page's result slot is read when asked.
-channel::ChannelServices channelServices(AppServices &app, std::shared_ptr<QPointer<QWidget>> page) {
-    AppServices *a = &app;
-    channel::ChannelServices s;
-    s.hub = &app.hub;
-    s.local = &app.localStore;
-    s.myChannel = &app.myChannel;
-    s.media = std::make_shared<MediaService>(app.hub, [a]() -> std::optional<SessionTokens> {
-        if (!a->localStore.currentUser) return std::nullopt;
-        return sync::signedInTokens(a->localStore);
-    });
-    s.showToast = [](const QString &text, bool error) { showToast(text, error); };
-    s.takePendingResult = [page]() -> PageResultCallback {
-        RoutePage *route = *page ? hostingRoutePage(*page) : nullptr;
-        return route ? route->resultSlot.take() : PageResultCallback{};
-    };
-    return s;
-}
-
 QCoro::Task<> fetchChannelInto(AppServices *app) {
     sync::ChannelService channel(app->hub, app->localStore, &app->myChannel);
     try {
@@ -255,47 +235,6 @@ QWidget *makeHomePage(AppServices &services, bool openDoor) {
     return home;
 }
 
-QWidget *makeFileEditorPage(AppServices &services, const QString &query) {
-    auto page = std::make_shared<QPointer<QWidget>>();
-    file_editor::FileEditorServices s =
-        file_editor::fileEditorServices(services.localStore, services.hub, [page](const db::FileItem &item) {
-            return *page && deliverPageResult(*page, QVariant::fromValue(item.file.id));
-        });
-    AppServices *app = &services;
-    file_editor::FileEditorPageHooks hooks;
-    hooks.socketConnected = [app] { return sync::isSocketConnected(app->socketHolder); };
-    hooks.createDistrict = [app](QString title) -> QCoro::Task<std::optional<db::District>> {
-        sync::DistrictService districts(app->hub, app->localStore);
-        auto made = districts.saveDistrict(std::move(title));
-        co_return co_await std::move(made);
-    };
-    hooks.createHashtag = [app](QString title) -> QCoro::Task<std::optional<db::Hashtag>> {
-        sync::HashtagService hashtags(app->hub, app->localStore);
-        auto made = hashtags.saveHashtag(std::move(title));
-        co_return co_await std::move(made);
-    };
-    hooks.assetsFolder = assetsFolder();
-    auto *editor = new file_editor::FileEditorPage(
-        std::make_unique<file_editor::FileEditorStateHolder>(std::move(s), query), std::move(hooks));
-    *page = editor;
-    // The photos and videos: uploads with the signed-in user's tokens, stored pictures through the cache.
-    auto uploads = std::make_shared<MediaService>(app->hub, [app]() -> std::optional<SessionTokens> {
-        if (!app->localStore.currentUser) return std::nullopt;
-        return sync::signedInTokens(app->localStore);
-    });
-    editor->setMediaSection(
-        file_editor::makeEditorMediaSection(*editor->holder(), std::move(uploads), app->images.loader()));
-    // Every way out asks the editor first: a back step of the navigator, and closing its page.
-    QPointer<file_editor::FileEditorPage> guard(editor);
-    QTimer::singleShot(0, editor, [guard] {
-        if (RoutePage *route = hostingRoutePage(guard)) {
-            route->willPop = [guard] { return !guard || guard->backAction(); };
-            route->mayClose = [guard] { return !guard || guard->backAction(); };
-        }
-    });
-    return editor;
-}
-
 namespace {
 
 // The features' routes go to the shell's router table; a builder gets the argument the router read.
@@ -339,62 +278,9 @@ void registerLoginRoutes(AppServices &services, const QString &baseAddress) {
     });
 }
 
-// The profile, with the map picker and the cropper over it.
-void registerProfileRoutes(AppServices &services) {
-    AppServices *app = &services;
-    setRoutePageBuilder(QStringLiteral("profile"), [app](const RouteState &) -> QWidget * {
-        profile::ProfilePageHooks hooks;
-        // Pushed over the desk (the registration check) it leaves by the hosting navigator; the
-        // cropper and the map picker open over it in the same navigator.
-        auto page = std::make_shared<QPointer<QWidget>>();
-        hooks.openMap = [page](const QString &queryJson, std::function<void(profile::MapPoint)> onPoint) {
-            PageCallbacks callbacks;
-            callbacks.onResult = [onPoint](const QVariant &result) {
-                if (!onPoint || !result.canConvert<MapPoint>()) return;
-                const MapPoint point = result.value<MapPoint>();
-                onPoint(profile::MapPoint{point.lat, point.lng});
-            };
-            openPage(page->data(), QStringLiteral("map"), {{QStringLiteral("query"), queryJson}},
-                     std::move(callbacks));
-        };
-        hooks.closePage = [page] {
-            if (*page) closeHostingPage(*page);
-        };
-        hooks.openCropper = [page](const QString &path, std::function<void(QByteArray)> onCropped) {
-            openImageCropper(page->data(), path, std::move(onCropped));
-        };
-        QWidget *profile = profile::createProfilePage(app->hub, app->localStore, hooks);
-        *page = profile;
-        return profile;
-    });
-}
-
 // The image cropper.
 void registerImageCropperRoutes() {
     setRoutePageBuilder(QStringLiteral("image_cropper"), buildImageCropperPage);
-}
-
-// The channel editor and its settings.
-void registerChannelRoutes(AppServices &services) {
-    AppServices *app = &services;
-    setRoutePageBuilder(QStringLiteral("channel"), [app](const RouteState &) -> QWidget * {
-        auto page = std::make_shared<QPointer<QWidget>>();
-        channel::ChannelPageHooks hooks;
-        hooks.openCropper = [page](const QString &path, std::function<void(QByteArray)> onCropped) {
-            openImageCropper(page->data(), path, std::move(onCropped));
-        };
-        hooks.loadImage = app->images.loader();
-        hooks.siteAddress = config::siteAddress();
-        auto *editor = new channel::ChannelEditorPage(channelServices(*app, page), std::move(hooks));
-        *page = editor;
-        return editor;
-    });
-    setRoutePageBuilder(QStringLiteral("channel_settings"), [app](const RouteState &) -> QWidget * {
-        auto page = std::make_shared<QPointer<QWidget>>();
-        auto *settings = new channel::ChannelSettingsPage(channelServices(*app, page));
-        *page = settings;
-        return settings;
-    });
 }
 
 // The settings and the appearance settings.
@@ -463,30 +349,6 @@ void registerSettingsRoutes(AppServices &services) {
     });
 }
 
-// The lock settings.
-void registerLockRoutes(AppServices &services) {
-    AppServices *app = &services;
-    setRoutePageBuilder(QStringLiteral("lock"), [app](const RouteState &) -> QWidget * {
-        lock::LockPageHooks hooks;
-        hooks.currentSettings = [] { return appState().appSettings; };
-        hooks.picture = [app] {
-            return app->localStore.currentUser ? app->localStore.currentUser->image.value_or(QString()) : QString();
-        };
-        hooks.biometrics = std::shared_ptr<platform::BiometricService>(platform::createBiometricService());
-        return new lock::AppLockSettingsPage(app->settingsService(), std::move(hooks),
-                                             [](const QString &text) { showToast(text, true); });
-    });
-}
-
-// The file editor.
-void registerFileEditorRoutes(AppServices &services) {
-    AppServices *app = &services;
-    setRoutePageBuilder(QStringLiteral("file"), [app](const RouteState &state) -> QWidget * {
-        const auto *text = std::get_if<QString>(&state.argument);
-        return makeFileEditorPage(*app, text ? *text : QStringLiteral("{}"));
-    });
-}
-
 // The file details' editor entry: the editor route's query text for a stored file and page type.
 QString fileEditorQuery(db::Id id, std::int64_t pageType) {
     file_editor::FileEditorArgs args;
@@ -510,13 +372,13 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     shelves::registerRoutes(routes, context);
     kelvaro_select::registerRoutes(routes, context);
     registerLoginRoutes(services, baseAddress);
-    registerProfileRoutes(services);
+    profile::registerRoutes(routes, context);
     registerImageCropperRoutes();
-    registerChannelRoutes(services);
+    channel::registerRoutes(routes, context);
     registerSettingsRoutes(services);
     settings::registerRoutes(routes, context);
     sms::registerRoutes(routes, context);
-    registerLockRoutes(services);
+    lock::registerRoutes(routes, context);
     contacts::registerRoutes(routes, context);
     chat_list::registerRoutes(routes, context);
     district::registerRoutes(routes, context);
@@ -525,7 +387,7 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     notes::registerRoutes(routes, context);
     note_create::registerRoutes(routes, context);
     task_create::registerRoutes(routes, context);
-    registerFileEditorRoutes(services);
+    file_editor::registerRoutes(routes, context);
     print::registerRoutes(routes, context);
     friends::registerRoutes(routes, context);
     my_agency::registerRoutes(routes, context);

@@ -46,7 +46,6 @@ QWidget *buildImageCropperPage(const RouteState &state);
 bool openImageCropper(QWidget *from, const QString &path, std::function<void(QByteArray)> onCropped);
 // The home desk of the route `main`, over its own holder.
 QWidget *makeHomePage(AppServices &services, bool openDoor);
-QWidget *makeFileEditorPage(AppServices &services, const QString &query);
 // Makes the row the app-wide settings.
 void publishSettings(AppServices &services, const db::Settings &row);
 

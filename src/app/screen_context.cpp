@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/app_services.h"
+#include "app/app_state.h"
 #include "app/feature_pages.h"
 #include "app/page_navigation.h"
 #include "app/routes.h"
@@ -73,6 +74,14 @@ ScreenContextRef screenContext(AppServices &services) {
     context->share = kitHost().share;
     context->toast = [](const QString &text, bool error) { showToast(text, error); };
     context->dialogs = makeDialogs(services);
+    context->currentSettings = [] { return appState().appSettings; };
+    context->settingsService = [app] { return app->settingsService(); };
+    context->socketConnected = [app] { return sync::isSocketConnected(app->socketHolder); };
+    context->takeResultSlot = [](QWidget *page) -> PageResultCallback {
+        RoutePage *route = page != nullptr ? hostingRoutePage(page) : nullptr;
+        return route ? route->resultSlot.take() : PageResultCallback{};
+    };
+    context->openCropper = openImageCropper;
     context->guardExits = [](QWidget *page, std::function<bool()> willPop, std::function<bool()> mayClose) {
         // After this turn: the page is placed in its route only once its builder returned.
         QPointer<QWidget> guard(page);

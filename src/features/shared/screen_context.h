@@ -5,6 +5,7 @@
 // through its services struct, a list's cards through their FileCardContext. A dialog left empty
 // (a test, a screen shown alone) makes its entry show the "not available yet" sheet.
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -13,9 +14,11 @@
 
 #include "common/image_loader.h"
 #include "common/media/viewer_media.h"
+#include "common/page_result.h"
 #include "data/db/entities.h"
 #include "data/db/json_maps.h"
 #include "data/sync/account_scope.h"
+#include "data/sync/settings_service.h"
 #include "network/channel_api.h"
 
 class QNetworkAccessManager;
@@ -68,6 +71,11 @@ struct ScreenContext {
     std::optional<Channel> *myChannel = nullptr;
     // Makes the row the app-wide settings and has the views rebuild.
     std::function<void(const db::Settings &)> settingsChanged;
+    // The app-wide settings row as it is now, and the service that stores it.
+    std::function<std::optional<db::Settings>()> currentSettings;
+    std::function<sync::SettingsService()> settingsService;
+    // Whether the live-update connection has joined.
+    std::function<bool()> socketConnected;
     // The shell's navigation and share sheet, the ones the kit was handed.
     PageNavigation *navigation = nullptr;
     ShareSheet *share = nullptr;
@@ -77,6 +85,11 @@ struct ScreenContext {
     // Once the page stands in its route: a back step asks willPop first, closing the page that
     // hosts it asks mayClose; false keeps the page. Either may be empty.
     std::function<void(QWidget *page, std::function<bool()> willPop, std::function<bool()> mayClose)> guardExits;
+    // The result callback waiting in the slot of the route that hosts the page (taken: the slot is empty after).
+    std::function<PageResultCallback(QWidget *page)> takeResultSlot;
+    // The image cropper over `from` for the picture at the path; the callback gets the cropped
+    // JPEG bytes, and is not called when the user leaves or the picture cannot be read.
+    std::function<bool(QWidget *from, const QString &path, std::function<void(QByteArray)> onCropped)> openCropper;
 };
 using ScreenContextRef = std::shared_ptr<const ScreenContext>;
 
