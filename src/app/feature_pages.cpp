@@ -283,8 +283,8 @@ void registerImageCropperRoutes() {
     setRoutePageBuilder(QStringLiteral("image_cropper"), buildImageCropperPage);
 }
 
-// The settings and the appearance settings.
-void registerSettingsRoutes(AppServices &services) {
+// The settings and the appearance settings: they restart the shell and switch its window mode.
+void registerSettingsShellRoutes(AppServices &services) {
     AppServices *app = &services;
     setRoutePageBuilder(QStringLiteral("settings"), [app](const RouteState &) -> QWidget * {
         settings::SettingsPageHooks hooks;
@@ -375,7 +375,7 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     profile::registerRoutes(routes, context);
     registerImageCropperRoutes();
     channel::registerRoutes(routes, context);
-    registerSettingsRoutes(services);
+    registerSettingsShellRoutes(services);
     settings::registerRoutes(routes, context);
     sms::registerRoutes(routes, context);
     lock::registerRoutes(routes, context);
