@@ -15,6 +15,7 @@
 #include "data/sync/local_store.h"
 #include "data/sync/settings_service.h"
 #include "data/sync/socket_holder.h"
+#include "features/shared/screen_context.h"
 #include "network/api_hub.h"
 #include "network/channel_api.h"
 #include "network/downloads/image_cache.h"
@@ -56,6 +57,9 @@ public:
     std::unique_ptr<media::MediaPlayerPool> players;
     // The voice-note recorder, its recorders addressed by identifier.
     std::unique_ptr<media::AudioRecorder> recorder;
+
+    // What every page is handed (app/screen_context.h makes it on first use).
+    std::shared_ptr<const ScreenContext> screenContext;
 
     // Makes the row the app-wide settings and has the views rebuild.
     std::function<void(const db::Settings &)> settingsChanged;

@@ -8,6 +8,8 @@
 #include <exception>
 
 #include "app/app_state.h"
+#include "app/page_navigation.h"
+#include "app/shell_actions.h"
 #include "app/window_close.h"
 #include "common/app_folders.h"
 #include "common/app_preferences.h"
@@ -103,8 +105,8 @@ std::optional<QString> startApplication(AppInstance &app) {
         return error;
     }
     if (app.options.pingVersionCheck) platform::pingVersionCheck(app.options.pingTimeoutMs);
-    setLinkOpener([](LinkKind kind, const QString &text) { platform::openLinkText(kind, text); });
     if (!app.window) app.window = new MainWindow;
+    installKitHost(appKitHost(app.window));
     app.windows = std::make_unique<platform::WindowManager>(app.window.data());
     app.windows->ensureInitialized();
     app.windows->setMinimumSize(app.windows->screenDevicePixelRatio(), 800.0, 600.0);
@@ -116,6 +118,16 @@ std::optional<QString> startApplication(AppInstance &app) {
 void appErrorObserver(const QString &holderType, const QString &error, const QString &trace) {
     qWarning().noquote() << QStringLiteral("onError(") + holderType + QStringLiteral(", ") + error +
                                 QStringLiteral(", ") + trace + QStringLiteral(")");
+}
+
+KitHost appKitHost(QWidget *window) {
+    KitHost host;
+    host.navigation = &shellNavigation();
+    host.toastHost = window;
+    host.openLink = [](LinkKind kind, const QString &text) { platform::openLinkText(kind, text); };
+    host.stateErrors = appErrorObserver;
+    host.nightSwitch = nightSwitchFactory();
+    return host;
 }
 
 void goToLoginScreen(Router *context, const QueryMap &query) {
@@ -187,7 +199,6 @@ QCoro::Task<> bootstrapMain(AppInstance &app) {
     // The phone build's system overlay calls after the first frame have no desktop meaning.
     app.keys = std::make_unique<FullScreenKeyHandler>(*app.windows);
     qApp->installEventFilter(app.keys.get());
-    setStateErrorObserver(appErrorObserver);
 
     AppCallbacks callbacks;
     AppInstance *a = &app;

@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/root_view.h"
 #include "app/routes.h"
+#include "common/kit_host.h"
 #include "common/widgets/desktop_page_panel.h"
 #include "network/socketio/live_connection.h"
 #include "platform/device_description.h"
@@ -84,6 +85,8 @@ QCoro::Task<> startSession(AppServices &services, Json clientDescription, QStrin
 
 // The state holders' error line: "onError(<type>, <error>, <stack>)".
 void appErrorObserver(const QString &holderType, const QString &error, const QString &stackTrace);
+// What the app hands the kit, toasts over that window: startApplication installs it once.
+KitHost appKitHost(QWidget *window);
 
 // Pops every page, puts the panel back to the desk page alone with the taskbar hidden and goes
 // to the splash route on the desk.

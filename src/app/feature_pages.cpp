@@ -11,6 +11,7 @@
 #include "app/page_navigation.h"
 #include "app/root_view.h"
 #include "app/routes.h"
+#include "app/screen_context.h"
 #include "app/shell_actions.h"
 #include "app/viewer_wiring.h"
 #include "common/widgets/desktop_page_panel.h"
@@ -23,62 +24,60 @@
 #include "data/sync/store_access.h"
 #include "data/sync/vocabulary_services.h"
 #include "common/app_folders.h"
-#include "features/colleagues/colleagues_page.h"
-#include "features/chat_list/chat_list_page.h"
-#include "features/contact_list/contact_list_page.h"
+#include "features/colleagues/register_routes.h"
+#include "features/chat_list/register_routes.h"
+#include "features/contact_list/register_routes.h"
 #include "features/desktop/quick_search.h"
-#include "features/device_list/device_list_page.h"
-#include "features/file/file_editor_page.h"
+#include "features/device_list/register_routes.h"
+#include "features/file/register_routes.h"
 #include "features/file/file_editor_state.h"
-#include "features/filter/file_filter_page.h"
-#include "features/file/file_media_section.h"
-#include "features/file_details/file_details_page.h"
-#include "features/file_details/file_share_menu.h"
-#include "features/file_list/file_list_page.h"
-#include "features/file_log/file_log_page.h"
-#include "features/file_note/file_notes_page.h"
-#include "features/message_list/message_list_page.h"
-#include "features/match_filter/match_filter_page.h"
-#include "features/district/district_list_page.h"
-#include "features/hashtag/hashtag_list_page.h"
-#include "features/agent/agency_user_editor_page.h"
-#include "features/my_agency/my_agency_page.h"
-#include "features/friend/send_to_colleagues_page.h"
+#include "features/filter/register_routes.h"
+#include "features/file_details/register_routes.h"
+#include "features/file_list/register_routes.h"
+#include "features/file_log/register_routes.h"
+#include "features/file_note/register_routes.h"
+#include "features/message_list/register_routes.h"
+#include "features/match_filter/register_routes.h"
+#include "features/district/register_routes.h"
+#include "features/hashtag/register_routes.h"
+#include "features/agent/register_routes.h"
+#include "features/my_agency/register_routes.h"
+#include "features/friend/register_routes.h"
 #include "features/image_cropper/image_cropper_page.h"
-#include "features/instagram/instagram_template_page.h"
+#include "features/instagram/register_routes.h"
 #include "features/initial_sync/initial_sync_page.h"
 #include "features/kelvaro/kelvaro_page.h"
-#include "features/kelvaro_create/binder_editor_page.h"
-#include "features/kelvaro_select/binder_picker_page.h"
+#include "features/kelvaro_create/register_routes.h"
+#include "features/kelvaro_select/register_routes.h"
 #include "features/lock/app_lock_dialog.h"
-#include "features/lock/lock_settings_page.h"
-#include "features/sms_provider/sms_panel_page.h"
+#include "features/lock/register_routes.h"
+#include "features/sms_provider/register_routes.h"
 #include "features/settings/appearance_page.h"
 #include "features/settings/form_customization_page.h"
 #include "features/settings/export_dialogs.h"
 #include "features/settings/restart_menu.h"
 #include "data/sync/repositories.h"
 #include "data/sync/socket_holder.h"
+#include "features/settings/register_routes.h"
 #include "features/settings/settings_page.h"
 #include "features/shared/copy_or_share.h"
 #include "platform/shell_links.h"
 #include "common/widgets/palette.h"
 #include "features/login/login_page.h"
 #include "features/main/home_page.h"
-#include "features/note_create/note_editor_page.h"
-#include "features/notes/notes_page.h"
-#include "features/print/file_print_page.h"
-#include "features/channel/channel_pages.h"
-#include "features/map/map_page.h"
-#include "features/profile/profile_page.h"
+#include "features/note_create/register_routes.h"
+#include "features/notes/register_routes.h"
+#include "features/print/register_routes.h"
+#include "features/channel/register_routes.h"
+#include "features/map/register_routes.h"
+#include "features/profile/register_routes.h"
 #include "data/sync/account_service.h"
 #include "features/shared/chat_voice.h"
 #include "features/shared/identity_check.h"
 #include "features/shared/public_link_sheet.h"
-#include "features/file_list/file_card_actions.h"
-#include "features/report/activity_report_page.h"
-#include "features/shelves/cabinet_editor_page.h"
-#include "features/task_create/task_editor_page.h"
+#include "features/report/register_routes.h"
+#include "features/shelves/register_routes.h"
+#include "features/task_create/register_routes.h"
 #include "network/downloads/item_download.h"
 #include "network/media_upload.h"
 
@@ -174,44 +173,6 @@ QWidget *makeKelvaroPage(AppServices &services, std::optional<qint64> shelvesId)
     return page;
 }
 
-QWidget *makeFileListPage(AppServices &services, const QString &query) {
-    AppServices *app = &services;
-    file_list::FileListServices s;
-    s.local = &services.localStore;
-    s.hub = &services.hub;
-    s.emitter = &services.socketHolder.emitter();
-    s.myChannel = &services.myChannel;
-    s.settingsChanged = [app](const db::Settings &row) { publishSettings(*app, row); };
-    file_list::FileListPageHooks hooks;
-    // The user's own channel as the shell last fetched it.
-    hooks.channel = [app]() -> std::pair<QString, QString> {
-        if (!app->myChannel) return {};
-        return {app->myChannel->title, app->myChannel->image};
-    };
-    hooks.loadPicture = app->images.loader();
-    auto *page = new file_list::FileListPage(std::move(s), query, std::move(hooks));
-    // A back step first hides a card's pop-up.
-    QPointer<file_list::FileListPage> guard(page);
-    QTimer::singleShot(0, page, [guard] {
-        if (RoutePage *route = hostingRoutePage(guard))
-            route->willPop = [guard] { return !guard || file_list::closeCardPopupOnBack(guard); };
-    });
-    return page;
-}
-
-QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId) {
-    kelvaro_create::BinderEditorServices s =
-        kelvaro_create::binderEditorServices(services.localStore, services.hub, {});
-    auto *page = new kelvaro_create::BinderEditorPage(std::move(s), shelvesId);
-    // A back step of the navigator first leaves the colour wall for the details.
-    QPointer<kelvaro_create::BinderEditorPage> guard(page);
-    QTimer::singleShot(0, page, [guard] {
-        if (RoutePage *route = hostingRoutePage(guard))
-            route->willPop = [guard] { return !guard || guard->closeRequested() || guard->backAction(); };
-    });
-    return page;
-}
-
 namespace {
 
 // Opens the route over the page and waits until it has closed; false when it could not open.
@@ -223,33 +184,6 @@ QCoro::Task<bool> openAndWaitFrom(QPointer<QWidget> page, QString route, PageQue
     if (!openPage(page, route, query, std::move(callbacks))) co_return false;
     while (!*closed && page) co_await QCoro::sleepFor(std::chrono::milliseconds(100));
     co_return true;
-}
-
-ListingSheetServices listingSheetServices(AppServices &app) {
-    ListingSheetServices s;
-    s.hub = &app.hub;
-    s.local = &app.localStore;
-    s.myChannel = &app.myChannel;
-    return s;
-}
-
-// The channel pages' services over the container; the page's result slot is read when asked.
-channel::ChannelServices channelServices(AppServices &app, std::shared_ptr<QPointer<QWidget>> page) {
-    AppServices *a = &app;
-    channel::ChannelServices s;
-    s.hub = &app.hub;
-    s.local = &app.localStore;
-    s.myChannel = &app.myChannel;
-    s.media = std::make_shared<MediaService>(app.hub, [a]() -> std::optional<SessionTokens> {
-        if (!a->localStore.currentUser) return std::nullopt;
-        return sync::signedInTokens(a->localStore);
-    });
-    s.showToast = [](const QString &text, bool error) { showToast(text, error); };
-    s.takePendingResult = [page]() -> PageResultCallback {
-        RoutePage *route = *page ? hostingRoutePage(*page) : nullptr;
-        return route ? route->resultSlot.take() : PageResultCallback{};
-    };
-    return s;
 }
 
 QCoro::Task<> fetchChannelInto(AppServices *app) {
@@ -301,185 +235,57 @@ QWidget *makeHomePage(AppServices &services, bool openDoor) {
     return home;
 }
 
-QWidget *makeCabinetEditorPage(AppServices &services, const QString &query) {
-    auto page = std::make_shared<QPointer<QWidget>>();
-    shelves::CabinetEditorServices s;
-    s.local = &services.localStore;
-    s.hub = &services.hub;
-    s.showMessage = [](const QString &text, bool error) { showToast(text, error); };
-    s.deliverResult = [page](const sync::CabinetSlot &slot) {
-        if (*page) deliverPageResult(*page, QVariant::fromValue(slot));
-    };
-    auto *editor = new shelves::CabinetEditorPage(std::move(s), query);
-    *page = editor;
-    // Every way out asks the editor first: a back step of the navigator, and closing its page.
-    QPointer<shelves::CabinetEditorPage> guard(editor);
-    QTimer::singleShot(0, editor, [guard] {
-        if (RoutePage *route = hostingRoutePage(guard)) {
-            route->willPop = [guard] { return !guard || guard->backAction(); };
-            route->mayClose = [guard] { return !guard || guard->mayClose(); };
-        }
-    });
-    return editor;
-}
+namespace {
 
-QWidget *makeNoteEditorPage(AppServices &services, const QString &query) {
-    auto page = std::make_shared<QPointer<QWidget>>();
-    note_create::NoteEditorServices s;
-    s.local = &services.localStore;
-    s.hub = &services.hub;
-    s.deliverResult = [page](const QVariant &note) {
-        if (*page) deliverPageResult(*page, note);
-    };
-    auto *editor = new note_create::NoteEditorPage(std::move(s), query);
-    *page = editor;
-    return editor;
-}
-
-QWidget *makeTaskEditorPage(AppServices &services, const QString &query) {
-    auto page = std::make_shared<QPointer<QWidget>>();
-    task_create::TaskEditorServices s;
-    s.local = &services.localStore;
-    s.hub = &services.hub;
-    s.deliverResult = [page](const QVariant &task) {
-        if (*page) deliverPageResult(*page, task);
-    };
-    auto *editor = new task_create::TaskEditorPage(std::move(s), query);
-    *page = editor;
-    return editor;
-}
-
-QWidget *makeFileEditorPage(AppServices &services, const QString &query) {
-    auto page = std::make_shared<QPointer<QWidget>>();
-    file_editor::FileEditorServices s =
-        file_editor::fileEditorServices(services.localStore, services.hub, [page](const db::FileItem &item) {
-            return *page && deliverPageResult(*page, QVariant::fromValue(item.file.id));
+// The features' routes go to the shell's router table; a builder gets the argument the router read.
+class ShellRouteTable : public RouteTable {
+public:
+    void add(const QString &name, RoutePageBuilder builder) override {
+        setRoutePageBuilder(name, [builder = std::move(builder)](const RouteState &state) -> QWidget * {
+            return builder(state.argument);
         });
-    AppServices *app = &services;
-    file_editor::FileEditorPageHooks hooks;
-    hooks.socketConnected = [app] { return sync::isSocketConnected(app->socketHolder); };
-    hooks.createDistrict = [app](QString title) -> QCoro::Task<std::optional<db::District>> {
-        sync::DistrictService districts(app->hub, app->localStore);
-        auto made = districts.saveDistrict(std::move(title));
-        co_return co_await std::move(made);
-    };
-    hooks.createHashtag = [app](QString title) -> QCoro::Task<std::optional<db::Hashtag>> {
-        sync::HashtagService hashtags(app->hub, app->localStore);
-        auto made = hashtags.saveHashtag(std::move(title));
-        co_return co_await std::move(made);
-    };
-    hooks.assetsFolder = assetsFolder();
-    auto *editor = new file_editor::FileEditorPage(
-        std::make_unique<file_editor::FileEditorStateHolder>(std::move(s), query), std::move(hooks));
-    *page = editor;
-    // The photos and videos: uploads with the signed-in user's tokens, stored pictures through the cache.
-    auto uploads = std::make_shared<MediaService>(app->hub, [app]() -> std::optional<SessionTokens> {
-        if (!app->localStore.currentUser) return std::nullopt;
-        return sync::signedInTokens(app->localStore);
-    });
-    editor->setMediaSection(
-        file_editor::makeEditorMediaSection(*editor->holder(), std::move(uploads), app->images.loader()));
-    // Every way out asks the editor first: a back step of the navigator, and closing its page.
-    QPointer<file_editor::FileEditorPage> guard(editor);
-    QTimer::singleShot(0, editor, [guard] {
-        if (RoutePage *route = hostingRoutePage(guard)) {
-            route->willPop = [guard] { return !guard || guard->backAction(); };
-            route->mayClose = [guard] { return !guard || guard->backAction(); };
-        }
-    });
-    return editor;
-}
+    }
+};
+static_assert(std::is_same_v<RouteArgument, ::kelvaro::RouteArgument>);
 
-void registerFeaturePages(AppServices &services, const QString &baseAddress) {
+// The home desk of the route `main`.
+void registerHomeRoutes(AppServices &services) {
     AppServices *app = &services;
-    const QString base = baseAddress;
-    setPageNavigation(&shellNavigation());
-    installNightSwitch();
-    appState().openQuickSearch = [app](QWidget *page) {
-        desktop::showQuickSearchDialog(page, new desktop::QuickSearchHolder(app->localStore));
-    };
-
     setRoutePageBuilder(QStringLiteral("main"), [app](const RouteState &state) -> QWidget * {
         const bool openDoor = std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
         return makeHomeDeskPage(*app, openDoor);
     });
+}
 
+// The cabinet `kelvaro`.
+void registerCabinetRoutes(AppServices &services) {
+    AppServices *app = &services;
     setRoutePageBuilder(QStringLiteral("kelvaro"), [app](const RouteState &state) -> QWidget * {
         std::optional<qint64> shelvesId;
         if (const auto *n = std::get_if<std::optional<qint64>>(&state.argument)) shelvesId = *n;
         return makeKelvaroPage(*app, shelvesId);
     });
+}
 
-    setRoutePageBuilder(QStringLiteral("kelvaro_create"), [app](const RouteState &state) -> QWidget * {
-        QString shelvesId;
-        if (const auto *text = std::get_if<QString>(&state.argument)) shelvesId = *text;
-        return makeBinderEditorPage(*app, shelvesId);
-    });
-
-    setRoutePageBuilder(QStringLiteral("shelves"), [app](const RouteState &state) -> QWidget * {
-        QString query = QStringLiteral("null");
-        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
-        return makeCabinetEditorPage(*app, query);
-    });
-
-    setRoutePageBuilder(QStringLiteral("kelvaro_select"), [app](const RouteState &state) -> QWidget * {
-        QString shelfId;
-        if (const auto *text = std::get_if<QString>(&state.argument)) shelfId = *text;
-        return new kelvaro_select::BinderPickerPage(app->localStore, app->hub, shelfId);
-    });
-
+// The login, over the service at that base address.
+void registerLoginRoutes(AppServices &services, const QString &baseAddress) {
+    AppServices *app = &services;
+    const QString base = baseAddress;
     setRoutePageBuilder(QStringLiteral("login"), [app, base](const RouteState &state) -> QWidget * {
         const bool addAccount =
             std::holds_alternative<bool>(state.argument) && std::get<bool>(state.argument);
         return makeLoginPage(*app, base, addAccount);
     });
+}
 
-    setRoutePageBuilder(QStringLiteral("profile"), [app](const RouteState &) -> QWidget * {
-        profile::ProfilePageHooks hooks;
-        // Pushed over the desk (the registration check) it leaves by the hosting navigator; the
-        // cropper and the map picker open over it in the same navigator.
-        auto page = std::make_shared<QPointer<QWidget>>();
-        hooks.openMap = [page](const QString &queryJson, std::function<void(profile::MapPoint)> onPoint) {
-            PageCallbacks callbacks;
-            callbacks.onResult = [onPoint](const QVariant &result) {
-                if (!onPoint || !result.canConvert<MapPoint>()) return;
-                const MapPoint point = result.value<MapPoint>();
-                onPoint(profile::MapPoint{point.lat, point.lng});
-            };
-            openPage(page->data(), QStringLiteral("map"), {{QStringLiteral("query"), queryJson}},
-                     std::move(callbacks));
-        };
-        hooks.closePage = [page] {
-            if (*page) closeHostingPage(*page);
-        };
-        hooks.openCropper = [page](const QString &path, std::function<void(QByteArray)> onCropped) {
-            openImageCropper(page->data(), path, std::move(onCropped));
-        };
-        QWidget *profile = profile::createProfilePage(app->hub, app->localStore, hooks);
-        *page = profile;
-        return profile;
-    });
-
+// The image cropper.
+void registerImageCropperRoutes() {
     setRoutePageBuilder(QStringLiteral("image_cropper"), buildImageCropperPage);
+}
 
-    setRoutePageBuilder(QStringLiteral("channel"), [app](const RouteState &) -> QWidget * {
-        auto page = std::make_shared<QPointer<QWidget>>();
-        channel::ChannelPageHooks hooks;
-        hooks.openCropper = [page](const QString &path, std::function<void(QByteArray)> onCropped) {
-            openImageCropper(page->data(), path, std::move(onCropped));
-        };
-        hooks.loadImage = app->images.loader();
-        hooks.siteAddress = config::siteAddress();
-        auto *editor = new channel::ChannelEditorPage(channelServices(*app, page), std::move(hooks));
-        *page = editor;
-        return editor;
-    });
-    setRoutePageBuilder(QStringLiteral("channel_settings"), [app](const RouteState &) -> QWidget * {
-        auto page = std::make_shared<QPointer<QWidget>>();
-        auto *settings = new channel::ChannelSettingsPage(channelServices(*app, page));
-        *page = settings;
-        return settings;
-    });
+// The settings and the appearance settings: they restart the shell and switch its window mode.
+void registerSettingsShellRoutes(AppServices &services) {
+    AppServices *app = &services;
     setRoutePageBuilder(QStringLiteral("settings"), [app](const RouteState &) -> QWidget * {
         settings::SettingsPageHooks hooks;
         hooks.openRoute = [](QWidget *from, const QString &route, const PageQuery &query) {
@@ -522,18 +328,6 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         };
         return new settings::SettingsPage([app] { return sync::currentAccount(app->localStore); }, std::move(hooks));
     });
-    setRoutePageBuilder(QStringLiteral("customize_form"), [app](const RouteState &) -> QWidget * {
-        settings::FormCustomizationServices services;
-        services.local = &app->localStore;
-        auto accounts = std::make_shared<sync::AccountService>(app->hub.apiClient(), app->localStore);
-        services.saveFormSettings = [accounts](QString value,
-                                               std::vector<std::shared_ptr<db::FormToggle>> toggles) -> QCoro::Task<bool> {
-            auto save = accounts->saveFormSettings(std::move(value), std::move(toggles));
-            const bool saved = co_await std::move(save);
-            co_return saved;
-        };
-        return new settings::FormCustomizationPage(std::move(services));
-    });
     setRoutePageBuilder(QStringLiteral("settings_design"), [app](const RouteState &) -> QWidget * {
         auto page = std::make_shared<QPointer<QWidget>>();
         settings::AppearancePageHooks hooks;
@@ -553,237 +347,62 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
         *page = view;
         return view;
     });
-    setRoutePageBuilder(QStringLiteral("sms_provider"), [app](const RouteState &) -> QWidget * {
-        sms::SmsPanelPageServices services;
-        services.local = &app->localStore;
-        services.hub = &app->hub;
-        return new sms::SmsPanelPage(std::move(services));
-    });
-    setRoutePageBuilder(QStringLiteral("lock"), [app](const RouteState &) -> QWidget * {
-        lock::LockPageHooks hooks;
-        hooks.currentSettings = [] { return appState().appSettings; };
-        hooks.picture = [app] {
-            return app->localStore.currentUser ? app->localStore.currentUser->image.value_or(QString()) : QString();
-        };
-        hooks.biometrics = std::shared_ptr<platform::BiometricService>(platform::createBiometricService());
-        return new lock::AppLockSettingsPage(app->settingsService(), std::move(hooks),
-                                             [](const QString &text) { showToast(text, true); });
-    });
-    setIdentityCheckDialog([app](QWidget *from, const db::User &account, std::function<void()> onVerified) {
-        auto sheet = std::make_shared<IdentityVerificationSheet>();
-        initVerifyIdentityDialog(*sheet, std::move(onVerified), account.mobile.value_or(QString()));
-        auto accounts = std::make_shared<sync::AccountService>(app->hub.apiClient(), app->localStore);
-        sheet->verify = [accounts](QString mobile, QString code) -> QCoro::Task<int> {
-            auto check = accounts->verifyNationalCode(mobile, code);
-            const int result = co_await std::move(check);
-            co_return result;
-        };
-        sheet->showToast = [](const QString &text, bool error) { showToast(text, error); };
-        showIdentityVerificationSheet(from, std::move(sheet));
-    });
+}
 
-    // The file card's send-to-channel action.
-    file_list::setFileCardChannelPostDialog([app](QWidget *from, const db::FileItem &item,
-                                                  const sync::AccountScope &scope, std::function<void()> done) {
-        postFileToChannel(from, item, scope, listingSheetServices(*app), std::move(done));
-    });
+// The file details' editor entry: the editor route's query text for a stored file and page type.
+QString fileEditorQuery(db::Id id, std::int64_t pageType) {
+    file_editor::FileEditorArgs args;
+    args.fileId = id;
+    args.pageType = pageType;
+    return file_editor::fileEditorArgsToJson(args);
+}
 
-    // The file detail's "اشتراک لینک عمومی".
-    file_details::setFilePublicLinkPanelHook(
-        [app](QWidget *from, const db::FileItem &item, const sync::AccountScope &scope) {
-            openPublicLinkPanel(from, item, scope, listingSheetServices(*app), config::siteAddress());
-        });
-    // The file detail's "اشتراک لینک اختصاصی".
-    file_details::setFilePrivateLinkDialogHook(
-        [app](QWidget *from, const db::FileItem &item, const sync::AccountScope &scope) {
-            openPrivateLinkDialog(from, item, scope, listingSheetServices(*app), config::siteAddress());
-        });
-    // The public-ad editor: from the file card's "مشخصات آگهی" and from the public link sheet of a
-    // file already on the channel; neither waits for it to finish.
-    auto editListing = [app](QWidget *from, const db::FileItem &item, const sync::AccountScope &scope) {
-        openAdEditor(makeAdEditorSheet(scope, item), from, listingSheetServices(*app));
+}  // namespace
+
+void registerFeaturePages(AppServices &services, const QString &baseAddress) {
+    AppServices *app = &services;
+    appState().openQuickSearch = [app](QWidget *page) {
+        desktop::showQuickSearchDialog(page, new desktop::QuickSearchHolder(app->localStore));
     };
-    file_list::setFileCardAdEditor(editListing);
-    setPublishedListingEditor(editListing);
-
-    setRoutePageBuilder(QStringLiteral("contact_list"), [app](const RouteState &) -> QWidget * {
-        auto service = std::make_shared<sync::ContactService>(app->hub, app->localStore);
-        auto holder = std::make_unique<contacts::ContactListHolder>(
-            app->localStore, std::move(service), [](const QString &text, bool error) { showToast(text, error); });
-        return new contacts::ContactListPage(std::move(holder));
-    });
-    setRoutePageBuilder(QStringLiteral("chat_list"), [app](const RouteState &) -> QWidget * {
-        sync::LocalStore *local = &app->localStore;
-        auto service = std::make_shared<ChatService>(app->hub, [local]() -> std::optional<SessionTokens> {
-            if (!sync::currentUser(*local)) return std::nullopt;
-            return sync::signedInTokens(*local);
-        });
-        return new chat_list::ChatListPage(std::make_unique<chat_list::ChatListHolder>(std::move(service)));
-    });
-    setRoutePageBuilder(QStringLiteral("district"), [app](const RouteState &) -> QWidget * {
-        auto holder = std::make_unique<district::DistrictListHolder>(
-            app->localStore, std::make_shared<sync::DistrictService>(app->hub, app->localStore),
-            app->socketHolder.emitter(), [](const QString &text, bool error) { showToast(text, error); });
-        return new district::DistrictListPage(app->localStore, std::move(holder));
-    });
-    setRoutePageBuilder(QStringLiteral("hashtag"), [app](const RouteState &) -> QWidget * {
-        auto holder = std::make_unique<hashtag::HashtagListHolder>(
-            std::make_shared<sync::HashtagService>(app->hub, app->localStore), app->socketHolder.emitter(),
-            [](const QString &text, bool error) { showToast(text, error); });
-        return new hashtag::HashtagListPage(app->localStore, std::move(holder));
-    });
-    setRoutePageBuilder(QStringLiteral("colleagues"), [app](const RouteState &) -> QWidget * {
-        return colleagues::createColleaguesPage(app->hub, app->localStore);
-    });
-    setRoutePageBuilder(QStringLiteral("notes"), [app](const RouteState &) -> QWidget * {
-        return new notes::NotesPage({&app->localStore, &app->hub, &app->socketHolder.emitter(), {}});
-    });
-    setRoutePageBuilder(QStringLiteral("note_create"), [app](const RouteState &state) -> QWidget * {
-        const auto *text = std::get_if<QString>(&state.argument);
-        return makeNoteEditorPage(*app, text ? *text : QString());
-    });
-    setRoutePageBuilder(QStringLiteral("task_create"), [app](const RouteState &state) -> QWidget * {
-        const auto *text = std::get_if<QString>(&state.argument);
-        return makeTaskEditorPage(*app, text ? *text : QString());
-    });
-    setRoutePageBuilder(QStringLiteral("file"), [app](const RouteState &state) -> QWidget * {
-        const auto *text = std::get_if<QString>(&state.argument);
-        return makeFileEditorPage(*app, text ? *text : QStringLiteral("{}"));
-    });
-    setRoutePageBuilder(QStringLiteral("print"), [app](const RouteState &state) -> QWidget * {
-        QString fileId;
-        if (const auto *text = std::get_if<QString>(&state.argument)) fileId = *text;
-        return new print::FilePrintPage(app->localStore, fileId);
-    });
-
-    setRoutePageBuilder(QStringLiteral("friend"), [app](const RouteState &state) -> QWidget * {
-        QString query;
-        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
-        return new friends::SendToColleaguesPage(app->hub, app->localStore, query);
-    });
-
-    setRoutePageBuilder(QStringLiteral("my_agency"), [app](const RouteState &) -> QWidget * {
-        return new my_agency::MyAgencyPage(app->hub, app->localStore, app->socketHolder.emitter());
-    });
-    setRoutePageBuilder(QStringLiteral("agent"), [app](const RouteState &state) -> QWidget * {
-        QString query;
-        if (const auto *text = std::get_if<std::optional<QString>>(&state.argument)) query = text->value_or(QString());
-        return new agent::AgencyUserEditorPage(app->hub, app->localStore, query);
-    });
-    setRoutePageBuilder(QStringLiteral("instagram"), [app](const RouteState &state) -> QWidget * {
-        // The text rule gives the word null when no query came: the screen stays at its loading view.
-        QString query = QStringLiteral("null");
-        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
-        instagram::PosterDesignerServices services;
-        services.images = app->images.loader();
-        return new instagram::InstagramTemplatePage(app->localStore, query, std::move(services));
-    });
-
-    setRoutePageBuilder(QStringLiteral("file_log"), [app](const RouteState &state) -> QWidget * {
-        QString query;
-        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
-        // Opened without arguments: the history of no file.
-        if (query.isEmpty()) query = QStringLiteral("{}");
-        return new file_log::FileLogPage(app->hub, app->localStore, query);
-    });
-
-    setRoutePageBuilder(QStringLiteral("file_note"), [app](const RouteState &state) -> QWidget * {
-        QString query;
-        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
-        file_note::FileNotesServices s;
-        s.local = &app->localStore;
-        s.hub = &app->hub;
-        s.emitter = &app->socketHolder.emitter();
-        s.settingsChanged = [app](const db::Settings &row) { publishSettings(*app, row); };
-        file_note::FileNotesPageHooks hooks;
-        hooks.media = viewerMediaFor(*app);
-        hooks.recorder = app->recorder.get();
-        QNetworkAccessManager *network = &app->network;
-        hooks.fetchVoice = [network](const QString &address, QObject *receiver,
-                                     std::function<void(qint64, qint64)> progress,
-                                     std::function<void(const QString &)> done) {
-            downloads::fetchVoiceNote(*network, address, receiver, std::move(progress), std::move(done));
-        };
-        return new file_note::FileNotesPage(std::move(s), query, std::move(hooks));
-    });
-
-    setRoutePageBuilder(QStringLiteral("message_list"), [app](const RouteState &state) -> QWidget * {
-        QString query;
-        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
-        message_list::MessageListServices s;
-        s.local = &app->localStore;
-        s.hub = &app->hub;
-        message_list::MessageListPageHooks hooks;
-        hooks.media = viewerMediaFor(*app);
-        hooks.recorder = app->recorder.get();
-        hooks.fetchVoice = chatVoiceFetcher(app->network);
-        auto *page = new message_list::MessageListPage(std::move(s), query, std::move(hooks));
-        // Back first closes a viewer a bubble opened.
-        QPointer<message_list::MessageListPage> guard(page);
-        QTimer::singleShot(0, page, [guard] {
-            if (RoutePage *route = hostingRoutePage(guard))
-                route->willPop = [guard] {
-                    return !guard || !guard->threadView() || !guard->threadView()->closeOverlay();
-                };
-        });
-        return page;
-    });
-
-    setRoutePageBuilder(QStringLiteral("report"), [app](const RouteState &state) -> QWidget * {
-        QString query;
-        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
-        return new report::ActivityReportPage(app->localStore, query);
-    });
-
-    setRoutePageBuilder(QStringLiteral("file_list"), [app](const RouteState &state) -> QWidget * {
-        QString query;
-        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
-        return makeFileListPage(*app, query);
-    });
-
-    setRoutePageBuilder(QStringLiteral("map"), [app](const RouteState &state) -> QWidget * {
-        // The text rule gives the word null when no query came; the page reads it as no place.
-        QString query = QStringLiteral("null");
-        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
-        return new map::MapPage(app->localStore, query);
-    });
-
-    setRoutePageBuilder(QStringLiteral("file_details"), [app](const RouteState &state) -> QWidget * {
-        QString params;
-        if (const auto *text = std::get_if<QString>(&state.argument)) params = *text;
-        file_details::FileDetailsServices s;
-        s.local = &app->localStore;
-        s.hub = &app->hub;
-        file_details::FileDetailsPageHooks hooks;
-        hooks.media = viewerMediaFor(*app);
-        hooks.editorQuery = [](db::Id id, std::int64_t pageType) {
-            file_editor::FileEditorArgs args;
-            args.fileId = id;
-            args.pageType = pageType;
-            return file_editor::fileEditorArgsToJson(args);
-        };
-        return new file_details::FileDetailsPage(std::move(s), params, std::move(hooks));
-    });
-
-    setRoutePageBuilder(QStringLiteral("match_filter"), [app](const RouteState &state) -> QWidget * {
-        QString query;
-        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
-        return new match_filter::MatchFilterPage(app->localStore, app->hub, query);
-    });
-
-    setRoutePageBuilder(QStringLiteral("filter"), [app](const RouteState &state) -> QWidget * {
-        QString query;
-        if (const auto *text = std::get_if<std::optional<QString>>(&state.argument)) query = text->value_or(QString());
-        return new filter::FileFilterPage(app->hub, app->localStore, query);
-    });
-
-    setRoutePageBuilder(QStringLiteral("device_list"), [app](const RouteState &state) -> QWidget * {
-        QString query;
-        if (const auto *text = std::get_if<QString>(&state.argument)) query = *text;
-        // The route's text rule reads an absent query as the word null.
-        if (query.isEmpty() || query == QStringLiteral("null")) query = QStringLiteral("{}");
-        return device_list::createDeviceListPage(app->hub.apiClient(), app->localStore, query);
-    });
+    const ScreenContextRef context = screenContext(services);
+    ShellRouteTable routes;
+    registerHomeRoutes(services);
+    registerCabinetRoutes(services);
+    kelvaro_create::registerRoutes(routes, context);
+    shelves::registerRoutes(routes, context);
+    kelvaro_select::registerRoutes(routes, context);
+    registerLoginRoutes(services, baseAddress);
+    profile::registerRoutes(routes, context);
+    registerImageCropperRoutes();
+    channel::registerRoutes(routes, context);
+    registerSettingsShellRoutes(services);
+    settings::registerRoutes(routes, context);
+    sms::registerRoutes(routes, context);
+    lock::registerRoutes(routes, context);
+    contacts::registerRoutes(routes, context);
+    chat_list::registerRoutes(routes, context);
+    district::registerRoutes(routes, context);
+    hashtag::registerRoutes(routes, context);
+    colleagues::registerRoutes(routes, context);
+    notes::registerRoutes(routes, context);
+    note_create::registerRoutes(routes, context);
+    task_create::registerRoutes(routes, context);
+    file_editor::registerRoutes(routes, context);
+    print::registerRoutes(routes, context);
+    friends::registerRoutes(routes, context);
+    my_agency::registerRoutes(routes, context);
+    agent::registerRoutes(routes, context);
+    instagram::registerRoutes(routes, context);
+    file_log::registerRoutes(routes, context);
+    file_note::registerRoutes(routes, context);
+    message_list::registerRoutes(routes, context);
+    report::registerRoutes(routes, context);
+    file_list::registerRoutes(routes, context);
+    map::registerRoutes(routes, context);
+    file_details::registerRoutes(routes, context, fileEditorQuery);
+    match_filter::registerRoutes(routes, context);
+    filter::registerRoutes(routes, context);
+    device_list::registerRoutes(routes, context);
 }
 
 QWidget *buildImageCropperPage(const RouteState &state) {

@@ -1,6 +1,7 @@
 #pragma once
 // The routes whose pages the features build: start-up registers their builders once the
-// services exist. A route without a builder keeps its placeholder page.
+// services exist, each feature's through its register_routes.h over the ScreenContext, the few
+// that need the shell's own parts here. A route without a builder keeps its placeholder page.
 
 #include <QByteArray>
 #include <QPointer>
@@ -21,6 +22,7 @@ namespace kelvaro::app {
 class AppServices;
 
 // baseAddress: the service's base address the app runs against (empty: the configured one).
+// A list of calls, one per feature.
 void registerFeaturePages(AppServices &services, const QString &baseAddress);
 
 // Covers the window with the application lock when locking is on; call once the store is
@@ -42,19 +44,8 @@ QWidget *buildImageCropperPage(const RouteState &state);
 // Opens the image cropper for the picture at the path over `from`; the callback gets the
 // cropped JPEG bytes, and is not called when the user leaves or the picture cannot be read.
 bool openImageCropper(QWidget *from, const QString &path, std::function<void(QByteArray)> onCropped);
-// The page of the route `file_list` over its query text (the JSON of the list's arguments).
-QWidget *makeFileListPage(AppServices &services, const QString &query);
-// The page of the route `kelvaro_create` for the cabinet with that local id text.
-QWidget *makeBinderEditorPage(AppServices &services, const QString &shelvesId);
 // The home desk of the route `main`, over its own holder.
 QWidget *makeHomePage(AppServices &services, bool openDoor);
-// The page of the route `shelves` over its query text; the saved cabinet goes to the opener.
-QWidget *makeCabinetEditorPage(AppServices &services, const QString &query);
-// The note and task editors of the routes note_create and task_create; the stored record goes
-// to the opener's result slot.
-QWidget *makeNoteEditorPage(AppServices &services, const QString &query);
-QWidget *makeTaskEditorPage(AppServices &services, const QString &query);
-QWidget *makeFileEditorPage(AppServices &services, const QString &query);
 // Makes the row the app-wide settings.
 void publishSettings(AppServices &services, const db::Settings &row);
 

@@ -7,6 +7,7 @@
 #include "app/feature_pages.h"
 #include "app/page_navigation.h"
 #include "app/routes.h"
+#include "app/screen_context.h"
 #include "app/shell_actions.h"
 #include "common/app_folders.h"
 #include "common/widgets/night_mode_reveal.h"
@@ -50,6 +51,7 @@ QWidget *makeHomeDeskPage(AppServices &services, bool openDoor) {
     menu.socketHolder = &services.socketHolder;
     menu.hasChannel = [app] { return app->myChannel.has_value(); };
     menu.assetsRoot = assetsFolder();
+    menu.identityCheck = screenContext(services)->dialogs.identityCheck;
     auto *view = new home::HomeDeskView(desk, std::move(menu), home::HomeDeskHooks{});
     auto *frame = new home::HomePageFrame(view);
     // The desk's reveal runs the switch, its circle growing from the drawer's toggle.

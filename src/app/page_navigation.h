@@ -30,7 +30,7 @@ public:
 // request then puts up no second one.
 void markCoveredByLock(QWidget *routedPage);
 
-// The one instance the shell installs (setPageNavigation) at start-up.
+// The one instance the shell hands the kit (KitHost::navigation) at start-up.
 ShellNavigation &shellNavigation();
 
 // The router and routed page that host the widget (the front navigator when it is in none).

@@ -139,8 +139,6 @@ void RootView::build() {
         content = router;
     }
     content->setProperty("restartKey", restartKey_);
-    // Toasts go over the whole window until a shell names a pane for them.
-    if (window() != nullptr) setToastHost(window());
     layout()->addWidget(content);
     content_ = content;
 }

@@ -122,9 +122,8 @@ private:
 
 }  // namespace
 
-void installNightSwitch() {
-    setNightSwitchFactory(
-        [](QWidget *view, QObject *parent) -> NightSwitch * { return new RevealSwitch(view, parent); });
+NightSwitchFactory nightSwitchFactory() {
+    return [](QWidget *view, QObject *parent) -> NightSwitch * { return new RevealSwitch(view, parent); };
 }
 
 std::optional<WidgetLink> parseWidgetLink(const QString &link) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/routes.h"
+#include "common/kit_host.h"
 #include "data/sync/common_service.h"
 #include "network/downloads/app_update.h"
 #include "platform/updater_launcher.h"
@@ -70,8 +71,8 @@ private:
     bool reveal_ = false;
 };
 
-// Hands the kit's night-mode reveal this switch (setNightSwitchFactory).
-void installNightSwitch();
+// The switch the kit's night-mode reveal gets through the KitHost.
+NightSwitchFactory nightSwitchFactory();
 
 // A link of the home-screen widget: "<n>#<scheme>://<action>". With n 0 the action waits for
 // the home dashboard; otherwise it runs over the current page for the signed-in account.

@@ -1,5 +1,7 @@
 #include "common/link_spans.h"
 
+#include "common/kit_host.h"
+
 #include <QRegularExpression>
 
 #include "common/digits.h"
@@ -128,11 +130,6 @@ QString validUtf16(const QString &text) {
     return out;
 }
 
-LinkOpener &installedOpener() {
-    static LinkOpener opener;
-    return opener;
-}
-
 }  // namespace
 
 std::vector<TextRun> linkSpans(const QColor &colour, bool bold, std::optional<double> lineHeight,
@@ -170,12 +167,9 @@ std::vector<TextRun> linkSpans(const QColor &colour, bool bold, std::optional<do
     return runs;
 }
 
-void setLinkOpener(LinkOpener opener) {
-    installedOpener() = std::move(opener);
-}
-
 void openLinkRun(const TextRun &run) {
-    if (run.link && installedOpener()) installedOpener()(*run.link, run.text);
+    const LinkOpener &opener = kitHost().openLink;
+    if (run.link && opener) opener(*run.link, run.text);
 }
 
 }  // namespace kelvaro

@@ -39,10 +39,9 @@ inline constexpr const char *kLinkFontFamily = "lato";
 std::vector<TextRun> linkSpans(const QColor &colour, bool bold, std::optional<double> lineHeight,
                                const QString &text, double fontSize);
 
+// The opener link runs use (KitHost::openLink).
 using LinkOpener = std::function<void(LinkKind kind, const QString &text)>;
-// The opener link runs use; none installed: a tap opens nothing.
-void setLinkOpener(LinkOpener opener);
-// Hands a link run's text to the installed opener; a plain run opens nothing.
+// Hands a link run's text to the KitHost's opener; a plain run opens nothing.
 void openLinkRun(const TextRun &run);
 
 }  // namespace kelvaro

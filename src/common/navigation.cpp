@@ -3,12 +3,13 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "common/kit_host.h"
+
 namespace kelvaro {
 
 namespace {
-PageNavigation *&installed() {
-    static PageNavigation *navigation = nullptr;
-    return navigation;
+PageNavigation *installed() {
+    return kitHost().navigation;
 }
 }  // namespace
 
@@ -21,10 +22,6 @@ QString locationWithQuery(const QString &path, const PageQuery &query) {
                        QString::fromLatin1(QUrl::toPercentEncoding(it.value())));
     }
     return path + QLatin1Char('?') + q.toString(QUrl::FullyEncoded);
-}
-
-void setPageNavigation(PageNavigation *navigation) {
-    installed() = navigation;
 }
 
 PageNavigation *pageNavigation() {

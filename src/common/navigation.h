@@ -87,9 +87,8 @@ public:
     virtual void closeApplication() {}
 };
 
-// The shell's implementation; none before start-up (and in tests that set none): every call
-// below then does nothing and gives false.
-void setPageNavigation(PageNavigation *navigation);
+// The shell's implementation, as the KitHost holds it; none before start-up (and in tests that
+// install none): every call below then does nothing and gives false.
 PageNavigation *pageNavigation();
 
 bool inDesktopMode();

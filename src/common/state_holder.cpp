@@ -3,28 +3,16 @@
 #include <QDebug>
 #include <stdexcept>
 
+#include "common/kit_host.h"
+
 namespace kelvaro {
-namespace {
-
-StateErrorObserver &observer() {
-    static StateErrorObserver current = [](const QString &holder, const QString &error,
-                                           const QString &trace) {
-        qWarning().noquote() << QStringLiteral("onError(") + holder + QStringLiteral(", ") + error +
-                                    QStringLiteral(", ") + trace + QStringLiteral(")");
-    };
-    return current;
-}
-
-}  // namespace
-
-void setStateErrorObserver(StateErrorObserver next) {
-    observer() = std::move(next);
-}
-
 void reportStateError(const QString &holderName, const QString &error, const QString &trace) {
-    if (observer()) {
-        observer()(holderName, error, trace);
+    if (const StateErrorObserver &observer = kitHost().stateErrors) {
+        observer(holderName, error, trace);
+        return;
     }
+    qWarning().noquote() << QStringLiteral("onError(") + holderName + QStringLiteral(", ") + error +
+                                QStringLiteral(", ") + trace + QStringLiteral(")");
 }
 
 QString currentExceptionText() {

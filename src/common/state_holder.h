@@ -28,11 +28,8 @@
 
 namespace kelvaro {
 
-// The app-wide observer of state-holder errors: (holder type name, error text, trace).
-using StateErrorObserver = std::function<void(const QString &, const QString &, const QString &)>;
-
-// Replaces the observer; the default one writes "onError(<holder>, <error>, <trace>)" to the log.
-void setStateErrorObserver(StateErrorObserver observer);
+// To the KitHost's observer of state-holder errors; with none, "onError(<holder>, <error>, <trace>)"
+// goes to the log.
 void reportStateError(const QString &holderName, const QString &error, const QString &trace);
 // The text of the exception currently being handled ("unknown error" when it is no std::exception).
 QString currentExceptionText();

@@ -44,11 +44,6 @@ QString deviceIdentifier() {
     return id;
 }
 
-std::function<DeviceFacts()> &factsSource() {
-    static std::function<DeviceFacts()> source;
-    return source;
-}
-
 }  // namespace
 
 QString operatingSystemName(const QString &productName, const QString &buildNumber) {
@@ -87,17 +82,12 @@ DeviceFacts readDeviceFacts() {
     return f;
 }
 
-void setDeviceFactsSource(std::function<DeviceFacts()> source) {
-    factsSource() = std::move(source);
+DeviceDescription readDeviceDescription(const DeviceFactsSource &source) {
+    return describeDeviceFacts(source ? source() : readDeviceFacts());
 }
 
-DeviceDescription readDeviceDescription() {
-    const DeviceFacts facts = factsSource() ? factsSource()() : readDeviceFacts();
-    return describeDeviceFacts(facts);
-}
-
-QCoro::Task<DeviceDescription> describeDevice() {
-    DeviceDescription d = readDeviceDescription();
+QCoro::Task<DeviceDescription> describeDevice(DeviceFactsSource source) {
+    DeviceDescription d = readDeviceDescription(source);
     co_return d;
 }
 

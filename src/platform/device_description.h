@@ -35,11 +35,11 @@ DeviceDescription describeDeviceFacts(const DeviceFacts &facts);
 // The facts of this computer, read from /sys, /proc and /etc.
 DeviceFacts readDeviceFacts();
 
-// Where describeDevice takes its facts from; none restores readDeviceFacts. Tests fill their own.
-void setDeviceFactsSource(std::function<DeviceFacts()> source);
+// Where a description takes its facts from: this computer unless a caller (a test) names another.
+using DeviceFactsSource = std::function<DeviceFacts()>;
 
 // Synchronous form; the coroutine form is what start-up and the login await.
-DeviceDescription readDeviceDescription();
-QCoro::Task<DeviceDescription> describeDevice();
+DeviceDescription readDeviceDescription(const DeviceFactsSource &source = readDeviceFacts);
+QCoro::Task<DeviceDescription> describeDevice(DeviceFactsSource source = readDeviceFacts);
 
 }  // namespace kelvaro::platform

@@ -6,19 +6,19 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "common/kit_host.h"
 #include "platform/shell_links.h"
 
 namespace kelvaro::platform {
-
-namespace {
-ShareSheet *gInstalled = nullptr;
-}
 
 void ClipboardShareSheet::shareText(const QString &text) {
     if (QClipboard *clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
 }
 
-void ShareSheet::shareFiles(const std::vector<SharedFile> &files) {
+}  // namespace kelvaro::platform
+
+// This desktop's way with files, for every sheet that has no better one.
+void kelvaro::ShareSheet::shareFiles(const std::vector<SharedFile> &files) {
     if (files.empty()) return;
     QList<QUrl> urls;
     QStringList paths;
@@ -32,16 +32,15 @@ void ShareSheet::shareFiles(const std::vector<SharedFile> &files) {
         data->setText(paths.join(QLatin1Char('\n')));
         clipboard->setMimeData(data);
     }
-    openLocalFolder(QFileInfo(files.front().path).absolutePath());
+    platform::openLocalFolder(QFileInfo(files.front().path).absolutePath());
 }
+
+namespace kelvaro::platform {
 
 ShareSheet &shareSheet() {
     static ClipboardShareSheet clipboard;
-    return gInstalled ? *gInstalled : clipboard;
-}
-
-void setShareSheet(ShareSheet *sheet) {
-    gInstalled = sheet;
+    ShareSheet *installed = kitHost().share;
+    return installed != nullptr ? *installed : clipboard;
 }
 
 void shareText(const QString &text) {

@@ -23,6 +23,7 @@
 #include "data/sync/account_members.h"
 #include "features/agent/agency_user_editor_page.h"
 #include "run_task.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::agent;
@@ -52,7 +53,7 @@ protected:
         storeBinder("K3", QStringLiteral("فروش زمین"));
         storeCabinet("S1", QStringLiteral("کمد فروش"), {}, 0);
         storeCabinet("S2", QStringLiteral("کمد اجاره"), {}, 1);
-        setPageNavigation(&app::shellNavigation());
+        kelvaro::test::useNavigation(&app::shellNavigation());
         app::setRoutePageBuilder(QStringLiteral("agent"), [this](const app::RouteState &state) -> QWidget * {
             const auto *text = std::get_if<std::optional<QString>>(&state.argument);
             return new AgencyUserEditorPage(hub, local, text ? text->value_or(QString()) : QString());
@@ -62,9 +63,9 @@ protected:
         router->resize(1000, 760);
         router->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(router.get()));
-        setToastHost(router.get());
+        kelvaro::test::useToastHost(router.get());
     }
-    void TearDown() override { setToastHost(nullptr); }
+    void TearDown() override { kelvaro::test::useToastHost(nullptr); }
 
     // Opens the editor as my-agency does; the stored member comes back into `received`.
     AgencyUserEditorPage *openEditor(const AgencyUserForm &form) {

@@ -21,6 +21,7 @@
 #include "features/my_agency/my_agency_page.h"
 #include "features/shared/user_search_dialog.h"
 #include "run_task.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::my_agency;
@@ -345,18 +346,18 @@ class MyAgencyPageTest : public MyAgencyTest {
 protected:
     void SetUp() override {
         MyAgencyTest::SetUp();
-        setPageNavigation(&navigation);
+        kelvaro::test::useNavigation(&navigation);
         host = std::make_unique<QWidget>();
         host->resize(1000, 700);
-        setToastHost(host.get());
+        kelvaro::test::useToastHost(host.get());
         page = new MyAgencyPage(hub, local, emitter, host.get());
         page->resize(host->size());
         host->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
     }
     void TearDown() override {
-        setToastHost(nullptr);
-        setPageNavigation(nullptr);
+        kelvaro::test::useToastHost(nullptr);
+        kelvaro::test::useNavigation(nullptr);
         host.reset();
     }
 

@@ -23,6 +23,7 @@
 #include "features/home/home_page_frame.h"
 #include "features/shared/identity_check.h"
 #include "run_task.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::app;
@@ -70,15 +71,14 @@ Json queryJson(const PageQuery &query) {
 // A menu on the desk's page, with the shell's navigation.
 struct MenuOnDesk {
     explicit MenuOnDesk(ShellFixture &shell) : shell(shell) {
-        setPageNavigation(&shellNavigation());
+        kelvaro::test::useNavigation(&shellNavigation());
         // A store of its own, so no account of another test is signed in.
         QDir(Preferences::appSupportFolder()).removeRecursively();
         sync::openLocalStore(shell.services->localStore);
         deskRouter()->go(QStringLiteral("/main"));
     }
     ~MenuOnDesk() {
-        setPageNavigation(nullptr);
-        setIdentityCheckDialog({});
+        kelvaro::test::useNavigation(nullptr);
         shell.services->localStore.close();
     }
     AccountMenu *make(const db::User &account) {
@@ -87,6 +87,10 @@ struct MenuOnDesk {
         s.socketHolder = &shell.services->socketHolder;
         s.hasChannel = [this] { return hasChannel; };
         s.assetsRoot = QStringLiteral("/assets");
+        // The check the test builds later, or the not-yet sheet while it has none.
+        s.identityCheck = [this](QWidget *from, const db::User &account, std::function<void()> onVerified) {
+            showIdentityCheckDialog(identityCheck, from, account, std::move(onVerified));
+        };
         home::AccountMenuHooks h;
         h.reload = [this] { ++reloads; };
         h.statusCleared = [this] { ++cleared; };
@@ -106,6 +110,7 @@ struct MenuOnDesk {
 
     ShellFixture &shell;
     bool hasChannel = false;
+    IdentityCheckDialog identityCheck;
     int reloads = 0;
     int cleared = 0;
     int drawerClosed = 0;
@@ -240,11 +245,11 @@ TEST(AccountMenu, MyChannelChecksTheStoredAccountFirst) {
 
     // The check passes: with no channel the channel route opens to make one.
     int checks = 0;
-    setIdentityCheckDialog([&](QWidget *, const db::User &account, std::function<void()> onVerified) {
+    desk.identityCheck = [&](QWidget *, const db::User &account, std::function<void()> onVerified) {
         ++checks;
         EXPECT_EQ(account.id, me.id);
         onVerified();
-    });
+    };
     menu->runAction(1);
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(deskRouter()->currentPath(), QStringLiteral("/main/channel"));

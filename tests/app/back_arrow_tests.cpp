@@ -15,6 +15,7 @@
 #include "common/widgets/chrome.h"
 #include "data/sync/repositories.h"
 #include "run_task.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::app;
@@ -26,12 +27,13 @@ struct RealPages {
     explicit RealPages(ShellFixture &shell) : shell(shell) {
         QDir(Preferences::appSupportFolder()).removeRecursively();
         sync::openLocalStore(shell.services->localStore);
+        kelvaro::test::useNavigation(&shellNavigation());
         registerFeaturePages(*shell.services, QStringLiteral("http://127.0.0.1:9/"));
     }
     ~RealPages() {
         // The builders hold this test's services: later tests get the placeholders again.
         for (const RouteEntry &r : routeTable()) setRoutePageBuilder(QString::fromLatin1(r.name), {});
-        setPageNavigation(nullptr);
+        kelvaro::test::useNavigation(nullptr);
         shell.services->localStore.close();
     }
     ShellFixture &shell;

@@ -12,6 +12,7 @@
 #include "common/widgets/lottie_view.h"
 #include "common/widgets/night_mode_reveal.h"
 #include "common/widgets/palette.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -36,7 +37,7 @@ bool dark(const QImage &image, QPoint at) {
 TEST(NightModeReveal, NightGrowsFromTheToggleAndDayShrinksIntoIt) {
     ShellFixture shell(true);
     setNightMode(false);
-    installNightSwitch();
+    kelvaro::test::useNightSwitch(nightSwitchFactory());
     NightModeReveal reveal;
     reveal.resize(400, 300);
     auto *desk = new ModeDesk;

@@ -25,6 +25,7 @@
 #include "features/lock/app_lock_dialog.h"
 #include "features/lock/lock_passcode.h"
 #include "run_task.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::app;
@@ -215,7 +216,7 @@ TEST(DesktopShellRoot, BackRequestClosesAnOpenPopupFirst) {
 
 TEST(DesktopShellRoot, PagesCloseAndRelabelThroughTheNavigationEntryPoints) {
     ShellFixture shell(true);
-    setPageNavigation(&shellNavigation());
+    kelvaro::test::useNavigation(&shellNavigation());
     ASSERT_TRUE(openDesktopPage(shell.root,
                                 DesktopPageRequest{QStringLiteral("کمد"),
                                                    QStringLiteral("kelvaro"),
@@ -253,13 +254,13 @@ TEST(DesktopShellRoot, PagesCloseAndRelabelThroughTheNavigationEntryPoints) {
     closeHostingPane(deskRouter()->currentPage());
     EXPECT_EQ(deskRouter()->currentPath(), QStringLiteral("/main"));
     EXPECT_EQ(shell.panel->pageIds(), QStringList{QStringLiteral("desktop")});
-    setPageNavigation(nullptr);
+    kelvaro::test::useNavigation(nullptr);
 }
 
 TEST(DesktopShellRoot, ResetAndLoginLeaveTheDeskAloneWithTheTaskbarHidden) {
     ShellFixture shell(true);
     ConsoleCapture console;
-    setPageNavigation(&shellNavigation());
+    kelvaro::test::useNavigation(&shellNavigation());
     openNamedPage(shell.root, QStringLiteral("a"), QStringLiteral("hashtag"), QStringLiteral("icon"),
                   QStringLiteral("hashtags"));
     const QString b = openNamedPage(shell.root, QStringLiteral("b"), QStringLiteral("district"),
@@ -288,12 +289,12 @@ TEST(DesktopShellRoot, ResetAndLoginLeaveTheDeskAloneWithTheTaskbarHidden) {
     EXPECT_EQ(openNamedPage(shell.root, QStringLiteral("c"), QStringLiteral("map"), QStringLiteral("icon"),
                             QStringLiteral("map")),
               QStringLiteral("map_3"));
-    setPageNavigation(nullptr);
+    kelvaro::test::useNavigation(nullptr);
 }
 
 TEST(DesktopShellRoot, OneLockAtATimeOverTheWholeWindow) {
     ShellFixture shell(true);
-    setPageNavigation(&shellNavigation());
+    kelvaro::test::useNavigation(&shellNavigation());
     deskRouter()->go(QStringLiteral("/main"));
     QWidget *desk = deskRouter()->currentPage();
     db::Settings row;
@@ -316,7 +317,7 @@ TEST(DesktopShellRoot, OneLockAtATimeOverTheWholeWindow) {
     EXPECT_FALSE(showAppLock(desk, request));
     EXPECT_EQ(lock::standingAppLock(shell.window.get()), nullptr);
     EXPECT_TRUE(showAppLock(desk, request));
-    setPageNavigation(nullptr);
+    kelvaro::test::useNavigation(nullptr);
 }
 
 TEST(DesktopShellRoot, APageThatRefusesToCloseStaysOnEveryWayOutButAReset) {

@@ -32,6 +32,7 @@
 #include "platform/power_shell.h"
 #include "run_task.h"
 #include "test_env.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::app;
@@ -281,8 +282,8 @@ TEST_F(Start, ApplicationCallbacksActOnTheFrontPage) {
 namespace {
 // The shell's navigation, counting the lock requests that do not come from the test itself.
 struct LockRequestsSeen : ShellNavigation {
-    LockRequestsSeen() { setPageNavigation(this); }
-    ~LockRequestsSeen() override { setPageNavigation(&shellNavigation()); }
+    LockRequestsSeen() { kelvaro::test::useNavigation(this); }
+    ~LockRequestsSeen() override { kelvaro::test::useNavigation(&shellNavigation()); }
     bool showAppLock(QWidget *from, const AppLockRequest &request) override {
         if (!byTest) ++byDesk;
         return ShellNavigation::showAppLock(from, request);

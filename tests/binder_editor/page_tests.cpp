@@ -22,6 +22,7 @@
 #include "features/shared/binders/binder_tiles.h"
 #include "features/shared/binders/binders_controller.h"
 #include "features/shared/binders/cabinet_wall.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -33,7 +34,7 @@ class EditorPageTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        setPageNavigation(&app::shellNavigation());
+        kelvaro::test::useNavigation(&app::shellNavigation());
         app::setRoutePageBuilder(QStringLiteral("kelvaro"),
                                  [this](const app::RouteState &state) -> QWidget * {
                                      const auto *n = std::get_if<std::optional<qint64>>(&state.argument);
@@ -59,14 +60,14 @@ protected:
             });
         shell->resize(1000, 760);
         shell->show();
-        setToastHost(shell.get());
+        kelvaro::test::useToastHost(shell.get());
     }
     void TearDown() override {
-        setToastHost(nullptr);
+        kelvaro::test::useToastHost(nullptr);
         shell.reset();
         app::setRoutePageBuilder(QStringLiteral("kelvaro"), {});
         app::setRoutePageBuilder(QStringLiteral("kelvaro_create"), {});
-        setPageNavigation(nullptr);
+        kelvaro::test::useNavigation(nullptr);
         EditorTest::TearDown();
     }
 

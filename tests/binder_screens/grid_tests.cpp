@@ -12,6 +12,7 @@
 #include "features/shared/binders/binder_tiles.h"
 #include "features/shared/binders/cabinet_binder_grid.h"
 #include "screen_fixture.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -51,10 +52,10 @@ protected:
         ScreenTest::SetUp();
         window.resize(900, 700);
         window.show();
-        setToastHost(&window);
+        kelvaro::test::useToastHost(&window);
     }
     void TearDown() override {
-        setToastHost(nullptr);
+        kelvaro::test::useToastHost(nullptr);
         ScreenTest::TearDown();
     }
     CabinetBinderGrid *grid(const Shelves &s) {

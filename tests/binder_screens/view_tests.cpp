@@ -16,6 +16,7 @@
 #include "features/shared/binders/binder_tiles.h"
 #include "features/shared/binders/cabinet_wall.h"
 #include "screen_fixture.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -163,7 +164,7 @@ class KelvaroPageTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        setPageNavigation(&app::shellNavigation());
+        kelvaro::test::useNavigation(&app::shellNavigation());
         app::setRoutePageBuilder(QStringLiteral("kelvaro"),
                                  [this](const app::RouteState &state) -> QWidget * {
                                      const auto *n = std::get_if<std::optional<qint64>>(&state.argument);
@@ -180,7 +181,7 @@ protected:
     void TearDown() override {
         shell.reset();
         app::setRoutePageBuilder(QStringLiteral("kelvaro"), {});
-        setPageNavigation(nullptr);
+        kelvaro::test::useNavigation(nullptr);
         ScreenTest::TearDown();
     }
 

@@ -16,6 +16,7 @@
 #include "features/shared/binders/binder_tiles.h"
 #include "features/shelves/cabinet_editor_page.h"
 #include "features/shelves/cabinet_style_pager.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -42,10 +43,10 @@ protected:
         EditorTest::SetUp();
         window.resize(800, 700);
         window.show();
-        setToastHost(&window);
+        kelvaro::test::useToastHost(&window);
     }
     void TearDown() override {
-        setToastHost(nullptr);
+        kelvaro::test::useToastHost(nullptr);
         EditorTest::TearDown();
     }
     CabinetEditorPage *open(const QString &query) {
@@ -219,10 +220,10 @@ protected:
         box<FormCard>().put(card);
         window.resize(950, 700);
         window.show();
-        setToastHost(&window);
+        kelvaro::test::useToastHost(&window);
     }
     void TearDown() override {
-        setToastHost(nullptr);
+        kelvaro::test::useToastHost(nullptr);
         EditorTest::TearDown();
     }
     QWidget window;

@@ -25,6 +25,7 @@
 #include "common/widgets/small_controls.h"
 #include "features/colleagues/colleagues_page.h"
 #include "scoped_setting.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::colleagues;
@@ -93,7 +94,7 @@ TEST_F(ColleaguesWindowTest, ScrollTapAndChooseAPointInTheWindow) {
                                  {"lng", 0.0},
                                  {"noDistance", true}}}));
 
-    setPageNavigation(&app::shellNavigation());
+    kelvaro::test::useNavigation(&app::shellNavigation());
     const MapPoint north{std::nullopt, 0.5, 0.25};
     QPointer<TestMapPage> mapPage;
     app::setRoutePageBuilder(QStringLiteral("colleagues"), [&](const app::RouteState &) -> QWidget * {
@@ -193,7 +194,7 @@ TEST_F(ColleaguesWindowTest, ScrollTapAndChooseAPointInTheWindow) {
 
     app::setRoutePageBuilder(QStringLiteral("colleagues"), {});
     app::setRoutePageBuilder(QStringLiteral("map"), {});
-    setPageNavigation(nullptr);
+    kelvaro::test::useNavigation(nullptr);
 }
 
 // The stand-in's own colleagues around the demo account's work point: pictures from the

@@ -25,6 +25,7 @@
 #include "features/contact_list/contact_list_holder.h"
 #include "features/contact_list/contact_list_page.h"
 #include "run_task.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::test;
@@ -292,7 +293,7 @@ class ContactScreenTest : public ContactHolderTest {
 protected:
     void SetUp() override {
         ContactHolderTest::SetUp();
-        setPageNavigation(&app::shellNavigation());
+        kelvaro::test::useNavigation(&app::shellNavigation());
         app::setRoutePageBuilder(QStringLiteral("contact_list"), [this](const app::RouteState &) -> QWidget * {
             return new ContactListPage(makeHolder());
         });
@@ -308,7 +309,7 @@ protected:
     void TearDown() override {
         shell.reset();
         app::setRoutePageBuilder(QStringLiteral("contact_list"), {});
-        setPageNavigation(nullptr);
+        kelvaro::test::useNavigation(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     ContactListPage *openBook() {

@@ -1,6 +1,6 @@
 // The list body and its cards as widgets, offscreen over a real store: the grid at a width,
 // only the cards near the visible part made, rows under the header when the template asks, the
-// tap rules and the hooks, the customer's name kept out of every widget without access, and a
+// tap rules and each list's own menus, the customer's name kept out of every widget without access, and a
 // file with nothing filled in.
 
 #include <gtest/gtest.h>
@@ -21,11 +21,6 @@ namespace {
 
 class FileListBodyTest : public FileCardTest {
 protected:
-    void TearDown() override {
-        setFileCardMenuHandler({});
-        setFileCardVisitMenuHandler({});
-        FileCardTest::TearDown();
-    }
     FileListState stateWithFiles(int count, FileListPageType type = FileListPageType::kelvaro) {
         FileListState s = listState(type);
         for (int i = 0; i < count; ++i) s.files.push_back(storedFile(1, 50, {{"meter", "home", "90"}}));
@@ -121,8 +116,8 @@ TEST_F(FileListBodyTest, TapRulesAndTheTwoHooks) {
     FileCardCallbacks callbacks;
     callbacks.selectionSet = [&](int index, bool on) { selections.emplace_back(index, on); };
     int menus = 0, visitMenus = 0;
-    setFileCardMenuHandler([&](FileCard &, const QPoint &) { ++menus; });
-    setFileCardVisitMenuHandler([&](FileCard &) { ++visitMenus; });
+    callbacks.menu = [&](FileCard &, const QPoint &) { ++menus; };
+    callbacks.visitMenu = [&](FileCard &) { ++visitMenus; };
     FileListBody body(local.get(), callbacks, {});
     body.resize(900, 700);
     body.show();
@@ -153,6 +148,28 @@ TEST_F(FileListBodyTest, TapRulesAndTheTwoHooks) {
     QTest::mouseClick(body.cardAt(0), Qt::LeftButton, {}, QPoint(50, 200));
     EXPECT_EQ(visitMenus, 1);
     EXPECT_EQ(selections.size(), 2u);
+}
+
+TEST_F(FileListBodyTest, EachListsCardsOpenTheMenuOfTheirOwnList) {
+    // Two lists at once (a page and the related files over it): a card's press reaches its own
+    // list's menu only, whichever list was made last.
+    std::vector<std::string> menus;
+    auto bodyWithMenu = [&](const std::string &name) {
+        FileCardCallbacks callbacks;
+        callbacks.menu = [&menus, name](FileCard &, const QPoint &) { menus.push_back(name); };
+        auto body = std::make_unique<FileListBody>(local.get(), callbacks, ImageLoader{});
+        body->resize(900, 700);
+        body->show();
+        body->setState(stateWithFiles(1));
+        return body;
+    };
+    const auto first = bodyWithMenu("first");
+    const auto second = bodyWithMenu("second");
+    QCoreApplication::processEvents();
+    QTest::mouseClick(first->cardAt(0), Qt::RightButton, {}, QPoint(50, 200));
+    QTest::mouseClick(second->cardAt(0), Qt::RightButton, {}, QPoint(50, 200));
+    QTest::mouseClick(first->cardAt(0), Qt::RightButton, {}, QPoint(50, 200));
+    EXPECT_EQ(menus, (std::vector<std::string>{"first", "second", "first"}));
 }
 
 TEST_F(FileListBodyTest, WithoutAccessNoWidgetHoldsTheCustomersName) {

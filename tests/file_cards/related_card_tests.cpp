@@ -153,9 +153,9 @@ TEST_F(RelatedCardTest, VisitTabsCountTheirItemsAndShowTheChosenOne) {
 }
 
 TEST_F(RelatedCardTest, ATapOnARelatedCardOpensTheVisitMenuWithoutTheLabelBar) {
-    setFileCardVisitMenuHandler([](FileCard &card) { showVisitResultMenu(card); });
     std::vector<std::pair<Id, VisitResult>> chosen;
     FileCardCallbacks callbacks;
+    callbacks.visitMenu = [](FileCard &card) { showVisitResultMenu(card); };
     callbacks.visitResultChosen = [&](const FileItem &item, VisitResult r) { chosen.emplace_back(item.file.id, r); };
     QWidget window;
     window.resize(1000, 760);
@@ -189,7 +189,6 @@ TEST_F(RelatedCardTest, ATapOnARelatedCardOpensTheVisitMenuWithoutTheLabelBar) {
                                                                      {"other", VisitResult::unknown}};
     for (const auto &[key, result] : keys) EXPECT_EQ(visitResultOfKey(QString::fromLatin1(key)), result) << key;
     EXPECT_EQ(visitResultMenuEntries().front().label, QStringLiteral("مشاهده جزئیات فایل"));
-    setFileCardVisitMenuHandler({});
 }
 
 }  // namespace

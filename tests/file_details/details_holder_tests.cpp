@@ -16,6 +16,7 @@
 #include "file_list_fixture.h"
 #include "network/api_hub.h"
 #include "test_env.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -406,7 +407,7 @@ TEST_F(DetailsHolderTest, ABinnedFileClosesItsPageAndTheTabTakesTheListsTitleBac
     const auto [shown, args] = openedList(binderArgs, 1, 0);
 
     ClosingNavigation nav;
-    setPageNavigation(&nav);
+    kelvaro::test::useNavigation(&nav);
     DesktopPagePanel panel;
     const QString id = panel.addDesktopPage(QStringLiteral("/file_details"), {}, QStringLiteral("3"),
                                             QStringLiteral("file"), QStringLiteral("2001"),
@@ -425,7 +426,7 @@ TEST_F(DetailsHolderTest, ABinnedFileClosesItsPageAndTheTabTakesTheListsTitleBac
     EXPECT_EQ(nav.results, QStringList{shown.front()});
     ASSERT_TRUE(waitUntil([&] { return panel.tab(id)->title == QStringLiteral("فروش آپارتمان"); }));
     EXPECT_EQ(panel.route(id)->kind, "kelvaro");
-    setPageNavigation(nullptr);
+    kelvaro::test::useNavigation(nullptr);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "file_list_fixture.h"
 #include "network/api_hub.h"
 #include "test_env.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -81,13 +82,13 @@ protected:
         rightful = r;
         window.resize(1000, 800);
         window.show();
-        setToastHost(&window);
-        setPageNavigation(&nav);
+        kelvaro::test::useToastHost(&window);
+        kelvaro::test::useNavigation(&nav);
     }
     void TearDown() override {
         for (SheetRoute *s : window.findChildren<SheetRoute *>()) delete s;
-        setPageNavigation(nullptr);
-        setToastHost(nullptr);
+        kelvaro::test::useNavigation(nullptr);
+        kelvaro::test::useToastHost(nullptr);
         FileListTest::TearDown();
     }
     void signIn(const User &u) { local.currentUser = *box<User>().get(u.id); }
@@ -423,29 +424,28 @@ TEST_F(PageCardTest, ShareEntriesByAttachmentsAndRights) {
     }
     // A draft: the toast and no menu.
     const File draft = oneFile(1, 50, "sh-draft", [](File &f) { f.draft = true; });
-    EXPECT_EQ(openFileShareMenu(&window, {item(draft), *scopeOf(&owner), &local}), nullptr);
+    EXPECT_EQ(openFileShareMenu(&window, {item(draft), *scopeOf(&owner), &local, {}}), nullptr);
     EXPECT_TRUE(toasts().contains(kDraftFileToast));
     // The menu and its entries' values.
-    SearchDialog *menu = openFileShareMenu(&window, {item(photos), *scopeOf(&owner), &local});
+    SearchDialog *menu = openFileShareMenu(&window, {item(photos), *scopeOf(&owner), &local, {}});
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->findChildren<MenuRow *>().size(), 5);
     delete menu;
 
-    // The link entries go to their hooks once set, else to the not-yet sheet.
-    runFileShareChoice(&window, {item(plain), *scopeOf(&owner), &local}, FileShareChoice::privateLink);
+    // The link entries go to their dialogs once given, else to the not-yet sheet.
+    runFileShareChoice(&window, {item(plain), *scopeOf(&owner), &local, {}}, FileShareChoice::privateLink);
     EXPECT_FALSE(window.findChildren<SheetRoute *>().isEmpty());
     QStringList called;
-    setFilePublicLinkPanelHook([&](QWidget *, const FileItem &i, const AccountScope &) {
+    ScreenDialogs dialogs;
+    dialogs.publicLinkPanel = [&](QWidget *, const FileItem &i, const AccountScope &) {
         called << QStringLiteral("public ") + i.file.serverId.value_or(QString());
-    });
-    setFilePrivateLinkDialogHook([&](QWidget *, const FileItem &i, const AccountScope &) {
+    };
+    dialogs.privateLinkDialog = [&](QWidget *, const FileItem &i, const AccountScope &) {
         called << QStringLiteral("private ") + i.file.serverId.value_or(QString());
-    });
-    runFileShareChoice(&window, {item(plain), *scopeOf(&owner), &local}, FileShareChoice::publicLink);
-    runFileShareChoice(&window, {item(plain), *scopeOf(&owner), &local}, FileShareChoice::privateLink);
+    };
+    runFileShareChoice(&window, {item(plain), *scopeOf(&owner), &local, dialogs}, FileShareChoice::publicLink);
+    runFileShareChoice(&window, {item(plain), *scopeOf(&owner), &local, dialogs}, FileShareChoice::privateLink);
     EXPECT_EQ(called, (QStringList{QStringLiteral("public sh-plain"), QStringLiteral("private sh-plain")}));
-    setFilePublicLinkPanelHook({});
-    setFilePrivateLinkDialogHook({});
 }
 
 TEST_F(PageCardTest, ContactsByAccessAndTab) {

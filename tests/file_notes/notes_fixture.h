@@ -8,6 +8,7 @@
 #include "common/widgets/toast.h"
 #include "features/file_note/file_notes_holder.h"
 #include "live_fixture.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 
@@ -27,10 +28,10 @@ protected:
         host = std::make_unique<QWidget>();
         host->resize(600, 400);
         host->show();
-        setToastHost(host.get());
+        kelvaro::test::useToastHost(host.get());
     }
     void TearDown() override {
-        setToastHost(nullptr);
+        kelvaro::test::useToastHost(nullptr);
         LiveTest::TearDown();
     }
 

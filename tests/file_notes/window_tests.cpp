@@ -17,6 +17,7 @@
 #include "features/file_log/file_log_page.h"
 #include "notes_fixture.h"
 #include "run_task.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::test;
@@ -46,7 +47,7 @@ TEST_F(FileNotesWindow, HistoryByRouteAndTheViewerOverAPicture) {
          Json{{"_id", "b"}, {"desc", "<p>برچسب <i>فوری</i> به فایل افزوده شد.</p><img src=\"https://evil.example/p.png\">"}},
          Json{{"_id", "c"}, {"desc", "<p>فایل ثبت شد.</p><ul><li>متراژ: ۱۲۰ متر</li><li>طبقه: ۳</li></ul>"}}});
     serviceControl(scope, "POST", "/__state", {{"data", {{"property_logs", {{"file-1", entries}}}}}});
-    setPageNavigation(&app::shellNavigation());
+    kelvaro::test::useNavigation(&app::shellNavigation());
     app::setRoutePageBuilder(QStringLiteral("file_log"), [&](const app::RouteState &state) -> QWidget * {
         return new file_log::FileLogPage(hub, local, std::get<QString>(state.argument));
     });

@@ -20,6 +20,7 @@
 #include "platform/shell_links.h"
 #include "test_env.h"
 #include "url_recorder.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -114,14 +115,14 @@ protected:
         QDir(kelvaroDownloadsFolder()).removeRecursively();
         QDir(imageCacheFolder()).removeRecursively();
         QDir().mkpath(imageCacheFolder());
-        platform::setShareSheet(&sheet);
+        kelvaro::test::useShareSheet(&sheet);
         host.resize(800, 600);
         host.show();
-        setToastHost(&host);
+        kelvaro::test::useToastHost(&host);
     }
     void TearDown() override {
-        setToastHost(nullptr);
-        platform::setShareSheet(nullptr);
+        kelvaro::test::useToastHost(nullptr);
+        kelvaro::test::useShareSheet(nullptr);
         for (SheetRoute *route : host.findChildren<SheetRoute *>()) route->close();
     }
     static void cache(const QString &address, const QByteArray &bytes) {

@@ -19,6 +19,7 @@
 #include "run_task.h"
 #include "test_env.h"
 #include "url_recorder.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -39,7 +40,7 @@ protected:
         layout->addWidget(poster, 0, Qt::AlignCenter);
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        setToastHost(&host);
+        kelvaro::test::useToastHost(&host);
         state = std::make_shared<PosterDesignerState>();
         state->designer = &host;
         state->captureArea = poster;
@@ -48,7 +49,7 @@ protected:
         state->update = [this] { ++redraws; };
     }
     void TearDown() override {
-        setToastHost(nullptr);
+        kelvaro::test::useToastHost(nullptr);
         for (SheetRoute *route : host.findChildren<SheetRoute *>()) route->close();
     }
     static QStringList pngsIn(const QString &folder) {

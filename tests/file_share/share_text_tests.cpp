@@ -8,6 +8,7 @@
 #include "data/sync/file_record/share_text.h"
 #include "features/file_details/file_share_actions.h"
 #include "file_record_fixture.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -179,11 +180,11 @@ TEST_F(ShareTextTest, CopyPutsTheTextOnTheClipboardWithTheCopiedToast) {
         QStringList texts;
         void shareText(const QString &text) override { texts << text; }
     } sheet;
-    platform::setShareSheet(&sheet);
+    kelvaro::test::useShareSheet(&sheet);
     QWidget host;
     host.resize(800, 600);
     host.show();
-    setToastHost(&host);
+    kelvaro::test::useToastHost(&host);
 
     FileItem item;
     item.file.tradeType = 2;
@@ -198,8 +199,8 @@ TEST_F(ShareTextTest, CopyPutsTheTextOnTheClipboardWithTheCopiedToast) {
     ASSERT_EQ(host.findChildren<ToastOverlay *>().size(), 1);
     EXPECT_EQ(host.findChild<ToastOverlay *>()->text(), kCopiedMessage);
 
-    setToastHost(nullptr);
-    platform::setShareSheet(nullptr);
+    kelvaro::test::useToastHost(nullptr);
+    kelvaro::test::useShareSheet(nullptr);
 }
 
 }  // namespace

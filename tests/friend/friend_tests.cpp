@@ -22,6 +22,7 @@
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/shared/user_search_dialog.h"
 #include "run_task.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::friends;
@@ -39,9 +40,9 @@ protected:
         host->resize(900, 700);
         host->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-        setToastHost(host.get());
+        kelvaro::test::useToastHost(host.get());
     }
-    void TearDown() override { setToastHost(nullptr); }
+    void TearDown() override { kelvaro::test::useToastHost(nullptr); }
 
     // The signed-in account's friends on the service (tokens bound to nobody share "*").
     void seedFriends(const std::vector<std::string> &ids) {

@@ -23,6 +23,7 @@
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/shared/user_search_dialog.h"
 #include "run_task.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::friends;
@@ -63,7 +64,7 @@ TEST_F(FriendWindowTest, SearchAddMarkFilterRemoveAndSend) {
     storeAccount(independentAccount());
     serviceControl(scope, "POST", "/__state",
                    {{"data", {{"friend", {{"lists", {{"*", {"fr-01", "fr-02", "fr-03", "fr-04", "fr-05"}}}}}}}}});
-    setPageNavigation(&app::shellNavigation());
+    kelvaro::test::useNavigation(&app::shellNavigation());
     QString openedWith;
     app::setRoutePageBuilder(QStringLiteral("friend"), [&](const app::RouteState &state) -> QWidget * {
         openedWith = std::get<QString>(state.argument);
@@ -74,7 +75,7 @@ TEST_F(FriendWindowTest, SearchAddMarkFilterRemoveAndSend) {
     router.resize(1000, 720);
     router.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&router));
-    setToastHost(&router);
+    kelvaro::test::useToastHost(&router);
 
     std::vector<QStringList> received;
     bool closed = false;
@@ -153,13 +154,13 @@ TEST_F(FriendWindowTest, SearchAddMarkFilterRemoveAndSend) {
     EXPECT_EQ(received[0], (QStringList{"fr-02", "fr-05", "fr-06"}));
     ASSERT_TRUE(waitUntil([&] { return closed; }));
     EXPECT_FALSE(qobject_cast<SendToColleaguesPage *>(router.currentPage()));
-    setToastHost(nullptr);
+    kelvaro::test::useToastHost(nullptr);
 }
 
 // A page opened with nothing in its slot only closes on "ارسال".
 TEST_F(FriendWindowTest, SendWithAnEmptySlotOnlyCloses) {
     storeAccount(independentAccount());
-    setPageNavigation(&app::shellNavigation());
+    kelvaro::test::useNavigation(&app::shellNavigation());
     app::setRoutePageBuilder(QStringLiteral("friend"), [&](const app::RouteState &state) -> QWidget * {
         return new SendToColleaguesPage(hub, local, std::get<QString>(state.argument));
     });

@@ -15,6 +15,7 @@
 #include "platform/share_sheet.h"
 #include "platform/shell_links.h"
 #include "url_recorder.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::test;
@@ -218,7 +219,7 @@ TEST(LinkOpeners, EachKindOpensOnlyWhatItShould) {
 
 TEST(ChatTextBlock, TappingALinkHandsItsTextToTheOpenerOfItsKind) {
     UrlRecorder system;
-    setLinkOpener([](LinkKind kind, const QString &text) { platform::openLinkText(kind, text); });
+    kelvaro::test::useLinkOpener([](LinkKind kind, const QString &text) { platform::openLinkText(kind, text); });
     QWidget window;
     window.resize(500, 200);
     auto *view = new ChatTextBlock(
@@ -243,7 +244,7 @@ TEST(ChatTextBlock, TappingALinkHandsItsTextToTheOpenerOfItsKind) {
                       Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &hover);
     EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
-    setLinkOpener({});
+    kelvaro::test::useLinkOpener({});
 }
 
 TEST(ChatTextBlock, LinesStartAtTheRightInARightToLeftWindow) {
@@ -302,9 +303,9 @@ TEST(ShareSheet, TheDesktopSheetCopiesAndAnotherCanBeInstalled) {
         QStringList shared;
         void shareText(const QString &text) override { shared << text; }
     } recorder;
-    platform::setShareSheet(&recorder);
+    kelvaro::test::useShareSheet(&recorder);
     platform::shareText(QStringLiteral("b"));
-    platform::setShareSheet(nullptr);
+    kelvaro::test::useShareSheet(nullptr);
     EXPECT_EQ(recorder.shared, QStringList{QStringLiteral("b")});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("متن"));
 }

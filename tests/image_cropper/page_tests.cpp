@@ -14,6 +14,7 @@
 #include "common/widgets/chrome.h"
 #include "features/image_cropper/image_cropper_page.h"
 #include "test_pictures.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::image_cropper;
@@ -127,7 +128,7 @@ TEST_F(CropperPageTest, BackClosesWithoutAResult) {
 
 // Opened by route name over a page, as the profile page opens it.
 TEST_F(CropperPageTest, HandsTheBytesToTheOpenerThroughTheRoute) {
-    setPageNavigation(&app::shellNavigation());
+    kelvaro::test::useNavigation(&app::shellNavigation());
     app::setRoutePageBuilder(QStringLiteral("image_cropper"), app::buildImageCropperPage);
     app::Router router(app::RouterKind::single, QStringLiteral("/"), QString());
     router.resize(800, 600);
@@ -180,5 +181,5 @@ TEST_F(CropperPageTest, HandsTheBytesToTheOpenerThroughTheRoute) {
     EXPECT_EQ(received.size(), 1u);
 
     app::setRoutePageBuilder(QStringLiteral("image_cropper"), {});
-    setPageNavigation(nullptr);
+    kelvaro::test::useNavigation(nullptr);
 }

@@ -13,6 +13,7 @@
 #include "features/initial_sync/initial_sync_page.h"
 #include "run_task.h"
 #include "sync_fixture.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -129,7 +130,7 @@ TEST_F(SyncScreenTest, AFailedRunShowsItsMessageAndARetryThatCompletes) {
     record(page->controller());
     page->resize(1000, 800);
     page->show();
-    setToastHost(page.get());
+    kelvaro::test::useToastHost(page.get());
 
     ASSERT_TRUE(waitUntil([&] { return page->controller().state().stage == SyncStage::failed; },
                           std::chrono::seconds(60)));
@@ -155,7 +156,7 @@ TEST_F(SyncScreenTest, AFailedRunShowsItsMessageAndARetryThatCompletes) {
     EXPECT_EQ(box<Contact>().count(), 600u);
     EXPECT_EQ(box<District>().count(), 2u);
     EXPECT_EQ(owner().syncData, std::optional<bool>(true));
-    setToastHost(nullptr);
+    kelvaro::test::useToastHost(nullptr);
 }
 
 TEST_F(SyncScreenTest, TheControllerStartsAtTheClosedDoorAndOnlyMovesWhenAsked) {

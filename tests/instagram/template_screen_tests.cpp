@@ -21,6 +21,7 @@
 #include "instagram_fixture.h"
 #include "run_task.h"
 #include "test_env.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -29,10 +30,10 @@ class TemplateScreenTest : public InstagramTest {
 protected:
     void SetUp() override {
         InstagramTest::SetUp();
-        setStateErrorObserver([this](const QString &, const QString &error, const QString &) { errors << error; });
+        kelvaro::test::useStateErrorObserver([this](const QString &, const QString &error, const QString &) { errors << error; });
     }
     void TearDown() override {
-        setStateErrorObserver(nullptr);
+        kelvaro::test::useStateErrorObserver(nullptr);
         InstagramTest::TearDown();
     }
 

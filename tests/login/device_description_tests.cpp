@@ -53,7 +53,6 @@ TEST(DeviceDescription, OperatingSystemNameFollowsTheBuild) {
 }
 
 TEST(DeviceDescription, ThisComputerGivesTheSameIdAtEveryCall) {
-    platform::setDeviceFactsSource({});
     const platform::DeviceDescription first = runTask(platform::describeDevice());
     const platform::DeviceDescription second = platform::readDeviceDescription();
     EXPECT_EQ(first.deviceId, second.deviceId);
@@ -62,17 +61,17 @@ TEST(DeviceDescription, ThisComputerGivesTheSameIdAtEveryCall) {
 }
 
 TEST_F(LoginTest, TheLoginDescribesAWindows11BuildAsWindows11WithTheSameIdEveryTime) {
-    platform::setDeviceFactsSource(
-        [] { return windowsFacts(QStringLiteral("Windows 10 Pro"), QStringLiteral("22631")); });
+    const platform::DeviceFactsSource facts = [] {
+        return windowsFacts(QStringLiteral("Windows 10 Pro"), QStringLiteral("22631"));
+    };
     for (int round = 0; round < 2; ++round) {
-        makeController(true);
+        makeController(true, facts);
         reachAccountChoice(QStringLiteral("09120000001"));
         addAndWait(
             login::AccountChosen{
                 QStringLiteral("09120000001"), QStringLiteral("123456"), QStringLiteral("u-independent"), {}},
             2);
     }
-    platform::setDeviceFactsSource({});
     const std::vector<Json> logins = bodiesOf("/v1/auth/login");
     ASSERT_EQ(logins.size(), 2u);
     for (const Json &body : logins) {

@@ -1,6 +1,7 @@
 #include "login_fixture.h"
 
 #include "data/sync/store_access.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 
@@ -21,18 +22,19 @@ void LoginTest::SetUp() {
     auto service = std::make_unique<RecordingSocket>();
     recorder = service.get();
     socket.service = std::move(service);
-    setStateErrorObserver(
+    kelvaro::test::useStateErrorObserver(
         [this](const QString &, const QString &error, const QString &) { holderErrors.push_back(error); });
 }
 
 void LoginTest::TearDown() {
     controller.reset();
-    setStateErrorObserver({});
+    kelvaro::test::useStateErrorObserver({});
 }
 
-login::LoginController &LoginTest::makeController(bool platformDevice) {
+login::LoginController &LoginTest::makeController(bool platformDevice, platform::DeviceFactsSource facts) {
     login::LoginContext context = login::makeLoginContext(hub, local, socket);
     if (!platformDevice) context.clientDescription = testDevice;
+    if (platformDevice && facts) context.clientDescription = [facts] { return login::deviceClientDescription(facts); };
     context.showToast = [this](const QString &text, bool) { toasts.push_back(text); };
     context.releaseFocus = [] {};
     controller = std::make_unique<login::LoginController>(std::move(context));

@@ -34,7 +34,9 @@ protected:
 
     // A new controller whose every published state is recorded; with platformDevice the login
     // describes the device through the platform's description, as the app does.
-    login::LoginController &makeController(bool platformDevice = false);
+    // platformDevice: the description the login builds from the device facts (this computer's
+    // unless facts names others).
+    login::LoginController &makeController(bool platformDevice = false, platform::DeviceFactsSource facts = {});
     // Runs the event and waits until the controller published `count` more states.
     void addAndWait(login::LoginController::Event event, std::size_t count);
     const login::LoginState &last() const { return states.back(); }

@@ -13,6 +13,7 @@
 #include "common/widgets/toast.h"
 #include "features/login/login_page.h"
 #include "login_fixture.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -58,7 +59,7 @@ QRect rectIn(const QWidget *widget, const QWidget *ancestor) {
 
 // A toast on the page, once it has slid into place.
 QPointer<ToastOverlay> settledToast(QWidget &page) {
-    setToastHost(&page);
+    kelvaro::test::useToastHost(&page);
     QPointer<ToastOverlay> toast =
         showToast(QStringLiteral("خطایی در ارتباط با سرور رخ داد (کد 101) و درخواست شما انجام نشد"), true);
     EXPECT_TRUE(toast);
@@ -132,7 +133,7 @@ TEST_F(LoginTest, PanelsLeaveTheLogoAndTheCodeBoxesClearAtBothWindowSizes) {
         }));
     }
     qunsetenv("KELVARO_DEFAULT_PROFILE_PICTURE_URL");
-    setToastHost(nullptr);
+    kelvaro::test::useToastHost(nullptr);
     // Eighteen pictures in two builds of the page, one address: fetched once, then from the cache.
     EXPECT_EQ(requestsTo("/files/profile.png").size(), 1u);
 }

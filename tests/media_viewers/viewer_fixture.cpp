@@ -9,6 +9,7 @@
 #include "common/media_cache.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/toast.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 
@@ -37,13 +38,13 @@ void ViewerTest::SetUp() {
     window->resize(800, 600);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    setToastHost(window.get());
+    kelvaro::test::useToastHost(window.get());
     media.loadImage = cacheOnlyLoader();
     media.share = [this](const QString &path, const QString &mime) { shared.emplace_back(path, mime); };
 }
 
 void ViewerTest::TearDown() {
-    setToastHost(nullptr);
+    kelvaro::test::useToastHost(nullptr);
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -24,6 +24,7 @@
 #include "network/downloads/viewer_video.h"
 #include "run_task.h"
 #include "test_env.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::test;
@@ -100,7 +101,7 @@ TEST(ViewerWindow, ThumbnailsOpenTheViewerOnACachedPictureAndAPlayingVideo) {
     l->addStretch(1);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    setToastHost(&window);
+    kelvaro::test::useToastHost(&window);
     const auto thumbs = window.findChildren<MediaThumbnail *>();
     ASSERT_EQ(thumbs.size(), 3);
     ASSERT_TRUE(waitUntil([&] { return !thumbs[0]->image().isNull() && !thumbs[1]->image().isNull(); }));
@@ -136,5 +137,5 @@ TEST(ViewerWindow, ThumbnailsOpenTheViewerOnACachedPictureAndAPlayingVideo) {
     shoot(window, QStringLiteral("notes-open"));
     QTest::keyClick(notes.layer(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !notes.isOpen(); }));
-    setToastHost(nullptr);
+    kelvaro::test::useToastHost(nullptr);
 }

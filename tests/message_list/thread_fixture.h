@@ -9,6 +9,7 @@
 #include "common/widgets/toast.h"
 #include "features/message_list/message_list_holder.h"
 #include "live_fixture.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 
@@ -22,10 +23,10 @@ protected:
         host = std::make_unique<QWidget>();
         host->resize(800, 600);
         host->show();
-        setToastHost(host.get());
+        kelvaro::test::useToastHost(host.get());
     }
     void TearDown() override {
-        setToastHost(nullptr);
+        kelvaro::test::useToastHost(nullptr);
         LiveTest::TearDown();
     }
 

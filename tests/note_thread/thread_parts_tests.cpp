@@ -20,6 +20,7 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/small_controls.h"
 #include "features/file_note/file_notes_page.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 
@@ -318,7 +319,7 @@ TEST(NoteBubbles, ReferencesBecomeCardsOnlyForKnownCodes) {
 
 TEST(NoteBubbles, NumbersAndAddressesInATextNoteOpenWithATap) {
     std::vector<std::pair<LinkKind, QString>> opened;
-    setLinkOpener([&](LinkKind kind, const QString &text) { opened.emplace_back(kind, text); });
+    kelvaro::test::useLinkOpener([&](LinkKind kind, const QString &text) { opened.emplace_back(kind, text); });
     TextNoteBubble bubble(contextFor(textNote("t", "you", "سلام ۰۹۱۲۱۲۳۴۵۶۷ و https://kelvaro.ir/a")));
     bubble.resize(420, bubble.heightForWidth(420) > 0 ? bubble.heightForWidth(420) : 200);
     bubble.show();
@@ -342,7 +343,7 @@ TEST(NoteBubbles, NumbersAndAddressesInATextNoteOpenWithATap) {
     ASSERT_GE(onPhone.x(), 0);
     QTest::mouseClick(block, Qt::LeftButton, {}, onPhone);
     EXPECT_EQ(opened, (std::vector<std::pair<LinkKind, QString>>{{LinkKind::phone, QStringLiteral("09121234567")}}));
-    setLinkOpener({});
+    kelvaro::test::useLinkOpener({});
 }
 
 TEST(ReplyEditStrip, ContentsForReplyEditAndVoice) {

@@ -18,6 +18,7 @@
 #include "data/sync/notes/note_task_service.h"
 #include "features/note_create/note_editor_holder.h"
 #include "features/task_create/task_editor_holder.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 
@@ -53,11 +54,11 @@ protected:
         AccountTest::SetUp();
         setNightMode(false);
         me = storeAccount(independentAccount());
-        setStateErrorObserver(
+        kelvaro::test::useStateErrorObserver(
             [this](const QString &, const QString &error, const QString &) { holderErrors.push_back(error); });
     }
     void TearDown() override {
-        setStateErrorObserver({});
+        kelvaro::test::useStateErrorObserver({});
         setNightMode(false);
     }
 

@@ -21,6 +21,7 @@
 #include "platform/share_sheet.h"
 #include "print_fixture.h"
 #include "run_task.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -62,10 +63,10 @@ protected:
         router->resize(1000, 760);
         router->setWindowTitle(QStringLiteral("کلوارو"));
         router->show();
-        platform::setShareSheet(&recorder);
+        kelvaro::test::useShareSheet(&recorder);
     }
     void TearDown() override {
-        platform::setShareSheet(nullptr);
+        kelvaro::test::useShareSheet(nullptr);
         router.reset();
         app::setRoutePageBuilder(QStringLiteral("print"), {});
         PrintTest::TearDown();
@@ -167,14 +168,14 @@ TEST_F(PrintPageTest, TheSettingsAreWorkedWithTheMouseAndTheShareHandsOverThePdf
     const QStringList before = folders();
     // Called, not clicked: a second click this soon would arrive as a double click.
     recorder.shared.clear();
-    setToastHost(router.get());
+    kelvaro::test::useToastHost(router.get());
     EXPECT_EQ(page->shareDocument(), first);
     ASSERT_EQ(recorder.shared.size(), 1u);
     EXPECT_EQ(recorder.shared[0].path, first);
     EXPECT_EQ(folders(), before);
     QStringList toasts;
     for (ToastOverlay *t : router->window()->findChildren<ToastOverlay *>()) toasts << t->text();
-    setToastHost(nullptr);
+    kelvaro::test::useToastHost(nullptr);
     const QString said = kPdfSharedText.arg(QChar(0x202A) + QDir::toNativeSeparators(first) + QChar(0x202C));
     EXPECT_TRUE(toasts.contains(said)) << toasts.join('|').toStdString();
 }

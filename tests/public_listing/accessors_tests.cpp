@@ -15,6 +15,7 @@
 #include "data/sync/store_access.h"
 #include "features/shared/copy_or_share.h"
 #include "platform/share_sheet.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::sync;
@@ -131,11 +132,11 @@ TEST(CopyOrShareText, CopiesSharesAndToastsOnlyWithAContext) {
             clipboardWhenShared = QGuiApplication::clipboard()->text();
         }
     } sheet;
-    platform::setShareSheet(&sheet);
+    kelvaro::test::useShareSheet(&sheet);
     QWidget host;
     host.resize(400, 300);
     host.show();
-    setToastHost(&host);
+    kelvaro::test::useToastHost(&host);
     const auto toasts = [&] { return host.findChildren<ToastOverlay *>().size(); };
 
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -155,6 +156,6 @@ TEST(CopyOrShareText, CopiesSharesAndToastsOnlyWithAContext) {
     EXPECT_EQ(host.findChild<ToastOverlay *>()->text(), kCopiedMessage);
     EXPECT_EQ(host.findChild<ToastOverlay *>()->kind(), ToastStatus::message);
 
-    setToastHost(nullptr);
-    platform::setShareSheet(nullptr);
+    kelvaro::test::useToastHost(nullptr);
+    kelvaro::test::useShareSheet(nullptr);
 }

@@ -123,7 +123,7 @@ TEST_F(ChannelSheetTest, PostingAFileChecksTheChannelTheServerIdAndTheIdentityFi
     auto finish = [&finished] { ++finished; };
 
     std::optional<Channel> none;
-    postFileToChannel(host.get(), item, accountScope(), {&hub, &local, &none}, finish);
+    postFileToChannel(host.get(), item, accountScope(), {&hub, &local, &none, {}}, finish);
     EXPECT_EQ(toasts(), QStringList{sync::kChannelIncomplete});
     postFileToChannel(host.get(), draft, accountScope(), services(), finish);
     EXPECT_EQ(toasts().last(), kDraftFileToast);
@@ -134,11 +134,11 @@ TEST_F(ChannelSheetTest, PostingAFileChecksTheChannelTheServerIdAndTheIdentityFi
     unverified.identityVerified = false;
     storeAccount(unverified);
     int checks = 0;
-    setIdentityCheckDialog([&](QWidget *, const db::User &, std::function<void()> onVerified) {
+    dialogs.identityCheck = [&](QWidget *, const db::User &, std::function<void()> onVerified) {
         ++checks;
         ASSERT_TRUE(users().markIdentityVerified());
         onVerified();
-    });
+    };
     postFileToChannel(host.get(), item, accountScope(), services(), finish);
     EXPECT_EQ(checks, 1);
     ASSERT_TRUE(editorView());
@@ -153,7 +153,7 @@ TEST_F(ChannelSheetTest, ThePublicLinkDialogShowsPostsAndWithdrawsTheLink) {
     const QString site = QStringLiteral("https://kelvaro.ir/");
 
     std::optional<Channel> none;
-    EXPECT_FALSE(openPublicLinkPanel(host.get(), item, accountScope(), {&hub, &local, &none}, site));
+    EXPECT_FALSE(openPublicLinkPanel(host.get(), item, accountScope(), {&hub, &local, &none, {}}, site));
     EXPECT_EQ(toasts(), QStringList{sync::kChannelIncomplete});
 
     // Not yet on the channel: the picture and the details button only.

@@ -24,6 +24,7 @@
 #include "features/shared/identity_check.h"
 #include "features/shared/public_link_sheet.h"
 #include "platform/share_sheet.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 
@@ -61,18 +62,19 @@ protected:
         host->resize(1000, 800);
         host->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-        setToastHost(host.get());
-        platform::setShareSheet(&shares);
+        kelvaro::test::useToastHost(host.get());
+        kelvaro::test::useShareSheet(&shares);
     }
     void TearDown() override {
-        platform::setShareSheet(nullptr);
-        setToastHost(nullptr);
-        setIdentityCheckDialog({});
+        kelvaro::test::useShareSheet(nullptr);
+        kelvaro::test::useToastHost(nullptr);
         host.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    ListingSheetServices services() { return {&hub, &local, &myChannel}; }
+    ListingSheetServices services() { return {&hub, &local, &myChannel, dialogs}; }
+    // The dialogs other screens bring, as a test fills them.
+    ScreenDialogs dialogs;
     sync::AccountScope accountScope() { return sync::currentAccount(local, false); }
 
     db::FileItem storeFile(const QString &serverId, db::AdStatus status = db::AdStatus::unpublished) {

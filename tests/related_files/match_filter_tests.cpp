@@ -18,6 +18,7 @@
 #include "features/match_filter/match_filter_page.h"
 #include "related_fixture.h"
 #include "run_task.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -116,7 +117,7 @@ class MatchFilterPageTest : public RelatedFixture {
 protected:
     void SetUp() override {
         RelatedFixture::SetUp();
-        setPageNavigation(&app::shellNavigation());
+        kelvaro::test::useNavigation(&app::shellNavigation());
         app::setRoutePageBuilder(QStringLiteral("match_filter"), [this](const app::RouteState &state) -> QWidget * {
             return new MatchFilterPage(local, hub, std::get<QString>(state.argument));
         });
@@ -127,7 +128,7 @@ protected:
     }
     void TearDown() override {
         router.reset();
-        setPageNavigation(nullptr);
+        kelvaro::test::useNavigation(nullptr);
         RelatedFixture::TearDown();
     }
     MatchFilterPage *open(const QString &query) {

@@ -7,6 +7,7 @@
 #include "data/sync/file_list_args.h"
 #include "data/sync/query/file_list_services.h"
 #include "report_fixture.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(ReportCountTest, AStartAfterTheEndCountsNothing) {
 
 TEST_F(ReportCountTest, AQueryThatIsNoObjectKeepsTheInitialStateAndIsReported) {
     QStringList reported;
-    setStateErrorObserver([&](const QString &, const QString &error, const QString &) { reported << error; });
+    kelvaro::test::useStateErrorObserver([&](const QString &, const QString &error, const QString &) { reported << error; });
     for (const QString &query : {QString(), QStringLiteral("null"), QStringLiteral("[1]"), QStringLiteral("{"),
                                  QStringLiteral(R"({"user_id":"3"})")}) {
         SCOPED_TRACE(query.toStdString());
@@ -165,14 +166,14 @@ TEST_F(ReportCountTest, AQueryThatIsNoObjectKeepsTheInitialStateAndIsReported) {
         EXPECT_EQ(c->state().registeredTotal, 0u);
         EXPECT_TRUE(c->state().rows.empty());
     }
-    setStateErrorObserver({});
+    kelvaro::test::useStateErrorObserver({});
 }
 
 TEST_F(ReportCountTest, AFailingCountKeepsThePreviousFigures) {
     auto c = opened(QStringLiteral("{}"));
     const ActivityReportState before = c->state();
     QStringList reported;
-    setStateErrorObserver([&](const QString &, const QString &error, const QString &) { reported << error; });
+    kelvaro::test::useStateErrorObserver([&](const QString &, const QString &error, const QString &) { reported << error; });
     local->close();
     QSignalSpy spy(c.get(), &StateHolderBase::stateChanged);
     for (ActivityReportController::Event e : {ActivityReportController::Event{QuickRangeChosen{2}},
@@ -182,7 +183,7 @@ TEST_F(ReportCountTest, AFailingCountKeepsThePreviousFigures) {
         ASSERT_TRUE(waitUntil([&] { return !reported.isEmpty(); }));
     }
     QTest::qWait(20);
-    setStateErrorObserver({});
+    kelvaro::test::useStateErrorObserver({});
     EXPECT_TRUE(spy.isEmpty());
     EXPECT_EQ(c->state().registeredTotal, before.registeredTotal);
     EXPECT_EQ(c->state().rows, before.rows);

@@ -19,6 +19,7 @@
 #include "data/sync/query/file_list_services.h"
 #include "features/report/activity_report_page.h"
 #include "report_fixture.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -44,7 +45,7 @@ protected:
         const std::int64_t day = 86400000, t = now.toMSecsSinceEpoch();
         for (int i = 0; i < 1300; ++i) file(1 + i % 8, 50 + i % 3, t - (i % 5) * day, i % 2 == 0);
         for (int i = 0; i < 12; ++i) file(9 + i % 8, 50 + i % 2, t - (i % 6) * day, i % 3 == 0);
-        setPageNavigation(&app::shellNavigation());
+        kelvaro::test::useNavigation(&app::shellNavigation());
         app::setRoutePageBuilder(QStringLiteral("report"), [this](const app::RouteState &state) -> QWidget * {
             return new ActivityReportPage(*local, std::get<QString>(state.argument), [this] { return now; });
         });
@@ -62,7 +63,7 @@ protected:
         router.reset();
         app::setRoutePageBuilder(QStringLiteral("report"), {});
         app::setRoutePageBuilder(QStringLiteral("file_list"), {});
-        setPageNavigation(nullptr);
+        kelvaro::test::useNavigation(nullptr);
         ReportTest::TearDown();
     }
     ActivityReportPage *open(const QString &query) {

@@ -20,6 +20,7 @@
 #include "data/sync/account_service.h"
 #include "features/settings/appearance_page.h"
 #include "features/settings/form_customization_page.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::test;
@@ -58,7 +59,7 @@ TEST_F(SettingsDrive, DISABLED_Window) {
     window.setWindowTitle(QStringLiteral("settings"));
     window.resize(1100, 760);
     auto *stack = new QStackedLayout(&window);
-    setToastHost(&window);
+    kelvaro::test::useToastHost(&window);
     sync::SettingsService::Changed changed = [&](const db::Settings &row) { current = row; };
     std::function<void(int)> open = [&](int which) {
         while (QWidget *old = stack->currentWidget()) {

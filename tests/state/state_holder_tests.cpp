@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace std::chrono_literals;
@@ -82,7 +83,7 @@ TEST(StateHolder, DispatchesEveryEventAndEmitsEvenEqualStates) {
 
 TEST(StateHolder, ErrorsReachTheObserverAndKeepTheLastState) {
     QStringList reports;
-    setStateErrorObserver([&](const QString &holder, const QString &error, const QString &) {
+    kelvaro::test::useStateErrorObserver([&](const QString &holder, const QString &error, const QString &) {
         reports.append(holder + QLatin1Char('|') + error);
     });
     Counter counter;
@@ -94,7 +95,7 @@ TEST(StateHolder, ErrorsReachTheObserverAndKeepTheLastState) {
     EXPECT_TRUE(reports[1].endsWith(QStringLiteral("|late failure")));
     EXPECT_TRUE(reports[0].contains(QStringLiteral("Counter")));
     EXPECT_EQ(counter.state().value, 5);
-    setStateErrorObserver({});
+    kelvaro::test::useStateErrorObserver({});
 }
 
 TEST(StateHolder, ClosedHolderPublishesNothing) {

@@ -8,6 +8,7 @@
 #include "common/widgets/toast.h"
 #include "features/desktop/quick_search.h"
 #include "taskbar_fixture.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -225,9 +226,9 @@ protected:
         AgencyStoreTest::SetUp();
         window.resize(1000, 700);
         window.show();
-        setToastHost(&window);
+        kelvaro::test::useToastHost(&window);
     }
-    void TearDown() override { setToastHost(nullptr); }
+    void TearDown() override { kelvaro::test::useToastHost(nullptr); }
     SearchDialog *open() {
         SearchDialog *d = showQuickSearchDialog(&window, new QuickSearchHolder(local));
         EXPECT_TRUE(QTest::qWaitFor([&] { return d->progress() >= 1.0; }, 5000));

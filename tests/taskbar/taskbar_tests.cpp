@@ -27,6 +27,7 @@
 #include "features/desktop/quick_search.h"
 #include "features/shared/binders/binder_tiles.h"
 #include "taskbar_fixture.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 namespace {
@@ -40,11 +41,11 @@ protected:
         AgencyStoreTest::SetUp();
         window.resize(1000, 600);
         window.show();
-        setToastHost(&window);
+        kelvaro::test::useToastHost(&window);
         prefs = std::make_unique<Preferences>(dir.path() + "/prefs.ini");
     }
     void TearDown() override {
-        setToastHost(nullptr);
+        kelvaro::test::useToastHost(nullptr);
         delete taskbar;
     }
 
@@ -391,7 +392,7 @@ public:
 
 TEST_F(TaskbarTest, APageInsideItsDesktopPageRelabelsItsButton) {
     DesktopModeOn mode;
-    setPageNavigation(&mode);
+    kelvaro::test::useNavigation(&mode);
     QPointer<QPushButton> print;
     // The shell's layers with one page whose button relabels the page it stands in, as a file
     // page does before it opens the print page.
@@ -423,7 +424,7 @@ TEST_F(TaskbarTest, APageInsideItsDesktopPageRelabelsItsButton) {
     EXPECT_EQ(panel.route(id)->kind, "icon");
     QTest::qWait(100);
     EXPECT_TRUE(window.grab().save(QStringLiteral(KELVARO_TEST_SHOTS "/host_tab_relabelled.png")));
-    setPageNavigation(nullptr);
+    kelvaro::test::useNavigation(nullptr);
 }
 
 // Past the room left of the search box the page row scrolls: the page that comes in front is

@@ -16,6 +16,7 @@
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/text_fields.h"
 #include "kit_fixture.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::test;
@@ -208,7 +209,7 @@ public:
 
 TEST_F(FileLooks, HostTabRelabelAfterTheFrame) {
     DesktopModeOnly mode;
-    setPageNavigation(&mode);
+    kelvaro::test::useNavigation(&mode);
     DesktopPagePanel panel;
     const QString id = panel.addDesktopPage(QStringLiteral("/file_details"), {}, QStringLiteral("3"),
                                             QStringLiteral("file"), QStringLiteral("1024"),
@@ -249,7 +250,7 @@ TEST_F(FileLooks, HostTabRelabelAfterTheFrame) {
     labelHostTabAfterFrame(&loose, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("icon"));
     QTest::qWait(20);
     EXPECT_EQ(redraws.count(), afterClose);
-    setPageNavigation(nullptr);
+    kelvaro::test::useNavigation(nullptr);
 }
 
 TEST_F(FileLooks, Screenshot) {

@@ -13,6 +13,7 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/toast.h"
 #include "run_task.h"
+#include "kit_host_edit.h"
 
 namespace kelvaro::test {
 
@@ -26,10 +27,10 @@ protected:
         host->resize(800, 600);
         host->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-        setToastHost(host.get());
+        kelvaro::test::useToastHost(host.get());
     }
     void TearDown() override {
-        setToastHost(nullptr);
+        kelvaro::test::useToastHost(nullptr);
         host.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

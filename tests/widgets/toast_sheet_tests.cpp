@@ -11,6 +11,7 @@
 #include "common/widgets/lottie_view.h"
 #include "common/widgets/toast.h"
 #include "kit_fixture.h"
+#include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::test;
@@ -95,7 +96,7 @@ TEST_F(ToastTest, LongTextWrapsWithinHostWidthLess65) {
 }
 
 TEST_F(ToastTest, NoHostShowsNothing) {
-    setToastHost(nullptr);
+    kelvaro::test::useToastHost(nullptr);
     EXPECT_EQ(showToast("x"), nullptr);
 }
 

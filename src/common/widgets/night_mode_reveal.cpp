@@ -5,23 +5,11 @@
 #include <QVariantAnimation>
 #include <cmath>
 
+#include "common/kit_host.h"
 #include "common/widgets/lottie_view.h"
 #include "common/widgets/palette.h"
 
 namespace kelvaro {
-
-namespace {
-
-NightSwitchFactory &factory() {
-    static NightSwitchFactory f;
-    return f;
-}
-
-}  // namespace
-
-void setNightSwitchFactory(NightSwitchFactory f) {
-    factory() = std::move(f);
-}
 
 // Drawn over the live desk: the old picture around the growing circle (towards night), or
 // inside the shrinking one (towards day). Clear between switches.
@@ -68,7 +56,7 @@ private:
 NightModeReveal::NightModeReveal(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("nightModeReveal"));
     cover_ = new Cover(this);
-    if (factory()) switch_ = factory()(this, this);
+    if (const NightSwitchFactory &factory = kitHost().nightSwitch) switch_ = factory(this, this);
     if (switch_) {
         switch_->animation().setDuration(kNightRevealMs);
         connect(switch_, &NightSwitch::changed, this, &NightModeReveal::follow);

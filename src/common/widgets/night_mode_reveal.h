@@ -2,7 +2,7 @@
 // The day/night switch as the desk shows it: the switch itself (the capture, the flip, the
 // palette, the animation) is the shell's; this wrapper draws the old picture of the desk over or
 // under the live one, cut by a circle that grows from the toggle or shrinks into it. The shell
-// hands the kit its switch through setNightSwitchFactory, the way it hands its navigation.
+// hands the kit its switch through the KitHost, with its navigation.
 //
 //   auto *reveal = new NightModeReveal(page);
 //   reveal->setContent(desk);
@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+
+#include "common/kit_host.h"
 #include <memory>
 
 class QVariantAnimation;
@@ -46,8 +48,6 @@ signals:
 
 // Makes the switch over the view it captures; none installed (kit tests, no shell): the reveal
 // has no switch and its toggle does nothing.
-using NightSwitchFactory = std::function<NightSwitch *(QWidget *view, QObject *parent)>;
-void setNightSwitchFactory(NightSwitchFactory factory);
 
 inline constexpr int kNightRevealMs = 400;
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/config.h"
+#include "common/kit_host.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/small_controls.h"
 
@@ -18,17 +19,22 @@ QString defaultProfilePictureUrl() {
 }
 
 namespace {
-ImageLoader &pictureLoader() {
-    static ImageLoader loader;
-    return loader;
+const ImageLoader &pictureLoader() {
+    return kitHost().pictures;
+}
+void swapPictureLoader(ImageLoader &loader) {
+    KitHost host = kitHost();
+    std::swap(host.pictures, loader);
+    installKitHost(std::move(host));
 }
 }  // namespace
 
-ProfilePictureLoaderScope::ProfilePictureLoaderScope(ImageLoader loader)
-    : previous_(std::exchange(pictureLoader(), std::move(loader))) {}
+ProfilePictureLoaderScope::ProfilePictureLoaderScope(ImageLoader loader) : previous_(std::move(loader)) {
+    swapPictureLoader(previous_);
+}
 
 ProfilePictureLoaderScope::~ProfilePictureLoaderScope() {
-    pictureLoader() = std::move(previous_);
+    swapPictureLoader(previous_);
 }
 
 ProfilePicture::ProfilePicture(ProfilePictureOptions options, QWidget *parent)

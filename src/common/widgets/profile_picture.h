@@ -22,8 +22,8 @@ QString defaultProfilePictureUrl();
 
 // The loader every ProfilePicture gets its web pictures through: the process's media cache, so
 // one avatar is fetched once however often the lists that show it are rebuilt. Without one,
-// web pictures are not shown (the fallback is). Installed for as long as the scope lives; the
-// one before comes back after it.
+// web pictures are not shown (the fallback is). Held by the KitHost for as long as the scope
+// lives; the one before comes back after it.
 class ProfilePictureLoaderScope {
 public:
     explicit ProfilePictureLoaderScope(ImageLoader loader);

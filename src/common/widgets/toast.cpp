@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/kit_host.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/icons.h"
 #include "common/widgets/palette.h"
@@ -17,7 +18,6 @@
 namespace kelvaro {
 
 namespace {
-QPointer<QWidget> gToastHost;
 
 std::vector<QPointer<QWidget>> &topToastWidgets() {
     static std::vector<QPointer<QWidget>> widgets;
@@ -193,11 +193,8 @@ void keepToastsAtTop(QWidget *widget) {
     if (widget) topToastWidgets().emplace_back(widget);
 }
 
-void setToastHost(QWidget *host) {
-    gToastHost = host;
-}
 QWidget *toastHost() {
-    return gToastHost;
+    return kitHost().toastHost.data();
 }
 
 ToastOverlay *showToast(const QString &text, bool error, bool persistent) {

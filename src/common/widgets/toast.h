@@ -68,8 +68,7 @@ private:
     QVariantAnimation *slide_;
 };
 
-// The overlay toasts go on: the shell sets it to the desktop pane in front (none: no toasts).
-void setToastHost(QWidget *host);
+// The overlay toasts go on (KitHost::toastHost; none: no toasts).
 QWidget *toastHost();
 
 // While the widget is shown, toasts in its window slide in at the top edge, so that they never

@@ -254,7 +254,8 @@ void FileDetailsPage::runToolbarAction(ToolbarAction action) {
     case ToolbarAction::share:
         if (item)
             openFileShareMenu(this, FileShareMenuInputs{*item, holder_->state().account.value_or(sync::AccountScope{}),
-                                                        services_.local});
+                                                        services_.local,
+                                                        hooks_.screen ? hooks_.screen->dialogs : ScreenDialogs{}});
         break;
     case ToolbarAction::print:
         if (item) openFilePrintPage(this, *item);

@@ -11,6 +11,7 @@
 #include "features/file_details/file_details_holder.h"
 #include "features/file_details/file_details_toolbar.h"
 #include "features/file_details/file_pager.h"
+#include "features/shared/screen_context.h"
 
 class QVBoxLayout;
 
@@ -31,6 +32,8 @@ struct FileDetailsPageHooks {
     // The editor route's query text for a stored file and the editor page type (2 edits an
     // offer, 3 a request).
     std::function<QString(db::Id, std::int64_t pageType)> editorQuery;
+    // The link dialogs the share menu opens.
+    ScreenContextRef screen;
 };
 
 // Where an arrow button takes the pager from `position` with `count` files; none for no move.

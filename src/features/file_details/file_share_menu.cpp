@@ -11,15 +11,6 @@ namespace kelvaro::file_details {
 
 namespace {
 
-FileLinkHook &publicLinkHook() {
-    static FileLinkHook hook;
-    return hook;
-}
-FileLinkHook &privateLinkHook() {
-    static FileLinkHook hook;
-    return hook;
-}
-
 
 MenuEntry entry(const QString &label, FileShareChoice value, AppIcon icon) {
     MenuEntry e;
@@ -30,13 +21,6 @@ MenuEntry entry(const QString &label, FileShareChoice value, AppIcon icon) {
 }
 
 }  // namespace
-
-void setFilePublicLinkPanelHook(FileLinkHook hook) {
-    publicLinkHook() = std::move(hook);
-}
-void setFilePrivateLinkDialogHook(FileLinkHook hook) {
-    privateLinkHook() = std::move(hook);
-}
 
 std::vector<MenuEntry> fileShareMenuEntries(const db::FileItem &item, const sync::AccountScope &scope) {
     std::vector<MenuEntry> out;
@@ -68,14 +52,14 @@ void runFileShareChoice(QWidget *from, const FileShareMenuInputs &in, FileShareC
         saveFilePhotos(from, data);
         break;
     case FileShareChoice::publicLink:
-        if (publicLinkHook())
-            publicLinkHook()(from, in.item, in.scope);
+        if (in.dialogs.publicLinkPanel)
+            in.dialogs.publicLinkPanel(from, in.item, in.scope);
         else
             showUnavailableSheet(from, QStringLiteral("لینک عمومی"));
         break;
     case FileShareChoice::privateLink:
-        if (privateLinkHook())
-            privateLinkHook()(from, in.item, in.scope);
+        if (in.dialogs.privateLinkDialog)
+            in.dialogs.privateLinkDialog(from, in.item, in.scope);
         else
             showUnavailableSheet(from, QStringLiteral("لینک اختصاصی"));
         break;

@@ -1,10 +1,9 @@
 #pragma once
 // The share menu "اشتراک گذاری" of the file on a details page: the entries the file and the
 // account allow, and what each does. The two link entries open dialogs that the listing screens
-// bring; until they set their hook an entry shows a sheet saying it is not available yet.
+// bring (ScreenDialogs); without one an entry shows a sheet saying it is not available yet.
 //
-//   setFilePublicLinkPanelHook([](QWidget *from, const db::FileItem &item, const sync::AccountScope &s) {...});
-//   openFileShareMenu(page, {item, scope, &local});
+//   openFileShareMenu(page, {item, scope, &local, context->dialogs});
 
 #include <QPointer>
 #include <QWidget>
@@ -14,6 +13,7 @@
 #include "common/widgets/small_controls.h"
 #include "data/db/json_maps.h"
 #include "data/sync/account_scope.h"
+#include "features/shared/screen_context.h"
 
 namespace kelvaro {
 class SearchDialog;
@@ -27,13 +27,6 @@ namespace kelvaro::file_details {
 inline const QString kDraftFileToast = QStringLiteral("این فایل پیش نویس است!");
 inline const QString kShareMenuTitle = QStringLiteral("اشتراک گذاری");
 
-// A dialog about one file, opened over `from`.
-using FileLinkHook = std::function<void(QWidget *from, const db::FileItem &item, const sync::AccountScope &scope)>;
-// "اشتراک لینک عمومی": the public-link panel of the file.
-void setFilePublicLinkPanelHook(FileLinkHook hook);
-// "اشتراک لینک اختصاصی": the private-link dialog "لینک اختصاصی" of the file.
-void setFilePrivateLinkDialogHook(FileLinkHook hook);
-
 // What a share entry's value asks for.
 enum class FileShareChoice { copyText = 0, sharePhotos = 1, publicLink = 2, privateLink = 3, savePhotos = 4 };
 
@@ -41,6 +34,8 @@ struct FileShareMenuInputs {
     db::FileItem item;
     sync::AccountScope scope;
     sync::LocalStore *local = nullptr;
+    // "اشتراک لینک عمومی" opens dialogs.publicLinkPanel, "اشتراک لینک اختصاصی" dialogs.privateLinkDialog.
+    ScreenDialogs dialogs;
 };
 
 // The entries in order: the text always, the two photo entries with attachments, the two link

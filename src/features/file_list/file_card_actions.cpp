@@ -28,16 +28,6 @@ namespace kelvaro::file_list {
 
 namespace {
 
-FileCardChannelPostDialog &channelPostDialog() {
-    static FileCardChannelPostDialog dialog;
-    return dialog;
-}
-FileCardAdEditor &adEditor() {
-    static FileCardAdEditor editor;
-    return editor;
-}
-
-
 bool archived(const db::File &f) {
     return f.tradeType > 8;
 }
@@ -54,13 +44,6 @@ QString jsonText(const Json &json) {
 }
 
 }  // namespace
-
-void setFileCardChannelPostDialog(FileCardChannelPostDialog dialog) {
-    channelPostDialog() = std::move(dialog);
-}
-void setFileCardAdEditor(FileCardAdEditor editor) {
-    adEditor() = std::move(editor);
-}
 
 FileCardMenuContext fileCardMenuContext(const FileListState &state) {
     FileCardMenuContext c;
@@ -262,13 +245,13 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
         ad.icon = AppIcon::televisionClassic;
         dropdown.entries = {details, ad};
         QPointer<QWidget> guard(context);
-        dropdown.onSelected = [guard, openEditor, item, scope](int chosen) {
+        dropdown.onSelected = [guard, openEditor, item, scope, adEditor = host.dialogs.adEditor](int chosen) {
             if (!guard) return;
             if (chosen == 0) {
                 openEditor(guard);
             } else if (chosen == 1) {
-                if (adEditor())
-                    adEditor()(guard, item, scope);
+                if (adEditor)
+                    adEditor(guard, item, scope);
                 else
                     showUnavailableSheet(guard, QStringLiteral("مشخصات آگهی"));
             }
@@ -314,8 +297,8 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
         }
         // The dialog checks the identity (and runs again after the check) before it posts.
         auto done = [request] { request(); };
-        if (channelPostDialog())
-            channelPostDialog()(context, item, scope, done);
+        if (host.dialogs.channelPost)
+            host.dialogs.channelPost(context, item, scope, done);
         else
             showUnavailableSheet(context, QStringLiteral("ارسال به کانال"));
         break;

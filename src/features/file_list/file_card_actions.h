@@ -18,6 +18,7 @@
 #include "features/file_list/file_list_holder.h"
 #include "features/shared/file_card.h"
 #include "features/shared/file_card_menu.h"
+#include "features/shared/screen_context.h"
 
 namespace kelvaro::file_list {
 
@@ -43,16 +44,10 @@ struct FileCardActionHost {
     std::function<void(FileListStateHolder::Event)> send;
     const std::optional<Channel> *myChannel = nullptr;
     sync::LocalStore *local = nullptr;
+    // The channel post and the ad editor other screens bring; without one the entry shows a
+    // sheet that names the dialog and says it is not available yet.
+    ScreenDialogs dialogs;
 };
-
-// The dialogs later screens bring; until they are set an entry shows a sheet that names the
-// dialog and says it is not available yet. `done` runs once the dialog finished its work.
-using FileCardChannelPostDialog = std::function<void(QWidget *from, const db::FileItem &item,
-                                                     const sync::AccountScope &scope, std::function<void()> done)>;
-using FileCardAdEditor =
-    std::function<void(QWidget *from, const db::FileItem &item, const sync::AccountScope &scope)>;
-void setFileCardChannelPostDialog(FileCardChannelPostDialog dialog);
-void setFileCardAdEditor(FileCardAdEditor editor);
 
 inline const QString kRetryToast = QStringLiteral("لطفا مجدد تلاش نمایید");
 inline const QString kChannelMissingToast = QStringLiteral("اطلاعات کانال شما ناقص است.");

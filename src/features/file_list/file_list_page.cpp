@@ -76,8 +76,6 @@ FileListPage::FileListPage(FileListServices services, const QString &arguments, 
     : QWidget(parent), services_(services), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("fileListPage"));
     setLayoutDirection(Qt::RightToLeft);
-    // A tap on a card of a related-files list opens its visit-result menu.
-    setFileCardVisitMenuHandler([](FileCard &card) { showVisitResultMenu(card); });
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -91,15 +89,6 @@ FileListPage::FileListPage(FileListServices services, const QString &arguments, 
             return FileListGrid{body->currentLayout().columns, body->currentLayout().itemHeight};
         };
     }
-    // Every list's cards open their menu through the page that shows them.
-    setFileCardMenuHandler([](FileCard &card, const QPoint &) {
-        for (QWidget *w = card.parentWidget(); w; w = w->parentWidget()) {
-            if (auto *page = qobject_cast<FileListPage *>(w)) {
-                openFileCardMenu(card, page->cardActionHost());
-                return;
-            }
-        }
-    });
     holder_ = std::make_unique<FileListStateHolder>(std::move(services));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { onState(); });
     holder_->add(FileListStarted{arguments});
@@ -113,6 +102,7 @@ FileCardActionHost FileListPage::cardActionHost() const {
     };
     host.myChannel = services_.myChannel;
     host.local = services_.local;
+    if (hooks_.screen) host.dialogs = hooks_.screen->dialogs;
     return host;
 }
 
@@ -221,6 +211,12 @@ void FileListPage::buildFrame(const FileListState &s) {
     callbacks.visitResultChosen = [h](const db::FileItem &item, db::VisitResult result) {
         h->add(FileListVisitResultChosen{item, result});
     };
+    // The cards open their menu through this page; a related-files card's tap, its visit-result menu.
+    QPointer<FileListPage> page(this);
+    callbacks.menu = [page](FileCard &card, const QPoint &) {
+        if (page) openFileCardMenu(card, page->cardActionHost());
+    };
+    callbacks.visitMenu = [](FileCard &card) { showVisitResultMenu(card); };
     fileBody_ = new FileListBody(services_.local, std::move(callbacks), hooks_.loadPicture, listArea_);
     list_ = fileBody_;
     *gridSource_ = fileBody_;

@@ -17,6 +17,7 @@
 #include "features/file_list/file_list_holder.h"
 #include "features/file_list/file_list_sort_sheet.h"
 #include "features/shared/file_list_scroll.h"
+#include "features/shared/screen_context.h"
 #include "common/image_loader.h"
 
 class QLabel;
@@ -45,6 +46,8 @@ struct FileListPageHooks {
     std::function<std::pair<QString, QString>()> channel;
     // The covers of the cards.
     ImageLoader loadPicture;
+    // The dialogs the card menu opens (channel post, ad editor).
+    ScreenContextRef screen;
 };
 
 // The picture of an empty list: the bin's and the pins' own in those modes, else the list's

@@ -3,7 +3,7 @@
 // label bar, with the file's details and the three visit results. A result goes to the list as
 // the card's visit-result report; choosing the item's own result again clears it there.
 //
-//   setFileCardVisitMenuHandler([](FileCard &card) { showVisitResultMenu(card); });
+//   callbacks.visitMenu = [](FileCard &card) { showVisitResultMenu(card); };
 
 #include <QString>
 #include <vector>

@@ -445,7 +445,7 @@ void AccountMenu::openMyChannel() {
     }
     QPointer<AccountMenu> self(this);
     const db::User checked = *account;
-    showIdentityCheckDialog(this, checked, [self, checked] {
+    showIdentityCheckDialog(services_.identityCheck, this, checked, [self, checked] {
         if (self) self->openChannelList(checked);
     });
 }

@@ -17,6 +17,7 @@
 #include "common/navigation.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/file_list_args.h"
+#include "features/shared/screen_context.h"
 
 namespace kelvaro::sync {
 class LocalStore;
@@ -74,6 +75,8 @@ struct AccountMenuServices {
     // Whether the service container holds the user's channel.
     std::function<bool()> hasChannel;
     QString assetsRoot;
+    // Before the channel list of an account whose identity is not verified yet.
+    IdentityCheckDialog identityCheck;
 };
 
 struct AccountMenuHooks {

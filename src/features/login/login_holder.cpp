@@ -11,8 +11,8 @@
 
 namespace kelvaro::login {
 
-QCoro::Task<Json> deviceClientDescription() {
-    platform::DeviceDescription device = co_await platform::describeDevice();
+QCoro::Task<Json> deviceClientDescription(platform::DeviceFactsSource facts) {
+    platform::DeviceDescription device = co_await platform::describeDevice(std::move(facts));
     Json description = buildClientDescription(device.model, device.os, device.deviceId);
     co_return description;
 }
@@ -22,7 +22,7 @@ LoginContext makeLoginContext(ApiHub &hub, sync::LocalStore &local, sync::Socket
     c.hub = &hub;
     c.localStore = &local;
     c.socketHolder = &socket;
-    c.clientDescription = deviceClientDescription;
+    c.clientDescription = [] { return deviceClientDescription(); };
     // The phone build's widget shows the name; the desktop channel only answers "not available".
     c.saveWidgetData = [](const QString &, const QString &) {};
     c.updateHomeWidget = [] { platform::updateHomeWidget(); };
@@ -44,7 +44,7 @@ LoginController::LoginController(LoginContext context, QObject *parent)
       context_(std::move(context)),
       loginService_(*context_.hub, *context_.localStore, *context_.socketHolder),
       accountService_(*context_.hub, *context_.localStore) {
-    if (!context_.clientDescription) context_.clientDescription = deviceClientDescription;
+    if (!context_.clientDescription) context_.clientDescription = [] { return deviceClientDescription(); };
 }
 
 void LoginController::toast(const QString &text, bool error) const {

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "common/state_holder.h"
+#include "platform/device_description.h"
 #include "features/login/login_events.h"
 #include "features/login/login_service.h"
 #include "features/login/login_state.h"
@@ -46,7 +47,7 @@ struct LoginContext {
 // The context with the default device description and widget channel.
 LoginContext makeLoginContext(ApiHub &hub, sync::LocalStore &local, sync::SocketHolder &socket);
 // describeDevice, then the client description built from it.
-QCoro::Task<Json> deviceClientDescription();
+QCoro::Task<Json> deviceClientDescription(platform::DeviceFactsSource facts = platform::readDeviceFacts);
 
 // The login body of an account choice, keys in the order the service reads them.
 Json buildLoginBody(const AccountChosen &choice, const Json &clientDescription);

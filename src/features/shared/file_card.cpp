@@ -26,15 +26,6 @@ namespace kelvaro::file_list {
 
 namespace {
 
-FileCardMenuHandler &menuHandler() {
-    static FileCardMenuHandler handler;
-    return handler;
-}
-FileCardVisitMenuHandler &visitMenuHandler() {
-    static FileCardVisitMenuHandler handler;
-    return handler;
-}
-
 const QColor kNotesBlue(0x21, 0x96, 0xF3);
 const QString kFontFamily = QStringLiteral("IranBakhFarsi");
 
@@ -112,14 +103,6 @@ MatchCountQueue &matchCountQueue() {
 }
 
 }  // namespace
-
-void setFileCardMenuHandler(FileCardMenuHandler handler) {
-    menuHandler() = std::move(handler);
-}
-
-void setFileCardVisitMenuHandler(FileCardVisitMenuHandler handler) {
-    visitMenuHandler() = std::move(handler);
-}
 
 AppText *ellipsizedText(const QColor &colour, const QString &text, double size) {
     TextOptions options;
@@ -521,7 +504,7 @@ void FileCard::resizeEvent(QResizeEvent *) {
 
 void FileCard::tap() {
     if (state_.matchSource) {
-        if (const FileCardVisitMenuHandler &handler = visitMenuHandler()) handler(*this);
+        if (context_ && context_->callbacks.visitMenu) context_->callbacks.visitMenu(*this);
         return;
     }
     if (state_.selectionMode) {
@@ -537,7 +520,7 @@ void FileCard::longPress(const QPoint &globalPosition) {
         if (context_ && context_->callbacks.selectionToggled) context_->callbacks.selectionToggled(index_);
         return;
     }
-    if (const FileCardMenuHandler &handler = menuHandler()) handler(*this, globalPosition);
+    if (context_ && context_->callbacks.menu) context_->callbacks.menu(*this, globalPosition);
 }
 
 // ---- Opening pages ----

@@ -35,6 +35,12 @@ class FileTableRow;
 
 
 // What a card reports to the list that shows it; each may be left empty.
+// The menus a list's page opens for its cards; without one the gesture does nothing. The menu
+// gets the card (its state, item and index) and where the press was; the visit-result menu of a
+// related-files list gets the card.
+using FileCardMenuHandler = std::function<void(FileCard &card, const QPoint &globalPosition)>;
+using FileCardVisitMenuHandler = std::function<void(FileCard &card)>;
+
 struct FileCardCallbacks {
     // A tap in selection mode: the card's index and its new selected flag.
     std::function<void(int index, bool selected)> selectionSet;
@@ -51,6 +57,9 @@ struct FileCardCallbacks {
     std::function<void(db::Id fileId, std::int64_t count)> matchCounted;
     // A visit result chosen in a related-files list's menu for the card's item.
     std::function<void(const db::FileItem &item, db::VisitResult result)> visitResultChosen;
+    // A long press (the card menu) and a related-files card's tap (its visit-result menu).
+    FileCardMenuHandler menu;
+    FileCardVisitMenuHandler visitMenu;
 };
 
 // Shared by the cards of one list.
@@ -60,14 +69,6 @@ struct FileCardContext {
     FileCardCallbacks callbacks;
 };
 using FileCardContextRef = std::shared_ptr<FileCardContext>;
-
-// Entry points the card menu and the related files fill when they start; without one the
-// gesture does nothing. The menu gets the card (its state, item and index) and where the press
-// was; the visit-result menu gets the card.
-using FileCardMenuHandler = std::function<void(FileCard &card, const QPoint &globalPosition)>;
-using FileCardVisitMenuHandler = std::function<void(FileCard &card)>;
-void setFileCardMenuHandler(FileCardMenuHandler handler);
-void setFileCardVisitMenuHandler(FileCardVisitMenuHandler handler);
 
 // A text of at most two lines cut with an ellipsis, centred, in the app font.
 AppText *ellipsizedText(const QColor &colour, const QString &text, double size);

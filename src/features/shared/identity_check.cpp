@@ -4,20 +4,10 @@
 
 namespace kelvaro {
 
-namespace {
-IdentityCheckDialog &installed() {
-    static IdentityCheckDialog dialog;
-    return dialog;
-}
-}  // namespace
-
-void setIdentityCheckDialog(IdentityCheckDialog dialog) {
-    installed() = std::move(dialog);
-}
-
-void showIdentityCheckDialog(QWidget *from, const db::User &account, std::function<void()> onVerified) {
-    if (installed()) {
-        installed()(from, account, std::move(onVerified));
+void showIdentityCheckDialog(const IdentityCheckDialog &dialog, QWidget *from, const db::User &account,
+                             std::function<void()> onVerified) {
+    if (dialog) {
+        dialog(from, account, std::move(onVerified));
         return;
     }
     InfoSheet sheet;

@@ -679,7 +679,7 @@ void postFileToChannel(QWidget *from, const db::FileItem &item, const sync::Acco
     }
     if (!scope.account.identityVerified.value_or(false)) {
         QPointer<QWidget> guard(from);
-        showIdentityCheckDialog(from, scope.account, [guard, item, scope, services, done] {
+        showIdentityCheckDialog(services.dialogs.identityCheck, from, scope.account, [guard, item, scope, services, done] {
             if (!guard || services.local == nullptr) return;
             // The check stored the account verified; read it again so the action goes on.
             sync::AccountScope fresh = sync::currentAccount(*services.local, false);

@@ -19,6 +19,7 @@
 
 #include "common/widgets/map/map_controller.h"
 #include "features/shared/listing_sheets.h"
+#include "features/shared/screen_context.h"
 
 class QScrollArea;
 class QVariantAnimation;
@@ -43,6 +44,8 @@ struct ListingSheetServices {
     sync::LocalStore *local = nullptr;
     // The signed-in user's own channel as last fetched.
     std::optional<Channel> *myChannel = nullptr;
+    // The identity check before a post, and the ad editor of a file already on the channel.
+    ScreenDialogs dialogs;
 };
 
 inline const QString kListingNoPicturesText = QStringLiteral("برای این فایل تصویری ثبت نشده است.");

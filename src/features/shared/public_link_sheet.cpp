@@ -23,11 +23,6 @@ namespace kelvaro {
 
 namespace {
 
-PublishedListingEditor &publishedEditor() {
-    static PublishedListingEditor editor;
-    return editor;
-}
-
 // The link sheets' buttons: radius 30 in the theme's blue, a white icon and a white label.
 class LinkActionButton : public AppButton {
 public:
@@ -121,10 +116,6 @@ LinkBox *makeLinkBox(const QString &name, double textSize, QWidget *parent, AppT
 
 }  // namespace
 
-void setPublishedListingEditor(PublishedListingEditor editor) {
-    publishedEditor() = std::move(editor);
-}
-
 PublicLinkSheetView::PublicLinkSheetView(std::shared_ptr<PublicLinkSheet> sheet, QWidget *parent)
     : QWidget(parent), sheet_(std::move(sheet)) {
     setObjectName(QStringLiteral("publicLinkSheet"));
@@ -212,8 +203,8 @@ void PublicLinkSheetView::openDetails() {
     const PublicLinkPanelModel &panel = *sheet_->panel;
     if (!panel.item) return;
     if (panel.published) {
-        if (publishedEditor()) {
-            publishedEditor()(this, *panel.item, sheet_->scope);
+        if (const FileDialog &editor = sheet_->services.dialogs.adEditor) {
+            editor(this, *panel.item, sheet_->scope);
         } else {
             InfoSheet info;
             info.title = QStringLiteral("تعیین مشخصات مهم");

@@ -28,11 +28,6 @@ inline const QString kRemoveFromChannelMessage =
 inline const QString kRemovePrivateLinkMessage =
     QStringLiteral("در صورت تایید لینک اختصاصی این فایل حذف شده و دیگر باز نخواهد شد.");
 
-// The listing editor of a file already on the channel; until one is set a sheet says it is not
-// available yet.
-using PublishedListingEditor =
-    std::function<void(QWidget *from, const db::FileItem &item, const sync::AccountScope &scope)>;
-void setPublishedListingEditor(PublishedListingEditor editor);
 
 struct PublicLinkSheet {
     db::Id fileId = 0;
