@@ -502,10 +502,7 @@ void FileFilterPage::openDistrictPicker() {
     picker->onSubmit = [h](const PickerItems &chosen) {
         if (h) h->add(DistrictItemsChosen{chosen});
     };
-    picker->create = [h](QString title) -> QCoro::Task<std::optional<PickerItem>> {
-        if (!h) return []() -> QCoro::Task<std::optional<PickerItem>> { co_return std::nullopt; }();
-        return h->createDistrict(std::move(title));
-    };
+    picker->create = [h](QString title) { return h ? h->createDistrict(std::move(title)) : noPickerItem(); };
     picker_ = showDistrictPicker(std::move(picker), this);
 }
 
