@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include "data/sync/file_rules.h"
 #include "data/sync/record_helpers.h"
 #include "data/sync/store_access.h"
 #include "common/navigation.h"
@@ -240,6 +241,23 @@ TEST_F(DetailsHolderTest, AVisitTagKeepsTheFilesWithThatResult) {
         auto h = startedDetails(text(args));
         EXPECT_EQ(serverIds(h->state().files), c.kept);
     }
+}
+
+// The edit button asks the holder: an agent without the edit right edits only its own files.
+TEST_F(DetailsHolderTest, TheEditCheckRefusesAnotherAgentsFileWithoutAnEmission) {
+    const File ownersFile = oneFile(1, 50, "e-owner");
+    const File agentsFile = oneFile(1, 50, "e-agent", [&](File &f) { f.agentId.setTargetId(agent.id); });
+    auto h = details();
+    int emitted = 0;
+    QObject::connect(h.get(), &StateHolderBase::stateChanged, [&] { ++emitted; });
+    h->add(FileEditAsked{ownersFile});
+    EXPECT_FALSE(h->state().editRefusal);
+    signIn(*box<User>().get(agent.id));
+    h->add(FileEditAsked{ownersFile});
+    EXPECT_EQ(h->state().editRefusal, sync::kEditAccessRefused);
+    h->add(FileEditAsked{agentsFile});
+    EXPECT_FALSE(h->state().editRefusal);
+    EXPECT_EQ(emitted, 0);
 }
 
 TEST_F(DetailsHolderTest, ActionsSendTheirRequestsAndReloadOrClose) {

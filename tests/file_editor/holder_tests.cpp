@@ -1,8 +1,10 @@
 // The editor holder's loading, type choices, field arithmetic and selections over a real store.
 
 #include "data/sync/file_record/file_values.h"
+#include "data/sync/vocabulary_services.h"
 #include "editor_fixture.h"
 #include "features/file/editor_district_picker.h"
+#include "run_task.h"
 
 namespace kelvaro::test {
 namespace {
@@ -299,6 +301,33 @@ TEST_F(EditorHolderTest, TheMediaSectionStoresUploadKeysAndRemovesItemsInPlace) 
     EXPECT_EQ(h->state().media[0]->localUrl, "/tmp/b.png");
     h->add(EditorRefreshRequested{});
     EXPECT_EQ(emitted, before + 1);
+}
+
+// A district or hashtag typed into a picker is made through the stand-in and kept by the holder
+// for the pickers, without a new state; without a maker nothing is made.
+TEST_F(EditorHolderTest, PickersMakeTheirEntriesThroughTheHolder) {
+    auto h = editor(0);
+    EXPECT_FALSE(runTask(h->createDistrict(QStringLiteral("تجریش"))));
+    h->setVocabularyMakers(
+        [this](QString title) -> QCoro::Task<std::optional<District>> {
+            sync::DistrictService districts(hub, local);
+            co_return co_await districts.saveDistrict(std::move(title));
+        },
+        [this](QString title) -> QCoro::Task<std::optional<Hashtag>> {
+            sync::HashtagService hashtags(hub, local);
+            co_return co_await hashtags.saveHashtag(std::move(title));
+        });
+    const int before = emitted;
+    const auto place = runTask(h->createDistrict(QStringLiteral("تجریش")));
+    const auto tag = runTask(h->createHashtag(QStringLiteral("فوری")));
+    ASSERT_TRUE(place && tag);
+    EXPECT_EQ(place->title, QStringLiteral("تجریش"));
+    EXPECT_EQ(tag->title, QStringLiteral("فوری"));
+    EXPECT_EQ(emitted, before);
+    ASSERT_EQ(h->state().createdDistricts.size(), 1u);
+    EXPECT_EQ(std::int64_t(h->state().createdDistricts[0].id), place->id);
+    ASSERT_EQ(h->state().createdHashtags.size(), 1u);
+    EXPECT_EQ(std::int64_t(h->state().createdHashtags[0].id), tag->id);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "common/widgets/option_chips.h"
 #include "common/widgets/text_fields.h"
 #include "data/sync/file_list_args.h"
+#include "data/sync/vocabulary_services.h"
 #include "editor_fixture.h"
 #include "features/filter/file_filter_page.h"
 
@@ -149,6 +150,27 @@ TEST_F(FilterTest, TypeChoicesKeepTheConditionsAndPickersAnswerEveryTime) {
     EXPECT_EQ(h->state().status, FileFilterStatus::selectTrade);
     h->add(PropertyPickerRequested{});
     EXPECT_EQ(h->state().status, FileFilterStatus::selectProperty);
+}
+
+// The pickers' lists come from the holder: a district stored after the screen opened is offered
+// and chosen without redrawing the form.
+TEST_F(FilterTest, ThePickersListTheStoredChoicesAndTheDistrictRowsResolveAfresh) {
+    district("d1", "ونک");
+    auto h = opened(opener(1, std::nullopt, true));
+    h->add(TradePickerRequested{});
+    EXPECT_FALSE(h->state().tradeChoices.empty());
+    h->add(PropertyPickerRequested{});
+    ASSERT_FALSE(h->state().propertyChoices.empty());
+    EXPECT_FALSE(h->state().propertyChoices.front().toggles.items().empty());
+
+    const District later = district("d2", "تجریش");
+    const int before = emitted;
+    h->add(DistrictPickerRequested{});
+    EXPECT_EQ(emitted, before);
+    ASSERT_EQ(h->state().districtChoices.size(), 2u);
+    h->add(DistrictItemsChosen{sync::districtItems({later})});
+    ASSERT_EQ(h->state().selectedDistricts.size(), 1u);
+    EXPECT_EQ(h->state().selectedDistricts[0].serverId, "d2");
 }
 
 TEST_F(FilterTest, TypedValuesAreCleanedAndKeptPerBound) {

@@ -122,6 +122,28 @@ TEST_F(FileListHolderTest, EveryKindOfListWithItsTitleAndIcon) {
     EXPECT_EQ(all->state().files.size(), 4u);
 }
 
+// The trade button's menu comes from the holder: a filtered list offers "همه", the stored trade
+// types, then each archived (code + 8); a channel list its four trades.
+TEST_F(FileListHolderTest, TheTradeMenuFollowsTheKindOfList) {
+    auto filtered = started(filteredList(std::nullopt));
+    filtered->add(FileListTradeMenuRequested{});
+    const TradeMenu &menu = filtered->state().tradeMenu;
+    ASSERT_EQ(menu.labels.size(), 17u);
+    ASSERT_EQ(menu.codes.size(), 17u);
+    EXPECT_EQ(menu.labels[0], kAllTradesLabel);
+    EXPECT_EQ(menu.codes[0], -1);
+    for (std::size_t i = 1; i <= 8; ++i) {
+        EXPECT_EQ(menu.codes[i + 8], menu.codes[i] + 8) << i;
+        EXPECT_EQ(menu.labels[i + 8], QStringLiteral("بایگانی ") + menu.labels[i]) << i;
+    }
+    FileListArgs channel;
+    channel.channelPage = true;
+    channel.tradeType = 1;
+    auto onChannel = started(channel);
+    onChannel->add(FileListTradeMenuRequested{});
+    EXPECT_EQ(onChannel->state().tradeMenu.codes, (std::vector<std::int64_t>{1, 2, 3, 4}));
+}
+
 TEST_F(FileListHolderTest, ASecondStartChangesNothing) {
     files(2, 1, 50, QStringLiteral("f"));
     const Kelvaro shared = binder(1, 50, QStringLiteral("k"), QStringList{QStringLiteral("u-agent")});

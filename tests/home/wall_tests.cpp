@@ -107,7 +107,11 @@ protected:
         QCoreApplication::processEvents();
         return w;
     }
-    WallHooks hooks;
+    QTemporaryDir wallCache;
+    QNetworkAccessManager wallNetwork;
+    downloads::CachedImageLoader wallFiles{wallNetwork, wallCache.path()};
+    // The wall's pictures come through the media cache, as in the application.
+    WallHooks hooks{{}, wallFiles.loader()};
 };
 
 // A new desk (each start, each return to it) makes a new wall: through the media cache its

@@ -40,8 +40,26 @@ TEST_F(NotesTest, ACodeLinkOpensOnlyAFileTheUserMaySee) {
     f.userId.setTargetId(me.id);
     box<File>().put(f);
     QWidget host;
-    EXPECT_TRUE(openFileByCode(&host, local, QStringLiteral("1234")));
-    EXPECT_FALSE(openFileByCode(&host, local, QStringLiteral("999")));
+    auto h = started();
+    EXPECT_TRUE(openFileByCode(&host, *h, QStringLiteral("1234")));
+    EXPECT_FALSE(openFileByCode(&host, *h, QStringLiteral("999")));
+}
+
+// The done tasks' cards show who completed them from the holder's state.
+TEST_F(NotesTest, DoneTasksCarryWhoCompletedThem) {
+    User helper;
+    helper.serverId = QStringLiteral("u-helper");
+    helper.fullName = QStringLiteral("کمک‌کار");
+    box<User>().put(helper);
+    Task done = storedTask("t1", todayAt(9, 0), true);
+    done.completedById.setTargetId(helper.id);
+    box<Task>().put(done);
+    storedTask("t2", todayAt(10, 0), true);
+    auto h = started();
+    h->add(NotesTabChosen{1, 1});
+    ASSERT_EQ(h->state().tasks.size(), 2u);
+    ASSERT_EQ(h->state().completedBy.size(), 1u);
+    EXPECT_EQ(h->state().completedBy.at(done.id).fullName, QStringLiteral("کمک‌کار"));
 }
 
 TEST_F(NotesTest, EditorArgumentsCarryTheShownColour) {

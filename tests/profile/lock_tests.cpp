@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "common/widgets/app_text.h"
 #include "data/db/entities.h"
@@ -91,6 +92,53 @@ struct Desk {
         QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
     }
 };
+
+// The lock's holder counts each finished request with its answer; a throw or a request the
+// recovery lacks is a "no", never an open lock.
+TEST(AppLockHolder, EachAnswerIsCountedAndAThrowIsANo) {
+    const auto yes = []() -> QCoro::Task<bool> { co_return true; };
+    const auto no = []() -> QCoro::Task<bool> { co_return false; };
+    const auto fails = []() -> QCoro::Task<bool> {
+        throw std::runtime_error("no network");
+        co_return true;
+    };
+    struct Case {
+        const char *name;
+        std::function<QCoro::Task<bool>()> request;
+        bool answer;
+    };
+    const std::vector<Case> cases = {{"sent", yes, true}, {"refused", no, false}, {"thrown", fails, false},
+                                     {"missing", {}, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppLockHolder holder(nullptr);
+        LockRecovery recovery;
+        recovery.requestCode = c.request;
+        recovery.eraseData = c.request;
+        if (c.request) {
+            const auto request = c.request;
+            recovery.signIn = [request](QString) { return request(); };
+        }
+        holder.setRecovery(recovery);
+        holder.add(LockRecoveryCodeRequested{});
+        holder.add(LockRecoveryCodeEntered{QStringLiteral("12345")});
+        holder.add(LockDataEraseRequested{});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return holder.state().erasures == 1; }, 5000));
+        EXPECT_EQ(holder.state().codeRequests, 1);
+        EXPECT_EQ(holder.state().codeSent, c.answer);
+        EXPECT_EQ(holder.state().signIns, 1);
+        EXPECT_EQ(holder.state().signedIn, c.answer);
+        EXPECT_EQ(holder.state().erased, c.answer);
+    }
+    const QString stored = *hashLockPasscode(QStringLiteral("1234"));
+    AppLockHolder holder(nullptr);
+    holder.add(LockPasscodeEntered{stored, QStringLiteral("4321")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holder.state().passcodeChecks == 1; }, 10000));
+    EXPECT_FALSE(holder.state().passcodeMatched);
+    holder.add(LockPasscodeEntered{stored, QStringLiteral("1234")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holder.state().passcodeChecks == 2; }, 10000));
+    EXPECT_TRUE(holder.state().passcodeMatched);
+}
 
 TEST(AppLock, WrongPasscodeThreeTimesThenTheRightOne) {
     Desk desk;

@@ -43,6 +43,7 @@ protected:
         editor->adoptService(std::move(service));
         ProfilePageHooks hooks;
         hooks.closePage = [this] { ++closes; };
+        hooks.openMap = [this](const QString &query, std::function<void(profile::MapPoint)>) { mapQueries << query; };
         auto *page = new ProfilePage(std::move(editor), hooks, host);
         EXPECT_TRUE(waitUntil([&] { return page->editor().state().status == ProfileEditorStatus::normal; }));
         return page;
@@ -56,6 +57,7 @@ protected:
 
     QStringList toasts;
     int closes = 0;
+    QStringList mapQueries;
     // Map tiles from the stand-in's tile route.
     ScopedSetting tiles{"KELVARO_TILES_URL", serviceBaseUrl(scope).toUtf8()};
 };
@@ -176,12 +178,21 @@ TEST_F(PageTest, MapPreviewShowsTheAccountsPlaceAndFollowsTheEditor) {
     for (const TileKey &k : preview->tileLayer().loadedTiles()) EXPECT_EQ(k.z, 14);
     ASSERT_TRUE(preview->grab().save(screenshotPath(QStringLiteral("profile_map_preview.png"))));
 
+    // The map button opens the map page at the account's own point.
+    page->openMapPicker();
+    ASSERT_TRUE(waitUntil([&] { return !mapQueries.isEmpty(); }));
+    const Json query = Json::parse(mapQueries[0].toStdString());
+    EXPECT_EQ(query["selectable"], true);
+    EXPECT_EQ(query["place"]["coordinates"], Json::array({51.41, 35.75}));
+
     // A place picked on the map page moves the camera and the marker of the same preview.
     page->editor().add(ProfileMapPointChosen{36.3, 59.6});
     QCoreApplication::processEvents();
     EXPECT_EQ(page->mapPreview(), preview);
     EXPECT_EQ(preview->camera().centre(), mapPointAt(36.3, 59.6));
     EXPECT_EQ(preview->markers()[0].point, mapPointAt(36.3, 59.6));
+    // Later states do not open the map again.
+    EXPECT_EQ(mapQueries.size(), 1);
 }
 
 TEST(LockScreenshot, LockDialogOverTheDesk) {

@@ -66,6 +66,10 @@ void setPickerItemSelected(VocabularyPicker &picker, const PickerItem &item, boo
     }
 }
 
+QCoro::Task<std::optional<PickerItem>> noPickerItem() {
+    co_return std::nullopt;
+}
+
 QCoro::Task<> createPickerItem(std::shared_ptr<VocabularyPicker> picker, std::function<void()> update,
                                QPointer<SearchDialog> dialog) {
     picker->saving = true;

@@ -61,6 +61,8 @@ struct VocabularyPicker {
     bool saving = false;
 };
 
+// A creation that makes nothing: for a caller whose maker has gone.
+QCoro::Task<std::optional<PickerItem>> noPickerItem();
 // Start values of an opening: all entries visible, the initial selection, modes off.
 void resetPicker(VocabularyPicker &picker);
 // The visible list for a search text: digits made ASCII, lower case on both sides, titled

@@ -440,27 +440,17 @@ SearchDialog *FormInputField::openChooser() {
     const QString k = key(input_);
     if (group(input_) == QLatin1String("district") || k == QLatin1String("title")) {
         const std::vector<db::District> all = state.allDistricts;
-        auto created = std::make_shared<std::optional<db::District>>();
         EditorDistrictCallbacks callbacks;
-        if (context_->createDistrict) {
-            auto create = context_->createDistrict;
-            callbacks.create = [create, created](QString title) -> QCoro::Task<std::optional<PickerItem>> {
-                // The frame keeps its own copies: the closure may go while the request runs.
-                auto into = created;
-                auto task = create(std::move(title));
-                std::optional<db::District> made = co_await std::move(task);
-                *into = made;
-                if (!made) co_return std::nullopt;
-                co_return sync::districtItem(*made);
-            };
-        }
+        callbacks.create = context_->createDistrict;
         callbacks.onSubmit = [send, all](const PickerItems &chosen) {
             std::vector<db::District> districts = sync::districtsOfItems(chosen, all);
             if (auto one = sync::districtsOfChoice(districts)) send(DistrictsChosen{*one});
         };
         // A district made in the picker: the holder adds it to its stored list.
-        callbacks.onCreated = [send, created](const PickerItem &) {
-            if (*created) send(DistrictsChosen{std::vector<db::District>{**created}});
+        EditorFormContextRef context = context_;
+        callbacks.onCreated = [send, context](const PickerItem &item) {
+            for (const db::District &d : context->state().createdDistricts)
+                if (d.id == item.id) return send(DistrictsChosen{std::vector<db::District>{d}});
         };
         return openEditorDistrictPicker(state, std::move(callbacks), this);
     }

@@ -45,8 +45,9 @@ struct EditorFormContext {
     std::function<const FileEditorState &()> state;
     // The city list reads the stored cities through it; none: the list opens empty.
     sync::LocalStore *local = nullptr;
-    // Makes a district typed into the district picker; none: the picker offers no creation.
-    std::function<QCoro::Task<std::optional<db::District>>(QString)> createDistrict;
+    // Makes a district typed into the district picker (the holder keeps it in the state's
+    // createdDistricts); none: the picker offers no creation.
+    std::function<QCoro::Task<std::optional<PickerItem>>(QString)> createDistrict;
     // The unpacked assets folder (the empty-list animation of the customer's files).
     QString assetsFolder;
 };

@@ -87,6 +87,35 @@ FileEditorStateHolder::FileEditorStateHolder(FileEditorServices services, const 
 
 FileEditorStateHolder::~FileEditorStateHolder() = default;
 
+void FileEditorStateHolder::setVocabularyMakers(DistrictMaker district, HashtagMaker hashtag) {
+    makeDistrict_ = std::move(district);
+    makeHashtag_ = std::move(hashtag);
+}
+
+QCoro::Task<std::optional<PickerItem>> FileEditorStateHolder::createDistrict(QString title) {
+    if (!makeDistrict_) co_return std::nullopt;
+    QPointer<FileEditorStateHolder> self(this);
+    // The frame keeps its own copy: the holder may go while the request runs.
+    const DistrictMaker make = makeDistrict_;
+    auto task = make(std::move(title));
+    std::optional<db::District> made = co_await std::move(task);
+    if (!made) co_return std::nullopt;
+    if (self) self->mutableState().createdDistricts.push_back(*made);
+    co_return sync::districtItem(*made);
+}
+
+QCoro::Task<std::optional<PickerItem>> FileEditorStateHolder::createHashtag(QString title) {
+    if (!makeHashtag_) co_return std::nullopt;
+    QPointer<FileEditorStateHolder> self(this);
+    // The frame keeps its own copy: the holder may go while the request runs.
+    const HashtagMaker make = makeHashtag_;
+    auto task = make(std::move(title));
+    std::optional<db::Hashtag> made = co_await std::move(task);
+    if (!made) co_return std::nullopt;
+    if (self) self->mutableState().createdHashtags.push_back(*made);
+    co_return sync::hashtagItem(*made);
+}
+
 // ---- helpers -------------------------------------------------------------------------------
 
 namespace {

@@ -14,6 +14,9 @@
 #include <memory>
 #include <optional>
 
+#include <QCoro/QCoroTask>
+
+#include "common/picker_items.h"
 #include "common/state_holder.h"
 #include "data/sync/local_store.h"
 #include "features/file/file_editor_events.h"
@@ -98,6 +101,15 @@ public:
     void handle(const CustomerGenderChanged &e);
     void handle(const BusyChanged &e);
 
+    using DistrictMaker = std::function<QCoro::Task<std::optional<db::District>>(QString)>;
+    using HashtagMaker = std::function<QCoro::Task<std::optional<db::Hashtag>>(QString)>;
+    // How a district or a hashtag typed into a picker is made; none: no creation.
+    void setVocabularyMakers(DistrictMaker district, HashtagMaker hashtag);
+    // The picker's creation: the made entry is kept in createdDistricts / createdHashtags
+    // (without an emission) and given as a row; none when nothing was made.
+    QCoro::Task<std::optional<PickerItem>> createDistrict(QString title);
+    QCoro::Task<std::optional<PickerItem>> createHashtag(QString title);
+
     // The photos and videos section's own changes to `media`, made in place without an
     // emission (the section then sends EditorRefreshRequested or BusyChanged): the upload's key
     // stored into the first item equal to `item`, and the first such item removed. False when
@@ -117,6 +129,8 @@ private:
 
     struct Impl;
     FileEditorServices services_;
+    DistrictMaker makeDistrict_;
+    HashtagMaker makeHashtag_;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -236,7 +236,13 @@ FileEditorPage::FileEditorPage(std::unique_ptr<FileEditorStateHolder> holder, Fi
     FileEditorStateHolder *h = holder_.get();
     context->state = [h]() -> const FileEditorState & { return h->state(); };
     context->local = &holder_->localStore();
-    context->createDistrict = hooks_.createDistrict;
+    holder_->setVocabularyMakers(hooks_.createDistrict, hooks_.createHashtag);
+    if (hooks_.createDistrict) {
+        QPointer<FileEditorStateHolder> made(h);
+        context->createDistrict = [made](QString title) {
+            return made ? made->createDistrict(std::move(title)) : noPickerItem();
+        };
+    }
     context->assetsFolder = hooks_.assetsFolder;
     context_ = context;
 
@@ -406,22 +412,16 @@ void FileEditorPage::buildExtras() {
     tags.allowCreate = manager && bool(hooks_.createHashtag);
     const auto allTags = [self] {
         std::vector<db::Hashtag> all = self->holder_->state().allHashtags;
-        for (const db::Hashtag &h : self->createdHashtags_)
+        for (const db::Hashtag &h : self->holder_->state().createdHashtags)
             if (std::none_of(all.begin(), all.end(), [&](const db::Hashtag &a) { return a.id == h.id; }))
                 all.push_back(h);
         return all;
     };
     tags.allItems = [allTags] { return sync::hashtagItems(allTags()); };
     if (tags.allowCreate) {
-        auto create = hooks_.createHashtag;
-        tags.create = [self, create](QString title) -> QCoro::Task<std::optional<PickerItem>> {
-            // The frame keeps its own copy: the closure may go while the request runs.
-            QPointer<FileEditorPage> page = self;
-            auto task = create(std::move(title));
-            std::optional<db::Hashtag> made = co_await std::move(task);
-            if (!made) co_return std::nullopt;
-            if (page) page->createdHashtags_.push_back(*made);
-            co_return sync::hashtagItem(*made);
+        QPointer<FileEditorStateHolder> made(holder_.get());
+        tags.create = [made](QString title) {
+            return made ? made->createHashtag(std::move(title)) : noPickerItem();
         };
     }
     tags.onChosen = [self, allTags](const PickerItems &list) {
@@ -449,22 +449,16 @@ void FileEditorPage::buildExtras() {
     places.allowCreate = bool(hooks_.createDistrict);
     const auto allPlaces = [self] {
         std::vector<db::District> all = self->holder_->state().allDistricts;
-        for (const db::District &d : self->createdDistricts_)
+        for (const db::District &d : self->holder_->state().createdDistricts)
             if (std::none_of(all.begin(), all.end(), [&](const db::District &a) { return a.id == d.id; }))
                 all.push_back(d);
         return all;
     };
     places.allItems = [allPlaces] { return sync::districtItems(allPlaces()); };
     if (places.allowCreate) {
-        auto create = hooks_.createDistrict;
-        places.create = [self, create](QString title) -> QCoro::Task<std::optional<PickerItem>> {
-            // The frame keeps its own copy: the closure may go while the request runs.
-            QPointer<FileEditorPage> page = self;
-            auto task = create(std::move(title));
-            std::optional<db::District> made = co_await std::move(task);
-            if (!made) co_return std::nullopt;
-            if (page) page->createdDistricts_.push_back(*made);
-            co_return sync::districtItem(*made);
+        QPointer<FileEditorStateHolder> made(holder_.get());
+        places.create = [made](QString title) {
+            return made ? made->createDistrict(std::move(title)) : noPickerItem();
         };
     }
     places.onChosen = [self, allPlaces](const PickerItems &list) {

@@ -251,8 +251,6 @@ private:
     bool barHasDraft_ = false;
 
     std::optional<EditorAccountFacts> facts_;
-    std::vector<db::District> createdDistricts_;
-    std::vector<db::Hashtag> createdHashtags_;
     db::FileItem *shownFile_ = nullptr;
     QPointer<SheetRoute> leaveSheet_;
     QPointer<SheetRoute> notice_;

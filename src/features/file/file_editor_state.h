@@ -59,6 +59,9 @@ struct FileEditorState {
     std::vector<db::District> selectedDistricts;
     std::vector<db::Hashtag> allHashtags;
     std::vector<db::Hashtag> selectedHashtags;
+    // Made in a picker of this page; the lists above are read before, so the pickers add these.
+    std::vector<db::District> createdDistricts;
+    std::vector<db::Hashtag> createdHashtags;
     std::vector<db::Contact> contacts;
     // The file being edited, shared by every copy of the state; none before loading.
     FileItemRef fileItem;

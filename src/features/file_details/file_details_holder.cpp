@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "data/sync/file_requests.h"
+#include "data/sync/file_rules.h"
 #include "data/sync/property_actions.h"
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/repositories.h"
@@ -64,7 +65,15 @@ std::vector<db::FileItem> rebuildPagerFiles(sync::LocalStore &local, const sync:
 }
 
 FileDetailsStateHolder::FileDetailsStateHolder(FileDetailsServices services, QObject *parent)
-    : StateHolder(FileDetailsState{}, parent), services_(std::move(services)) {}
+    : StateHolder(FileDetailsState{}, parent), services_(std::move(services)) {
+    if (services_.local) mutableState().forms = &services_.local->entityBox<sync::FormRepository>();
+}
+
+// In place: the page opens the editor or shows the refusal at once.
+void FileDetailsStateHolder::handle(const FileEditAsked &e) {
+    mutableState().editRefusal =
+        sync::checkFileEditAccess(services_.local->entityBox<sync::UserRepository>(), e.file);
+}
 
 sync::FileRepository &FileDetailsStateHolder::files() const {
     return services_.local->entityBox<sync::FileRepository>();

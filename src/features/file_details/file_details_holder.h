@@ -42,6 +42,10 @@ struct FileDetailsState {
     std::optional<file_list::FileBatchAction> lastAction;
     std::optional<QString> kelvaroName;
     std::optional<QString> kelvaroColor;
+    // The form structure the file views take their rows' titles from.
+    const sync::FormRepository *forms = nullptr;
+    // Why the file of the last FileEditAsked may not be edited by this user; none: it may.
+    std::optional<QString> editRefusal;
 };
 
 struct FileDetailsStarted {
@@ -68,6 +72,10 @@ struct FileSeen {
 struct FilePersonTapped {
     db::FileItem item;
 };
+// The edit button: the holder checks the user's right to edit the file.
+struct FileEditAsked {
+    db::File file;
+};
 
 struct FileDetailsServices {
     sync::LocalStore *local = nullptr;
@@ -85,7 +93,7 @@ std::vector<db::FileItem> rebuildPagerFiles(sync::LocalStore &local, const sync:
 class FileDetailsStateHolder
     : public StateHolder<FileDetailsStateHolder, FileDetailsState, FileDetailsStarted, FilePageSettled,
                          FileActionRequested, FileEditReturned, FileHashtagsChanged, FileSendRequested, FileSeen,
-                         FilePersonTapped> {
+                         FilePersonTapped, FileEditAsked> {
     Q_OBJECT
 public:
     explicit FileDetailsStateHolder(FileDetailsServices services, QObject *parent = nullptr);
@@ -98,6 +106,7 @@ public:
     QCoro::Task<> handle(const FileSendRequested &e);
     QCoro::Task<> handle(const FileSeen &e);
     void handle(const FilePersonTapped &) {}
+    void handle(const FileEditAsked &e);
 
 private:
     sync::FileRepository &files() const;

@@ -13,7 +13,6 @@
 #include "common/widgets/small_controls.h"
 #include "common/widgets/toast.h"
 #include "data/sync/file_list_args.h"
-#include "data/sync/file_rules.h"
 #include "data/sync/file_texts.h"
 #include "features/file_details/file_contacts_sheet.h"
 #include "features/file_details/file_page_card.h"
@@ -144,7 +143,7 @@ QWidget *FileDetailsPage::makePage(int index) {
     FilePageCardInputs in;
     in.view.scope = s.account.value_or(sync::AccountScope{});
     in.view.item = s.files[std::size_t(index)];
-    in.view.forms = &services_.local->entityBox<sync::FormRepository>();
+    in.view.forms = s.forms;
     in.view.media = hooks_.media;
     QPointer<FileDetailsPage> self(this);
     in.view.lock = [self](bool on) {
@@ -217,7 +216,8 @@ void FileDetailsPage::render() {
 void FileDetailsPage::editCurrentFile() {
     const auto item = currentItem();
     if (!item || !hooks_.editorQuery) return;
-    if (const auto refused = sync::checkFileEditAccess(services_.local->entityBox<sync::UserRepository>(), item->file)) {
+    holder_->add(FileEditAsked{item->file});
+    if (const auto refused = holder_->state().editRefusal) {
         showToast(*refused, true);
         return;
     }

@@ -29,7 +29,6 @@ class SearchInput;
 
 namespace kelvaro::file_list {
 
-inline const QString kAllTradesLabel = QStringLiteral("همه");
 inline const QString kQuickSearchHint = QStringLiteral("جستجوی سریع بر اساس نام،موبایل،آدرس،توضیحات , ...");
 inline const QString kClearFiltersLabel = QStringLiteral("لغو فیلترها");
 inline const QString kChangeFiltersLabel = QStringLiteral("تغییر فیلترها");

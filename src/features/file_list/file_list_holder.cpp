@@ -18,6 +18,7 @@
 #include "data/sync/settings_service.h"
 #include "data/sync/socket/live_store_ops.h"
 #include "data/sync/file_list_args.h"
+#include "data/sync/query/binder_pages.h"
 #include "data/sync/repositories.h"
 #include "data/sync/store_access.h"
 #include "common/widgets/toast.h"
@@ -75,6 +76,35 @@ std::vector<db::FilterItem> modeConditions(const FileListState &s) {
 
 QString foundFilesTitle(std::uint64_t count) {
     return QStringLiteral("تعداد ") + QString::number(count) + QStringLiteral(" فایل پیدا شد");
+}
+
+TradeMenu filteredTradeMenu(const sync::LocalStore &local) {
+    const std::vector<db::FormToggle> trades = sync::loadTradeTypes(local.entityBox<sync::FormRepository>());
+    TradeMenu menu;
+    menu.labels.push_back(kAllTradesLabel);
+    menu.codes.push_back(-1);
+    // Each entry sends its own trade code, whatever order the store keeps them in.
+    for (const db::FormToggle &t : trades) {
+        menu.labels.push_back(t.title.value_or(QString()));
+        menu.codes.push_back(t.key.value_or(0));
+    }
+    for (const db::FormToggle &t : trades) {
+        menu.labels.push_back(QStringLiteral("بایگانی ") + t.title.value_or(QString()));
+        menu.codes.push_back(t.key.value_or(0) + 8);
+    }
+    return menu;
+}
+
+TradeMenu channelTradeMenu() {
+    return TradeMenu{{QStringLiteral("فروش"), QStringLiteral("اجاره"), QStringLiteral("مشارکت"),
+                      QStringLiteral("پیش فروش")},
+                     {1, 2, 3, 4}};
+}
+
+// In place: the page opens the menu at once.
+void FileListStateHolder::handle(const FileListTradeMenuRequested &) {
+    FileListState &s = mutableState();
+    s.tradeMenu = s.pageType == FileListPageType::channel ? channelTradeMenu() : filteredTradeMenu(*services_.local);
 }
 
 FileListStateHolder::FileListStateHolder(FileListServices services, QObject *parent)

@@ -55,6 +55,14 @@ struct LoadedPage {
     bool hasMore = false;
 };
 
+// The entries of the trade-type menu of a filtered list: "همه", each stored trade type, then
+// each again as archived; and the code each entry sends (-1 for "همه").
+TradeMenu filteredTradeMenu(const sync::LocalStore &local);
+TradeMenu channelTradeMenu();
+
+// The trade button of a filtered or channel list: the menu for the list's kind, in place.
+struct FileListTradeMenuRequested {};
+
 class FileListStateHolder
     : public StateHolder<FileListStateHolder, FileListState, FileListStarted, FileListNextPageRequested,
                          FileListTradeTypeChosen, FileListTabChosen, FileListPinModeSet, FileListBinModeSet,
@@ -67,7 +75,7 @@ class FileListStateHolder
                          FileListFileSelected, FileListFileActionRequested, FileListBatchActionRequested,
                          FileListSentToColleagues, FileListHashtagsChanged, FileListCopyRequested,
                          FileListVisitResultChosen, FileListDraftDeleted, FileListDisplayModeToggled,
-                         FileListMatchCounted>,
+                         FileListMatchCounted, FileListTradeMenuRequested>,
       public file_views::FileListScrollHolder {
     Q_OBJECT
 public:
@@ -76,6 +84,7 @@ public:
 
     QCoro::Task<> handle(const FileListStarted &e);
     void handle(const FileListNextPageRequested &);
+    void handle(const FileListTradeMenuRequested &);
     void handle(const FileListTradeTypeChosen &e);
     void handle(const FileListTabChosen &e);
     void handle(const FileListPinModeSet &e);

@@ -48,29 +48,6 @@ QString emptyListPicture(const FileListState &s, const QString &assetsFolder) {
     return assetsFolder + QStringLiteral("/image/placeholder/kelvaro_empty.webp");
 }
 
-TradeMenu filteredTradeMenu(const sync::LocalStore &local) {
-    const std::vector<db::FormToggle> trades = sync::loadTradeTypes(local.entityBox<sync::FormRepository>());
-    TradeMenu menu;
-    menu.labels.push_back(kAllTradesLabel);
-    menu.codes.push_back(-1);
-    // Each entry sends its own trade code, whatever order the store keeps them in.
-    for (const db::FormToggle &t : trades) {
-        menu.labels.push_back(t.title.value_or(QString()));
-        menu.codes.push_back(t.key.value_or(0));
-    }
-    for (const db::FormToggle &t : trades) {
-        menu.labels.push_back(QStringLiteral("بایگانی ") + t.title.value_or(QString()));
-        menu.codes.push_back(t.key.value_or(0) + 8);
-    }
-    return menu;
-}
-
-TradeMenu channelTradeMenu() {
-    return TradeMenu{{QStringLiteral("فروش"), QStringLiteral("اجاره"), QStringLiteral("مشارکت"),
-                      QStringLiteral("پیش فروش")},
-                     {1, 2, 3, 4}};
-}
-
 FileListPage::FileListPage(FileListServices services, const QString &arguments, FileListPageHooks hooks,
                            QWidget *parent)
     : QWidget(parent), services_(services), hooks_(std::move(hooks)) {
@@ -428,9 +405,8 @@ void FileListPage::titleAction() {
 }
 
 void FileListPage::openTradeMenu() {
-    const FileListState &s = holder_->state();
-    const TradeMenu menu = s.pageType == FileListPageType::channel ? channelTradeMenu()
-                                                                  : filteredTradeMenu(*services_.local);
+    holder_->add(FileListTradeMenuRequested{});
+    const TradeMenu menu = holder_->state().tradeMenu;
     SearchableDropdown d;
     d.title = kTradeMenuTitle;
     d.entries = menuEntries(menu.labels);

@@ -54,14 +54,6 @@ struct FileListPageHooks {
 // placeholder or the binder's empty picture, all under the assets folder.
 QString emptyListPicture(const FileListState &state, const QString &assetsFolder);
 
-// The entries of the trade-type menu of a filtered list: "همه", each stored trade type, then
-// each again as archived; and the code each entry sends (-1 for "همه").
-struct TradeMenu {
-    std::vector<QString> labels;
-    std::vector<std::int64_t> codes;
-};
-TradeMenu filteredTradeMenu(const sync::LocalStore &local);
-TradeMenu channelTradeMenu();
 
 class FileListPage : public QWidget {
     Q_OBJECT

@@ -13,8 +13,10 @@
 #include "data/sync/file_record/file_values.h"
 #include "data/sync/file_record/type_names.h"
 #include "data/sync/local_store.h"
+#include "data/sync/query/binder_pages.h"
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/repositories.h"
+#include "data/sync/vocabulary_services.h"
 
 namespace kelvaro::filter {
 
@@ -130,6 +132,9 @@ std::uint64_t countFilteredFiles(const sync::LocalStore &local, const std::vecto
 FileFilterController::FileFilterController(sync::LocalStore &local, QObject *parent)
     : StateHolder(FileFilterState{}, parent), local_(&local) {}
 
+FileFilterController::FileFilterController(sync::LocalStore &local, ApiHub &hub, QObject *parent)
+    : StateHolder(FileFilterState{}, parent), local_(&local), hub_(&hub) {}
+
 FileFilterState FileFilterController::withStatus(FileFilterStatus status) const {
     FileFilterState next = state();
     next.status = status;
@@ -174,11 +179,53 @@ void FileFilterController::handle(const FilterScreenOpened &e) {
 }
 
 void FileFilterController::handle(const TradePickerRequested &) {
-    emitState(withStatus(FileFilterStatus::selectTrade));
+    FileFilterState next = withStatus(FileFilterStatus::selectTrade);
+    next.tradeChoices = sync::loadTradeTypes(local_->entityBox<sync::FormRepository>());
+    emitState(std::move(next));
 }
 
 void FileFilterController::handle(const PropertyPickerRequested &) {
-    emitState(withStatus(FileFilterStatus::selectProperty));
+    FileFilterState next = withStatus(FileFilterStatus::selectProperty);
+    const std::int64_t trade = next.tradeType.value_or(0);
+    next.propertyChoices = sync::loadFormCards(local_->entityBox<sync::FormRepository>(), trade, trade > 4 ? -2 : -1);
+    emitState(std::move(next));
+}
+
+// In place: the page opens the picker from these at once, and a new state would redraw the form.
+void FileFilterController::handle(const DistrictPickerRequested &) {
+    FileFilterState &s = mutableState();
+    s.districtChoices = local_->entityBox<sync::DistrictRepository>().box<db::District>().getAll();
+    s.canCreateDistrict = sync::isManagerLevel(sync::currentAccount(*local_));
+}
+
+void FileFilterController::handle(const DistrictItemsChosen &e) {
+    const auto all = local_->entityBox<sync::DistrictRepository>().box<db::District>().getAll();
+    handle(DistrictsChosen{sync::districtsOfItems(e.chosen, all)});
+}
+
+// In place, like the picker's lists: the page leaves for the results, nothing is redrawn.
+void FileFilterController::handle(const FileSearchRequested &) {
+    FileFilterState &s = mutableState();
+    s.lastSearchConditions.clear();
+    s.searchCount = 0;
+    s.searchFailed = false;
+    try {
+        std::vector<FilterItem> conditions = kelvaro::filter::searchConditions(s);
+        s.searchCount = countFilteredFiles(*local_, conditions, s.tradeType.value_or(0), s.propertyType.value_or(0));
+        s.lastSearchConditions = std::move(conditions);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "file search failed:" << error.what();
+        s.searchFailed = true;
+    }
+}
+
+QCoro::Task<std::optional<PickerItem>> FileFilterController::createDistrict(QString title) {
+    if (hub_ == nullptr) co_return std::nullopt;
+    sync::DistrictService districts(*hub_, *local_);
+    auto task = districts.saveDistrict(std::move(title));
+    std::optional<db::District> made = co_await std::move(task);
+    if (!made) co_return std::nullopt;
+    co_return sync::districtItem(*made);
 }
 
 void FileFilterController::handle(const TradeTypeChosen &e) {

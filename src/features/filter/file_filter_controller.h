@@ -8,15 +8,20 @@
 //   holder.add(FilterScreenOpened{queryText});
 //   holder.add(FilterValueEntered{"۱۲۰", true, areaInput});
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "common/picker_items.h"
 #include "common/state_holder.h"
 #include "data/db/entities.h"
 #include "data/db/filter_item.h"
 
+namespace kelvaro {
+class ApiHub;
+}
 namespace kelvaro::sync {
 class LocalStore;
 }
@@ -51,6 +56,16 @@ struct FileFilterState {
     std::vector<db::District> selectedDistricts;
     std::vector<db::Hashtag> hashtags;
     bool returnResults = false;
+    // What the open picker offers: the stored trade types, the form cards of the trade, every
+    // stored district (read on each opening: one made earlier is stored, not in `districts`).
+    std::vector<db::FormToggle> tradeChoices;
+    std::vector<db::FormCard> propertyChoices;
+    std::vector<db::District> districtChoices;
+    bool canCreateDistrict = false;
+    // The last search's conditions and its count of files; failed when the store could not be read.
+    std::vector<FilterItem> lastSearchConditions;
+    std::uint64_t searchCount = 0;
+    bool searchFailed = false;
 };
 
 struct FilterScreenOpened {
@@ -86,6 +101,12 @@ struct DistrictsChosen {
     std::vector<db::District> districts;
 };
 struct FiltersCleared {};
+struct DistrictPickerRequested {};
+struct FileSearchRequested {};
+// The picker's rows, matched against the stored districts (one made in the picker is stored already).
+struct DistrictItemsChosen {
+    PickerItems chosen;
+};
 
 // Sets the item's title from the binder filter words for the trade; no title when a label,
 // district, city or agent it names is not stored. Nothing is stored.
@@ -118,10 +139,13 @@ class FileFilterController
     : public StateHolder<FileFilterController, FileFilterState, FilterScreenOpened, TradePickerRequested,
                          TradeTypeChosen, PropertyPickerRequested, PropertyTypeChosen, FilterValueEntered,
                          FilterOptionToggled, FiltersReplaced, ColorLabelChosen, DistrictsChosen,
-                         FiltersCleared> {
+                         FiltersCleared, DistrictPickerRequested, DistrictItemsChosen,
+                         FileSearchRequested> {
     Q_OBJECT
 public:
     explicit FileFilterController(sync::LocalStore &local, QObject *parent = nullptr);
+    // With the hub the district picker may make a district.
+    FileFilterController(sync::LocalStore &local, ApiHub &hub, QObject *parent = nullptr);
 
     sync::LocalStore &localStore() const { return *local_; }
 
@@ -136,11 +160,19 @@ public:
     void handle(const ColorLabelChosen &e);
     void handle(const DistrictsChosen &e);
     void handle(const FiltersCleared &);
+    void handle(const DistrictPickerRequested &);
+    void handle(const DistrictItemsChosen &e);
+    void handle(const FileSearchRequested &);
+
+    // The district picker's creation: the stored district as a row, none when the service gave
+    // nothing or there is no hub.
+    QCoro::Task<std::optional<PickerItem>> createDistrict(QString title);
 
 private:
     FileFilterState withStatus(FileFilterStatus status) const;
 
     sync::LocalStore *local_;
+    ApiHub *hub_ = nullptr;
 };
 
 }  // namespace kelvaro::filter

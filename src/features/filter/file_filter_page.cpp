@@ -196,7 +196,7 @@ qint64 dateBoundMillis(qint64 pickedMillis, bool first) {
 }
 
 FileFilterPage::FileFilterPage(ApiHub &hub, sync::LocalStore &local, const QString &query, QWidget *parent)
-    : QWidget(parent), hub_(&hub), local_(&local), holder_(std::make_unique<FileFilterController>(local)) {
+    : QWidget(parent), holder_(std::make_unique<FileFilterController>(local, hub)) {
     setLayoutDirection(Qt::RightToLeft);
     body_ = new QWidget(this);
     auto *outer = new QVBoxLayout(body_);
@@ -490,32 +490,19 @@ QWidget *FileFilterPage::districtCard(QWidget *parent) {
 }
 
 void FileFilterPage::openDistrictPicker() {
+    holder_->add(DistrictPickerRequested{});
     const FileFilterState &s = holder_->state();
     auto picker = std::make_shared<VocabularyPicker>();
     picker->kind = VocabularyKind::district;
-    // Read afresh: a district made in an earlier opening is stored, not in the state's list.
-    picker->all = sync::districtItems(local_->entityBox<sync::DistrictRepository>().box<db::District>().getAll());
+    picker->all = sync::districtItems(s.districtChoices);
     picker->multiSelect = true;
-    picker->allowCreate = sync::isManagerLevel(sync::currentAccount(*local_));
+    picker->allowCreate = s.canCreateDistrict;
     picker->initial = sync::districtItems(s.selectedDistricts);
     QPointer<FileFilterController> h(holder_.get());
-    sync::LocalStore *local = local_;
-    picker->onSubmit = [h, local](const PickerItems &chosen) {
-        if (!h) return;
-        // A district made in the picker is stored already: read the list afresh.
-        const auto all = local->entityBox<sync::DistrictRepository>().box<db::District>().getAll();
-        h->add(DistrictsChosen{sync::districtsOfItems(chosen, all)});
+    picker->onSubmit = [h](const PickerItems &chosen) {
+        if (h) h->add(DistrictItemsChosen{chosen});
     };
-    ApiHub *hub = hub_;
-    picker->create = [hub, local](QString title) -> QCoro::Task<std::optional<PickerItem>> {
-        ApiHub *onHub = hub;
-        sync::LocalStore *into = local;
-        sync::DistrictService districts(*onHub, *into);
-        auto task = districts.saveDistrict(std::move(title));
-        std::optional<db::District> made = co_await std::move(task);
-        if (!made) co_return std::nullopt;
-        co_return sync::districtItem(*made);
-    };
+    picker->create = [h](QString title) { return h ? h->createDistrict(std::move(title)) : noPickerItem(); };
     picker_ = showDistrictPicker(std::move(picker), this);
 }
 
@@ -619,7 +606,7 @@ QWidget *FileFilterPage::bar(QWidget *parent) {
 }
 
 void FileFilterPage::showTradeTypePicker() {
-    const std::vector<db::FormToggle> options = sync::loadTradeTypes(local_->entityBox<sync::FormRepository>());
+    const std::vector<db::FormToggle> options = holder_->state().tradeChoices;
     SearchableDropdown d;
     d.title = QStringLiteral("نوع معامله");
     d.leading = [] { return new IconView(AppIcon::accountMultiple, 22, AppColors::accentText); };
@@ -640,8 +627,7 @@ void FileFilterPage::showTradeTypePicker() {
 }
 
 void FileFilterPage::showPropertyTypePicker() {
-    const std::int64_t trade = holder_->state().tradeType.value_or(0);
-    const auto cards = sync::loadFormCards(local_->entityBox<sync::FormRepository>(), trade, trade > 4 ? -2 : -1);
+    const auto cards = holder_->state().propertyChoices;
     if (cards.empty()) return;
     SearchableDropdown d;
     d.title = QStringLiteral("نوع ملک");
@@ -702,14 +688,11 @@ void FileFilterPage::runFileSearch() {
         closeHostingPage(this);
         return;
     }
-    std::vector<FilterItem> conditions;
-    std::uint64_t count = 0;
-    try {
-        conditions = searchConditions(s);
-        count = countFilteredFiles(*local_, conditions, s.tradeType.value_or(0), s.propertyType.value_or(0));
-    } catch (const std::exception &error) {
+    holder_->add(FileSearchRequested{});
+    const std::vector<FilterItem> conditions = holder_->state().lastSearchConditions;
+    const std::uint64_t count = holder_->state().searchCount;
+    if (holder_->state().searchFailed) {
         // A failed read must not leave a dialog nobody can close.
-        qWarning().noquote() << "file search failed:" << error.what();
         closeWaitDialog();
         showToast(kSearchFailedText, true);
         return;

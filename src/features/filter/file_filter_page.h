@@ -88,8 +88,6 @@ private:
     QWidget *colorRow(QWidget *parent);
     QWidget *bar(QWidget *parent);
 
-    ApiHub *hub_;
-    sync::LocalStore *local_;
     std::unique_ptr<FileFilterController> holder_;
     QWidget *body_ = nullptr;
     QScrollArea *scroll_ = nullptr;

@@ -14,6 +14,7 @@
 #include <QVariantAnimation>
 #include <QtMath>
 #include <algorithm>
+#include <utility>
 
 #include "common/widgets/app_text.h"
 #include "common/widgets/digit_code_boxes.h"
@@ -211,6 +212,9 @@ AppLockDialog::AppLockDialog(QWidget *window, AppLockState state, AppLockOptions
     : QWidget(window), window_(window), state_(std::move(state)), options_(std::move(options)) {
     if (!options_.biometrics) options_.biometrics = platform::createBiometricService();
     if (!options_.delaySchedule) options_.delaySchedule = defaultUnlockDelay;
+    holder_ = std::make_unique<AppLockHolder>(options_.biometrics);
+    holder_->setRecovery(state_.recovery);
+    connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { onHolderState(); });
     setObjectName(QStringLiteral("appLock"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -233,7 +237,18 @@ AppLockDialog::AppLockDialog(QWidget *window, AppLockState state, AppLockOptions
 }
 
 AppLockDialog::~AppLockDialog() {
+    if (holder_) holder_->close();
     if (qApp) qApp->removeEventFilter(this);
+}
+
+void AppLockDialog::onHolderState() {
+    // Each count is marked seen before it is acted on: what the action sets off may come back here.
+    const AppLockHolderState s = holder_->state();
+    if (std::exchange(seen_.passcodeChecks, s.passcodeChecks) != s.passcodeChecks) passcodeChecked(s.passcodeMatched);
+    if (std::exchange(seen_.biometricChecks, s.biometricChecks) != s.biometricChecks && s.recognised) close(false);
+    if (std::exchange(seen_.codeRequests, s.codeRequests) != s.codeRequests) codeRequested(s.codeSent);
+    if (std::exchange(seen_.signIns, s.signIns) != s.signIns) signInAnswered(s.signedIn);
+    if (std::exchange(seen_.erasures, s.erasures) != s.erasures) eraseAnswered(s.erased);
 }
 
 void AppLockDialog::buildContent() {
@@ -442,53 +457,45 @@ void AppLockDialog::buildRecovery(QVBoxLayout *body) {
     body->addWidget(recoveryPanel_);
 }
 
-QCoro::Task<> AppLockDialog::requestRecoveryCode() {
-    if (recovering_ || done_) co_return;
+void AppLockDialog::requestRecoveryCode() {
+    if (recovering_ || done_) return;
     recovering_ = true;
     requestButton_->setBusy(true);
-    QPointer<AppLockDialog> self(this);
-    const auto request = state_.recovery.requestCode;
-    bool sent = false;
-    try {
-        sent = co_await request();
-    } catch (...) {
-        sent = false;
-    }
-    if (!self || self->done_) co_return;
-    self->recovering_ = false;
-    self->requestButton_->setBusy(false);
-    if (!sent) co_return;  // the REST client has shown why
-    self->requestButton_->hide();
-    self->mobileLine_->hide();  // the code step says where it went
-    self->codeStep_->show();
-    self->codeBoxes_->fillCodeBoxes(QString());
-    self->codeBoxes_->focusFirstEmpty();
+    holder_->add(LockRecoveryCodeRequested{});
 }
 
-QCoro::Task<> AppLockDialog::submitRecoveryCode(QString code) {
-    if (recovering_ || done_) co_return;
-    if (code.size() != codeBoxes_->count()) co_return;
+void AppLockDialog::codeRequested(bool sent) {
+    if (done_) return;
+    recovering_ = false;
+    requestButton_->setBusy(false);
+    if (!sent) return;  // the REST client has shown why
+    requestButton_->hide();
+    mobileLine_->hide();  // the code step says where it went
+    codeStep_->show();
+    codeBoxes_->fillCodeBoxes(QString());
+    codeBoxes_->focusFirstEmpty();
+}
+
+void AppLockDialog::submitRecoveryCode(QString code) {
+    if (recovering_ || done_) return;
+    if (code.size() != codeBoxes_->count()) return;
     recovering_ = true;
     signInButton_->setBusy(true);
-    QPointer<AppLockDialog> self(this);
-    const auto signIn = state_.recovery.signIn;
-    bool in = false;
-    try {
-        in = co_await signIn(code);
-    } catch (...) {
-        in = false;
-    }
-    if (!self || self->done_) co_return;
-    self->recovering_ = false;
+    holder_->add(LockRecoveryCodeEntered{std::move(code)});
+}
+
+void AppLockDialog::signInAnswered(bool in) {
+    if (done_) return;
+    recovering_ = false;
     if (in) {
-        const auto after = self->state_.recovery.afterRecovery;
-        self->close(false);
+        const auto after = state_.recovery.afterRecovery;
+        close(false);
         if (after) after();
-        co_return;
+        return;
     }
     // A wrong code: the boxes keep it, as on the login page, and the button is usable again.
-    self->signInButton_->setBusy(false);
-    self->codeBoxes_->focusFirstEmpty();
+    signInButton_->setBusy(false);
+    codeBoxes_->focusFirstEmpty();
 }
 
 void AppLockDialog::forgotPasscode() {
@@ -498,6 +505,7 @@ void AppLockDialog::forgotPasscode() {
     } catch (...) {
         state_.recovery = {};
     }
+    holder_->setRecovery(state_.recovery);
     // The passcode form goes: from here on only the recovery opens the lock.
     for (QWidget *w : {row_, biometricButton_, forgotLink_, avatar_})
         if (w) w->hide();
@@ -509,25 +517,21 @@ void AppLockDialog::forgotPasscode() {
     if (requestButton_) requestButton_->setFocus();
 }
 
-QCoro::Task<> AppLockDialog::eraseLocalData() {
-    if (recovering_ || done_ || !state_.recovery.eraseData) co_return;
+void AppLockDialog::eraseLocalData() {
+    if (recovering_ || done_ || !state_.recovery.eraseData) return;
     recovering_ = true;
     eraseButton_->setBusy(true);
-    QPointer<AppLockDialog> self(this);
-    const auto erase = state_.recovery.eraseData;
-    bool erased = false;
-    try {
-        erased = co_await erase();
-    } catch (...) {
-        erased = false;
-    }
-    if (!self || self->done_) co_return;
-    self->recovering_ = false;
+    holder_->add(LockDataEraseRequested{});
+}
+
+void AppLockDialog::eraseAnswered(bool erased) {
+    if (done_) return;
+    recovering_ = false;
     if (!erased) {
-        self->eraseButton_->setBusy(false);
-        co_return;
+        eraseButton_->setBusy(false);
+        return;
     }
-    self->close(false);
+    close(false);
 }
 
 QWidget *AppLockDialog::focusEntry() const {
@@ -633,32 +637,28 @@ void AppLockDialog::boxChanged(int index, const QString &text) {
     checkAppLockPasscode();
 }
 
-QCoro::Task<> AppLockDialog::checkAppLockPasscode() {
+void AppLockDialog::checkAppLockPasscode() {
     QString code;
     for (auto *box : boxes_) code += box->text();
-    if (code.size() != 4) co_return;
+    if (code.size() != 4) return;
     busy_ = true;
     for (auto *box : boxes_) box->setReadOnly(true);
-    QPointer<AppLockDialog> self(this);
-    const QString stored = state_.passcode;
-    bool match = false;
-    try {
-        match = co_await verifyLockPasscodeAsync(stored, code);
-    } catch (...) {
-        match = false;
-    }
-    if (!self || self->done_) co_return;
+    holder_->add(LockPasscodeEntered{state_.passcode, code});
+}
+
+void AppLockDialog::passcodeChecked(bool match) {
+    if (done_) return;
     if (match) {
-        self->close(true);
-        co_return;
+        close(true);
+        return;
     }
-    self->failures_ += 1;
-    self->reportFailures();
-    for (auto *box : self->boxes_) {
+    failures_ += 1;
+    reportFailures();
+    for (auto *box : boxes_) {
         const QSignalBlocker quiet(box);
         box->clear();
     }
-    self->shakeAppLockRow();
+    shakeAppLockRow();
 }
 
 void AppLockDialog::shakeAppLockRow() {
@@ -714,22 +714,8 @@ void AppLockDialog::close(bool runAfterUnlock) {
     deleteLater();
 }
 
-QCoro::Task<> AppLockDialog::unlockWithBiometrics() {
-    QPointer<AppLockDialog> self(this);
-    std::shared_ptr<platform::BiometricService> service = options_.biometrics;
-    try {
-        const bool canCheck = co_await service->canCheckBiometrics();
-        if (!self) co_return;
-        if (!canCheck) {
-            const bool supported = co_await service->isDeviceSupported();
-            if (!self || !supported) co_return;
-        }
-        platform::BiometricPrompt prompt{kBiometricReason, kBiometricCancel, kBiometricHint};
-        const bool recognised = co_await service->authenticate(prompt);
-        if (self && recognised) self->close(false);
-    } catch (...) {
-        // The passcode stays in use.
-    }
+void AppLockDialog::unlockWithBiometrics() {
+    holder_->add(LockBiometricsRequested{});
 }
 
 AppLockDialog *standingAppLock(QWidget *window) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "features/lock/app_lock_holder.h"
 #include "features/lock/lock_passcode.h"
 
 class QLineEdit;
@@ -39,9 +40,6 @@ namespace kelvaro::lock {
 
 inline const QString kLockTitle = QStringLiteral("غیر فعال کردن قفل برنامه");
 inline const QString kBiometricButtonText = QStringLiteral("ورود با اثر انگشت یا تشخیص چهره");
-inline const QString kBiometricReason = QStringLiteral("احراز هویت توسط اثر انگشت");
-inline const QString kBiometricCancel = QStringLiteral("با رمز عبور وارد می شوم");
-inline const QString kBiometricHint = QStringLiteral("لطفا انگشت خود را روی حسگر قرار دهید");
 
 // A lock whose settings could not be read.
 inline const QString kSettingsUnreadableText = QStringLiteral("تنظیمات قفل برنامه خوانده نشد.");
@@ -62,26 +60,6 @@ inline const QString kEraseDataText = QStringLiteral("پاک کردن داده�
 QString recoveryMobileLine(const QString &mobile);
 // Once the code was sent.
 QString recoveryCodeSentLine(const QString &mobile);
-
-// The way back in when the lock's settings cannot be read or the passcode is forgotten: a
-// one-time code to the account's mobile and the login of that account with it, which also
-// switches the lock off. With no such account kept, the local data can only be erased (nothing
-// of it is shown). Without either the lock only says what happened.
-struct LockRecovery {
-    QString mobile;
-    QString picture;
-    // True when the code was sent.
-    std::function<QCoro::Task<bool>()> requestCode;
-    // True when the code was right and the account is signed in again (the lock is off then).
-    std::function<QCoro::Task<bool>(QString code)> signIn;
-    // True when the local data is gone (the lock with it) and the start runs again; offered
-    // only when the code login is not usable.
-    std::function<QCoro::Task<bool>()> eraseData;
-    // Runs once the lock has closed after signIn.
-    std::function<void()> afterRecovery;
-
-    bool usable() const { return !mobile.isEmpty() && requestCode && signIn; }
-};
 
 // What initAppLockState fills.
 struct AppLockState {
@@ -138,7 +116,7 @@ public:
     bool isUnlocked() const { return done_; }
 
     // Asks the platform for a fingerprint or face; success closes the lock (afterUnlock not run).
-    QCoro::Task<> unlockWithBiometrics();
+    void unlockWithBiometrics();
 
 signals:
     void unlocked();
@@ -154,7 +132,10 @@ private:
     void hideCoveredFromAccessibility();
     void restoreAccessibility();
     void boxChanged(int index, const QString &text);
-    QCoro::Task<> checkAppLockPasscode();
+    void checkAppLockPasscode();
+    // What the holder's finished checks ask of the lock.
+    void onHolderState();
+    void passcodeChecked(bool match);
     void shakeAppLockRow();
     void holdBoxes(std::chrono::milliseconds wait);
     void reportFailures();
@@ -163,14 +144,20 @@ private:
     bool isOwnWidget(QObject *object) const;
     QWidget *focusEntry() const;
     void buildRecovery(QVBoxLayout *body);
-    QCoro::Task<> requestRecoveryCode();
-    QCoro::Task<> submitRecoveryCode(QString code);
-    QCoro::Task<> eraseLocalData();
+    void requestRecoveryCode();
+    void submitRecoveryCode(QString code);
+    void eraseLocalData();
+    void codeRequested(bool sent);
+    void signInAnswered(bool in);
+    void eraseAnswered(bool erased);
 
     QPointer<QWidget> window_;
     QList<QPointer<QWidget>> covered_;
     AppLockState state_;
     AppLockOptions options_;
+    std::unique_ptr<AppLockHolder> holder_;
+    // The holder's counts this lock has acted on.
+    AppLockHolderState seen_;
     QList<QLineEdit *> boxes_;
     QWidget *card_ = nullptr;
     QWidget *row_ = nullptr;

@@ -89,8 +89,10 @@ void HomeController::readWallpapers(HomeState &next) {
         next.wallpapers = std::move(all);
     });
     step("settings", [&] {
-        next.wallpaperColour =
-            sync::getSettings(services_.local->entityBox<sync::SettingsRepository>()).wallpaperColor;
+        const db::Settings row = sync::getSettings(services_.local->entityBox<sync::SettingsRepository>());
+        next.wallpaperColour = row.wallpaperColor;
+        next.chosenWallpaper = row.wallpaper;
+        next.largeFileItems = row.largeFileItems;
         next.account = sync::currentAccount(*services_.local);
     });
 }
@@ -425,6 +427,7 @@ void HomeController::handle(const WallpaperChosen &e) {
     storeSettings(row);
     sync::markActiveWallpaper(*services_.local, db::Id(e.id));
     HomeState next = state();
+    next.chosenWallpaper = e.id;
     next.wallpapers = sync::loadWallpapers(*services_.local);
     next.wallpaperCount = std::int64_t(next.wallpapers.size());
     // An id without a record keeps the wallpaper shown.
@@ -433,6 +436,24 @@ void HomeController::handle(const WallpaperChosen &e) {
         next.activeWallpaperId = e.id;
     next.status = HomeStatus::normal;
     emitState(std::move(next));
+}
+
+QCoro::Task<> HomeController::handle(const AnnouncementSeen &e) {
+    co_await common_.sendAnnouncementSeen(e.id);
+}
+
+void HomeController::handle(const CabinetOrderSaved &e) {
+    bool saved = false;
+    try {
+        sync::LocalStore &local = *services_.local;
+        if (!sync::cabinetPositionsPresent(local)) sync::numberCabinetPositions(local);
+        std::vector<sync::CabinetPosition> order;
+        for (std::size_t i = 0; i < e.order.size(); ++i) order.push_back({e.order[i], std::int64_t(i)});
+        saved = sync::applyCabinetPositions(local, order);
+    } catch (...) {
+        message(kHomeErrorText, true);
+    }
+    if (saved) add(HomeReloadRequested{});
 }
 
 }  // namespace kelvaro::main

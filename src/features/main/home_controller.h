@@ -46,7 +46,8 @@ class HomeController
     : public StateHolder<HomeController, HomeState, HomeLoadRequested, HomeActivated, HomeReloadRequested,
                          HomeCountsRequested, HomeStatusCleared, CabinetSlotAdded, CabinetSlotReplaced,
                          CabinetSlotRefreshed, CabinetSlotRemoved, CabinetAccessRequested,
-                         CabinetAccessChanged, WallpaperChosen, WallpaperColourChosen> {
+                         CabinetAccessChanged, WallpaperChosen, WallpaperColourChosen,
+                         AnnouncementSeen, CabinetOrderSaved> {
     Q_OBJECT
 public:
     HomeController(HomeServices services, bool openDoor, QObject *parent = nullptr);
@@ -71,6 +72,8 @@ public:
     QCoro::Task<> handle(const CabinetAccessChanged &e);
     void handle(const WallpaperChosen &e);
     void handle(const WallpaperColourChosen &e);
+    QCoro::Task<> handle(const AnnouncementSeen &e);
+    void handle(const CabinetOrderSaved &e);
 
     // The slot the reference names as the list stands now; -1 when it is gone.
     int currentIndexOf(const SlotRef &ref) const;

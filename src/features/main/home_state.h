@@ -28,6 +28,9 @@ struct HomeState {
     std::vector<db::Wallpapers> wallpapers;
     std::int64_t activeWallpaperId = 17;
     std::int64_t wallpaperColour = 1;
+    // The settings' wallpaper (the tile with the check) and the plain cards of large items.
+    std::int64_t chosenWallpaper = 17;
+    bool largeFileItems = false;
     std::int64_t oldFilesCount = 0;
     std::optional<std::int64_t> rentDueCount;
     std::optional<db::Settings> lockSettings;
@@ -70,6 +73,14 @@ struct WallpaperChosen {
 };
 struct WallpaperColourChosen {
     std::int64_t colour = 1;
+};
+// The cabinets' local ids in their new order, first to last; stored only in the store.
+struct CabinetOrderSaved {
+    std::vector<db::Id> order;
+};
+// A tapped announcement that was unseen: the service hears it was seen.
+struct AnnouncementSeen {
+    QString id;
 };
 
 inline const QString kHomeErrorText = QStringLiteral("خطایی رخ داده است (کد 102)");

@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -42,15 +40,6 @@ constexpr double kSlotTop = 85;
 constexpr qint64 kMaxDownloadBytes = 8 * 1024 * 1024;
 constexpr double kHeaderHeight = 55;
 constexpr double kMenuHandleWidth = 80;
-
-bool largeFileItems(HomeController *holder) {
-    if (holder == nullptr) return false;
-    try {
-        return sync::getSettings(holder->localStore().entityBox<sync::SettingsRepository>()).largeFileItems;
-    } catch (...) {
-        return false;
-    }
-}
 
 // The active wallpaper's picture, tinted when its kind takes a tint; null when it may not be read.
 QPixmap wallpaperPicture(const db::Wallpapers &row, std::int64_t tint) {
@@ -456,7 +445,8 @@ bool HomeWall::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void HomeWall::fetchWebFile(const QString &url, std::function<void(const QByteArray &)> done) {
-    if (!isWebAddress(url)) return;
+    // Pictures come only through the application's media cache.
+    if (!isWebAddress(url) || !hooks_.loadFile) return;
     if (const auto kept = downloads_.find(url); kept != downloads_.end()) {
         done(kept->second);
         return;
@@ -466,37 +456,19 @@ void HomeWall::fetchWebFile(const QString &url, std::function<void(const QByteAr
     waiting.push_back(std::move(done));
     if (waiting.size() > 1) return;
     QPointer<HomeWall> self(this);
-    if (hooks_.loadFile) {
-        hooks_.loadFile(url, this, [self, url](const QString &path) {
-            if (!self) return;
-            auto node = self->waiting_.extract(url);
-            QFile file(path);
-            if (path.isEmpty() || node.empty() || !file.open(QIODevice::ReadOnly)) return;
-            const QByteArray bytes = file.read(kMaxDownloadBytes);
-            self->downloads_[url] = bytes;
-            for (const auto &callback : node.mapped()) callback(bytes);
-        });
-        return;
-    }
-    QNetworkReply *reply = network()->get(QNetworkRequest(QUrl(url)));
-    connect(reply, &QNetworkReply::finished, reply, [self, reply, url] {
-        reply->deleteLater();
+    hooks_.loadFile(url, this, [self, url](const QString &path) {
         if (!self) return;
         auto node = self->waiting_.extract(url);
-        if (reply->error() != QNetworkReply::NoError || node.empty()) return;
-        const QByteArray bytes = reply->read(kMaxDownloadBytes);
+        QFile file(path);
+        if (path.isEmpty() || node.empty() || !file.open(QIODevice::ReadOnly)) return;
+        const QByteArray bytes = file.read(kMaxDownloadBytes);
         self->downloads_[url] = bytes;
         for (const auto &callback : node.mapped()) callback(bytes);
     });
 }
 
-QNetworkAccessManager *HomeWall::network() {
-    if (network_ == nullptr) network_ = new QNetworkAccessManager(this);
-    return network_;
-}
-
 bool HomeWall::decorated() const {
-    return !largeFileItems(holder_);
+    return !(holder_ && holder_->state().largeFileItems);
 }
 
 QWidget *HomeWall::slotAt(int index) const {
@@ -596,8 +568,7 @@ void HomeWall::handleNotificationTap(int index) {
     const sync::Announcement a = *slot.announcement;
     holder_->add(CabinetSlotRemoved{slotRefAt(holder_->state(), index)});
     if (a.unseen.value_or(false) && holder_) {
-        auto seen = holder_->commonService().sendAnnouncementSeen(a._id.value_or(QString()));
-        (void)seen;
+        holder_->add(AnnouncementSeen{a._id.value_or(QString())});
     }
     const AnnouncementTap tap = announcementTap(a, config::siteAddress());
     switch (tap.action) {
@@ -668,14 +639,7 @@ protected:
                 p.drawPixmap(QRectF(0, y, width(), h), picture, QRectF(picture.rect()));
         }
         p.setClipping(false);
-        std::int64_t chosen = 17;
-        if (holder_) {
-            try {
-                chosen =
-                    sync::getSettings(holder_->localStore().entityBox<sync::SettingsRepository>()).wallpaper;
-            } catch (...) {
-            }
-        }
+        const std::int64_t chosen = holder_ ? holder_->state().chosenWallpaper : 17;
         if (std::int64_t(row_.id) == chosen)
             paintIcon(p, QRectF(width() / 2.0 - 25, height() / 2.0 - 25, 50, 50), AppIcon::checkCircle,
                       QColor(0x17, 0xA8, 0x1A));
@@ -745,14 +709,9 @@ SearchDialog *HomeWall::openReorderDialog() {
     for (const CabinetSlot &slot : holder_->state().shelfSlots)
         if (!slot.holdsAnnouncement()) cabinets.push_back(slot.shelf);
     const double screenH = window() ? window()->height() : height();
-    auto positionsPresent = std::make_shared<bool>(false);
-    try {
-        *positionsPresent = sync::cabinetPositionsPresent(holder_->localStore());
-    } catch (...) {
-    }
     QPointer<SearchDialog> dialog;
     auto *list = new QListWidget;
-    auto body = [list, cabinets, screenH, holder, positionsPresent]() -> QWidget * {
+    auto body = [list, cabinets, screenH, holder]() -> QWidget * {
         auto *box = new QWidget;
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(10, 0, 10, 10);
@@ -781,25 +740,13 @@ SearchDialog *HomeWall::openReorderDialog() {
         save.height = 55;
         save.cornerRadius = 10;
         QPointer<QListWidget> guard(list);
-        save.onTap = [guard, holder, positionsPresent, box] {
+        save.onTap = [guard, holder, box] {
             if (!guard || !holder) return;
-            bool saved = false;
-            try {
-                sync::LocalStore &local = holder->localStore();
-                if (!*positionsPresent) {
-                    sync::numberCabinetPositions(local);
-                    *positionsPresent = true;
-                }
-                std::vector<sync::CabinetPosition> order;
-                for (int i = 0; i < guard->count(); ++i)
-                    order.push_back(
-                        {db::Id(guard->item(i)->data(Qt::UserRole).toLongLong()), std::int64_t(i)});
-                saved = sync::applyCabinetPositions(local, order);
-            } catch (...) {
-                showToast(kHomeErrorText, true);
-            }
+            std::vector<db::Id> order;
+            for (int i = 0; i < guard->count(); ++i)
+                order.push_back(db::Id(guard->item(i)->data(Qt::UserRole).toLongLong()));
             popNearestRoute(box);
-            if (saved && holder) holder->add(HomeReloadRequested{});
+            if (holder) holder->add(CabinetOrderSaved{std::move(order)});
         };
         auto *button = new AppButton(save, box);
         button->setObjectName(QStringLiteral("cabinetOrderSave"));

@@ -17,7 +17,6 @@
 
 class QScrollArea;
 class QVariantAnimation;
-class QNetworkAccessManager;
 
 namespace kelvaro {
 class SheetRoute;
@@ -63,7 +62,7 @@ struct WallHooks {
     // The new version's download under the updater's allowance.
     std::function<void(const QString &link)> downloadUpdate;
     // The media cache: an announcement's picture or animation is fetched once, not again by
-    // every new desk. Empty: the wall fetches them itself.
+    // every new desk. Empty: pictures and animations at web addresses are not shown.
     ImageLoader loadFile;
 };
 
@@ -86,7 +85,6 @@ public:
     bool decorated() const;
     const binders::BindersServices &binderServices() const { return binderServices_; }
     const WallHooks &hooks() const { return hooks_; }
-    QNetworkAccessManager *network();
     // A banner or animation over http(s), fetched once for the wall's life: the slots are made
     // again on every change of the row and on a day/night switch.
     void fetchWebFile(const QString &url, std::function<void(const QByteArray &)> done);
@@ -117,7 +115,6 @@ private:
     std::vector<QWidget *> slots_;
     HomeWallGeometry geometry_;
     QString signature_;
-    QNetworkAccessManager *network_ = nullptr;
     std::map<QString, QByteArray> downloads_;
     std::map<QString, std::vector<std::function<void(const QByteArray &)>>> waiting_;
     QPointer<SheetRoute> picker_;

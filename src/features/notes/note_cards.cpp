@@ -71,9 +71,12 @@ std::vector<db::User> usersOf(const db::ToManyRelation<db::User> &relation) {
     return out;
 }
 
-std::optional<db::User> completingUser(const db::Task &task, sync::LocalStore *local) {
-    if (!local || !task.completedById.hasTarget()) return std::nullopt;
-    return local->entityBox<sync::UserRepository>().box<db::User>().get(task.completedById.targetId());
+std::optional<db::User> completingUser(const db::Task &task, const NotesStateHolder *holder) {
+    if (!holder) return std::nullopt;
+    const auto &by = holder->state().completedBy;
+    const auto it = by.find(task.id);
+    if (it == by.end()) return std::nullopt;
+    return it->second;
 }
 
 }  // namespace
@@ -116,15 +119,16 @@ QString codeLinkHtml(const std::vector<CodeRun> &runs, const QColor &plain, cons
     return html + QStringLiteral("</span>");
 }
 
-bool openFileByCode(QWidget *from, sync::LocalStore &local, const QString &code) {
-    const auto file = sync::findRecordByIdText(local.entityBox<sync::FileRepository>(), code);
+bool openFileByCode(QWidget *from, NotesStateHolder &holder, const QString &code) {
+    holder.add(FileCodeTapped{code});
+    const std::optional<db::Id> file = holder.state().codeFile;
     if (!file) return false;
     openPage(from, QStringLiteral("file_details"),
-             sync::fileDetailsQuery(sync::foundFileDetailsArgs(static_cast<std::int64_t>(file->id))));
+             sync::fileDetailsQuery(sync::foundFileDetailsArgs(static_cast<std::int64_t>(*file))));
     return true;
 }
 
-CodeLinkText::CodeLinkText(const QString &text, sync::LocalStore *local, QWidget *parent)
+CodeLinkText::CodeLinkText(const QString &text, NotesStateHolder *holder, QWidget *parent)
     : QLabel(parent), runs_(codeLinkSpans(text)) {
     setTextFormat(Qt::RichText);
     setWordWrap(true);
@@ -133,9 +137,10 @@ CodeLinkText::CodeLinkText(const QString &text, sync::LocalStore *local, QWidget
     setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     setOpenExternalLinks(false);
     QPointer<QLabel> self(this);
-    connect(this, &QLabel::linkActivated, this, [self, local](const QString &href) {
-        if (!self || !local || !href.startsWith(QStringLiteral("code:"))) return;
-        openFileByCode(self, *local, href.mid(5));
+    QPointer<NotesStateHolder> h(holder);
+    connect(this, &QLabel::linkActivated, this, [self, h](const QString &href) {
+        if (!self || !h || !href.startsWith(QStringLiteral("code:"))) return;
+        openFileByCode(self, *h, href.mid(5));
     });
 }
 
@@ -236,7 +241,7 @@ NoteCard::NoteCard(const db::Note &note, int index, CardContext context, QWidget
     col->setSpacing(0);
     col->addWidget(cardTitle(note.title.value_or(QString()), ink, this));
     col->addSpacing(8);
-    col->addWidget(new CodeLinkText(note.body.value_or(QString()), context.local, this));
+    col->addWidget(new CodeLinkText(note.body.value_or(QString()), context.holder, this));
     col->addSpacing(10);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
@@ -301,7 +306,7 @@ TaskCard::TaskCard(const db::Task &task, int index, const sync::AccountScope &ac
         doneBy_->setObjectName(QStringLiteral("taskDoneBy"));
         doneBy_->setFixedSize(32, 32);
         doneBy_->setCursor(Qt::PointingHandCursor);
-        const auto who = completingUser(task, context.local);
+        const auto who = completingUser(task, context.holder);
         auto *avatar = new PersonAvatar(who ? who->image.value_or(QString()) : QString(), 30, 30, std::nullopt, doneBy_);
         avatar->move(0, 0);
         auto *badge = new QWidget(doneBy_);
@@ -316,7 +321,7 @@ TaskCard::TaskCard(const db::Task &task, int index, const sync::AccountScope &ac
     }
     col->addLayout(header);
     col->addSpacing(8);
-    col->addWidget(new CodeLinkText(task.body.value_or(QString()), context.local, this));
+    col->addWidget(new CodeLinkText(task.body.value_or(QString()), context.holder, this));
     col->addSpacing(10);
 
     auto *row = new QHBoxLayout;
@@ -415,7 +420,7 @@ SearchDialog *TaskCard::showAssigned() {
 
 SearchDialog *TaskCard::showDoneBy() {
     std::vector<db::User> users;
-    if (auto who = completingUser(task_, context_.local)) users.push_back(*who);
+    if (auto who = completingUser(task_, context_.holder)) users.push_back(*who);
     return showTaskPeopleDialog(this, kDoneByTitle, users, task_.description.value_or(QString()));
 }
 

@@ -40,8 +40,9 @@ std::vector<CodeRun> codeLinkSpans(const QString &text);
 // The runs as rich text with every run's characters escaped; a link's address is "code:" and
 // the run without its "#".
 QString codeLinkHtml(const std::vector<CodeRun> &runs, const QColor &plain, const QColor &link);
-// Opens the details of the file with that code when the signed-in user may see it; false else.
-bool openFileByCode(QWidget *from, sync::LocalStore &local, const QString &code);
+// Opens the details of the file with that code when the signed-in user may see it (the holder
+// looks it up); false else.
+bool openFileByCode(QWidget *from, NotesStateHolder &holder, const QString &code);
 
 // The JSON text of the note editor's arguments for the note the card shows.
 QString noteEditArgs(const db::Note &note, std::int64_t nowMillis);
@@ -57,7 +58,7 @@ bool openTaskEditor(QWidget *from, NotesStateHolder *holder, const QString &args
 class CodeLinkText : public QLabel {
     Q_OBJECT
 public:
-    CodeLinkText(const QString &text, sync::LocalStore *local, QWidget *parent = nullptr);
+    CodeLinkText(const QString &text, NotesStateHolder *holder, QWidget *parent = nullptr);
     const std::vector<CodeRun> &runs() const { return runs_; }
 
 private:
@@ -97,7 +98,6 @@ private:
 
 struct CardContext {
     NotesStateHolder *holder = nullptr;
-    sync::LocalStore *local = nullptr;
 };
 
 class NoteCard : public CardFrame {

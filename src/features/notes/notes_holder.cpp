@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "data/sync/repositories.h"
+#include "data/sync/store_access.h"
+
 namespace kelvaro::notes {
 
 namespace {
@@ -46,6 +49,22 @@ void NotesStateHolder::closeHolder() {
     close();
 }
 
+void NotesStateHolder::publish(NotesState next) {
+    next.completedBy.clear();
+    for (const db::Task &task : next.tasks) {
+        if (!services_.local || !task.completedById.hasTarget()) continue;
+        auto users = services_.local->entityBox<sync::UserRepository>().box<db::User>();
+        if (auto who = users.get(task.completedById.targetId())) next.completedBy.emplace(task.id, *who);
+    }
+    emitState(std::move(next));
+}
+
+// In place: the card opens the file at once, and a new state would rebuild the cards.
+void NotesStateHolder::handle(const FileCodeTapped &e) {
+    const auto file = sync::findRecordByIdText(services_.local->entityBox<sync::FileRepository>(), e.code);
+    mutableState().codeFile = file ? std::optional<db::Id>(file->id) : std::nullopt;
+}
+
 std::int64_t NotesStateHolder::now() const {
     return services_.now ? services_.now() : QDateTime::currentMSecsSinceEpoch();
 }
@@ -80,7 +99,7 @@ void NotesStateHolder::handle(const NotesPageStarted &) {
     next.gridView = 1;
     next.tasks.clear();
     next.searchController = std::make_shared<TextController>();
-    emitState(std::move(next));
+    publish(std::move(next));
 }
 
 void NotesStateHolder::handle(const NotesTabChosen &e) {
@@ -95,7 +114,7 @@ void NotesStateHolder::handle(const NotesTabChosen &e) {
     next.status = NotesPageStatus::normal;
     next.kind = e.kind;
     next.filter = e.filter;
-    emitState(std::move(next));
+    publish(std::move(next));
 }
 
 void NotesStateHolder::handle(const NotesSearchRequested &) {
@@ -109,13 +128,13 @@ void NotesStateHolder::handle(const NotesSearchRequested &) {
         next.notes = notes_->listNotes(next.filter == 0, text, now());
         next.tasks.clear();
     }
-    emitState(std::move(next));
+    publish(std::move(next));
 }
 
 void NotesStateHolder::handle(const NotesViewModeToggled &) {
     NotesState next = state();
     next.gridView = next.gridView == 0 ? 1 : 0;
-    emitState(std::move(next));
+    publish(std::move(next));
 }
 
 void NotesStateHolder::handle(const NotesItemSaved &e) {
@@ -140,7 +159,7 @@ void NotesStateHolder::handle(const NotesItemSaved &e) {
     }
     readCounts(next);
     next.status = NotesPageStatus::normal;
-    emitState(std::move(next));
+    publish(std::move(next));
 }
 
 QCoro::Task<> NotesStateHolder::handle(const NotesItemDeleteConfirmed &e) {
@@ -158,7 +177,7 @@ QCoro::Task<> NotesStateHolder::handle(const NotesItemDeleteConfirmed &e) {
         NotesState next = state();
         if (auto now = positionOfId(next.notes, e.id)) next.notes.erase(next.notes.begin() + std::ptrdiff_t(*now));
         next.status = NotesPageStatus::normal;
-        emitState(std::move(next));
+        publish(std::move(next));
     } else {
         const auto at = positionOfId(state().tasks, e.id);
         if (!at) co_return;
@@ -170,7 +189,7 @@ QCoro::Task<> NotesStateHolder::handle(const NotesItemDeleteConfirmed &e) {
         NotesState next = state();
         if (auto now = positionOfId(next.tasks, e.id)) next.tasks.erase(next.tasks.begin() + std::ptrdiff_t(*now));
         next.status = NotesPageStatus::normal;
-        emitState(std::move(next));
+        publish(std::move(next));
     }
 }
 
@@ -186,7 +205,7 @@ QCoro::Task<> NotesStateHolder::handle(const TaskDoneConfirmed &e) {
     next.doneTasksCount += 1;
     if (next.openTasksCount > 0) next.openTasksCount -= 1;
     next.status = NotesPageStatus::normal;
-    emitState(std::move(next));
+    publish(std::move(next));
 }
 
 void NotesStateHolder::onTaskNotice(const std::optional<Json> &value) {
@@ -206,7 +225,7 @@ void NotesStateHolder::onTaskNotice(const std::optional<Json> &value) {
         NotesState next = state();
         next.tasks.erase(next.tasks.begin() + std::ptrdiff_t(*at));
         next.status = NotesPageStatus::normal;
-        emitState(std::move(next));
+        publish(std::move(next));
     }
 }
 
@@ -227,7 +246,7 @@ void NotesStateHolder::onNoteNotice(const std::optional<Json> &value) {
         NotesState next = state();
         next.notes.erase(next.notes.begin() + std::ptrdiff_t(*at));
         next.status = NotesPageStatus::normal;
-        emitState(std::move(next));
+        publish(std::move(next));
     }
 }
 

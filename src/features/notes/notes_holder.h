@@ -27,7 +27,8 @@ struct NotesServices {
 
 class NotesStateHolder
     : public StateHolder<NotesStateHolder, NotesState, NotesPageStarted, NotesTabChosen, NotesSearchRequested,
-                         NotesViewModeToggled, NotesItemSaved, NotesItemDeleteConfirmed, TaskDoneConfirmed> {
+                         NotesViewModeToggled, NotesItemSaved, NotesItemDeleteConfirmed, TaskDoneConfirmed,
+                         FileCodeTapped> {
     Q_OBJECT
 public:
     explicit NotesStateHolder(NotesServices services, QObject *parent = nullptr);
@@ -40,12 +41,15 @@ public:
     void handle(const NotesItemSaved &e);
     QCoro::Task<> handle(const NotesItemDeleteConfirmed &e);
     QCoro::Task<> handle(const TaskDoneConfirmed &e);
+    void handle(const FileCodeTapped &e);
 
     // Drops the listeners, then stops publishing.
     void closeHolder();
 
 private:
     std::int64_t now() const;
+    // Emits the state with the completers of its tasks read afresh.
+    void publish(NotesState next);
     void readCounts(NotesState &s) const;
     void onTaskNotice(const std::optional<Json> &value);
     void onNoteNotice(const std::optional<Json> &value);

@@ -205,7 +205,7 @@ void SideMenuEntry::paintEvent(QPaintEvent *) {
 // ---- NotesPage ------------------------------------------------------------------------------
 
 NotesPage::NotesPage(NotesServices services, QWidget *parent)
-    : QWidget(parent), local_(services.local) {
+    : QWidget(parent) {
     setObjectName(QStringLiteral("notesPage"));
     setLayoutDirection(Qt::RightToLeft);
     holder_ = std::make_unique<NotesStateHolder>(std::move(services));
@@ -435,7 +435,7 @@ void NotesPage::crossFade() {
 
 void NotesPage::rebuildCards() {
     const NotesState &s = holder_->state();
-    const CardContext context{holder_.get(), local_};
+    const CardContext context{holder_.get()};
     std::vector<QWidget *> cards;
     if (s.kind == 1) {
         const sync::AccountScope account = s.account.value_or(sync::AccountScope{});

@@ -125,7 +125,6 @@ private:
     void searchChanged(const QString &text, SearchInput *source);
 
     std::unique_ptr<NotesStateHolder> holder_;
-    sync::LocalStore *local_;
     PageScaffold *scaffold_ = nullptr;
     QWidget *body_ = nullptr;
     bool wide_ = true;

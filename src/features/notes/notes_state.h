@@ -3,6 +3,7 @@
 // the agency's tasks (open or done), the four counts of the side menu, the search input and
 // the grid or list look of the cards.
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct NotesState {
     std::uint64_t openTasksCount = 0;
     TextControllerRef searchController;
     int gridView = 0;
+    // Who completed each listed done task, by the task's local id.
+    std::map<db::Id, db::User> completedBy;
+    // The local id of the file the last tapped "#code" names; none when no visible file has it.
+    std::optional<db::Id> codeFile;
 };
 
 struct NotesPageStarted {};
@@ -35,6 +40,10 @@ struct NotesTabChosen {
     int filter = 0;
 };
 struct NotesSearchRequested {};
+// A "#code" link in a card's text.
+struct FileCodeTapped {
+    QString code;
+};
 struct NotesViewModeToggled {};
 // A stored note or task from an editor or a live update. With an index the record replaces the
 // card of the same local id (the index is where that card was when the event was sent; the

@@ -1,6 +1,7 @@
 #include "features/profile/profile_editor.h"
 
 #include <QCoro/QCoroTimer>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -8,7 +9,10 @@
 #include <QTimer>
 
 #include "common/widgets/toast.h"
+#include "data/sync/local_store.h"
+#include "data/sync/repositories.h"
 #include "network/media_upload.h"
+#include "network/places/place_search.h"
 
 namespace kelvaro::profile {
 
@@ -176,6 +180,52 @@ QCoro::Task<> ProfileEditor::handle(const EmailVerificationRequested &e) {
     next.lastConfirmedEmail = email;
     emitState(next);
     toast(kEmailSentToast);
+}
+
+QCoro::Task<MapPoint> profileMapStartPoint(db::User account) {
+    const auto location = account.locationId.target();
+    MapPoint point{location ? location->lat.value_or(0) : 0, location ? location->lng.value_or(0) : 0};
+    if (point.lat != 0 || point.lng != 0) co_return point;
+    const auto city = account.cityId.target();
+    const QString title = city ? city->title.value_or(QString()) : QString();
+    if (title.isEmpty()) co_return MapPoint{};
+    std::vector<PlaceSearchResult> results;
+    try {
+        results = co_await searchPlaces(title);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "place search for the map failed:" << e.what();
+    }
+    if (results.empty()) co_return MapPoint{};
+    bool latOk = false, lngOk = false;
+    double lat = results.front().lat.toDouble(&latOk);
+    double lng = results.front().lon.toDouble(&lngOk);
+    if (!latOk) lat = 0;
+    if (!lngOk) lng = 0;
+    if (lat == 0 && lng == 0) co_return MapPoint{};
+    co_return MapPoint{lat, lng};
+}
+
+void ProfileEditor::handle(const CityPickerRequested &) {
+    // In place: the page opens the dropdown from the list at once.
+    ProfileEditorState &s = mutableState();
+    try {
+        s.cityChoices = service_->localStore().entityBox<sync::CityRepository>().box<db::City>().getAll();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "cities could not be read:" << e.what();
+        s.cityChoices.reset();
+    }
+}
+
+QCoro::Task<> ProfileEditor::handle(const MapPickerRequested &) {
+    if (!state().scope) co_return;
+    QPointer<ProfileEditor> self(this);
+    db::User account = state().scope->account;
+    const MapPoint start = co_await profileMapStartPoint(account);
+    if (!self) co_return;
+    ProfileEditorState next = state();
+    next.mapStart = start;
+    next.mapStartsFound += 1;
+    emitState(next);
 }
 
 QCoro::Task<> ProfileEditor::handle(const ProfileSaveRequested &) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/state_holder.h"
 #include "common/widgets/map/map_controller.h"
@@ -24,6 +25,14 @@ inline const QString kUploadFailedToast = QStringLiteral("بارگذاری تص�
 inline constexpr double kDefaultMapLat = map_settings::kDefaultLat;
 inline constexpr double kDefaultMapLng = map_settings::kDefaultLng;
 
+struct MapPoint {
+    double lat = kDefaultMapLat;
+    double lng = kDefaultMapLng;
+};
+// Where the map picker opens: the account's point; else the first place found for its city's
+// title; else the default point. Place-search failures give the default point.
+QCoro::Task<MapPoint> profileMapStartPoint(db::User account);
+
 enum class ProfileEditorStatus { open, normal, imageUploading, imageUploaded, close };
 
 struct ProfileEditorState {
@@ -37,6 +46,11 @@ struct ProfileEditorState {
     // Counts the confirmation mails the service accepted; the page follows it.
     int emailRequestsConfirmed = 0;
     QString lastConfirmedEmail;
+    // The stored cities for the city picker; none when they could not be read.
+    std::optional<std::vector<db::City>> cityChoices;
+    // Counts the map picker's openings whose start point is found; the page opens the map on each.
+    int mapStartsFound = 0;
+    MapPoint mapStart;
 
     qint64 uploaded() const { return uploadedBytes.value_or(0); }
     qint64 total() const { return uploadTotal.value_or(1); }
@@ -58,6 +72,8 @@ struct EmailVerificationRequested {
     QString email;
 };
 struct ProfileSaveRequested {};
+struct CityPickerRequested {};
+struct MapPickerRequested {};
 
 // What the editor needs besides the account service.
 struct ProfileEditorDeps {
@@ -72,7 +88,8 @@ struct ProfileEditorDeps {
 class ProfileEditor
     : public StateHolder<ProfileEditor, ProfileEditorState, ProfileLoadRequested, ProfileCityChosen,
                          ProfileMapPointChosen, ProfileImagePicked, ProfileImageRemoveRequested,
-                         EmailVerificationRequested, ProfileSaveRequested> {
+                         EmailVerificationRequested, ProfileSaveRequested, CityPickerRequested,
+                         MapPickerRequested> {
     Q_OBJECT
 public:
     ProfileEditor(sync::AccountService &service, ProfileEditorDeps deps, QObject *parent = nullptr);
@@ -84,6 +101,8 @@ public:
     QCoro::Task<> handle(const ProfileImageRemoveRequested &);
     QCoro::Task<> handle(const EmailVerificationRequested &e);
     QCoro::Task<> handle(const ProfileSaveRequested &);
+    void handle(const CityPickerRequested &);
+    QCoro::Task<> handle(const MapPickerRequested &);
 
     sync::AccountService &service() const { return *service_; }
     // Keeps the service alive as long as the editor.

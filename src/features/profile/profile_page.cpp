@@ -29,7 +29,6 @@
 #include "common/widgets/toast.h"
 #include "common/widgets/wide_sheet.h"
 #include "data/sync/store_access.h"
-#include "network/places/place_search.h"
 
 namespace kelvaro::profile {
 
@@ -66,29 +65,6 @@ bool isValidEmail(const QString &email) {
     static const QRegularExpression pattern(QStringLiteral(R"(^[\w\-\.]+@([\w-]+\.)+[\w-]{2,4}$)"),
                                             QRegularExpression::UseUnicodePropertiesOption);
     return pattern.match(email).hasMatch();
-}
-
-QCoro::Task<MapPoint> profileMapStartPoint(db::User account) {
-    const auto location = account.locationId.target();
-    MapPoint point{location ? location->lat.value_or(0) : 0, location ? location->lng.value_or(0) : 0};
-    if (point.lat != 0 || point.lng != 0) co_return point;
-    const auto city = account.cityId.target();
-    const QString title = city ? city->title.value_or(QString()) : QString();
-    if (title.isEmpty()) co_return MapPoint{};
-    std::vector<PlaceSearchResult> results;
-    try {
-        results = co_await searchPlaces(title);
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "place search for the map failed:" << e.what();
-    }
-    if (results.empty()) co_return MapPoint{};
-    bool latOk = false, lngOk = false;
-    double lat = results.front().lat.toDouble(&latOk);
-    double lng = results.front().lon.toDouble(&lngOk);
-    if (!latOk) lat = 0;
-    if (!lngOk) lng = 0;
-    if (lat == 0 && lng == 0) co_return MapPoint{};
-    co_return MapPoint{lat, lng};
 }
 
 // ---- Avatar ----
@@ -574,6 +550,17 @@ void ProfilePage::render() {
         }
     }
     captureInitialEmail();
+    if (s.mapStartsFound != seenMapStarts_) {
+        seenMapStarts_ = s.mapStartsFound;
+        if (hooks_.openMap) {
+            const Json query = {{"selectable", true},
+                                {"place", {{"coordinates", Json::array({s.mapStart.lng, s.mapStart.lat})}}}};
+            QPointer<ProfilePage> self(this);
+            hooks_.openMap(QString::fromStdString(query.dump()), [self](MapPoint point) {
+                if (self) self->editor_->add(ProfileMapPointChosen{point.lat, point.lng});
+            });
+        }
+    }
     if (s.emailRequestsConfirmed != seenConfirmations_) {
         seenConfirmations_ = s.emailRequestsConfirmed;
         initialEmail_ = s.lastConfirmedEmail;
@@ -695,14 +682,9 @@ void ProfilePage::pickProfileImage() {
 }
 
 void ProfilePage::chooseCity() {
-    auto &local = editor_->service().localStore();
-    std::vector<db::City> cities;
-    try {
-        cities = local.entityBox<sync::CityRepository>().box<db::City>().getAll();
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "cities could not be read:" << e.what();
-        return;
-    }
+    editor_->add(CityPickerRequested{});
+    if (!editor_->state().cityChoices) return;
+    const std::vector<db::City> cities = *editor_->state().cityChoices;
     SearchableDropdown dropdown;
     dropdown.title = QStringLiteral("انتخاب شهر");
     for (std::size_t i = 0; i < cities.size(); ++i) {
@@ -770,18 +752,8 @@ void ProfilePage::scrollFieldIntoView(QWidget *field) {
     });
 }
 
-QCoro::Task<> ProfilePage::openMapPicker() {
-    const auto &scope = editor_->state().scope;
-    if (!scope) co_return;
-    QPointer<ProfilePage> self(this);
-    db::User account = scope->account;
-    const MapPoint start = co_await profileMapStartPoint(account);
-    if (!self || !self->hooks_.openMap) co_return;
-    const Json query = {{"selectable", true},
-                        {"place", {{"coordinates", Json::array({start.lng, start.lat})}}}};
-    self->hooks_.openMap(QString::fromStdString(query.dump()), [self](MapPoint point) {
-        if (self) self->editor_->add(ProfileMapPointChosen{point.lat, point.lng});
-    });
+void ProfilePage::openMapPicker() {
+    editor_->add(MapPickerRequested{});
 }
 
 ProfilePage *createProfilePage(ApiHub &hub, sync::LocalStore &local, ProfilePageHooks hooks,

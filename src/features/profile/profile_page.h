@@ -34,14 +34,6 @@ enum class EmailVerificationStatus { notRequested, pending, verified };
 std::optional<EmailVerificationStatus> emailVerificationStatusOf(const std::optional<std::int64_t> &value);
 bool isValidEmail(const QString &email);
 
-struct MapPoint {
-    double lat = kDefaultMapLat;
-    double lng = kDefaultMapLng;
-};
-// Where the map picker opens: the account's point; else the first place found for its city's
-// title; else the default point. Place-search failures give the default point.
-QCoro::Task<MapPoint> profileMapStartPoint(db::User account);
-
 // Where a tapped field scrolls the form: none while the form is scrolled by 100 or less;
 // otherwise the position that puts the field's top at 0.3 of the viewport's height.
 std::optional<int> profileScrollTarget(int scrolled, int fieldTop, int viewportHeight);
@@ -86,7 +78,7 @@ public:
     // The picture's menu in the wide bottom sheet: "انتخاب تصویر" (0) and "حذف تصویر" (2).
     SheetRoute *openAvatarMenu();
     void chooseCity();
-    QCoro::Task<> openMapPicker();
+    void openMapPicker();
     // After the next frame and 50 ms, brings the tapped field into view over 300 ms.
     void scrollFieldIntoView(QWidget *field);
 
@@ -131,6 +123,7 @@ private:
     std::optional<std::int64_t> initialEmailState_;
     bool captured_ = false;
     int seenConfirmations_ = 0;
+    int seenMapStarts_ = 0;
     bool rendering_ = false;
     bool closed_ = false;
 };

@@ -72,6 +72,15 @@ struct FileListToast {
     friend bool operator==(const FileListToast &, const FileListToast &) = default;
 };
 
+inline const QString kAllTradesLabel = QStringLiteral("همه");
+
+// The entries of the trade-type menu of a list, and the code each entry sends.
+struct TradeMenu {
+    std::vector<QString> labels;
+    std::vector<std::int64_t> codes;
+    friend bool operator==(const TradeMenu &, const TradeMenu &) = default;
+};
+
 struct FileListState {
     FileListStatus status = FileListStatus::open;
     FileListPageType pageType = FileListPageType::unknown;
@@ -110,6 +119,8 @@ struct FileListState {
     std::optional<FileListToast> toast;
     bool showScrollTop = false;
     int visitTab = 0;  // 0 not reviewed, 1 not suitable, 2 visited, 3 deposit received
+    // The trade menu as last asked for (FileListTradeMenuRequested).
+    TradeMenu tradeMenu;
 
     // Every field but titleIcon; files by their server ids, the account by its user, the two
     // controllers by identity.

@@ -2,7 +2,29 @@
 
 #include <QPointer>
 
+#include "data/sync/contact_service.h"
+#include "data/sync/local_store.h"
+
 namespace kelvaro::sms {
+
+SmsPanelController::ContactMobiles storedContactMobiles(sync::LocalStore &local, ApiHub &hub) {
+    sync::LocalStore *store = &local;
+    ApiHub *onHub = &hub;
+    return [store, onHub](std::int64_t kind) {
+        QStringList out;
+        const sync::ContactService contacts(*onHub, *store);
+        for (const db::Contact &c : contacts.local().getContacts(std::nullopt, kind, std::nullopt)) {
+            // A contact without a mobile adds nothing.
+            const QString mobile = c.mobile.value_or(QString());
+            if (!mobile.isEmpty()) out.append(mobile);
+        }
+        return out;
+    };
+}
+
+void SmsPanelController::handle(const SmsRoleMobilesRequested &e) {
+    mutableState().roleMobiles = contactMobiles_ ? contactMobiles_(e.kind) : QStringList();
+}
 
 SmsPanelState SmsPanelState::copyWith(std::optional<QString> text, std::optional<std::int64_t> providerId,
                                       std::optional<std::vector<SmsProvider>> providerList,

@@ -34,6 +34,8 @@ struct SmsPanelState {
     std::vector<SmsProvider> providers;
     std::vector<SmsProviderSettings> providerSettings;
     std::vector<SmsTemplate> templates;
+    // The mobiles of the last SmsRoleMobilesRequested.
+    QStringList roleMobiles;
 
     // A copy with the given fields replaced; the copy's status is always normal.
     SmsPanelState copyWith(std::optional<QString> activePanelText = {},
@@ -44,6 +46,10 @@ struct SmsPanelState {
 };
 
 struct LoadSmsPanel {};
+// A role button of the bulk dialog: the mobiles of the contacts of that kind, in place.
+struct SmsRoleMobilesRequested {
+    std::int64_t kind = 0;
+};
 struct SaveTokenProviderSettings {
     std::int64_t provider = 0;
     QString token;
@@ -82,7 +88,7 @@ QString activePanelTextOf(const std::optional<SmsProviderSettings> &active, cons
 class SmsPanelController
     : public StateHolder<SmsPanelController, SmsPanelState, LoadSmsPanel, SaveTokenProviderSettings,
                          SaveAccountProviderSettings, AddSmsTemplate, EditSmsTemplate, DeleteSmsTemplate,
-                         SendBulkSms> {
+                         SendBulkSms, SmsRoleMobilesRequested> {
     Q_OBJECT
 public:
     // Starts loading at once. showError shows the error toast of a refused event.
@@ -96,6 +102,11 @@ public:
     QCoro::Task<> handle(const EditSmsTemplate &e);
     QCoro::Task<> handle(const DeleteSmsTemplate &e);
     QCoro::Task<> handle(const SendBulkSms &e);
+    void handle(const SmsRoleMobilesRequested &e);
+
+    using ContactMobiles = std::function<QStringList(std::int64_t kind)>;
+    // Where the role buttons' mobiles come from; none: nothing is added.
+    void setContactMobiles(ContactMobiles mobiles) { contactMobiles_ = std::move(mobiles); }
 
 private:
     QCoro::Task<> applySavedPanel(std::optional<Json> data);
@@ -108,6 +119,10 @@ private:
 
     SmsPanelService service_;
     std::function<void(const QString &)> showError_;
+    ContactMobiles contactMobiles_;
 };
+
+// The mobiles of the owner account's stored contacts of a kind, ordered by name.
+SmsPanelController::ContactMobiles storedContactMobiles(sync::LocalStore &local, ApiHub &hub);
 
 }  // namespace kelvaro::sms

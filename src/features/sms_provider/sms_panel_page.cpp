@@ -21,7 +21,6 @@
 #include "common/widgets/text_fields.h"
 #include "common/widgets/titled_page.h"
 #include "common/widgets/toast.h"
-#include "data/sync/contact_service.h"
 #include "data/sync/local_store.h"
 
 namespace kelvaro::sms {
@@ -248,22 +247,10 @@ SmsPanelPage::SmsPanelPage(SmsPanelPageServices services, QWidget *parent)
     setObjectName(QStringLiteral("smsPanelPage"));
     setLayoutDirection(Qt::RightToLeft);
     if (!services_.showError) services_.showError = [](const QString &t) { showToast(t, true); };
-    if (!services_.contactMobiles) {
-        sync::LocalStore *local = services_.local;
-        ApiHub *hub = services_.hub;
-        services_.contactMobiles = [local, hub](std::int64_t kind) {
-            QStringList out;
-            const sync::ContactService contacts(*hub, *local);
-            for (const db::Contact &c : contacts.local().getContacts(std::nullopt, kind, std::nullopt)) {
-                // A contact without a mobile adds nothing.
-                const QString mobile = c.mobile.value_or(QString());
-                if (!mobile.isEmpty()) out.append(mobile);
-            }
-            return out;
-        };
-    }
     holder_ = std::make_unique<SmsPanelController>(SmsPanelService(*services_.local, *services_.hub),
                                                    services_.showError);
+    holder_->setContactMobiles(services_.contactMobiles ? services_.contactMobiles
+                                                        : storedContactMobiles(*services_.local, *services_.hub));
 
     content_box_ = new QWidget;
     auto *column = new QVBoxLayout(content_box_);
@@ -639,7 +626,8 @@ void SmsPanelPage::openBulkDialog(const SmsTemplate &t) {
 }
 
 void SmsPanelPage::addRole(std::int64_t kind) {
-    const QStringList mobiles = services_.contactMobiles ? services_.contactMobiles(kind) : QStringList();
+    holder_->add(SmsRoleMobilesRequested{kind});
+    const QStringList mobiles = holder_->state().roleMobiles;
     if (appendNumbers(numbers_, mobiles) > 0 && openDialog()) openDialog()->rebuild();
 }
 
