@@ -7,9 +7,8 @@
 //
 // The puts compare like work: the durable put against the plain SQLite, both flushing every
 // commit to the disk; the unsynced put against a tuned SQLite that flushes nothing either and
-// builds its indexes and trigram table once after the load. (The store flushes a commit's pages
-// before it returns, its meta page only with the next commit's flush: a power cut may undo its
-// last commit, which SQLite's synchronous=FULL does not.)
+// builds its indexes and trigram table once after the load. (A durable commit of the store is two
+// flushes, its pages and then its meta page; SQLite's WAL with synchronous=FULL is one.)
 //
 // KELVARO_BENCH_FILES sets another size (10000, 1000000); KELVARO_BENCH_SMOKE=1 shrinks the
 // data to ~2k files for the CI smoke run.

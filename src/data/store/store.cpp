@@ -943,7 +943,8 @@ std::unique_ptr<Store> Store::open(StoreOptions options) {
     checkMdb(mdb_env_set_maxdbs(impl->env, MDB_dbi(dbCount + 2)), "set sub-database count");
     checkMdb(mdb_env_set_mapsize(impl->env, options.maxDbSizeBytes), "set size");
     checkMdb(mdb_env_set_maxreaders(impl->env, 126), "set readers");
-    const unsigned flags = MDB_NOTLS | MDB_NOMETASYNC | (options.syncOnCommit ? 0u : unsigned(MDB_NOSYNC));
+    // A commit reported done is on the disk, its meta page too: a power cut loses none of them.
+    const unsigned flags = MDB_NOTLS | (options.syncOnCommit ? 0u : unsigned(MDB_NOSYNC));
     reserveLockFile(options.directory);
     if (int rc = mdb_env_open(impl->env, options.directory.c_str(), flags, 0600)) {
         throwMdb(rc, "open store in " + options.directory);

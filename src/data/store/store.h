@@ -55,9 +55,8 @@
 // the queried properties for every row, built on first use and kept current by this store's
 // own commits (a write by anyone else makes it be built anew).
 //
-// Durability: a commit is on disk before it returns, except for LMDB's meta page, which is not
-// flushed separately; a killed process keeps every committed transaction, and a crash of the
-// whole machine may lose at most the last one, never the store's consistency.
+// Durability: a commit is on disk before it returns, its data pages and then its meta page; a
+// killed process and a crash of the whole machine keep every committed transaction.
 //
 // Errors: every failure is a StoreError with the store's code and message; a write
 // transaction that is not committed (also one left by an exception) is rolled back.
