@@ -65,6 +65,15 @@ QCoro::Task<> pause(int millis) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(millis));
 }
 
+// A list shown anew from its first page, scrolled to the top.
+void showFirstPage(FileListState &next, LoadedPage first) {
+    next.files = std::move(first.items);
+    next.hasMore = first.hasMore;
+    next.page = 1;
+    next.scrollController = std::make_shared<FileListScrollController>();
+    next.listReplaced = true;
+}
+
 }  // namespace
 
 std::vector<db::FilterItem> modeConditions(const FileListState &s) {
@@ -356,11 +365,7 @@ void FileListStateHolder::handle(const FileListTradeTypeChosen &e) {
     next.tradeType = e.tradeType;
     next.propertyType = p;
     LoadedPage first = loadPage(next, s.filters, 1, std::nullopt);
-    next.files = std::move(first.items);
-    next.hasMore = first.hasMore;
-    next.page = 1;
-    next.scrollController = std::make_shared<FileListScrollController>();
-    next.listReplaced = true;
+    showFirstPage(next, std::move(first));
     emitState(std::move(next));
 }
 
@@ -371,11 +376,7 @@ void FileListStateHolder::handle(const FileListTabChosen &e) {
     for (sync::PropertyTypeTab &tab : next.tabs) tab.selected = tab.key == e.tab.key;
     next.propertyType = e.tab.key;
     LoadedPage first = loadPage(next, s.filters, 1, std::nullopt);
-    next.files = std::move(first.items);
-    next.hasMore = first.hasMore;
-    next.page = 1;
-    next.scrollController = std::make_shared<FileListScrollController>();
-    next.listReplaced = true;
+    showFirstPage(next, std::move(first));
     emitState(std::move(next));
 }
 
@@ -392,11 +393,7 @@ void FileListStateHolder::setStatusMode(bool on, const char *statusKey, FileList
     next.status = on ? mode : FileListStatus::normal;
     next.title = on ? titlePrefix + s.pageTitle : s.pageTitle;
     LoadedPage first = loadPage(next, conditions, 1, s.searchQuery);
-    next.files = std::move(first.items);
-    next.hasMore = first.hasMore;
-    next.page = 1;
-    next.scrollController = std::make_shared<FileListScrollController>();
-    next.listReplaced = true;
+    showFirstPage(next, std::move(first));
     emitState(std::move(next));
 }
 
@@ -421,11 +418,7 @@ void FileListStateHolder::handle(const FileListPrivateModeSet &e) {
     next.title = e.on ? QStringLiteral("فایلهای شخصی ") + s.pageTitle : s.pageTitle;
     next.privateAgentId = e.userId;
     LoadedPage first = loadPage(next, conditions, 1, s.searchQuery);
-    next.files = std::move(first.items);
-    next.hasMore = first.hasMore;
-    next.page = 1;
-    next.scrollController = std::make_shared<FileListScrollController>();
-    next.listReplaced = true;
+    showFirstPage(next, std::move(first));
     emitState(std::move(next));
 }
 
@@ -437,11 +430,7 @@ void FileListStateHolder::handle(const FileListQuickSearchShown &e) {
     FileListState next = s;
     if (!e.open) {
         LoadedPage first = loadPage(next, modeConditions(s), 1, std::nullopt);
-        next.files = std::move(first.items);
-        next.hasMore = first.hasMore;
-        next.page = 1;
-        next.scrollController = std::make_shared<FileListScrollController>();
-        next.listReplaced = true;
+        showFirstPage(next, std::move(first));
     } else {
         // The shown files stay with their page and flag, so paging goes on where it was.
         next.listReplaced = false;
@@ -459,11 +448,7 @@ void FileListStateHolder::handle(const FileListQuickSearchSubmitted &) {
     const QString text = s.searchController ? s.searchController->text : QString();
     FileListState next = s;
     LoadedPage first = loadPage(next, modeConditions(s), 1, text);
-    next.files = std::move(first.items);
-    next.hasMore = first.hasMore;
-    next.page = 1;
-    next.scrollController = std::make_shared<FileListScrollController>();
-    next.listReplaced = true;
+    showFirstPage(next, std::move(first));
     next.searchQuery = text;
     emitState(std::move(next));
 }
@@ -474,11 +459,7 @@ void FileListStateHolder::handle(const FileListLabelBarShown &e) {
     FileListState next = s;
     if (!e.open) {
         LoadedPage first = loadPage(next, modeConditions(s), 1, std::nullopt);
-        next.files = std::move(first.items);
-        next.hasMore = first.hasMore;
-        next.page = 1;
-        next.scrollController = std::make_shared<FileListScrollController>();
-        next.listReplaced = true;
+        showFirstPage(next, std::move(first));
     } else {
         next.listReplaced = false;
     }
@@ -498,11 +479,7 @@ void FileListStateHolder::handle(const FileListLabelChosen &e) {
     conditions.push_back(condition("label", QString::number(e.label)));
     FileListState next = s;
     LoadedPage first = loadPage(next, conditions, 1, std::nullopt);
-    next.files = std::move(first.items);
-    next.hasMore = first.hasMore;
-    next.page = 1;
-    next.scrollController = std::make_shared<FileListScrollController>();
-    next.listReplaced = true;
+    showFirstPage(next, std::move(first));
     next.labelCode = e.label;
     emitState(std::move(next));
 }
@@ -533,12 +510,8 @@ void FileListStateHolder::reloadWithFilters(FileListState next) {
             : sync::countFilesQuery(files(), next.filters, next.tradeType.value_or(-1),
                                     next.propertyType.value_or(-1));
     next.status = FileListStatus::normal;
-    next.files = std::move(first.items);
-    next.hasMore = first.hasMore;
-    next.page = 1;
+    showFirstPage(next, std::move(first));
     next.title = foundFilesTitle(total);
-    next.scrollController = std::make_shared<FileListScrollController>();
-    next.listReplaced = true;
     emitState(std::move(next));
 }
 
@@ -552,11 +525,7 @@ void FileListStateHolder::handle(const FileListMatchFiltersReturned &e) {
     LoadedPage first = loadPage(next, sync::withDistrictMatchFilter(c), 1, std::nullopt);
     next.status = FileListStatus::normal;
     next.filters = c;
-    next.files = std::move(first.items);
-    next.hasMore = first.hasMore;
-    next.page = 1;
-    next.scrollController = std::make_shared<FileListScrollController>();
-    next.listReplaced = true;
+    showFirstPage(next, std::move(first));
     emitState(std::move(next));
 }
 
@@ -571,11 +540,7 @@ void FileListStateHolder::handle(const FileListSortChosen &e) {
                                   s.searchQuery, e.orderField, e.orderType);
     sync::saveBinderScrollPosition(*services_.local, s.binderId.value_or(0), 0);
     next.status = FileListStatus::normal;
-    next.files = std::move(first.items);
-    next.hasMore = first.hasMore;
-    next.page = 1;
-    next.scrollController = std::make_shared<FileListScrollController>();
-    next.listReplaced = true;
+    showFirstPage(next, std::move(first));
     next.orderField = e.orderField;
     next.orderType = e.orderType;
     emitState(std::move(next));
