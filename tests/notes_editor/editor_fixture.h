@@ -82,12 +82,12 @@ protected:
 
     // The signed-in account becomes a member of an agency managed by "boss" with the role.
     User signInAsMember(AgencyUserType role) {
-        User boss;
+        User boss{};
         boss.serverId = QStringLiteral("boss");
         boss.fullName = QStringLiteral("مدیر");
         boss.accountKind = AccountKind::user;
         box<User>().put(boss);
-        User m;
+        User m{};
         m.serverId = QStringLiteral("member-me");
         m.fullName = QStringLiteral("عضو");
         m.accountKind = AccountKind::agent;

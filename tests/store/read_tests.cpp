@@ -46,7 +46,9 @@ protected:
         const uint64_t id = 1000 + ++foreignRows;
         std::span<uint8_t> record =
             writeRecord(store->builder(), tenants().entity(), id, {{"name", name}, {"rent", int64_t(5)}});
-        const std::string table = "e" + std::to_string(tenants().entity().id.id);
+        // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "x" + std::to_string(...).
+        std::string table = "e";
+        table += std::to_string(tenants().entity().id.id);
         const pid_t child = fork();
         if (child == 0) {
             MDB_env *env = nullptr;
@@ -94,7 +96,8 @@ TEST_F(StoreReads, ANewReadSeesTheLastCommitAndAKeptOneItsSnapshotUntilRenewed) 
             Transaction kept = store->beginRead();
             // Reads that end before the commit are the ones the next reads take up again.
             store->read([&](Transaction &txn) { EXPECT_EQ(rentCount(txn), stored); });
-            const std::string name = std::string(writer.name) + " " + std::to_string(round);
+            std::string name = std::string(writer.name) + " ";
+            name += std::to_string(round);
             const uint64_t id = writer.commit(name);
             ++stored;
             for (int again = 0; again < 2; ++again) {

@@ -138,7 +138,8 @@ TEST_F(TextStoreTest, SubstringIndexAnswersAsTheScanThroughEditsRemovalsAbortedW
     expectSameAsScan(*store, rng, "after the first load");
 
     for (int step = 0; step < 16; ++step) {
-        const std::string when = "step " + std::to_string(step);
+        std::string when = "step ";  // appended: GCC 12 at -O3 warns falsely on "x" + std::to_string
+        when += std::to_string(step);
         // Some steps touch a few rows (few chunks stay marked), others many (all are written anew).
         const int changes = step % 3 == 0 ? 600 : 1 + int(rng() % 6);
         const bool abort = step % 5 == 4;

@@ -27,9 +27,12 @@ public:  // the steps of each case reach the fixture
     Box &files() { return store->box("File"); }
 
     uint64_t put(Transaction &txn, uint64_t id, int64_t tradeType) {
+        // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "x" + std::to_string(...).
+        std::string serverId = "s";
+        serverId += std::to_string(++serial);
         const uint64_t given = putFields(*store, txn, "File", id,
                                          {{"tradeType", tradeType},
-                                          {"serverId", "s" + std::to_string(++serial)},
+                                          {"serverId", serverId},
                                           {"userId", int64_t(1)}});
         expected.tradeTypeById[given] = tradeType;
         return given;
