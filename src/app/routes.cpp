@@ -205,15 +205,17 @@ QWidget *buildPlaceholderPage(const RouteState &state) {
 namespace {
 
 // Every routed page stands in the page shell, which follows the live connection of the app's
-// services; without them (a router outside the app) the shell shows no connection state.
-PageShellView *framePage(QWidget *page, QWidget *anchor) {
+// services; without them (a router outside the app) the shell shows no connection state. The
+// pages before a sign-in show none either: nobody is connected there, by design.
+PageShellView *framePage(const QString &route, QWidget *page, QWidget *anchor) {
     PageShellView::Options options;
     options.body = page;
     // The page paints its own background, as it did before it had a frame.
     options.background = Qt::transparent;
     options.hostClearsTaskbar = true;
     auto *shell = new PageShellView(std::move(options));
-    if (AppServices *services = appServicesOf(anchor)) {
+    const bool beforeSignIn = route == u"login" || route == u"splash";
+    if (AppServices *services = appServicesOf(anchor); services && !beforeSignIn) {
         auto *indicator = new ConnectionIndicator(services->socketHolder.emitter(),
                                                   sync::isSocketConnected(services->socketHolder), shell);
         shell->attachIndicator(indicator);
@@ -224,7 +226,7 @@ PageShellView *framePage(QWidget *page, QWidget *anchor) {
 }  // namespace
 
 RoutePage::RoutePage(const RouteState &state, QWidget *page, QWidget *parent)
-    : QWidget(parent), state_(state), page_(page), shell_(framePage(page, parent ? parent : this)) {
+    : QWidget(parent), state_(state), page_(page), shell_(framePage(state.name, page, parent ? parent : this)) {
     setObjectName(QStringLiteral("route_") + state.name);
     setProperty("pageKey", state.pageKey);
     auto *layout = new QVBoxLayout(this);

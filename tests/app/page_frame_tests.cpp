@@ -79,3 +79,20 @@ TEST_P(RoutedPageFrame, BadgeFollowsTheLiveConnection) {
 INSTANTIATE_TEST_SUITE_P(Routers, RoutedPageFrame,
                          ::testing::Values(FrameCase{"single", false}, FrameCase{"desktop", true}),
                          [](const auto &info) { return std::string(info.param.label); });
+
+// Before a sign-in nobody is connected, by design: the login page is not told the connection is down.
+TEST(RoutedPageFrameBeforeSignIn, TheLoginPageShowsNoBadge) {
+    ShellFixture shell(false);
+    shell.window->resize(1000, 700);
+    shell.window->show();
+    Router *router = currentNavigator();
+    ASSERT_TRUE(router && router->pushNamed(QStringLiteral("login")));
+    RoutePage *route = router->currentRoute();
+    ASSERT_NE(route, nullptr);
+    EventEmitter &emitter = shell.services->socketHolder.emitter();
+    EXPECT_FALSE(route->shell()->offlineShown());
+    emitter.emitEvent(QString::fromLatin1(notify::kOnlineChanged), Json(false));
+    // A page that follows the connection takes the news at once (its badge after a delay).
+    EXPECT_TRUE(route->shell()->online());
+    EXPECT_FALSE(route->shell()->offlineShown());
+}
