@@ -568,10 +568,10 @@ TEST_F(FileActionTest, EveryOfferedActionIsOneRowOfTheCatalogue) {
     namespace fa = file_actions;
     const auto &catalogue = fa::fileActionCatalogue();
     std::set<fa::FileActionKey> keys;
-    for (const fa::FileActionSpec &s : catalogue) EXPECT_TRUE(keys.insert(s.key).second) << int(s.key);
+    for (const fa::FileActionRow &s : catalogue) EXPECT_TRUE(keys.insert(s.key).second) << int(s.key);
     auto rowsWith = [&](auto field, const QString &word) {
         return std::count_if(catalogue.begin(), catalogue.end(),
-                             [&](const fa::FileActionSpec &s) { return !word.isEmpty() && s.*field == word; });
+                             [&](const fa::FileActionRow &s) { return !word.isEmpty() && s.*field == word; });
     };
     std::map<fa::FileActionKey, unsigned> seen;
 
@@ -599,16 +599,16 @@ TEST_F(FileActionTest, EveryOfferedActionIsOneRowOfTheCatalogue) {
         const bool isArchived = item.file.tradeType > 8;
         for (const FileCardMenuEntry &e : fileActionsMenuEntries(context, item, me)) {
             SCOPED_TRACE(e.key.toStdString());
-            const fa::FileActionSpec *spec = fa::fileActionOfMenuKey(e.key);
-            ASSERT_NE(spec, nullptr);
-            EXPECT_EQ(rowsWith(&fa::FileActionSpec::menuKey, e.key), 1);
-            const fa::FileActionLook look = fa::fileActionLook(spec->key, false);
-            const fa::FileActionLook other = fa::fileActionLook(spec->key, true);
+            const fa::FileActionRow *offered = fa::fileActionOfMenuKey(e.key);
+            ASSERT_NE(offered, nullptr);
+            EXPECT_EQ(rowsWith(&fa::FileActionRow::menuKey, e.key), 1);
+            const fa::FileActionLook look = fa::fileActionLook(offered->key, false);
+            const fa::FileActionLook other = fa::fileActionLook(offered->key, true);
             EXPECT_TRUE((e.label == look.label && e.icon == look.icon) || (e.label == other.label && e.icon == other.icon));
-            if (spec->key == fa::FileActionKey::archive) {
+            if (offered->key == fa::FileActionKey::archive) {
                 EXPECT_EQ(e.icon, isArchived ? AppIcon::packageUp : AppIcon::archive);
             }
-            seen[spec->key] |= fa::inCardMenu;
+            seen[offered->key] |= fa::inCardMenu;
         }
     }
     // The menu's label bar sends "label_<n>".
@@ -624,11 +624,11 @@ TEST_F(FileActionTest, EveryOfferedActionIsOneRowOfTheCatalogue) {
         state.tradeType = 1;
         for (const QString &name : selectionBarButtons(state)) {
             SCOPED_TRACE(name.toStdString());
-            const fa::FileActionSpec *spec = fa::fileActionOfBarName(name);
-            ASSERT_NE(spec, nullptr);
-            EXPECT_EQ(rowsWith(&fa::FileActionSpec::barName, name), 1);
-            EXPECT_NE(spec->barIcon, AppIcon::none);
-            seen[spec->key] |= fa::inSelectionBar;
+            const fa::FileActionRow *offered = fa::fileActionOfBarName(name);
+            ASSERT_NE(offered, nullptr);
+            EXPECT_EQ(rowsWith(&fa::FileActionRow::barName, name), 1);
+            EXPECT_NE(offered->barIcon, AppIcon::none);
+            seen[offered->key] |= fa::inSelectionBar;
         }
     }
 
@@ -647,7 +647,7 @@ TEST_F(FileActionTest, EveryOfferedActionIsOneRowOfTheCatalogue) {
     EXPECT_EQ(cardKeys.size(), 8u);  // each of the card's eight kinds its own row
     seen[fa::FileActionKey::label] |= fa::onDetailsCard;  // the card's six dots
 
-    for (const fa::FileActionSpec &s : catalogue) {
+    for (const fa::FileActionRow &s : catalogue) {
         SCOPED_TRACE(int(s.key));
         EXPECT_EQ(seen[s.key], s.places);
     }
@@ -707,12 +707,12 @@ TEST_F(FileActionTest, EachCatalogueRequestArrivesAsTheViewsSentIt) {
     FileRequests requests(local, hub, &channel);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const fa::FileActionSpec &spec = fa::fileAction(c.key);
-        ASSERT_TRUE(spec.request);
+        const fa::FileActionRow &offered = fa::fileAction(c.key);
+        ASSERT_TRUE(offered.request);
         FileRequestValue value = c.value;
         QStringList ids{"r-1"};
         if (c.batch) {
-            if (std::holds_alternative<std::monostate>(value)) value = spec.batchValue;
+            if (std::holds_alternative<std::monostate>(value)) value = offered.batchValue;
             ids << QStringLiteral("r-2");
         } else {
             const FileRequest r = fa::fileActionRequest(c.key, QStringLiteral("r-1"), c.value, c.date);

@@ -166,8 +166,8 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
         showToast(kRetryToast);
         return;
     }
-    const file_actions::FileActionSpec *spec = file_actions::fileActionOfMenuKey(key);
-    if (spec == nullptr) return;
+    const file_actions::FileActionRow *offered = file_actions::fileActionOfMenuKey(key);
+    if (offered == nullptr) return;
     using file_actions::FileActionKey;
     FileCard &card = *cardPtr;
     const db::FileItem item = card.item();
@@ -177,7 +177,7 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
     const int index = card.index();
     const auto send = host.send;
     QWidget *context = &card;
-    const FileActionKey action = spec->key;
+    const FileActionKey action = offered->key;
     const QString id = file.serverId.value_or(QString());
     // The request of the action on this file, with the value it carries.
     auto request = [send, action, id](sync::FileRequestValue value = {}, std::optional<std::int64_t> date = {}) {
@@ -216,7 +216,7 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
         break;
     }
     case FileActionKey::archiveDate:
-        pickers::showDatePickerSheet(context, spec->dayTitle, pickers::DatePickerMode::day,
+        pickers::showDatePickerSheet(context, offered->dayTitle, pickers::DatePickerMode::day,
                                      file.date > 0 ? std::optional<qint64>(file.date) : std::nullopt,
                                      [request](qint64 day) { request(std::int64_t(day)); });
         break;
@@ -233,7 +233,7 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
             return;
         }
         SearchableDropdown dropdown;
-        dropdown.title = spec->look.label;
+        dropdown.title = offered->look.label;
         dropdown.leading = [] { return new IconView(AppIcon::pencil, 22, AppColors::accentText); };
         MenuEntry details;
         details.label = QStringLiteral("جزئیات فایل");
@@ -282,7 +282,7 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
         MultiSelectSheet sheet;
         sheet.options = options;
         sheet.title = QStringLiteral("انتخاب برچسب");
-        sheet.icon = spec->look.icon;
+        sheet.icon = offered->look.icon;
         sheet.onSubmit = [send, options, id, index] {
             const LabelChanges changes = labelChangesOf(*options);
             send(FileListHashtagsChanged{id, index, changes.removed, changes.added});

@@ -22,9 +22,9 @@ namespace kelvaro::file_list {
 namespace {
 
 AppIcon iconOf(const QString &name, const FileListState &s) {
-    const file_actions::FileActionSpec *spec = file_actions::fileActionOfBarName(name);
-    if (spec == nullptr) return AppIcon::none;
-    return file_actions::fileActionBarIcon(spec->key, s.tradeType.value_or(0) >= 9);
+    const file_actions::FileActionRow *offered = file_actions::fileActionOfBarName(name);
+    if (offered == nullptr) return AppIcon::none;
+    return file_actions::fileActionBarIcon(offered->key, s.tradeType.value_or(0) >= 9);
 }
 
 QString barName(file_actions::FileActionKey key) {
@@ -126,12 +126,12 @@ QString SelectionBar::countText() const {
 }
 
 void SelectionBar::run(const QString &name) {
-    const file_actions::FileActionSpec *spec = file_actions::fileActionOfBarName(name);
-    if (spec == nullptr || !host_.send || !host_.state) return;
+    const file_actions::FileActionRow *offered = file_actions::fileActionOfBarName(name);
+    if (offered == nullptr || !host_.send || !host_.state) return;
     using file_actions::FileActionKey;
     const auto send = host_.send;
     const auto state = host_.state;
-    const FileActionKey action = spec->key;
+    const FileActionKey action = offered->key;
     // The batch of the action over the files selected when it sends, its value given or fixed.
     auto sendBatch = [send, state, action](sync::FileRequestValue value = {},
                                            std::optional<std::int64_t> date = std::nullopt) {
@@ -196,8 +196,8 @@ void SelectionBar::run(const QString &name) {
         }
         MultiSelectSheet sheet;
         sheet.options = options;
-        sheet.title = spec->look.label;
-        sheet.icon = spec->look.icon;
+        sheet.title = offered->look.label;
+        sheet.icon = offered->look.icon;
         sheet.singleChoice = true;
         sheet.onSubmit = [send, ids, options, action] {
             for (const SelectOption &o : *options) {

@@ -21,14 +21,14 @@ FileActionQuestion sure(const char *message, const char *animation) {
     return {kSureTitle, QString::fromUtf8(message), QString::fromLatin1(animation)};
 }
 
-std::vector<FileActionSpec> buildCatalogue() {
+std::vector<FileActionRow> buildCatalogue() {
     const unsigned menu = inCardMenu;
     const unsigned bar = inSelectionBar;
     const unsigned card = onDetailsCard;
-    std::vector<FileActionSpec> c;
+    std::vector<FileActionRow> c;
     auto row = [&c](FileActionKey key, unsigned places, const char *menuKey, const char *barName,
-                    const char *label, AppIcon icon) -> FileActionSpec & {
-        FileActionSpec s;
+                    const char *label, AppIcon icon) -> FileActionRow & {
+        FileActionRow s;
         s.key = key;
         s.places = places;
         s.menuKey = QString::fromLatin1(menuKey);
@@ -144,49 +144,49 @@ std::vector<FileActionSpec> buildCatalogue() {
 
 }  // namespace
 
-const std::vector<FileActionSpec> &fileActionCatalogue() {
-    static const std::vector<FileActionSpec> catalogue = buildCatalogue();
+const std::vector<FileActionRow> &fileActionCatalogue() {
+    static const std::vector<FileActionRow> catalogue = buildCatalogue();
     return catalogue;
 }
 
-const FileActionSpec &fileAction(FileActionKey key) {
-    for (const FileActionSpec &s : fileActionCatalogue())
+const FileActionRow &fileAction(FileActionKey key) {
+    for (const FileActionRow &s : fileActionCatalogue())
         if (s.key == key) return s;
     return fileActionCatalogue().front();  // every key has its row
 }
 
-const FileActionSpec *fileActionOfMenuKey(const QString &key) {
+const FileActionRow *fileActionOfMenuKey(const QString &key) {
     if (key.isEmpty()) return nullptr;
-    for (const FileActionSpec &s : fileActionCatalogue())
+    for (const FileActionRow &s : fileActionCatalogue())
         if ((s.places & inCardMenu) && s.menuKey == key) return &s;
     if (key.contains(QStringLiteral("label"))) return &fileAction(FileActionKey::label);
     return nullptr;
 }
 
-const FileActionSpec *fileActionOfBarName(const QString &name) {
+const FileActionRow *fileActionOfBarName(const QString &name) {
     if (name.isEmpty()) return nullptr;
-    for (const FileActionSpec &s : fileActionCatalogue())
+    for (const FileActionRow &s : fileActionCatalogue())
         if ((s.places & inSelectionBar) && s.barName == name) return &s;
     return nullptr;
 }
 
 FileActionLook fileActionLook(FileActionKey key, bool other) {
-    const FileActionSpec &s = fileAction(key);
+    const FileActionRow &s = fileAction(key);
     return other && s.otherLook ? *s.otherLook : s.look;
 }
 
 AppIcon fileActionBarIcon(FileActionKey key, bool other) {
-    const FileActionSpec &s = fileAction(key);
+    const FileActionRow &s = fileAction(key);
     return other && s.barOtherIcon != AppIcon::none ? s.barOtherIcon : s.barIcon;
 }
 
 std::optional<FileActionQuestion> fileActionQuestion(FileActionKey key, bool other) {
-    const FileActionSpec &s = fileAction(key);
+    const FileActionRow &s = fileAction(key);
     return other && s.otherQuestion ? s.otherQuestion : s.question;
 }
 
 QString fileActionWord(FileActionKey key) {
-    const FileActionSpec &s = fileAction(key);
+    const FileActionRow &s = fileAction(key);
     return s.request ? sync::fileRequestWord(*s.request) : QString();
 }
 

@@ -6,7 +6,7 @@
 // it is offered and the request it ends in. Which entries a file shows stays with each view; the
 // request runs in sync::FileRequests.
 //
-//   const FileActionSpec &bin = fileAction(FileActionKey::bin);
+//   const FileActionRow &bin = fileAction(FileActionKey::bin);
 //   askFileAction(card, *bin.question, [=] { send(fileActionRequest(FileActionKey::bin, id)); });
 
 #include <QString>
@@ -61,7 +61,7 @@ struct FileActionQuestion {
     QString animation;  // the file in the assets' lottie folder
 };
 
-struct FileActionSpec {
+struct FileActionRow {
     FileActionKey key = FileActionKey::select;
     unsigned places = 0;
     QString menuKey;  // the card menu's key; "label_" is the start of the six dots' keys
@@ -84,12 +84,12 @@ struct FileActionSpec {
 };
 
 // Every action once, in the card menu's order.
-const std::vector<FileActionSpec> &fileActionCatalogue();
-const FileActionSpec &fileAction(FileActionKey key);
+const std::vector<FileActionRow> &fileActionCatalogue();
+const FileActionRow &fileAction(FileActionKey key);
 // The action of a card-menu key ("label_<n>" and every other key holding "label" is the label)
 // and of a selection-bar name; none for a word nobody offers.
-const FileActionSpec *fileActionOfMenuKey(const QString &key);
-const FileActionSpec *fileActionOfBarName(const QString &name);
+const FileActionRow *fileActionOfMenuKey(const QString &key);
+const FileActionRow *fileActionOfBarName(const QString &name);
 
 // The look, or the other look when `other` and there is one.
 FileActionLook fileActionLook(FileActionKey key, bool other = false);
