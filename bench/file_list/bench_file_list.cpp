@@ -30,7 +30,7 @@
 #include "data/sync/file_list_args.h"
 #include "data/sync/query/binder_pages.h"
 #include "features/file_list/file_list_holder.h"
-#include "features/filter/file_filter_controller.h"
+#include "features/filter/file_filter_holder.h"
 #include "real_code_store.h"
 
 using namespace kelvaro;

@@ -25,7 +25,7 @@ std::optional<int> countOf(const std::optional<std::int64_t> &value) {
 }
 
 // The desk's state on the frame and the view: the door, the header and the drawer's account.
-void followHomeState(home::HomePageFrame *frame, home::HomeDeskView *view, main::HomeController *holder) {
+void followHomeState(home::HomePageFrame *frame, home::HomeDeskView *view, main::HomeHolder *holder) {
     const main::HomeState &s = holder->state();
     if (s.account) view->setAccount(*s.account);
     view->setCounts(countOf(s.unreadConversations), countOf(s.rentDueCount), countOf(s.notesAndTasks));
@@ -44,7 +44,7 @@ QWidget *makeHomeDeskPage(AppServices &services, bool openDoor) {
     AppServices *app = &services;
     auto *desk = qobject_cast<main::HomePage *>(makeHomePage(services, openDoor));
     if (desk == nullptr) return nullptr;
-    QPointer<main::HomeController> holder(desk->holder());
+    QPointer<main::HomeHolder> holder(desk->holder());
 
     home::AccountMenuServices menu;
     menu.localStore = &services.localStore;

@@ -8,7 +8,7 @@
 
 #include "binder_fixture.h"
 #include "data/sync/startup/form_structure.h"
-#include "features/kelvaro_create/binder_editor_controller.h"
+#include "features/kelvaro_create/binder_editor_holder.h"
 
 namespace kelvaro::test {
 
@@ -35,8 +35,8 @@ protected:
         return s;
     }
 
-    std::unique_ptr<BinderEditorController> editor() {
-        auto h = std::make_unique<BinderEditorController>(services());
+    std::unique_ptr<BinderEditorHolder> editor() {
+        auto h = std::make_unique<BinderEditorHolder>(services());
         QObject::connect(h.get(), &StateHolderBase::stateChanged, [this] { ++emitted; });
         return h;
     }

@@ -18,7 +18,7 @@ QStringList shape(const BinderEditorState &s) {
 class EditorHolderTest : public EditorTest {
 protected:
     // Started on the cabinet, colour 7, sale of apartments.
-    std::unique_ptr<BinderEditorController> readyEditor(const Shelves &s) {
+    std::unique_ptr<BinderEditorHolder> readyEditor(const Shelves &s) {
         auto h = editor();
         h->add(BinderEditorStarted{QString::number(s.id)});
         h->add(BinderColorChosen{7});

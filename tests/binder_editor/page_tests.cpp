@@ -20,7 +20,7 @@
 #include "features/kelvaro_create/binder_filter_dialogs.h"
 #include "features/shared/binders/binder_menu.h"
 #include "features/shared/binders/binder_tiles.h"
-#include "features/shared/binders/binders_controller.h"
+#include "features/shared/binders/binders_holder.h"
 #include "features/shared/binders/cabinet_wall.h"
 #include "kit_host_edit.h"
 
@@ -166,13 +166,13 @@ TEST_F(EditorPageTest, FromTheAddTileThroughEveryStepToTheNewTile) {
     member("u3", "مشاور سوم");
     KelvaroPage *cabinet = openCabinet(s.id);
     ASSERT_NE(cabinet, nullptr);
-    BindersController *wall = cabinet->holder();
+    BindersHolder *wall = cabinet->holder();
     // A, the phone book and the add tile.
     ASSERT_EQ(wall->state().binders.size(), 3u);
 
     BinderEditorPage *page = openEditorFrom(cabinet);
     ASSERT_NE(page, nullptr);
-    BinderEditorController *h = page->holder();
+    BinderEditorHolder *h = page->holder();
     EXPECT_TRUE(page->showingColorWall());
     // 1000 wide: ten binders a row.
     EXPECT_EQ(page->colorWall()->geometryNow().columns, 10);
@@ -308,7 +308,7 @@ TEST_F(EditorPageTest, DialogsOfCardsAndInputsNoLongerStoredSendNothing) {
     ASSERT_NE(cabinet, nullptr);
     BinderEditorPage *page = openEditorFrom(cabinet);
     ASSERT_NE(page, nullptr);
-    BinderEditorController *h = page->holder();
+    BinderEditorHolder *h = page->holder();
     h->add(BinderColorChosen{2});
     h->add(BinderTradeTypeChosen{1, "فروش"});
     h->add(BinderPropertyTypeChosen{50, "آپارتمان"});

@@ -8,7 +8,7 @@
 #include "binder_fixture.h"
 #include "common/widgets/cabinet_pictures.h"
 #include "data/sync/store_access.h"
-#include "features/shared/binders/binders_controller.h"
+#include "features/shared/binders/binders_holder.h"
 
 namespace kelvaro::test {
 
@@ -26,22 +26,22 @@ protected:
         return s;
     }
 
-    std::unique_ptr<BindersController> holder(Id shelfId) {
-        auto h = std::make_unique<BindersController>(services(), pageFirstState(shelfId));
+    std::unique_ptr<BindersHolder> holder(Id shelfId) {
+        auto h = std::make_unique<BindersHolder>(services(), pageFirstState(shelfId));
         QObject::connect(h.get(), &StateHolderBase::stateChanged, [this] { ++emitted; });
         return h;
     }
 
     // Sends the event and waits for the holder's next state; false when none comes.
     template <class E>
-    bool send(BindersController &h, E event) {
+    bool send(BindersHolder &h, E event) {
         const int before = emitted;
         h.add(std::move(event));
         return QTest::qWaitFor([&] { return emitted > before; }, 10000);
     }
     // Sends an event that must publish nothing; a state would come in this time if it did.
     template <class E>
-    void expectNoState(BindersController &h, E event) {
+    void expectNoState(BindersHolder &h, E event) {
         const int before = emitted;
         h.add(std::move(event));
         QTest::qWait(50);
@@ -51,7 +51,7 @@ protected:
     // Sends an event whose request the service refuses, and waits until the REST client has
     // told the user; a handler's own message follows in the same turn.
     template <class E>
-    bool sendRefused(BindersController &h, E event) {
+    bool sendRefused(BindersHolder &h, E event) {
         const auto before = shown.size();
         h.add(std::move(event));
         const bool told = QTest::qWaitFor([&] { return shown.size() > before; }, 10000);

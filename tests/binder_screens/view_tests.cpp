@@ -268,7 +268,7 @@ TEST_F(KelvaroPageTest, RenameRecolourReorderAndSize) {
     const Shelves s = cabinetWithThree();
     KelvaroPage *page = openCabinet(s.id);
     ASSERT_NE(page, nullptr);
-    BindersController *h = page->holder();
+    BindersHolder *h = page->holder();
 
     // Rename: the dialog opens with the name, its submit sends it as typed.
     ASSERT_TRUE(chooseFromMenu(page->wall()->tileAt(0), binder_action::rename));
@@ -339,7 +339,7 @@ TEST_F(KelvaroPageTest, TilesOpenTheirPagesInThePaneAndTheAddTileTakesTheResult)
     const Shelves s = cabinetWithThree();
     KelvaroPage *page = openCabinet(s.id);
     ASSERT_NE(page, nullptr);
-    BindersController *h = page->holder();
+    BindersHolder *h = page->holder();
 
     // A binder opens its file list in the same desktop page, which takes the binder's title.
     QTest::mouseClick(page->wall()->tileAt(0), Qt::LeftButton);

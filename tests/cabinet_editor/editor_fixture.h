@@ -5,8 +5,8 @@
 #include <QTest>
 #include <memory>
 
-#include "features/kelvaro_select/binder_picker_controller.h"
-#include "features/shelves/cabinet_editor_controller.h"
+#include "features/kelvaro_select/binder_picker_holder.h"
+#include "features/shelves/cabinet_editor_holder.h"
 #include "screen_fixture.h"
 
 namespace kelvaro::test {
@@ -33,26 +33,26 @@ protected:
         return s;
     }
 
-    std::unique_ptr<CabinetEditorController> editor(const QString &query) {
-        auto h = std::make_unique<CabinetEditorController>(editorServices());
+    std::unique_ptr<CabinetEditorHolder> editor(const QString &query) {
+        auto h = std::make_unique<CabinetEditorHolder>(editorServices());
         QObject::connect(h.get(), &StateHolderBase::stateChanged, [this] { ++emitted; });
         h->add(CabinetEditorStarted{query});
         return h;
     }
 
-    std::unique_ptr<CabinetBinderPickerController> picker(Id shelfId) {
-        auto h = std::make_unique<CabinetBinderPickerController>(local, hub);
+    std::unique_ptr<CabinetBinderPickerHolder> picker(Id shelfId) {
+        auto h = std::make_unique<CabinetBinderPickerHolder>(local, hub);
         QObject::connect(h.get(), &StateHolderBase::stateChanged, [this] { ++emitted; });
         h->add(CabinetBinderPickerStarted{QString::number(shelfId)});
         return h;
     }
 
     // Sends the event and waits until the holder is not busy any more.
-    void submit(CabinetEditorController &h) {
+    void submit(CabinetEditorHolder &h) {
         h.add(CabinetSubmitRequested{});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !h.state().submitting; }, 10000));
     }
-    void save(CabinetBinderPickerController &h) {
+    void save(CabinetBinderPickerHolder &h) {
         h.add(CabinetBindersSaveRequested{});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !h.state().saving; }, 10000));
     }

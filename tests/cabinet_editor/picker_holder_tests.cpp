@@ -48,7 +48,7 @@ protected:
         throw std::logic_error("no such item");
     }
     Json assignments() { return requestsTo("/v1/kelvaro/shelf/s1/kelvaro"); }
-    void search(CabinetBinderPickerController &h, const QString &text) {
+    void search(CabinetBinderPickerHolder &h, const QString &text) {
         h.state().searchController->text = text;
         h.add(CabinetBinderSearchChanged{});
     }
@@ -179,7 +179,7 @@ TEST_F(PickerHolder, ACabinetThatIsNotStoredShowsEmptyTabs) {
     EXPECT_EQ(h->state().status, CabinetBinderPickerStatus::normal);
     EXPECT_FALSE(h->state().cabinet);
     EXPECT_TRUE(h->state().allItems().empty());
-    auto text = std::make_unique<CabinetBinderPickerController>(local, hub);
+    auto text = std::make_unique<CabinetBinderPickerHolder>(local, hub);
     text->add(CabinetBinderPickerStarted{QStringLiteral("abc")});
     EXPECT_TRUE(text->state().allItems().empty());
 }

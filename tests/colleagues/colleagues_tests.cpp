@@ -10,7 +10,7 @@
 #include "console_capture.h"
 #include "data/sync/record_helpers.h"
 #include "features/colleagues/nearby_colleague.h"
-#include "features/colleagues/nearby_colleagues_controller.h"
+#include "features/colleagues/nearby_colleagues_holder.h"
 
 using namespace kelvaro;
 using namespace kelvaro::colleagues;
@@ -88,14 +88,14 @@ TEST(NearbyColleagueTexts, DistanceAndChannelAddress) {
 
 class ControllerTest : public ColleaguesTest {
 protected:
-    std::unique_ptr<NearbyColleaguesController> open() {
-        auto holder = std::make_unique<NearbyColleaguesController>(hub, local);
+    std::unique_ptr<NearbyColleaguesHolder> open() {
+        auto holder = std::make_unique<NearbyColleaguesHolder>(hub, local);
         holder->add(NearbyColleaguesOpened{});
         EXPECT_TRUE(waitUntil([&] { return holder->state().status == NearbyColleaguesStatus::normal; }));
         return holder;
     }
     // Scrolls to `distance` from the end of a list that can scroll 2000.
-    static void scrollTo(NearbyColleaguesController &holder, double distance) {
+    static void scrollTo(NearbyColleaguesHolder &holder, double distance) {
         ASSERT_TRUE(holder.state().scrollController);
         holder.state().scrollController->setPosition(2000 - distance, 2000);
     }
@@ -205,7 +205,7 @@ TEST_F(ControllerTest, ALatePageOrOpeningNeverTakesTheNewPointsList) {
 
     // Two points in a row: the first one's answer, coming last, is dropped too; and so is an
     // opening that answers after a point was chosen, though its account and scroller stay.
-    auto late = std::make_unique<NearbyColleaguesController>(hub, local);
+    auto late = std::make_unique<NearbyColleaguesHolder>(hub, local);
     serviceControl(scope, "POST", "/__control", {{"path", "/v1/colleague"}, {"delayMs", 600}});
     late->add(NearbyColleaguesOpened{});
     QTest::qWait(100);
@@ -226,7 +226,7 @@ TEST_F(ControllerTest, UnreadableAndMissingAnswers) {
     {
         ConsoleCapture console;
         serviceOverride(scope, "/v1/colleague", 200, {{"data", {{{"name_family", "x"}}}}});
-        NearbyColleaguesController holder(hub, local);
+        NearbyColleaguesHolder holder(hub, local);
         int states = 0;
         QObject::connect(&holder, &StateHolderBase::stateChanged, [&] { ++states; });
         holder.add(NearbyColleaguesOpened{});

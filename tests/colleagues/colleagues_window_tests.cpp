@@ -112,7 +112,7 @@ TEST_F(ColleaguesWindowTest, ScrollTapAndChooseAPointInTheWindow) {
     ASSERT_TRUE(router.push(QStringLiteral("/colleagues")));
     auto *page = qobject_cast<ColleaguesPage *>(router.currentPage());
     ASSERT_TRUE(page);
-    NearbyColleaguesController &holder = page->holder();
+    NearbyColleaguesHolder &holder = page->holder();
     ASSERT_TRUE(waitUntil([&] { return holder.state().status == NearbyColleaguesStatus::normal; }));
     QTest::qWait(400);  // the route's transition
 
@@ -212,7 +212,7 @@ TEST_F(ColleaguesWindowTest, AShortFirstPageReadsOnUntilTheViewIsFull) {
     ASSERT_TRUE(router.push(QStringLiteral("/colleagues")));
     auto *page = qobject_cast<ColleaguesPage *>(router.currentPage());
     ASSERT_TRUE(page);
-    NearbyColleaguesController &holder = page->holder();
+    NearbyColleaguesHolder &holder = page->holder();
     // Three cards do not fill the view: pages follow without a scroll, until less than 300 of
     // the list is left below the view no more (nine cards of 120 in a 700-high view).
     EXPECT_TRUE(waitUntil([&] { return holder.state().colleagues.size() >= 9u; }));
@@ -228,7 +228,7 @@ TEST_F(ColleaguesWindowTest, DemoColleaguesShowPicturesAndCutLongAddresses) {
     page->resize(1280, 800);
     page->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
-    NearbyColleaguesController &holder = page->holder();
+    NearbyColleaguesHolder &holder = page->holder();
     // A loaded machine can take a while to fetch ten pictures; the waits only bound a hang.
     constexpr std::chrono::seconds patience{30};
     ASSERT_TRUE(waitUntil([&] { return holder.state().status == NearbyColleaguesStatus::normal; }, patience));

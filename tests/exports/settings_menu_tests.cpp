@@ -103,10 +103,10 @@ TEST_F(SettingsMenu, AccountEntriesByRole) {
 
 TEST_F(SettingsMenu, ControllerLoadsTheSignedInAccount) {
     const db::User owner = signIn(independent());
-    SettingsPageController waiting([this] { return sync::currentAccount(local); }, false);
+    SettingsPageHolder waiting([this] { return sync::currentAccount(local); }, false);
     EXPECT_EQ(waiting.state().status, SettingsPageStatus::open);
     EXPECT_FALSE(waiting.state().account);
-    SettingsPageController loaded([this] { return sync::currentAccount(local); });
+    SettingsPageHolder loaded([this] { return sync::currentAccount(local); });
     EXPECT_EQ(loaded.state().status, SettingsPageStatus::normal);
     ASSERT_TRUE(loaded.state().account);
     EXPECT_EQ(loaded.state().account->account.id, owner.id);

@@ -65,8 +65,8 @@ db::FormToggle optionOf(const QString &parentKey, std::optional<std::int64_t> ke
 
 class FilterTest : public EditorTest {
 protected:
-    std::unique_ptr<FileFilterController> opened(const Json &map) {
-        auto h = std::make_unique<FileFilterController>(local);
+    std::unique_ptr<FileFilterHolder> opened(const Json &map) {
+        auto h = std::make_unique<FileFilterHolder>(local);
         QObject::connect(h.get(), &StateHolderBase::stateChanged, [this] { ++emitted; });
         h->add(FilterScreenOpened{args(map)});
         return h;
@@ -124,7 +124,7 @@ TEST_F(FilterTest, EachOpenerStartsItsOwnWay) {
                                QString(R"({"filters":{},"can_change_trade":true,"return_results":false})"),
                                QString()}) {
         SCOPED_TRACE(bad.toStdString());
-        auto h = std::make_unique<FileFilterController>(local);
+        auto h = std::make_unique<FileFilterHolder>(local);
         h->add(FilterScreenOpened{bad});
         EXPECT_EQ(h->state().status, FileFilterStatus::open);
     }

@@ -18,7 +18,7 @@
 #include "data/sync/friend_service.h"
 #include "data/sync/import/json_readers.h"
 #include "features/friend/colleague_row.h"
-#include "features/friend/send_to_colleagues_controller.h"
+#include "features/friend/send_to_colleagues_holder.h"
 #include "features/friend/send_to_colleagues_page.h"
 #include "features/shared/user_search_dialog.h"
 #include "run_task.h"
@@ -344,7 +344,7 @@ TEST(ColleagueFilter, NameOrMobileContainsTheText) {
 TEST_F(FriendTest, ControllerKeepsMarksAndSendsThemInListOrder) {
     seedFriends({"fr-01", "fr-02", "fr-03"});
     std::vector<QVariant> delivered;
-    SendToColleaguesController holder(hub, local, QStringLiteral(R"({"file_id":7})"), [&](const QVariant &v) {
+    SendToColleaguesHolder holder(hub, local, QStringLiteral(R"({"file_id":7})"), [&](const QVariant &v) {
         delivered.push_back(v);
         return true;
     });
@@ -402,7 +402,7 @@ TEST_F(FriendTest, ControllerKeepsMarksAndSendsThemInListOrder) {
 TEST_F(FriendTest, ControllerWithAnUnreachableListAndNothingMarked) {
     serviceOverride(scope, "/v1/friend", 200, {{"statusCode", 500}, {"message", "خطای سرور"}});
     std::vector<QVariant> delivered;
-    SendToColleaguesController holder(hub, local, QString(), [&](const QVariant &v) {
+    SendToColleaguesHolder holder(hub, local, QString(), [&](const QVariant &v) {
         delivered.push_back(v);
         return false;
     });

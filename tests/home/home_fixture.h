@@ -9,7 +9,7 @@
 #include "binder_fixture.h"
 #include "common/config.h"
 #include "data/sync/store_access.h"
-#include "features/main/home_controller.h"
+#include "features/main/home_holder.h"
 #include "run_task.h"
 
 namespace kelvaro::test {
@@ -50,8 +50,8 @@ protected:
         return s;
     }
 
-    std::unique_ptr<HomeController> holder(bool openDoor = false) {
-        auto h = std::make_unique<HomeController>(services(), openDoor);
+    std::unique_ptr<HomeHolder> holder(bool openDoor = false) {
+        auto h = std::make_unique<HomeHolder>(services(), openDoor);
         QObject::connect(h.get(), &StateHolderBase::stateChanged, [this, raw = h.get()] {
             ++emitted;
             statuses.push_back(raw->state().status);
@@ -60,7 +60,7 @@ protected:
     }
 
     // A holder that has loaded and been activated.
-    std::unique_ptr<HomeController> activeHolder(bool openDoor = false) {
+    std::unique_ptr<HomeHolder> activeHolder(bool openDoor = false) {
         auto h = holder(openDoor);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
@@ -73,7 +73,7 @@ protected:
     }
 
     template <class E>
-    bool send(HomeController &h, E event) {
+    bool send(HomeHolder &h, E event) {
         const int before = emitted;
         h.add(std::move(event));
         return QTest::qWaitFor([&] { return emitted > before; }, 10000);

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "features/main/home_controller.h"
+#include "features/main/home_holder.h"
 #include "live_fixture.h"
 
 namespace kelvaro::test {
@@ -27,7 +27,7 @@ TEST_F(LiveTest, DeskReloadsOnAPushedCabinetEvent) {
     services.emitter = &holder.emitter();
     services.doorDelayMs = 1;
     services.now = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    HomeController home(std::move(services), false);
+    HomeHolder home(std::move(services), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return home.state().status == HomeStatus::loadingData; }, 10000));
     ASSERT_EQ(home.state().shelfSlots.size(), 1u);
 

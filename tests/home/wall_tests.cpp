@@ -96,7 +96,7 @@ TEST(HomeBadges, CountsChipAndOldFilesList) {
 
 class WallTest : public HomeTest {
 protected:
-    std::unique_ptr<HomeWall> wall(HomeController &h) {
+    std::unique_ptr<HomeWall> wall(HomeHolder &h) {
         binders::BindersServices b;
         b.local = &local;
         b.hub = &hub;

@@ -54,7 +54,7 @@ protected:
     }
 
     // Every state the page's controller publishes, in order.
-    void record(SyncProgressController &c) {
+    void record(SyncProgressHolder &c) {
         QObject::connect(&c, &StateHolderBase::stateChanged, [this, &c] { seen.push_back(c.state()); });
     }
     std::vector<SyncStage> stages() const {
@@ -160,7 +160,7 @@ TEST_F(SyncScreenTest, AFailedRunShowsItsMessageAndARetryThatCompletes) {
 }
 
 TEST_F(SyncScreenTest, TheControllerStartsAtTheClosedDoorAndOnlyMovesWhenAsked) {
-    SyncProgressController controller(services());
+    SyncProgressHolder controller(services());
     record(controller);
     EXPECT_EQ(controller.state().stage, SyncStage::opened);
     EXPECT_FALSE(controller.state().progress.has_value());

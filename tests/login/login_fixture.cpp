@@ -31,20 +31,20 @@ void LoginTest::TearDown() {
     kelvaro::test::useStateErrorObserver({});
 }
 
-login::LoginController &LoginTest::makeController(bool platformDevice, platform::DeviceFactsSource facts) {
+login::LoginHolder &LoginTest::makeController(bool platformDevice, platform::DeviceFactsSource facts) {
     login::LoginContext context = login::makeLoginContext(hub, local, socket);
     if (!platformDevice) context.clientDescription = testDevice;
     if (platformDevice && facts) context.clientDescription = [facts] { return login::deviceClientDescription(facts); };
     context.showToast = [this](const QString &text, bool) { toasts.push_back(text); };
     context.releaseFocus = [] {};
-    controller = std::make_unique<login::LoginController>(std::move(context));
+    controller = std::make_unique<login::LoginHolder>(std::move(context));
     states.clear();
-    QObject::connect(controller.get(), &login::LoginController::stateChanged, controller.get(),
+    QObject::connect(controller.get(), &login::LoginHolder::stateChanged, controller.get(),
                      [this] { states.push_back(controller->state()); });
     return *controller;
 }
 
-void LoginTest::addAndWait(login::LoginController::Event event, std::size_t count) {
+void LoginTest::addAndWait(login::LoginHolder::Event event, std::size_t count) {
     const std::size_t target = states.size() + count;
     // Handed on as its own alternative: moving the whole variant into add() makes GCC 12 at -O3
     // warn falsely (-Wmaybe-uninitialized) about the alternatives' strings.

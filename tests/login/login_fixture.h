@@ -36,9 +36,9 @@ protected:
     // describes the device through the platform's description, as the app does.
     // platformDevice: the description the login builds from the device facts (this computer's
     // unless facts names others).
-    login::LoginController &makeController(bool platformDevice = false, platform::DeviceFactsSource facts = {});
+    login::LoginHolder &makeController(bool platformDevice = false, platform::DeviceFactsSource facts = {});
     // Runs the event and waits until the controller published `count` more states.
-    void addAndWait(login::LoginController::Event event, std::size_t count);
+    void addAndWait(login::LoginHolder::Event event, std::size_t count);
     const login::LoginState &last() const { return states.back(); }
 
     // The bodies of the requests to a path, oldest first.
@@ -57,7 +57,7 @@ protected:
     ApiHub hub;
     sync::SocketHolder socket;
     RecordingSocket *recorder = nullptr;
-    std::unique_ptr<login::LoginController> controller;
+    std::unique_ptr<login::LoginHolder> controller;
     std::vector<login::LoginState> states;
     std::vector<QString> toasts;
     std::vector<QString> serviceMessages;

@@ -38,7 +38,7 @@ protected:
         return controller->state();
     }
     QTemporaryDir out;
-    std::unique_ptr<FilePrintController> controller;
+    std::unique_ptr<FilePrintHolder> controller;
 };
 
 TEST_F(PrintDocumentTest, OnePageOfEachFormatWithItsSize) {

@@ -4,7 +4,7 @@
 
 #include <QSignalSpy>
 
-#include "features/print/file_print_controller.h"
+#include "features/print/file_print_holder.h"
 #include "file_record_fixture.h"
 
 namespace kelvaro::test {
@@ -50,8 +50,8 @@ protected:
     }
 
     // Loads the file into a new controller; gives it with the number of states it emitted.
-    std::unique_ptr<FilePrintController> loaded(const QString &serverId, int *emitted = nullptr) {
-        auto c = std::make_unique<FilePrintController>(*local);
+    std::unique_ptr<FilePrintHolder> loaded(const QString &serverId, int *emitted = nullptr) {
+        auto c = std::make_unique<FilePrintHolder>(*local);
         QSignalSpy spy(c.get(), &StateHolderBase::stateChanged);
         c->add(LoadPrintFile{serverId});
         if (emitted) *emitted = int(spy.count());

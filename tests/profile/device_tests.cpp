@@ -7,7 +7,7 @@
 
 #include "account_fixture.h"
 #include "common/widgets/app_text.h"
-#include "features/device_list/device_list.h"
+#include "features/device_list/device_list_holder.h"
 #include "features/device_list/device_list_page.h"
 #include "run_task.h"
 
@@ -41,9 +41,9 @@ protected:
         serviceControl(scope, "POST", "/__state", {{"data", {{"devices", devices}}}});
     }
 
-    std::unique_ptr<DeviceList> load(const QString &query) {
+    std::unique_ptr<DeviceListHolder> load(const QString &query) {
         service = std::make_unique<DeviceService>(hub.apiClient(), local);
-        auto holder = std::make_unique<DeviceList>(*service);
+        auto holder = std::make_unique<DeviceListHolder>(*service);
         holder->add(DeviceListLoadRequested{query});
         EXPECT_TRUE(waitUntil([&] { return holder->state().status == DeviceListStatus::normal; }));
         return holder;

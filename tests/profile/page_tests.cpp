@@ -39,7 +39,7 @@ protected:
         ProfileEditorDeps deps = defaultProfileEditorDeps(hub, local);
         deps.toast = [this](const QString &text, bool) { toasts << text; };
         deps.mapDelay = std::chrono::milliseconds(0);
-        auto editor = std::make_unique<ProfileEditor>(*service, deps);
+        auto editor = std::make_unique<ProfileEditorHolder>(*service, deps);
         editor->adoptService(std::move(service));
         ProfilePageHooks hooks;
         hooks.closePage = [this] { ++closes; };

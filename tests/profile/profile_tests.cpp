@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "account_fixture.h"
-#include "features/profile/profile_editor.h"
+#include "features/profile/profile_editor_holder.h"
 #include "features/profile/profile_page.h"
 #include "run_task.h"
 
@@ -40,15 +40,15 @@ protected:
         deps.tempFolder = dir.path() + QStringLiteral("/temp");
     }
 
-    std::unique_ptr<ProfileEditor> makeEditor() {
+    std::unique_ptr<ProfileEditorHolder> makeEditor() {
         service = std::make_unique<AccountService>(hub.apiClient(), local);
-        auto editor = std::make_unique<ProfileEditor>(*service, deps);
+        auto editor = std::make_unique<ProfileEditorHolder>(*service, deps);
         editor->add(ProfileLoadRequested{});
         EXPECT_TRUE(waitUntil([&] { return editor->state().status == ProfileEditorStatus::normal; }));
         return editor;
     }
 
-    db::User &account(ProfileEditor &editor) {
+    db::User &account(ProfileEditorHolder &editor) {
         return const_cast<ProfileEditorState &>(editor.state()).scope->account;
     }
 

@@ -8,7 +8,7 @@
 
 #include "common/widgets/small_controls.h"
 #include "features/match_filter/match_criteria.h"
-#include "features/match_filter/match_filter_controller.h"
+#include "features/match_filter/match_filter_holder.h"
 #include "related_fixture.h"
 
 namespace kelvaro::test {
@@ -182,7 +182,7 @@ TEST(MatchCriteria, OptionSelectionAndRows) {
 class CriteriaWidgetTest : public RelatedFixture {};
 
 TEST_F(CriteriaWidgetTest, ARowSwitchesAndStepsThroughTheController) {
-    MatchFilterController controller(local, hub);
+    MatchFilterHolder controller(local, hub);
     db::FileItem file{rentFile()};
     const db::FormInput price = input("price", "price_1", "مبلغ رهن", true, true);
     MatchRangeRow row(&controller, file, price, std::nullopt, QStringLiteral("2000000"));
@@ -218,7 +218,7 @@ TEST_F(CriteriaWidgetTest, ARowSwitchesAndStepsThroughTheController) {
 }
 
 TEST_F(CriteriaWidgetTest, AGroupTogglesDistrictsAndOptions) {
-    MatchFilterController controller(local, hub);
+    MatchFilterHolder controller(local, hub);
     std::vector<MatchOption> options;
     for (const char *id : {"d-1", "d-2"}) {
         MatchOption o;

@@ -14,7 +14,7 @@
 #include "common/widgets/small_controls.h"
 #include "data/sync/file_list_args.h"
 #include "features/match_filter/match_criteria.h"
-#include "features/match_filter/match_filter_controller.h"
+#include "features/match_filter/match_filter_holder.h"
 #include "features/match_filter/match_filter_page.h"
 #include "related_fixture.h"
 #include "run_task.h"
@@ -53,7 +53,7 @@ class MatchFilterTest : public RelatedFixture {};
 
 TEST_F(MatchFilterTest, OpeningReadsTheFileItsCardsAndStoredDistricts) {
     const db::File rent = rentFile();
-    MatchFilterController c(local, hub);
+    MatchFilterHolder c(local, hub);
     c.add(MatchFilterOpened{queryOf(rent.id, {condition("price.price_2", "720000", "960000")})});
     const MatchFilterState &s = c.state();
     EXPECT_EQ(s.status, MatchFilterStatus::normal);
@@ -69,12 +69,12 @@ TEST_F(MatchFilterTest, OpeningReadsTheFileItsCardsAndStoredDistricts) {
     for (const char *bad : {"not json", "[]", R"({"filters": []})", R"({"file_id": 1})",
                             R"({"file_id": "1", "filters": []})", R"({"file_id": 1, "filters": [{"key": 5}]})"}) {
         SCOPED_TRACE(bad);
-        MatchFilterController other(local, hub);
+        MatchFilterHolder other(local, hub);
         other.add(MatchFilterOpened{QString::fromUtf8(bad)});
         EXPECT_EQ(other.state().status, MatchFilterStatus::open);
     }
     // A file not stored: no file, no cards of trade 0, and the conditions as they came.
-    MatchFilterController missing(local, hub);
+    MatchFilterHolder missing(local, hub);
     missing.add(MatchFilterOpened{queryOf(rent.id + 100, {condition("label", "2")})});
     EXPECT_EQ(missing.state().status, MatchFilterStatus::normal);
     EXPECT_FALSE(missing.state().file);
@@ -83,10 +83,10 @@ TEST_F(MatchFilterTest, OpeningReadsTheFileItsCardsAndStoredDistricts) {
 }
 
 TEST_F(MatchFilterTest, HandlersChangeTheConditionsInPlace) {
-    MatchFilterController c(local, hub);
+    MatchFilterHolder c(local, hub);
     c.add(MatchFilterOpened{queryOf(rentFile().id, {condition("price.price_1", "1", "2")})});
     int emitted = 0;
-    QObject::connect(&c, &MatchFilterController::stateChanged, [&] { ++emitted; });
+    QObject::connect(&c, &MatchFilterHolder::stateChanged, [&] { ++emitted; });
     const db::FormInput p1 = input("price", "price_1", "", true, true);
     const db::FormInput area = input("meter", "area", "", true, false);
     c.add(MatchRangeChanged{p1, "10", "20"});

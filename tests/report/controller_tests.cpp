@@ -43,7 +43,7 @@ protected:
         User stranger = account("u-other", AccountKind::user);
         file(1, 50, in, false, &stranger);                 // another account's file
     }
-    std::unique_ptr<ActivityReportController> opened(const QString &query) {
+    std::unique_ptr<ActivityReportHolder> opened(const QString &query) {
         auto c = controller();
         settle(*c, ReportOpened{query});
         return c;
@@ -176,8 +176,8 @@ TEST_F(ReportCountTest, AFailingCountKeepsThePreviousFigures) {
     kelvaro::test::useStateErrorObserver([&](const QString &, const QString &error, const QString &) { reported << error; });
     local->close();
     QSignalSpy spy(c.get(), &StateHolderBase::stateChanged);
-    for (ActivityReportController::Event e : {ActivityReportController::Event{QuickRangeChosen{2}},
-                                              ActivityReportController::Event{ReportKindChosen{1}}}) {
+    for (ActivityReportHolder::Event e : {ActivityReportHolder::Event{QuickRangeChosen{2}},
+                                              ActivityReportHolder::Event{ReportKindChosen{1}}}) {
         reported.clear();
         c->add(e);
         ASSERT_TRUE(waitUntil([&] { return !reported.isEmpty(); }));
@@ -194,7 +194,7 @@ TEST_F(ReportCountTest, AFailingCountKeepsThePreviousFigures) {
 TEST_F(ReportCountTest, ChooserRequestsChangeOnlyTheStatus) {
     auto c = opened(QStringLiteral("{}"));
     const ActivityReportState before = c->state();
-    const std::vector<std::pair<ActivityReportController::Event, ActivityReportStatus>> cases{
+    const std::vector<std::pair<ActivityReportHolder::Event, ActivityReportStatus>> cases{
         {QuickRangeMenuRequested{}, ActivityReportStatus::quick},
         {StartDatePickerRequested{}, ActivityReportStatus::start},
         {EndDatePickerRequested{}, ActivityReportStatus::end},

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <ctime>
 
-#include "features/report/activity_report_controller.h"
+#include "features/report/activity_report_holder.h"
 #include "run_task.h"
 #include "sync_fixture.h"
 
@@ -81,11 +81,11 @@ protected:
         box<File>().put(f);
     }
 
-    std::unique_ptr<ActivityReportController> controller() {
-        return std::make_unique<ActivityReportController>(*local, [this] { return now; });
+    std::unique_ptr<ActivityReportHolder> controller() {
+        return std::make_unique<ActivityReportHolder>(*local, [this] { return now; });
     }
     // Sends the event and waits until the controller has published a normal state.
-    static void settle(ActivityReportController &c, ActivityReportController::Event e) {
+    static void settle(ActivityReportHolder &c, ActivityReportHolder::Event e) {
         QSignalSpy spy(&c, &StateHolderBase::stateChanged);
         c.add(std::move(e));
         ASSERT_TRUE(waitUntil([&] { return !spy.isEmpty() && c.state().status == ActivityReportStatus::normal; }));

@@ -116,7 +116,7 @@ TEST_F(Appearance, TemplateChangesAreStoredAndIgnoredWithoutATemplate) {
     db::Settings bare;
     sync::storeEntity(repo(), bare);
     {
-        AppearanceSettingsController holder(service());
+        AppearanceSettingsHolder holder(service());
         EXPECT_EQ(holder.state().status, AppearanceSettingsStatus::normal);
         EXPECT_EQ(holder.state().swatches.size(), 9u);
         EXPECT_FALSE(holder.state().cardTemplate);
@@ -126,7 +126,7 @@ TEST_F(Appearance, TemplateChangesAreStoredAndIgnoredWithoutATemplate) {
     }
 
     sync::defaultSettings(repo());
-    AppearanceSettingsController holder(service());
+    AppearanceSettingsHolder holder(service());
     ASSERT_TRUE(holder.state().cardTemplate);
     holder.add(SetCardFontSize{16});
     EXPECT_EQ(storedTemplate()->titleTextSize, 16);

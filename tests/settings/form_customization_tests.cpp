@@ -201,7 +201,7 @@ TEST_F(FormCustomization, SearchKeepsWholeCardsAndTilesFollowTheRowRule) {
 TEST_F(FormCustomization, MarksOutsideTheFilterAreSavedAndTheSettingIsSent) {
     me = storeAccount(independentAccount());
     seedForm();
-    FormCustomizationController holder(services());
+    FormCustomizationHolder holder(services());
     ASSERT_EQ(holder.state().status, FormCustomizationStatus::normal);
     ASSERT_EQ(holder.state().shownCards.size(), 3u);
     EXPECT_EQ(holder.state().shownCards[1].get(), holder.state().allCards[1].get());
@@ -233,7 +233,7 @@ TEST_F(FormCustomization, SavingNothingSendsAnEmptyListAndEmptiesTheHiddenOption
     me = storeAccount(independentAccount());
     seedForm();
     hide({villa, lift});
-    FormCustomizationController holder(services());
+    FormCustomizationHolder holder(services());
     for (const auto &c : holder.state().allCards)
         for (const auto &t : c->toggles.items()) t->hidden = false;
     holder.add(SaveFormCustomization{});
@@ -246,7 +246,7 @@ TEST_F(FormCustomization, AFailedSaveKeepsThePageAndTheStoredChoice) {
     me = storeAccount(independentAccount());
     seedForm();
     hide({lift});
-    FormCustomizationController holder(services());
+    FormCustomizationHolder holder(services());
     holder.state().allCards[1]->toggles.items()[1]->hidden = true;
     serviceOverride(scope, "/v1/account/setting", 200, {{"statusCode", 500}, {"message", "خطا"}});
     holder.add(SaveFormCustomization{});

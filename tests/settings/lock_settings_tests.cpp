@@ -70,9 +70,9 @@ protected:
         repo().cachedSettings = row;
         current = row;
     }
-    std::unique_ptr<AppLockSettingsController> holder(std::shared_ptr<platform::BiometricService> bio = {}) {
+    std::unique_ptr<AppLockSettingsHolder> holder(std::shared_ptr<platform::BiometricService> bio = {}) {
         if (!bio) bio = std::shared_ptr<platform::BiometricService>(platform::createBiometricService());
-        return std::make_unique<AppLockSettingsController>(service(), bio, [this](const QString &t) { errors << t; });
+        return std::make_unique<AppLockSettingsHolder>(service(), bio, [this](const QString &t) { errors << t; });
     }
 
     QTemporaryDir dir;

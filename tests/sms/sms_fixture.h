@@ -52,15 +52,15 @@ protected:
     }
 
     // A controller whose first load has finished.
-    std::unique_ptr<sms::SmsPanelController> loadedController() {
-        auto c = std::make_unique<sms::SmsPanelController>(service(), [this](const QString &t) { toasts << t; });
+    std::unique_ptr<sms::SmsPanelHolder> loadedController() {
+        auto c = std::make_unique<sms::SmsPanelHolder>(service(), [this](const QString &t) { toasts << t; });
         EXPECT_TRUE(waitUntil([&] { return c->state().status == sms::SmsPanelStatus::normal; }));
         return c;
     }
 
     // Adds the event and waits for the new state.
     template <class E>
-    bool addAndWait(sms::SmsPanelController &c, E event) {
+    bool addAndWait(sms::SmsPanelHolder &c, E event) {
         int emitted = 0;
         auto conn = QObject::connect(&c, &StateHolderBase::stateChanged, [&] { ++emitted; });
         c.add(std::move(event));
@@ -70,7 +70,7 @@ protected:
     }
     // Adds an event the service refuses and waits for the REST client's message.
     template <class E>
-    void addAndWaitRefusal(sms::SmsPanelController &c, E event) {
+    void addAndWaitRefusal(sms::SmsPanelHolder &c, E event) {
         const qsizetype before = shown.size();
         c.add(std::move(event));
         EXPECT_TRUE(waitUntil([&] { return shown.size() > before; }));

@@ -205,7 +205,7 @@ TEST_F(SmsControllerTest, RefusedEventsShowTheirToastAndCallNothing) {
     const std::size_t requests = smsRequests().size();
     struct Case {
         const char *name;
-        SmsPanelController::Event event;
+        SmsPanelHolder::Event event;
         QString toast;
     };
     const QString x = QStringLiteral("x");

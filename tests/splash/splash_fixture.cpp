@@ -129,8 +129,8 @@ splash::SplashServices SplashTest::services() {
 
 std::vector<AppUpdateState> SplashTest::runSplash(std::chrono::milliseconds settle, std::function<bool()> stopped) {
     std::vector<AppUpdateState> states;
-    splash::AppUpdateController controller(services());
-    QObject::connect(&controller, &splash::AppUpdateController::stateChanged, &controller,
+    splash::AppUpdateHolder controller(services());
+    QObject::connect(&controller, &splash::AppUpdateHolder::stateChanged, &controller,
                      [&] { states.push_back(controller.state()); });
     const auto finished = [&] { return !states.empty() && isFinal(states.back().status); };
     if (stopped) {

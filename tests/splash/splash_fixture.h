@@ -14,7 +14,7 @@
 
 #include "common/preferences.h"
 #include "data/sync/local_store.h"
-#include "features/splash/app_update_controller.h"
+#include "features/splash/app_update_holder.h"
 #include "network/api_client.h"
 
 namespace kelvaro::test {

@@ -294,7 +294,7 @@ TEST_F(SplashTest, AFailedPackOffersRetryAndGoingOnWithThePresentAssets) {
     answerVersions(pack(makeStructurePack(QStringLiteral("s1.zip")), 1),
                    pack(fileUrl(QStringLiteral("later.zip")), 2));
     {
-        splash::AppUpdateController controller(services());
+        splash::AppUpdateHolder controller(services());
         ASSERT_TRUE(waitUntil([&] { return isFinal(controller.state().status); }, seconds(20)));
         ASSERT_EQ(controller.state().status, AppUpdateStatus::error);
         EXPECT_TRUE(controller.state().canRetry);
@@ -314,7 +314,7 @@ TEST_F(SplashTest, AFailedPackOffersRetryAndGoingOnWithThePresentAssets) {
 
     // A later start whose newer pack fails: the assets of version 2 are still in place.
     answerVersions(Json{{"update", false}}, pack(fileUrl(QStringLiteral("missing.zip")), 3));
-    splash::AppUpdateController controller(services());
+    splash::AppUpdateHolder controller(services());
     ASSERT_TRUE(waitUntil([&] { return isFinal(controller.state().status); }, seconds(20)));
     ASSERT_EQ(controller.state().status, AppUpdateStatus::error);
     EXPECT_TRUE(controller.state().canRetry);
@@ -328,7 +328,7 @@ TEST_F(SplashTest, AFailedPackOffersRetryAndGoingOnWithThePresentAssets) {
 // A structure file that cannot be imported is asked for again: the retry mends it.
 TEST_F(SplashTest, AStructureThatCannotBeImportedIsFetchedAgainOnRetry) {
     answerVersions(pack(makeStructurePack(QStringLiteral("broken.zip"), "{ not json"), 3));
-    splash::AppUpdateController controller(services());
+    splash::AppUpdateHolder controller(services());
     ASSERT_TRUE(waitUntil([&] { return isFinal(controller.state().status); }, seconds(20)));
     ASSERT_EQ(controller.state().status, AppUpdateStatus::error);
     EXPECT_TRUE(controller.state().canRetry);

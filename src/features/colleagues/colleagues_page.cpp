@@ -138,7 +138,7 @@ void NearbyColleagueCard::mouseReleaseEvent(QMouseEvent *event) {
     event->accept();
 }
 
-ColleaguesPage::ColleaguesPage(std::unique_ptr<NearbyColleaguesController> holder, QWidget *parent)
+ColleaguesPage::ColleaguesPage(std::unique_ptr<NearbyColleaguesHolder> holder, QWidget *parent)
     : QWidget(parent), holder_(std::move(holder)) {
     setObjectName(QStringLiteral("colleaguesPage"));
     setLayoutDirection(Qt::RightToLeft);
@@ -300,7 +300,7 @@ void ColleaguesPage::openMapPicker() {
     choice.selectable = true;
     choice.place = holder_->state().searchPoint;
     const QString query = QString::fromStdString(sync::placeChoiceToJson(choice).dump());
-    QPointer<NearbyColleaguesController> holder(holder_.get());
+    QPointer<NearbyColleaguesHolder> holder(holder_.get());
     PageCallbacks callbacks;
     // Only a point moves the list; leaving the map any other way just empties the slot.
     callbacks.onResult = [holder](const QVariant &result) {
@@ -318,7 +318,7 @@ void ColleaguesPage::openChannelOf(const NearbyColleague &colleague) {
 }
 
 ColleaguesPage *createColleaguesPage(ApiHub &hub, sync::LocalStore &local, QWidget *parent) {
-    return new ColleaguesPage(std::make_unique<NearbyColleaguesController>(hub, local), parent);
+    return new ColleaguesPage(std::make_unique<NearbyColleaguesHolder>(hub, local), parent);
 }
 
 }  // namespace kelvaro::colleagues

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "common/map_result.h"
-#include "features/colleagues/nearby_colleagues_controller.h"
+#include "features/colleagues/nearby_colleagues_holder.h"
 
 class QScrollArea;
 class QScrollBar;
@@ -61,10 +61,10 @@ private:
 class ColleaguesPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ColleaguesPage(std::unique_ptr<NearbyColleaguesController> holder, QWidget *parent = nullptr);
+    explicit ColleaguesPage(std::unique_ptr<NearbyColleaguesHolder> holder, QWidget *parent = nullptr);
     ~ColleaguesPage() override;
 
-    NearbyColleaguesController &holder() const { return *holder_; }
+    NearbyColleaguesHolder &holder() const { return *holder_; }
     // The cards built so far, in list order.
     QList<NearbyColleagueCard *> cards() const;
     QScrollArea *list() const { return area_; }
@@ -87,7 +87,7 @@ private:
     // next page is asked for without a scroll.
     void reportPlaceSoon();
 
-    std::unique_ptr<NearbyColleaguesController> holder_;
+    std::unique_ptr<NearbyColleaguesHolder> holder_;
     PageScaffold *scaffold_ = nullptr;
     QWidget *body_ = nullptr;
     QScrollArea *area_ = nullptr;

@@ -153,7 +153,7 @@ void DeviceCard::mouseDoubleClickEvent(QMouseEvent *) {
     emit logoutRequested(index_);
 }
 
-DeviceListPage::DeviceListPage(std::unique_ptr<DeviceList> holder, QString query, QWidget *parent)
+DeviceListPage::DeviceListPage(std::unique_ptr<DeviceListHolder> holder, QString query, QWidget *parent)
     : QWidget(parent), holder_(std::move(holder)) {
     setObjectName(QStringLiteral("deviceListPage"));
     auto *scroll = new QScrollArea;
@@ -238,7 +238,7 @@ SheetRoute *DeviceListPage::showDeviceLogoutDialog(int index) {
 DeviceListPage *createDeviceListPage(ApiClient &client, sync::LocalStore &local, QString query,
                                      QWidget *parent) {
     auto service = std::make_unique<DeviceService>(client, local);
-    auto holder = std::make_unique<DeviceList>(*service);
+    auto holder = std::make_unique<DeviceListHolder>(*service);
     holder->adoptService(std::move(service));
     return new DeviceListPage(std::move(holder), std::move(query), parent);
 }

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "features/device_list/device_list.h"
+#include "features/device_list/device_list_holder.h"
 
 class QVBoxLayout;
 
@@ -52,10 +52,10 @@ private:
 class DeviceListPage : public QWidget {
     Q_OBJECT
 public:
-    DeviceListPage(std::unique_ptr<DeviceList> holder, QString query, QWidget *parent = nullptr);
+    DeviceListPage(std::unique_ptr<DeviceListHolder> holder, QString query, QWidget *parent = nullptr);
     ~DeviceListPage() override;
 
-    DeviceList &holder() const { return *holder_; }
+    DeviceListHolder &holder() const { return *holder_; }
     QString title() const;
     QList<DeviceCard *> cards() const;
 
@@ -64,7 +64,7 @@ public:
 private:
     void render();
 
-    std::unique_ptr<DeviceList> holder_;
+    std::unique_ptr<DeviceListHolder> holder_;
     PageScaffold *scaffold_ = nullptr;
     QWidget *list_ = nullptr;
     QVBoxLayout *listLayout_ = nullptr;

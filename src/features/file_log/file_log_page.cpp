@@ -99,7 +99,7 @@ FileLogPage::FileLogPage(ApiHub &hub, sync::LocalStore &local, QString query, QW
     frame.canGoBack = true;
     fillWithPageScaffold(this, std::move(frame));
 
-    controller_ = std::make_unique<FileLogController>(hub, local);
+    controller_ = std::make_unique<FileLogHolder>(hub, local);
     connect(controller_.get(), &StateHolderBase::stateChanged, this, [this] { render(); });
     render();
     controller_->add(FileLogOpened{std::move(query)});

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "features/file_log/file_log_controller.h"
+#include "features/file_log/file_log_holder.h"
 
 class QStackedWidget;
 class QVBoxLayout;
@@ -29,7 +29,7 @@ public:
     FileLogPage(ApiHub &hub, sync::LocalStore &local, QString query, QWidget *parent = nullptr);
     ~FileLogPage() override;
 
-    FileLogController &controller() const { return *controller_; }
+    FileLogHolder &controller() const { return *controller_; }
     // The shown part: the waiting row, the empty card or the list.
     QWidget *shownPart() const;
     QWidget *waitPart() const { return wait_; }
@@ -45,7 +45,7 @@ private:
     void render();
     void placeContent();
 
-    std::unique_ptr<FileLogController> controller_;
+    std::unique_ptr<FileLogHolder> controller_;
     QWidget *content_;
     QStackedWidget *stack_;
     QWidget *wait_;

@@ -196,7 +196,7 @@ qint64 dateBoundMillis(qint64 pickedMillis, bool first) {
 }
 
 FileFilterPage::FileFilterPage(ApiHub &hub, sync::LocalStore &local, const QString &query, QWidget *parent)
-    : QWidget(parent), holder_(std::make_unique<FileFilterController>(local, hub)) {
+    : QWidget(parent), holder_(std::make_unique<FileFilterHolder>(local, hub)) {
     setLayoutDirection(Qt::RightToLeft);
     body_ = new QWidget(this);
     auto *outer = new QVBoxLayout(body_);
@@ -282,7 +282,7 @@ void FileFilterPage::render() {
     scroll_->setWidget(holderWidget);
     if (s.status == FileFilterStatus::open) return;
 
-    QPointer<FileFilterController> h(holder_.get());
+    QPointer<FileFilterHolder> h(holder_.get());
     // The trade and property rows: a card with the chosen title and a chevron, opening a picker.
     const auto addPickerRow = [&](const QString &name, const QString &text, std::function<void()> onTap) {
         auto *row = new Tappable(content);
@@ -340,7 +340,7 @@ QWidget *FileFilterPage::rangeRow(const db::FormInput &input, QWidget *parent) {
     const FilterItem *current = conditionOf(s.filters, key);
     const bool fixed = fixedCondition(s, key);
     const bool picked = isDateInput(input) || isYearInput(input);
-    QPointer<FileFilterController> h(holder_.get());
+    QPointer<FileFilterHolder> h(holder_.get());
     for (const bool first : {true, false}) {
         AppTextFieldOptions o;
         o.textSize = 20;
@@ -386,7 +386,7 @@ QWidget *FileFilterPage::rangeRow(const db::FormInput &input, QWidget *parent) {
 }
 
 void FileFilterPage::openDatePicker(const db::FormInput &input, bool first, AppTextField *field) {
-    QPointer<FileFilterController> h(holder_.get());
+    QPointer<FileFilterHolder> h(holder_.get());
     QPointer<AppTextField> f(field);
     const QString text = field->text();
     if (isYearInput(input)) {
@@ -437,7 +437,7 @@ QWidget *FileFilterPage::districtCard(QWidget *parent) {
     if (!s.selectedDistricts.empty()) {
         auto *grid = new QGridLayout;
         grid->setSpacing(10);
-        QPointer<FileFilterController> h(holder_.get());
+        QPointer<FileFilterHolder> h(holder_.get());
         for (std::size_t i = 0; i < s.selectedDistricts.size(); ++i) {
             const db::District &d = s.selectedDistricts[i];
             auto *chip = new QWidget(card);
@@ -498,7 +498,7 @@ void FileFilterPage::openDistrictPicker() {
     picker->multiSelect = true;
     picker->allowCreate = s.canCreateDistrict;
     picker->initial = sync::districtItems(s.selectedDistricts);
-    QPointer<FileFilterController> h(holder_.get());
+    QPointer<FileFilterHolder> h(holder_.get());
     picker->onSubmit = [h](const PickerItems &chosen) {
         if (h) h->add(DistrictItemsChosen{chosen});
     };
@@ -520,7 +520,7 @@ QWidget *FileFilterPage::optionCard(const db::FormCard &card, QWidget *parent) {
     auto *grid = new QGridLayout;
     grid->setSpacing(4);
     for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
-    QPointer<FileFilterController> h(holder_.get());
+    QPointer<FileFilterHolder> h(holder_.get());
     int index = 0;
     for (const auto &option : options) {
         if (!option) continue;
@@ -568,7 +568,7 @@ QWidget *FileFilterPage::optionCard(const db::FormCard &card, QWidget *parent) {
 
 QWidget *FileFilterPage::colorRow(QWidget *parent) {
     const std::int64_t chosen = holder_->state().colorLabel.value_or(-1);
-    QPointer<FileFilterController> h(holder_.get());
+    QPointer<FileFilterHolder> h(holder_.get());
     auto *row = new file_list::FileLabelColorRow(chosen, [h, chosen](int label) {
         if (h) h->add(ColorLabelChosen{label == chosen ? -1 : label});
     }, parent);
@@ -583,7 +583,7 @@ QWidget *FileFilterPage::bar(QWidget *parent) {
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 7, 10, 8);
     row->setSpacing(10);
-    QPointer<FileFilterController> h(holder_.get());
+    QPointer<FileFilterHolder> h(holder_.get());
     AppButtonOptions clear;
     clear.text = kClearFiltersText;
     clear.colour = kit_colors::red;
@@ -619,7 +619,7 @@ void FileFilterPage::showTradeTypePicker() {
     }
     std::vector<std::int64_t> keys;
     for (const db::FormToggle &o : options) keys.push_back(o.key.value_or(0));
-    QPointer<FileFilterController> h(holder_.get());
+    QPointer<FileFilterHolder> h(holder_.get());
     d.onSelected = [h, keys, titles](int i) {
         if (h && i >= 0 && i < int(keys.size())) h->add(TradeTypeChosen{keys[std::size_t(i)], titles[i]});
     };
@@ -642,7 +642,7 @@ void FileFilterPage::showPropertyTypePicker() {
         entry.label = o->title.value_or(QString());
         d.entries.push_back(entry);
     }
-    QPointer<FileFilterController> h(holder_.get());
+    QPointer<FileFilterHolder> h(holder_.get());
     d.onSelected = [h, keys, titles](int i) {
         if (h && i >= 0 && i < int(keys.size())) h->add(PropertyTypeChosen{keys[std::size_t(i)], titles[i]});
     };
@@ -702,7 +702,7 @@ void FileFilterPage::runFileSearch() {
     qDebug().noquote() << "file search:" << QString::fromStdString(args.toRouteMap().dump());
 #endif
     closeWaitDialog();
-    QPointer<FileFilterController> h(holder_.get());
+    QPointer<FileFilterHolder> h(holder_.get());
     if (openResultList)
         openResultList(this, args, [h](std::vector<FilterItem> filters) {
             if (h) h->add(FiltersReplaced{std::move(filters)});

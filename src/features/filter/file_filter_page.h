@@ -14,7 +14,7 @@
 
 #include "common/widgets/search_dialog.h"
 #include "data/sync/file_list_args.h"
-#include "features/filter/file_filter_controller.h"
+#include "features/filter/file_filter_holder.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -55,7 +55,7 @@ public:
     FileFilterPage(ApiHub &hub, sync::LocalStore &local, const QString &query, QWidget *parent = nullptr);
     ~FileFilterPage() override;
 
-    FileFilterController *controller() const { return holder_.get(); }
+    FileFilterHolder *controller() const { return holder_.get(); }
     // The option chips of the last build, in order (the labels card's last).
     const std::vector<QPointer<OptionChip>> &optionChips() const { return chips_; }
     // The range fields of the last build: "از" and "تا" of each row in turn.
@@ -88,7 +88,7 @@ private:
     QWidget *colorRow(QWidget *parent);
     QWidget *bar(QWidget *parent);
 
-    std::unique_ptr<FileFilterController> holder_;
+    std::unique_ptr<FileFilterHolder> holder_;
     QWidget *body_ = nullptr;
     QScrollArea *scroll_ = nullptr;
     QVBoxLayout *column_ = nullptr;

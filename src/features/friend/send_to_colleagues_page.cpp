@@ -125,7 +125,7 @@ SendToColleaguesPage::SendToColleaguesPage(ApiHub &hub, sync::LocalStore &local,
 
     QPointer<SendToColleaguesPage> self(this);
     auto deliver = [self](const QVariant &result) { return self && deliverPageResult(self, result); };
-    holder_ = std::make_unique<SendToColleaguesController>(hub, local, std::move(query), std::move(deliver));
+    holder_ = std::make_unique<SendToColleaguesHolder>(hub, local, std::move(query), std::move(deliver));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { onState(); });
     render();
 }

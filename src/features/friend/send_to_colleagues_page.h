@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "features/friend/send_to_colleagues_controller.h"
+#include "features/friend/send_to_colleagues_holder.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -34,7 +34,7 @@ public:
     SendToColleaguesPage(ApiHub &hub, sync::LocalStore &local, QString query, QWidget *parent = nullptr);
     ~SendToColleaguesPage() override;
 
-    SendToColleaguesController &holder() const { return *holder_; }
+    SendToColleaguesHolder &holder() const { return *holder_; }
     QList<ColleagueRow *> rows() const;
     AppButton *addButton() const { return add_; }
     AppButton *sendButton() const { return send_; }
@@ -51,7 +51,7 @@ private:
 
     ApiHub *hub_;
     sync::LocalStore *local_;
-    std::unique_ptr<SendToColleaguesController> holder_;
+    std::unique_ptr<SendToColleaguesHolder> holder_;
     PageScaffold *scaffold_ = nullptr;
     QWidget *area_ = nullptr;
     QWidget *card_ = nullptr;

@@ -45,7 +45,7 @@ AppText *centredText(const QString &text, double size) {
 }  // namespace
 
 InitialSyncPage::InitialSyncPage(SyncScreenServices services, QWidget *parent)
-    : QWidget(parent), controller_(std::make_unique<SyncProgressController>(std::move(services))) {
+    : QWidget(parent), controller_(std::make_unique<SyncProgressHolder>(std::move(services))) {
     setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
     followTheme(this, [this] {

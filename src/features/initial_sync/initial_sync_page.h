@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "features/initial_sync/sync_progress_controller.h"
+#include "features/initial_sync/sync_progress_holder.h"
 
 class QGraphicsOpacityEffect;
 class QPropertyAnimation;
@@ -33,7 +33,7 @@ public:
     explicit InitialSyncPage(SyncScreenServices services, QWidget *parent = nullptr);
     ~InitialSyncPage() override;
 
-    SyncProgressController &controller() const { return *controller_; }
+    SyncProgressHolder &controller() const { return *controller_; }
 
     // The parts tests and the shell look at.
     QWidget *rainView() const { return rainView_; }
@@ -54,7 +54,7 @@ private:
     void render();
     void startPressed();
 
-    std::unique_ptr<SyncProgressController> controller_;
+    std::unique_ptr<SyncProgressHolder> controller_;
     QWidget *rainView_ = nullptr;
     QWidget *afterRainView_ = nullptr;
     LottieView *rain_ = nullptr;

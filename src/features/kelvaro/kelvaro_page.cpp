@@ -25,7 +25,7 @@ int nextTileSize(int size) {
 
 KelvaroPage::KelvaroPage(BindersServices services, db::Id shelfId, QWidget *parent)
     : QWidget(parent),
-      holder_(std::make_unique<BindersController>(std::move(services), pageFirstState(shelfId))) {
+      holder_(std::make_unique<BindersHolder>(std::move(services), pageFirstState(shelfId))) {
     setObjectName(QStringLiteral("kelvaroPage"));
     setLayoutDirection(Qt::RightToLeft);
     setFocusPolicy(Qt::StrongFocus);

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "features/shared/binders/binders_controller.h"
+#include "features/shared/binders/binders_holder.h"
 
 class QGraphicsOpacityEffect;
 class QVariantAnimation;
@@ -36,7 +36,7 @@ public:
     KelvaroPage(binders::BindersServices services, db::Id shelfId, QWidget *parent = nullptr);
     ~KelvaroPage() override;
 
-    binders::BindersController *holder() const { return holder_.get(); }
+    binders::BindersHolder *holder() const { return holder_.get(); }
     binders::CabinetWall *wall() const { return wall_; }
     binders::ColorWall *colorWall() const { return colorWall_; }
     QString title() const;
@@ -57,7 +57,7 @@ protected:
 private:
     void render();
 
-    std::unique_ptr<binders::BindersController> holder_;
+    std::unique_ptr<binders::BindersHolder> holder_;
     HeaderBar *header_;
     AppText *title_;
     ChromeIconButton *back_;

@@ -222,7 +222,7 @@ BinderEditorPage::BinderEditorPage(BinderEditorServices services, QString shelve
             return self && deliverPageResult(self, QVariant::fromValue(item));
         };
     }
-    holder_ = std::make_unique<BinderEditorController>(std::move(services));
+    holder_ = std::make_unique<BinderEditorHolder>(std::move(services));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -312,7 +312,7 @@ BinderEditorPage::BinderEditorPage(BinderEditorServices services, QString shelve
     column->addWidget(body_, 1);
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &BinderEditorPage::render);
-    connect(holder_.get(), &BinderEditorController::creatingChanged, this, [this](bool busy) {
+    connect(holder_.get(), &BinderEditorHolder::creatingChanged, this, [this](bool busy) {
         if (submit_) submit_->setBusy(busy);
     });
     render();
@@ -385,7 +385,7 @@ void BinderEditorPage::rebuildRows() {
     QWidget *box = list_->widget();
     const int n = int(s.filters.size());
     const int count = binderEditorRowCount(n, s.filtersAllowed);
-    QPointer<BinderEditorController> holder(holder_.get());
+    QPointer<BinderEditorHolder> holder(holder_.get());
     for (int i = 0; i < count; ++i) {
         QWidget *w = nullptr;
         if (i < n) {
@@ -446,7 +446,7 @@ bool BinderEditorPage::backAction() {
 }
 
 SearchDialog *BinderEditorPage::openRename() {
-    QPointer<BinderEditorController> holder(holder_.get());
+    QPointer<BinderEditorHolder> holder(holder_.get());
     SearchField field(
         binders::kRenameLabel,
         [holder](const QString &text) {
@@ -467,7 +467,7 @@ SearchDialog *BinderEditorPage::openAccessSheet() {
     sheet.title = kAccessTitle;
     sheet.icon = AppIcon::account;
     sheet.options = std::make_shared<SelectOptions>(binders::binderAccessOptions(db::Kelvaro{}, users));
-    QPointer<BinderEditorController> holder(holder_.get());
+    QPointer<BinderEditorHolder> holder(holder_.get());
     sheet.onSubmit = [holder, chosen = sheet.options] {
         QStringList access;
         for (const SelectOption &o : *chosen)

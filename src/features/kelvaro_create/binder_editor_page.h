@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "features/kelvaro_create/binder_editor_controller.h"
+#include "features/kelvaro_create/binder_editor_holder.h"
 
 class QScrollArea;
 class QStackedLayout;
@@ -75,7 +75,7 @@ public:
     BinderEditorPage(BinderEditorServices services, QString shelvesId, QWidget *parent = nullptr);
     ~BinderEditorPage() override;
 
-    BinderEditorController *holder() const { return holder_.get(); }
+    BinderEditorHolder *holder() const { return holder_.get(); }
     binders::ColorWall *colorWall() const { return colorWall_; }
     QWidget *details() const { return details_; }
     BinderPreview *preview() const { return preview_; }
@@ -104,7 +104,7 @@ private:
     void rebuildRows();
     void placeColumn();
 
-    std::unique_ptr<BinderEditorController> holder_;
+    std::unique_ptr<BinderEditorHolder> holder_;
     QWidget *body_ = nullptr;
     QStackedLayout *stack_ = nullptr;
     QWidget *empty_ = nullptr;

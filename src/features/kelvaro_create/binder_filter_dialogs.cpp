@@ -45,11 +45,11 @@ SearchDialog *dropdown(QWidget *context, const QString &title, const QStringList
     return buildSearchableDropdown(std::move(d), context);
 }
 
-void addEntry(QPointer<BinderEditorController> holder, FilterItem item) {
+void addEntry(QPointer<BinderEditorHolder> holder, FilterItem item) {
     if (holder) holder->add(BinderFilterAdded{std::move(item)});
 }
 
-const sync::FormRepository &formsOf(BinderEditorController *holder) {
+const sync::FormRepository &formsOf(BinderEditorHolder *holder) {
     return holder->localStore().entityBox<sync::FormRepository>();
 }
 
@@ -75,12 +75,12 @@ QLineEdit *rangeField(const QString &label, QWidget *parent, QVBoxLayout *&colum
 
 }  // namespace
 
-SearchDialog *openBinderTradePicker(QWidget *context, BinderEditorController *holder) {
+SearchDialog *openBinderTradePicker(QWidget *context, BinderEditorHolder *holder) {
     if (!holder) return nullptr;
     const std::vector<db::FormToggle> trades = loadTradeTypes(formsOf(holder));
     QStringList labels;
     for (const auto &t : trades) labels << t.title.value_or(QString());
-    QPointer<BinderEditorController> guard(holder);
+    QPointer<BinderEditorHolder> guard(holder);
     return dropdown(context, QStringLiteral("نوع معامله"), labels, [guard, trades](int i) {
         if (!guard || i < 0 || i >= int(trades.size())) return;
         const db::FormToggle &t = trades[std::size_t(i)];
@@ -88,13 +88,13 @@ SearchDialog *openBinderTradePicker(QWidget *context, BinderEditorController *ho
     });
 }
 
-SearchDialog *openBinderPropertyPicker(QWidget *context, BinderEditorController *holder) {
+SearchDialog *openBinderPropertyPicker(QWidget *context, BinderEditorHolder *holder) {
     if (!holder) return nullptr;
     const std::vector<db::FormToggle> types =
         binderPropertyTypes(formsOf(holder), entryCode(holder->state(), 0));
     QStringList labels;
     for (const auto &t : types) labels << t.title.value_or(QString());
-    QPointer<BinderEditorController> guard(holder);
+    QPointer<BinderEditorHolder> guard(holder);
     return dropdown(context, QStringLiteral("نوع ملک"), labels, [guard, types](int i) {
         if (!guard || i < 0 || i >= int(types.size())) return;
         const db::FormToggle &t = types[std::size_t(i)];
@@ -102,14 +102,14 @@ SearchDialog *openBinderPropertyPicker(QWidget *context, BinderEditorController 
     });
 }
 
-SearchDialog *openBinderFilterChoice(QWidget *context, BinderEditorController *holder) {
+SearchDialog *openBinderFilterChoice(QWidget *context, BinderEditorHolder *holder) {
     if (!holder) return nullptr;
     const auto &s = holder->state();
     const std::vector<BinderFilterChoiceEntry> choices =
         binderFilterChoices(formsOf(holder), entryCode(s, 0), entryCode(s, 1));
     QStringList labels;
     for (const auto &c : choices) labels << c.label;
-    QPointer<BinderEditorController> guard(holder);
+    QPointer<BinderEditorHolder> guard(holder);
     QPointer<QWidget> page(context);
     auto list = std::make_shared<QPointer<SearchDialog>>();
     SearchDialog *d = dropdown(context, kChooseFilterTitle, labels, [guard, page, choices, list](int i) {
@@ -128,12 +128,12 @@ SearchDialog *openBinderFilterChoice(QWidget *context, BinderEditorController *h
     return d;
 }
 
-SearchDialog *dispatchBinderFilterChoice(QWidget *context, BinderEditorController *holder,
+SearchDialog *dispatchBinderFilterChoice(QWidget *context, BinderEditorHolder *holder,
                                          const QString &id) {
     if (!holder) return nullptr;
     const auto choice = parseBinderFilterChoice(id);
     if (!choice) return nullptr;
-    QPointer<BinderEditorController> guard(holder);
+    QPointer<BinderEditorHolder> guard(holder);
     const auto &forms = formsOf(holder);
     if (choice->kind == u"input") {
         const std::optional<db::FormInput> input = getFormInputById(forms, choice->number);
@@ -181,12 +181,12 @@ SearchDialog *dispatchBinderFilterChoice(QWidget *context, BinderEditorControlle
     return showAddBinderFilterDialog(context, std::move(d));
 }
 
-SearchDialog *openBinderDistrictPicker(QWidget *context, BinderEditorController *holder) {
+SearchDialog *openBinderDistrictPicker(QWidget *context, BinderEditorHolder *holder) {
     if (!holder) return nullptr;
     const auto districts = holder->localStore().store()->box<db::District>().getAll();
     QStringList labels;
     for (const auto &d : districts) labels << d.title.value_or(QString());
-    QPointer<BinderEditorController> guard(holder);
+    QPointer<BinderEditorHolder> guard(holder);
     return dropdown(context, QStringLiteral("انتخاب محله"), labels, [guard, districts](int i) {
         if (i < 0 || i >= int(districts.size())) return;
         const auto &d = districts[std::size_t(i)];
@@ -195,12 +195,12 @@ SearchDialog *openBinderDistrictPicker(QWidget *context, BinderEditorController 
     });
 }
 
-SearchDialog *openBinderCityPicker(QWidget *context, BinderEditorController *holder) {
+SearchDialog *openBinderCityPicker(QWidget *context, BinderEditorHolder *holder) {
     if (!holder) return nullptr;
     const auto cities = sync::storedCities(holder->localStore());
     QStringList labels;
     for (const auto &c : cities) labels << c.title.value_or(QString());
-    QPointer<BinderEditorController> guard(holder);
+    QPointer<BinderEditorHolder> guard(holder);
     return dropdown(context, QStringLiteral("انتخاب شهر"), labels, [guard, cities](int i) {
         if (i < 0 || i >= int(cities.size())) return;
         const auto &c = cities[std::size_t(i)];
@@ -209,12 +209,12 @@ SearchDialog *openBinderCityPicker(QWidget *context, BinderEditorController *hol
     });
 }
 
-SearchDialog *openBinderHashtagPicker(QWidget *context, BinderEditorController *holder) {
+SearchDialog *openBinderHashtagPicker(QWidget *context, BinderEditorHolder *holder) {
     if (!holder) return nullptr;
     const auto tags = holder->localStore().store()->box<db::Hashtag>().getAll();
     QStringList labels;
     for (const auto &t : tags) labels << t.title.value_or(QString());
-    QPointer<BinderEditorController> guard(holder);
+    QPointer<BinderEditorHolder> guard(holder);
     return dropdown(context, QStringLiteral("انتخاب برچسب"), labels, [guard, tags](int i) {
         if (i < 0 || i >= int(tags.size())) return;
         const auto &t = tags[std::size_t(i)];
@@ -223,14 +223,14 @@ SearchDialog *openBinderHashtagPicker(QWidget *context, BinderEditorController *
     });
 }
 
-SearchDialog *openBinderAgentPicker(QWidget *context, BinderEditorController *holder) {
+SearchDialog *openBinderAgentPicker(QWidget *context, BinderEditorHolder *holder) {
     if (!holder) return nullptr;
     std::vector<db::User> users;
     if (const auto &account = holder->state().account)
         users = sync::membersOfAccount(holder->localStore(), sync::managingAccountOf(*account));
     QStringList labels;
     for (const auto &u : users) labels << u.fullName.value_or(QString());
-    QPointer<BinderEditorController> guard(holder);
+    QPointer<BinderEditorHolder> guard(holder);
     return dropdown(context, QStringLiteral("انتخاب کاربر بنگاه من"), labels, [guard, users](int i) {
         if (i < 0 || i >= int(users.size())) return;
         const auto &u = users[std::size_t(i)];

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "common/widgets/small_controls.h"
-#include "features/kelvaro_create/binder_editor_controller.h"
+#include "features/kelvaro_create/binder_editor_holder.h"
 #include "features/kelvaro_create/binder_filter_choices.h"
 
 class QLineEdit;
@@ -25,16 +25,16 @@ namespace kelvaro::kelvaro_create {
 inline const QString kAddFilterTitle = QStringLiteral("افزودن فیلتر کلوارو");
 inline const QString kChooseFilterTitle = QStringLiteral("انتخاب فیلتر");
 
-SearchDialog *openBinderTradePicker(QWidget *context, BinderEditorController *holder);
-SearchDialog *openBinderPropertyPicker(QWidget *context, BinderEditorController *holder);
-SearchDialog *openBinderFilterChoice(QWidget *context, BinderEditorController *holder);
+SearchDialog *openBinderTradePicker(QWidget *context, BinderEditorHolder *holder);
+SearchDialog *openBinderPropertyPicker(QWidget *context, BinderEditorHolder *holder);
+SearchDialog *openBinderFilterChoice(QWidget *context, BinderEditorHolder *holder);
 // Opens what the choice list's entry id stands for.
-SearchDialog *dispatchBinderFilterChoice(QWidget *context, BinderEditorController *holder, const QString &id);
+SearchDialog *dispatchBinderFilterChoice(QWidget *context, BinderEditorHolder *holder, const QString &id);
 
-SearchDialog *openBinderDistrictPicker(QWidget *context, BinderEditorController *holder);
-SearchDialog *openBinderCityPicker(QWidget *context, BinderEditorController *holder);
-SearchDialog *openBinderHashtagPicker(QWidget *context, BinderEditorController *holder);
-SearchDialog *openBinderAgentPicker(QWidget *context, BinderEditorController *holder);
+SearchDialog *openBinderDistrictPicker(QWidget *context, BinderEditorHolder *holder);
+SearchDialog *openBinderCityPicker(QWidget *context, BinderEditorHolder *holder);
+SearchDialog *openBinderHashtagPicker(QWidget *context, BinderEditorHolder *holder);
+SearchDialog *openBinderAgentPicker(QWidget *context, BinderEditorHolder *holder);
 
 // The add-filter dialog: card mode with a card, range mode otherwise (dates without an input).
 struct AddBinderFilterDialog {

@@ -63,7 +63,7 @@ protected:
 
 // ---- ChoiceShelfGrid ------------------------------------------------------------------------
 
-ChoiceShelfGrid::ChoiceShelfGrid(CabinetBinderPickerController *holder, QWidget *parent)
+ChoiceShelfGrid::ChoiceShelfGrid(CabinetBinderPickerHolder *holder, QWidget *parent)
     : QScrollArea(parent), holder_(holder) {
     setObjectName(QStringLiteral("choiceShelfGrid"));
     setFrameShape(QFrame::NoFrame);
@@ -106,7 +106,7 @@ void ChoiceShelfGrid::layoutTiles() {
     for (auto &[index, tile] : tiles_) tile->hide();
     if (!choices_) return;
     std::weak_ptr<CabinetBinderChoices> weak = choices_;
-    QPointer<CabinetBinderPickerController> holder = holder_;
+    QPointer<CabinetBinderPickerHolder> holder = holder_;
     for (std::size_t cell = 0; cell < shown_.size(); ++cell) {
         const int index = shown_[cell];
         if (index < 0 || index >= int(choices_->allItems.size())) continue;
@@ -154,7 +154,7 @@ BinderPickerPage::BinderPickerPage(sync::LocalStore &local, ApiHub &hub, const Q
     QPalette fill = palette();
     fill.setColor(QPalette::Window, AppColors::sheetBackground);
     setPalette(fill);
-    holder_ = std::make_unique<CabinetBinderPickerController>(
+    holder_ = std::make_unique<CabinetBinderPickerHolder>(
         local, hub, [](const QString &text, bool error) { showToast(text, error); });
 
     auto *outer = new QVBoxLayout(this);

@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "features/kelvaro_select/binder_picker_controller.h"
+#include "features/kelvaro_select/binder_picker_holder.h"
 
 class QLineEdit;
 
@@ -32,7 +32,7 @@ inline const QString kPickerTitle = QStringLiteral("انتخاب کلوارو ه
 class ChoiceShelfGrid : public QScrollArea {
     Q_OBJECT
 public:
-    explicit ChoiceShelfGrid(CabinetBinderPickerController *holder, QWidget *parent = nullptr);
+    explicit ChoiceShelfGrid(CabinetBinderPickerHolder *holder, QWidget *parent = nullptr);
     void render(const CabinetBinderPickerState &state);
     int columns() const { return columns_; }
     int cells() const { return cells_; }
@@ -48,7 +48,7 @@ protected:
 private:
     void layoutTiles();
 
-    QPointer<CabinetBinderPickerController> holder_;
+    QPointer<CabinetBinderPickerHolder> holder_;
     QWidget *content_;
     std::shared_ptr<CabinetBinderChoices> choices_;
     std::size_t known_ = 0;
@@ -65,7 +65,7 @@ public:
     BinderPickerPage(sync::LocalStore &local, ApiHub &hub, const QString &shelfId, QWidget *parent = nullptr);
     ~BinderPickerPage() override;
 
-    CabinetBinderPickerController *holder() const { return holder_.get(); }
+    CabinetBinderPickerHolder *holder() const { return holder_.get(); }
     SegmentedTabs *tabs() const { return tabs_; }
     QLineEdit *searchField() const { return search_; }
     ChoiceShelfGrid *grid() const { return grid_; }
@@ -79,7 +79,7 @@ private:
     void render();
     void leave();
 
-    std::unique_ptr<CabinetBinderPickerController> holder_;
+    std::unique_ptr<CabinetBinderPickerHolder> holder_;
     QWidget *column_;
     SegmentedTabs *tabs_;
     QLineEdit *search_;

@@ -30,7 +30,7 @@ int autoLockCodeOf(const std::optional<QString> &stored) {
     return ok ? code : 0;
 }
 
-AppLockSettingsController::AppLockSettingsController(sync::SettingsService settings,
+AppLockSettingsHolder::AppLockSettingsHolder(sync::SettingsService settings,
                                                      std::shared_ptr<platform::BiometricService> biometrics,
                                                      std::function<void(const QString &)> showError, QObject *parent)
     : StateHolder(AppLockSettingsState{}, parent),
@@ -40,13 +40,13 @@ AppLockSettingsController::AppLockSettingsController(sync::SettingsService setti
     add(LoadAppLockSettings{});
 }
 
-AppLockSettingsState AppLockSettingsController::normalState() const {
+AppLockSettingsState AppLockSettingsHolder::normalState() const {
     AppLockSettingsState next = state();
     next.status = AppLockSettingsStatus::normal;
     return next;
 }
 
-void AppLockSettingsController::handle(const LoadAppLockSettings &) {
+void AppLockSettingsHolder::handle(const LoadAppLockSettings &) {
     const db::Settings row = settings_.currentSettings();
     AppLockSettingsState next = state();
     // A lock without a usable digest guards nothing: asking for a passcode no entry can match
@@ -60,24 +60,24 @@ void AppLockSettingsController::handle(const LoadAppLockSettings &) {
     emitState(std::move(next));
 }
 
-void AppLockSettingsController::handle(const DisableAppLock &) {
+void AppLockSettingsHolder::handle(const DisableAppLock &) {
     settings_.setAppLockSettingValue(false);
     AppLockSettingsState next = normalState();
     next.locked = false;
     emitState(std::move(next));
 }
 
-void AppLockSettingsController::handle(const AppLockSettingsUnlocked &) {
+void AppLockSettingsHolder::handle(const AppLockSettingsUnlocked &) {
     settings_.setAppLockSettingValue(true);
     AppLockSettingsState next = normalState();
     next.locked = true;
     emitState(std::move(next));
 }
 
-QCoro::Task<> AppLockSettingsController::handle(const SetAppLockPasscode &e) {
+QCoro::Task<> AppLockSettingsHolder::handle(const SetAppLockPasscode &e) {
     if (hashing_) co_return;
     hashing_ = true;
-    QPointer<AppLockSettingsController> self(this);
+    QPointer<AppLockSettingsHolder> self(this);
     // The slow digest runs on a worker; only the digest comes back.
     auto future = QtConcurrent::run([](QString passcode) -> std::optional<QString> {
         db::Settings scratch;
@@ -95,8 +95,8 @@ QCoro::Task<> AppLockSettingsController::handle(const SetAppLockPasscode &e) {
     emitState(std::move(next));
 }
 
-QCoro::Task<> AppLockSettingsController::handle(const ToggleFingerprintUnlock &e) {
-    QPointer<AppLockSettingsController> self(this);
+QCoro::Task<> AppLockSettingsHolder::handle(const ToggleFingerprintUnlock &e) {
+    QPointer<AppLockSettingsHolder> self(this);
     const bool value = e.value;
     bool usable = false;
     if (biometrics_) {

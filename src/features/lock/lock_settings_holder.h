@@ -2,7 +2,7 @@
 // The application-lock settings (route `lock`): the state holder, its events and the two-step
 // passcode entry's record. Everything is local: the settings row and nothing else.
 //
-//   AppLockSettingsController lock(settingsService, biometrics, toast);   // loads at once
+//   AppLockSettingsHolder lock(settingsService, biometrics, toast);   // loads at once
 //   lock.add(SetAppLockPasscode{"1234"});   // stores only the digest, hashed off the UI thread
 
 #include <QCoro/QCoroTask>
@@ -45,12 +45,12 @@ int autoLockCodeOf(const std::optional<QString> &stored);
 
 inline const QString kNoBiometricsText = QStringLiteral("دستگاه شما قادر به پشتیبانی از این قابلیت نمی باشد!");
 
-class AppLockSettingsController
-    : public StateHolder<AppLockSettingsController, AppLockSettingsState, LoadAppLockSettings,
+class AppLockSettingsHolder
+    : public StateHolder<AppLockSettingsHolder, AppLockSettingsState, LoadAppLockSettings,
                          ToggleFingerprintUnlock, SetAppLockPasscode, AppLockSettingsUnlocked, DisableAppLock> {
     Q_OBJECT
 public:
-    AppLockSettingsController(sync::SettingsService settings, std::shared_ptr<platform::BiometricService> biometrics,
+    AppLockSettingsHolder(sync::SettingsService settings, std::shared_ptr<platform::BiometricService> biometrics,
                               std::function<void(const QString &)> showError, QObject *parent = nullptr);
 
     void handle(const LoadAppLockSettings &);

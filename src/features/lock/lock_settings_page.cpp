@@ -166,7 +166,7 @@ SearchDialog *showPasscodeDialog(QWidget *context, const QString &title, std::fu
 AppLockSettingsPage::AppLockSettingsPage(sync::SettingsService settings, LockPageHooks hooks,
                                          std::function<void(const QString &)> showError, QWidget *parent)
     : QWidget(parent),
-      holder_(std::make_unique<AppLockSettingsController>(std::move(settings), hooks.biometrics, std::move(showError))),
+      holder_(std::make_unique<AppLockSettingsHolder>(std::move(settings), hooks.biometrics, std::move(showError))),
       hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("appLockSettingsPage"));
     setLayoutDirection(Qt::RightToLeft);
@@ -193,7 +193,7 @@ AppLockSettingsPage::AppLockSettingsPage(sync::SettingsService settings, LockPag
 
     auto *fingerprint = lockCard(content_);
     fingerprintCard_ = fingerprint;
-    QPointer<AppLockSettingsController> holder(holder_.get());
+    QPointer<AppLockSettingsHolder> holder(holder_.get());
     fingerprint->column->addWidget(lockRow(QStringLiteral("باز کردن با اثر انگشت"), &fingerprintSwitch_, [this, holder] {
         if (!holder) return;
         const bool next = !holder->state().fingerprintUnlock;
@@ -248,7 +248,7 @@ void AppLockSettingsPage::openGate() {
     options.biometrics = hooks_.biometrics;
     gate_ = showAppLock(window(), initAppLockState(fingerprint, digest, hooks_.picture ? hooks_.picture() : QString()),
                         std::move(options));
-    QPointer<AppLockSettingsController> holder(holder_.get());
+    QPointer<AppLockSettingsHolder> holder(holder_.get());
     connect(gate_, &AppLockDialog::unlocked, this, [holder] {
         if (holder) holder->add(AppLockSettingsUnlocked{});
     });
@@ -273,7 +273,7 @@ void AppLockSettingsPage::changePasscode() {
 void AppLockSettingsPage::openPasscodeDialog() {
     if (passcodeDialog()) return;
     const QString title = holder_->state().locked ? kChangePasscodeTitle : kEnableLockTitle;
-    QPointer<AppLockSettingsController> holder(holder_.get());
+    QPointer<AppLockSettingsHolder> holder(holder_.get());
     dialog_ = showPasscodeDialog(this, title, [holder](const QString &passcode) {
         if (holder) holder->add(SetAppLockPasscode{passcode});
     });

@@ -71,7 +71,7 @@ public:
                         std::function<void(const QString &)> showError, QWidget *parent = nullptr);
     ~AppLockSettingsPage() override;
 
-    AppLockSettingsController *holder() const { return holder_.get(); }
+    AppLockSettingsHolder *holder() const { return holder_.get(); }
     AppSwitch *lockSwitch() const { return lockSwitch_; }
     QWidget *changePasscodeRow() const { return changeRow_; }
     QWidget *fingerprintCard() const { return fingerprintCard_; }
@@ -95,7 +95,7 @@ private:
     void openGate();
     void openPasscodeDialog();
 
-    std::unique_ptr<AppLockSettingsController> holder_;
+    std::unique_ptr<AppLockSettingsHolder> holder_;
     LockPageHooks hooks_;
     QWidget *content_ = nullptr;
     AppSwitch *lockSwitch_ = nullptr;

@@ -39,7 +39,7 @@ Json buildLoginBody(const AccountChosen &choice, const Json &clientDescription) 
     return body;
 }
 
-LoginController::LoginController(LoginContext context, QObject *parent)
+LoginHolder::LoginHolder(LoginContext context, QObject *parent)
     : StateHolder(LoginState{}, parent),
       context_(std::move(context)),
       loginService_(*context_.hub, *context_.localStore, *context_.socketHolder),
@@ -47,11 +47,11 @@ LoginController::LoginController(LoginContext context, QObject *parent)
     if (!context_.clientDescription) context_.clientDescription = [] { return deviceClientDescription(); };
 }
 
-void LoginController::toast(const QString &text, bool error) const {
+void LoginHolder::toast(const QString &text, bool error) const {
     if (context_.showToast) context_.showToast(text, error);
 }
 
-void LoginController::releaseFocus() const {
+void LoginHolder::releaseFocus() const {
     if (context_.releaseFocus) {
         context_.releaseFocus();
     } else if (QWidget *focused = QApplication::focusWidget()) {
@@ -59,14 +59,14 @@ void LoginController::releaseFocus() const {
     }
 }
 
-QCoro::Task<> LoginController::pause() {
+QCoro::Task<> LoginHolder::pause() {
     const auto delay = context_.stepDelay;
     co_await QCoro::sleepFor(delay);
 }
 
 // An answer whose records cannot be read: the failure text, and the buttons usable again;
 // the error itself goes on to the holder's observer.
-void LoginController::failedRead() {
+void LoginHolder::failedRead() {
     toast(api_texts::kServerError, true);
     stopLoading();
 }
@@ -74,8 +74,8 @@ void LoginController::failedRead() {
 // A request of the page: an answer whose records cannot be read shows the failure text and goes
 // on up to the holder's observer.
 template <class T>
-QCoro::Task<T> LoginController::guarded(QCoro::Task<T> request) {
-    QPointer<LoginController> self(this);
+QCoro::Task<T> LoginHolder::guarded(QCoro::Task<T> request) {
+    QPointer<LoginHolder> self(this);
     try {
         co_return co_await std::move(request);
     } catch (...) {
@@ -84,14 +84,14 @@ QCoro::Task<T> LoginController::guarded(QCoro::Task<T> request) {
     }
 }
 
-void LoginController::stopLoading() {
+void LoginHolder::stopLoading() {
     LoginState s = state();
     s.loading = false;
     emitState(std::move(s));
 }
 
-QCoro::Task<> LoginController::handle(const LoginStarted &e) {
-    QPointer<LoginController> self(this);
+QCoro::Task<> LoginHolder::handle(const LoginStarted &e) {
+    QPointer<LoginHolder> self(this);
     const bool addAccount = e.addAccount;
     co_await pause();
     if (!self) co_return;
@@ -129,8 +129,8 @@ QCoro::Task<> LoginController::handle(const LoginStarted &e) {
     emitState(std::move(next));
 }
 
-QCoro::Task<> LoginController::handle(const MobileSubmitted &e) {
-    QPointer<LoginController> self(this);
+QCoro::Task<> LoginHolder::handle(const MobileSubmitted &e) {
+    QPointer<LoginHolder> self(this);
     const QString mobile = e.mobile;
     if (mobile.size() < 11) {
         toast(kInvalidMobileText);
@@ -165,15 +165,15 @@ QCoro::Task<> LoginController::handle(const MobileSubmitted &e) {
     emitState(std::move(s));
 }
 
-void LoginController::handle(const MobileChanged &e) {
+void LoginHolder::handle(const MobileChanged &e) {
     LoginState s = state();
     s.mobile = e.mobile;
     s.loading = false;
     emitState(std::move(s));
 }
 
-QCoro::Task<> LoginController::handle(const CodeSubmitted &e) {
-    QPointer<LoginController> self(this);
+QCoro::Task<> LoginHolder::handle(const CodeSubmitted &e) {
+    QPointer<LoginHolder> self(this);
     const QString code = e.code;
     releaseFocus();
     {
@@ -211,8 +211,8 @@ QCoro::Task<> LoginController::handle(const CodeSubmitted &e) {
     emitState(std::move(s));
 }
 
-QCoro::Task<> LoginController::handle(const CodeResendRequested &) {
-    QPointer<LoginController> self(this);
+QCoro::Task<> LoginHolder::handle(const CodeResendRequested &) {
+    QPointer<LoginHolder> self(this);
     releaseFocus();
     {
         LoginState s = state();
@@ -227,8 +227,8 @@ QCoro::Task<> LoginController::handle(const CodeResendRequested &) {
     if (sent) toast(kCodeResentText);
 }
 
-QCoro::Task<> LoginController::handle(const MobileEditRequested &e) {
-    QPointer<LoginController> self(this);
+QCoro::Task<> LoginHolder::handle(const MobileEditRequested &e) {
+    QPointer<LoginHolder> self(this);
     const QString mobile = e.mobile;
     {
         LoginState s = state();
@@ -252,14 +252,14 @@ QCoro::Task<> LoginController::handle(const MobileEditRequested &e) {
     emitState(std::move(s));
 }
 
-void LoginController::handle(const LoginCancelled &) {
+void LoginHolder::handle(const LoginCancelled &) {
     LoginState s = state();
     s.status = LoginStatus::navigateToHome;
     emitState(std::move(s));
 }
 
-QCoro::Task<> LoginController::handle(const AccountChosen &e) {
-    QPointer<LoginController> self(this);
+QCoro::Task<> LoginHolder::handle(const AccountChosen &e) {
+    QPointer<LoginHolder> self(this);
     const AccountChosen choice = e;
     {
         LoginState s = state();

@@ -1,8 +1,8 @@
 #pragma once
-// LoginController: from a mobile number through the one-time code and the account choice to a
+// LoginHolder: from a mobile number through the one-time code and the account choice to a
 // signed-in account, then to the initial synchronisation or the home desk.
 //
-//   LoginController c(makeLoginContext(hub, local, socket));
+//   LoginHolder c(makeLoginContext(hub, local, socket));
 //   c.add(LoginStarted{});  … c.add(AccountChosen{…});
 //   c.state().status == LoginStatus::navigateToCloud
 //
@@ -52,12 +52,12 @@ QCoro::Task<Json> deviceClientDescription(platform::DeviceFactsSource facts = pl
 // The login body of an account choice, keys in the order the service reads them.
 Json buildLoginBody(const AccountChosen &choice, const Json &clientDescription);
 
-class LoginController : public StateHolder<LoginController, LoginState, LoginStarted, MobileSubmitted,
+class LoginHolder : public StateHolder<LoginHolder, LoginState, LoginStarted, MobileSubmitted,
                                            MobileChanged, CodeSubmitted, CodeResendRequested,
                                            MobileEditRequested, LoginCancelled, AccountChosen> {
     Q_OBJECT
 public:
-    explicit LoginController(LoginContext context, QObject *parent = nullptr);
+    explicit LoginHolder(LoginContext context, QObject *parent = nullptr);
 
     QCoro::Task<> handle(const LoginStarted &e);
     QCoro::Task<> handle(const MobileSubmitted &e);

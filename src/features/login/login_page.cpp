@@ -237,7 +237,7 @@ void LoginPanel::paintEvent(QPaintEvent *) {
 
 // ---- LoginView ----
 
-LoginView::LoginView(LoginController &controller, LoginPageHooks &hooks, QWidget *parent)
+LoginView::LoginView(LoginHolder &controller, LoginPageHooks &hooks, QWidget *parent)
     : QWidget(parent), controller_(controller), hooks_(hooks) {
     setObjectName(QStringLiteral("loginView"));
     // The panels and their code boxes take the bottom of the window.
@@ -531,12 +531,12 @@ LoginPage::LoginPage(LoginContext context, bool addAccount, LoginPageHooks hooks
     if (!context.showToast) {
         context.showToast = [](const QString &text, bool error) { showToast(text, error); };
     }
-    controller_ = std::make_unique<LoginController>(std::move(context));
+    controller_ = std::make_unique<LoginHolder>(std::move(context));
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     view_ = new LoginView(*controller_, hooks_, this);
     stack_->addWidget(view_);
-    connect(controller_.get(), &LoginController::stateChanged, this, [this] { render(); });
+    connect(controller_.get(), &LoginHolder::stateChanged, this, [this] { render(); });
     render();
     controller_->add(LoginStarted{addAccount});
 }

@@ -91,7 +91,7 @@ public:
     LoginPage(LoginContext context, bool addAccount, LoginPageHooks hooks = {}, QWidget *parent = nullptr);
     ~LoginPage() override;
 
-    LoginController &controller() { return *controller_; }
+    LoginHolder &controller() { return *controller_; }
     LoginView *loginView() const { return view_; }
     // The page body that replaced the login views, none before.
     QWidget *destination() const { return destination_; }
@@ -99,7 +99,7 @@ public:
 private:
     void render();
 
-    std::unique_ptr<LoginController> controller_;
+    std::unique_ptr<LoginHolder> controller_;
     LoginPageHooks hooks_;
     QStackedLayout *stack_;
     LoginView *view_;
@@ -110,7 +110,7 @@ private:
 class LoginView : public QWidget {
     Q_OBJECT
 public:
-    LoginView(LoginController &controller, LoginPageHooks &hooks, QWidget *parent = nullptr);
+    LoginView(LoginHolder &controller, LoginPageHooks &hooks, QWidget *parent = nullptr);
 
     void render(const LoginState &state);
 
@@ -148,7 +148,7 @@ private:
     // The account choice as high as its rows ask, but never up over the logo.
     void fitChoiceHeight();
 
-    LoginController &controller_;
+    LoginHolder &controller_;
     LoginPageHooks &hooks_;
     Slide mobile_, code_, choice_;
     LoginPanel *mobilePanel_ = nullptr, *codePanel_ = nullptr, *choicePanel_ = nullptr;

@@ -14,7 +14,7 @@ HomePage::HomePage(HomeServices services, binders::BindersServices binderService
     QPalette pal = palette();
     pal.setColor(QPalette::Window, AppColors::pageBackground);
     setPalette(pal);
-    holder_ = std::make_unique<HomeController>(std::move(services), openDoor);
+    holder_ = std::make_unique<HomeHolder>(std::move(services), openDoor);
     reveal_ = new NightModeReveal(this);
     wall_ = new HomeWall(holder_.get(), std::move(binderServices), hooks_.wall, reveal_);
     reveal_->setContent(wall_);
@@ -42,7 +42,7 @@ void HomePage::render() {
     } else if (s.status == HomeStatus::shelvesAccess) {
         const int index = s.accessSlotIndex;
         if (index < 0 || index >= int(s.shelfSlots.size())) return;
-        QPointer<HomeController> holder(holder_.get());
+        QPointer<HomeHolder> holder(holder_.get());
         std::optional<db::User> account;
         if (s.account) account = s.account->account;
         showCabinetAccessSheet(s.shelfSlots[std::size_t(index)].shelf, account, holder_->localStore(), this,

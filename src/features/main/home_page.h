@@ -1,5 +1,5 @@
 #pragma once
-// The page of the route `main`: the home wall over the page's own HomeController. The shell's
+// The page of the route `main`: the home wall over the page's own HomeHolder. The shell's
 // frame (header, drawer) goes around it; the page only turns the holder's statuses into what
 // the desk shows in front of the wall (the lock, the users' access sheet).
 
@@ -29,7 +29,7 @@ public:
              bool openDoor, QWidget *parent = nullptr);
     ~HomePage() override;
 
-    HomeController *holder() const { return holder_.get(); }
+    HomeHolder *holder() const { return holder_.get(); }
     HomeWall *wall() const { return wall_; }
     // The day/night reveal around the desk: its toggle action and the toggle it grows from.
     NightModeReveal *nightReveal() const { return reveal_; }
@@ -40,7 +40,7 @@ protected:
 private:
     void render();
 
-    std::unique_ptr<HomeController> holder_;
+    std::unique_ptr<HomeHolder> holder_;
     HomePageHooks hooks_;
     NightModeReveal *reveal_;
     HomeWall *wall_;

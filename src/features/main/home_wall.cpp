@@ -67,7 +67,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {
-        HomeController *holder = wall_->holder();
+        HomeHolder *holder = wall_->holder();
         if (holder == nullptr || !wall_->decorated()) return;
         const HomeState &s = holder->state();
         const HomeWallGeometry &g = wall_->geometryNow();
@@ -405,7 +405,7 @@ private:
 
 // ---- Wall ----
 
-HomeWall::HomeWall(HomeController *holder, binders::BindersServices binderServices, WallHooks hooks,
+HomeWall::HomeWall(HomeHolder *holder, binders::BindersServices binderServices, WallHooks hooks,
                    QWidget *parent)
     : QWidget(parent), holder_(holder), binderServices_(std::move(binderServices)), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("homeWall"));
@@ -598,7 +598,7 @@ namespace {
 // wallpaper the six tint circles.
 class WallpaperTile : public Tappable {
 public:
-    WallpaperTile(QPointer<HomeController> holder, const db::Wallpapers &row, int index, QSize size,
+    WallpaperTile(QPointer<HomeHolder> holder, const db::Wallpapers &row, int index, QSize size,
                   QWidget *parent)
         : Tappable(parent), holder_(holder), row_(row), index_(index) {
         setObjectName(QStringLiteral("wallpaperTile_%1").arg(row.id));
@@ -658,7 +658,7 @@ protected:
     }
 
 private:
-    QPointer<HomeController> holder_;
+    QPointer<HomeHolder> holder_;
     db::Wallpapers row_;
     int index_;
     std::vector<Tappable *> circles_;
@@ -668,7 +668,7 @@ private:
 
 SheetRoute *HomeWall::openWallpaperPicker() {
     if (!holder_) return nullptr;
-    QPointer<HomeController> holder(holder_);
+    QPointer<HomeHolder> holder(holder_);
     const double screenH = window() ? window()->height() : height();
     auto build = [holder, screenH](SheetRoute *) -> QWidget * {
         auto *list = new QScrollArea;
@@ -704,7 +704,7 @@ SheetRoute *HomeWall::openWallpaperPicker() {
 
 SearchDialog *HomeWall::openReorderDialog() {
     if (!holder_) return nullptr;
-    QPointer<HomeController> holder(holder_);
+    QPointer<HomeHolder> holder(holder_);
     std::vector<db::Shelves> cabinets;
     for (const CabinetSlot &slot : holder_->state().shelfSlots)
         if (!slot.holdsAnnouncement()) cabinets.push_back(slot.shelf);
@@ -788,7 +788,7 @@ CabinetSlotView::CabinetSlotView(HomeWall *wall, int index, const CabinetSlot &s
     shade_->hide();
 
     bool manager = false, members = false;
-    if (HomeController *h = wall->holder(); h && h->state().account) {
+    if (HomeHolder *h = wall->holder(); h && h->state().account) {
         manager = sync::isManagerLevel(*h->state().account);
         members = manager && sync::agencyHasMembers(*h->state().account);
     }
@@ -880,7 +880,7 @@ void CabinetSlotView::runAction(int action) {
     // is drawn (or takes its picture of the window), not sliding away beneath it.
     slide_->stop();
     placePanel(false);
-    HomeController *holder = wall_->holder();
+    HomeHolder *holder = wall_->holder();
     if (holder == nullptr) return;
     switch (action) {
         case 0:
@@ -907,7 +907,7 @@ void CabinetSlotView::runAction(int action) {
 }
 
 void CabinetSlotView::openWithRefresh(const DesktopPageRequest &request) {
-    QPointer<HomeController> holder(wall_->holder());
+    QPointer<HomeHolder> holder(wall_->holder());
     const SlotRef ref = ref_;
     auto refresh = [holder, ref] {
         if (holder) holder->add(CabinetSlotRefreshed{ref});
@@ -936,7 +936,7 @@ void CabinetSlotView::chooseBinders() {
 }
 
 void CabinetSlotView::editCabinet() {
-    QPointer<HomeController> holder(wall_->holder());
+    QPointer<HomeHolder> holder(wall_->holder());
     const SlotRef ref = ref_;
     const PageQuery query{
         {QStringLiteral("query"), sync::FirstCabinetQuery{false, std::int64_t(slot_.shelf.id)}.toText()}};
@@ -959,7 +959,7 @@ void CabinetSlotView::editCabinet() {
 }
 
 void CabinetSlotView::confirmDelete() {
-    QPointer<HomeController> holder(wall_->holder());
+    QPointer<HomeHolder> holder(wall_->holder());
     const SlotRef ref = ref_;
     AppSheet sheet;
     sheet.title = kSureTitle;

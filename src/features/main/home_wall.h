@@ -1,7 +1,7 @@
 #pragma once
 // The home wall: a tiled wallpaper with its border strip and floor, and on it the row of slots
 // (cabinet cards with their menu, and announcements), scrolling sideways together. The wall
-// is a self-contained view over the page's HomeController.
+// is a self-contained view over the page's HomeHolder.
 
 #include <QPointer>
 #include <QWidget>
@@ -12,8 +12,8 @@
 #include "common/image_loader.h"
 #include "common/navigation.h"
 #include "common/widgets/small_controls.h"
-#include "features/main/home_controller.h"
-#include "features/shared/binders/binders_controller.h"
+#include "features/main/home_holder.h"
+#include "features/shared/binders/binders_holder.h"
 
 class QScrollArea;
 class QVariantAnimation;
@@ -72,11 +72,11 @@ class AnnouncementSlotView;
 class HomeWall : public QWidget {
     Q_OBJECT
 public:
-    HomeWall(HomeController *holder, binders::BindersServices binderServices, WallHooks hooks,
+    HomeWall(HomeHolder *holder, binders::BindersServices binderServices, WallHooks hooks,
              QWidget *parent = nullptr);
     ~HomeWall() override;
 
-    HomeController *holder() const { return holder_; }
+    HomeHolder *holder() const { return holder_; }
     const HomeWallGeometry &geometryNow() const { return geometry_; }
     int slotCount() const { return int(slots_.size()); }
     QWidget *slotAt(int index) const;
@@ -107,7 +107,7 @@ private:
     void placeSlots();
     QString signatureOf(const HomeState &state) const;
 
-    QPointer<HomeController> holder_;
+    QPointer<HomeHolder> holder_;
     binders::BindersServices binderServices_;
     WallHooks hooks_;
     QScrollArea *scroll_;

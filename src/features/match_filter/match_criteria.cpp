@@ -13,7 +13,7 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/small_controls.h"
 #include "data/sync/file_record/type_names.h"
-#include "features/match_filter/match_filter_controller.h"
+#include "features/match_filter/match_filter_holder.h"
 
 namespace kelvaro::match_filter {
 
@@ -142,7 +142,7 @@ QString matchRangeSentence(const db::FormInput &input, std::int64_t tradeType, c
 
 // ---- Range row ----
 
-MatchRangeRow::MatchRangeRow(MatchFilterController *controller, const db::FileItem &file, const db::FormInput &input,
+MatchRangeRow::MatchRangeRow(MatchFilterHolder *controller, const db::FileItem &file, const db::FormInput &input,
                              const std::optional<db::FilterItem> &condition, const QString &value, QWidget *parent)
     : QWidget(parent),
       controller_(controller),
@@ -354,7 +354,7 @@ private:
     QVariantAnimation *fade_;
 };
 
-MatchOptionGroup::MatchOptionGroup(MatchFilterController *controller, const QString &title,
+MatchOptionGroup::MatchOptionGroup(MatchFilterHolder *controller, const QString &title,
                                    std::vector<MatchOption> options, QWidget *parent)
     : QWidget(parent), controller_(controller), title_(title), options_(std::move(options)) {
     setObjectName(QStringLiteral("matchOptionGroup"));

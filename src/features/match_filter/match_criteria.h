@@ -28,7 +28,7 @@ class AppButton;
 
 namespace kelvaro::match_filter {
 
-class MatchFilterController;
+class MatchFilterHolder;
 
 // The condition key of an input: its parent key, ".", its key.
 QString criterionKey(const db::FormInput &input);
@@ -68,7 +68,7 @@ QString matchRangeSentence(const db::FormInput &input, std::int64_t tradeType, c
 class MatchRangeRow : public QWidget {
     Q_OBJECT
 public:
-    MatchRangeRow(MatchFilterController *controller, const db::FileItem &file, const db::FormInput &input,
+    MatchRangeRow(MatchFilterHolder *controller, const db::FileItem &file, const db::FormInput &input,
                   const std::optional<db::FilterItem> &condition, const QString &value, QWidget *parent = nullptr);
 
     const db::FormInput &input() const { return input_; }
@@ -91,7 +91,7 @@ private:
     // Commas leave the value the first time a step applies.
     void dropCommas();
 
-    QPointer<MatchFilterController> controller_;
+    QPointer<MatchFilterHolder> controller_;
     db::FormInput input_;
     std::int64_t tradeType_ = 0;
     QString value_;
@@ -124,7 +124,7 @@ class MatchOptionChip;
 class MatchOptionGroup : public QWidget {
     Q_OBJECT
 public:
-    MatchOptionGroup(MatchFilterController *controller, const QString &title, std::vector<MatchOption> options,
+    MatchOptionGroup(MatchFilterHolder *controller, const QString &title, std::vector<MatchOption> options,
                      QWidget *parent = nullptr);
 
     QString title() const { return title_; }
@@ -137,7 +137,7 @@ public:
 private:
     void refresh();
 
-    QPointer<MatchFilterController> controller_;
+    QPointer<MatchFilterHolder> controller_;
     QString title_;
     std::vector<MatchOption> options_;
     std::vector<MatchOptionChip *> chips_;

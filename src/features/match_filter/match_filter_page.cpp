@@ -14,7 +14,7 @@
 #include "data/sync/file_record/file_values.h"
 #include "data/sync/repositories.h"
 #include "features/match_filter/match_criteria.h"
-#include "features/match_filter/match_filter_controller.h"
+#include "features/match_filter/match_filter_holder.h"
 
 namespace kelvaro::match_filter {
 
@@ -44,7 +44,7 @@ db::FormInput totalRentInput() {
 }
 
 MatchFilterPage::MatchFilterPage(sync::LocalStore &local, ApiHub &hub, const QString &query, QWidget *parent)
-    : QWidget(parent), controller_(std::make_unique<MatchFilterController>(local, hub)) {
+    : QWidget(parent), controller_(std::make_unique<MatchFilterHolder>(local, hub)) {
     setObjectName(QStringLiteral("matchFilterPage"));
     auto *body = new QWidget;
     auto *outer = new QVBoxLayout(body);
@@ -110,7 +110,7 @@ MatchFilterPage::MatchFilterPage(sync::LocalStore &local, ApiHub &hub, const QSt
     };
     fillWithPageScaffold(this, std::move(o));
 
-    connect(controller_.get(), &MatchFilterController::stateChanged, this, [this] { onState(); });
+    connect(controller_.get(), &MatchFilterHolder::stateChanged, this, [this] { onState(); });
     controller_->add(MatchFilterOpened{query});
 }
 

@@ -26,7 +26,7 @@ class LocalStore;
 
 namespace kelvaro::match_filter {
 
-class MatchFilterController;
+class MatchFilterHolder;
 class MatchRangeRow;
 class MatchOptionGroup;
 
@@ -42,7 +42,7 @@ public:
     MatchFilterPage(sync::LocalStore &local, ApiHub &hub, const QString &query, QWidget *parent = nullptr);
     ~MatchFilterPage() override;
 
-    MatchFilterController *controller() const { return controller_.get(); }
+    MatchFilterHolder *controller() const { return controller_.get(); }
     const std::vector<MatchRangeRow *> &rangeRows() const { return rows_; }
     const std::vector<MatchOptionGroup *> &optionGroups() const { return groups_; }
     AppButton *saveButton() const { return save_; }
@@ -56,7 +56,7 @@ private:
     void onState();
     void buildRows();
 
-    std::unique_ptr<MatchFilterController> controller_;
+    std::unique_ptr<MatchFilterHolder> controller_;
     QWidget *content_ = nullptr;
     QVBoxLayout *list_ = nullptr;
     AppButton *save_ = nullptr;

@@ -96,7 +96,7 @@ SearchDialog *showPrintSettingsDialog(QWidget *context, PrintSettingsDialog dial
 }
 
 FilePrintPage::FilePrintPage(sync::LocalStore &local, QString fileId, PrintFonts fonts, QWidget *parent)
-    : QWidget(parent), holder_(std::make_unique<FilePrintController>(local)), fonts_(std::move(fonts)) {
+    : QWidget(parent), holder_(std::make_unique<FilePrintHolder>(local)), fonts_(std::move(fonts)) {
     setObjectName(QStringLiteral("filePrintPage"));
     outer_ = new QVBoxLayout(this);
     outer_->setContentsMargins(0, 0, 0, 0);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "features/print/file_print_controller.h"
+#include "features/print/file_print_holder.h"
 #include "features/print/print_document.h"
 
 class QPrinter;
@@ -45,7 +45,7 @@ public:
                   QWidget *parent = nullptr);
     ~FilePrintPage() override;
 
-    FilePrintController &controller() const { return *holder_; }
+    FilePrintHolder &controller() const { return *holder_; }
     ChromeIconButton *printButton() const { return print_; }
     ChromeIconButton *shareButton() const { return share_; }
     ChromeIconButton *settingsButton() const { return settings_; }
@@ -67,7 +67,7 @@ public:
 private:
     void render();
 
-    std::unique_ptr<FilePrintController> holder_;
+    std::unique_ptr<FilePrintHolder> holder_;
     QString fileId_;
     PrintFonts fonts_;
     QVBoxLayout *outer_ = nullptr;

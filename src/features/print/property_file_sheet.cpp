@@ -16,7 +16,7 @@
 #include "data/sync/file_record/type_names.h"
 #include "data/sync/file_rules.h"
 #include "data/sync/file_texts.h"
-#include "features/print/file_print_controller.h"
+#include "features/print/file_print_holder.h"
 
 namespace kelvaro::print {
 

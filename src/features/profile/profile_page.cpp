@@ -211,7 +211,7 @@ void ProfileAvatar::mouseReleaseEvent(QMouseEvent *event) {
 
 // ---- Page ----
 
-ProfilePage::ProfilePage(std::unique_ptr<ProfileEditor> editor, ProfilePageHooks hooks, QWidget *parent)
+ProfilePage::ProfilePage(std::unique_ptr<ProfileEditorHolder> editor, ProfilePageHooks hooks, QWidget *parent)
     : QWidget(parent), editor_(std::move(editor)), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("profilePage"));
     auto *body = new QWidget;
@@ -759,7 +759,7 @@ void ProfilePage::openMapPicker() {
 ProfilePage *createProfilePage(ApiHub &hub, sync::LocalStore &local, ProfilePageHooks hooks,
                                QWidget *parent) {
     auto service = std::make_unique<sync::AccountService>(hub.apiClient(), local);
-    auto editor = std::make_unique<ProfileEditor>(*service, defaultProfileEditorDeps(hub, local));
+    auto editor = std::make_unique<ProfileEditorHolder>(*service, defaultProfileEditorDeps(hub, local));
     editor->adoptService(std::move(service));
     return new ProfilePage(std::move(editor), std::move(hooks), parent);
 }

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "common/widgets/input_kinds.h"
-#include "features/profile/profile_editor.h"
+#include "features/profile/profile_editor_holder.h"
 
 class QPainter;
 class QScrollArea;
@@ -57,11 +57,11 @@ class ProfilePage : public QWidget {
     Q_OBJECT
 public:
     // The editor belongs to the page; it is sent ProfileLoadRequested at once.
-    ProfilePage(std::unique_ptr<ProfileEditor> editor, ProfilePageHooks hooks = {},
+    ProfilePage(std::unique_ptr<ProfileEditorHolder> editor, ProfilePageHooks hooks = {},
                 QWidget *parent = nullptr);
     ~ProfilePage() override;
 
-    ProfileEditor &editor() const { return *editor_; }
+    ProfileEditorHolder &editor() const { return *editor_; }
     AppTextField *field(const QString &name) const;
     QWidget *emailSuffix() const { return emailSuffix_; }
     QWidget *cityBox() const { return cityBox_; }
@@ -103,7 +103,7 @@ private:
     // Builds the preview for a new controller; for the same one only its marker moves.
     void showMapPreview(const std::shared_ptr<MapController> &controller, const MapPoint &point);
 
-    std::unique_ptr<ProfileEditor> editor_;
+    std::unique_ptr<ProfileEditorHolder> editor_;
     ProfilePageHooks hooks_;
     QScrollArea *scroll_ = nullptr;
     QWidget *column_ = nullptr;

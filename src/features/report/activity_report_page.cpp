@@ -95,8 +95,8 @@ QString reportPageTitle(const std::optional<db::User> &account) {
 }
 
 ActivityReportPage::ActivityReportPage(sync::LocalStore &local, const QString &query,
-                                       ActivityReportController::Clock clock, QWidget *parent)
-    : QWidget(parent), holder_(std::make_unique<ActivityReportController>(local, std::move(clock))) {
+                                       ActivityReportHolder::Clock clock, QWidget *parent)
+    : QWidget(parent), holder_(std::make_unique<ActivityReportHolder>(local, std::move(clock))) {
     setLayoutDirection(Qt::RightToLeft);
     auto *area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);

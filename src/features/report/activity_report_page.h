@@ -9,7 +9,7 @@
 
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
-#include "features/report/activity_report_controller.h"
+#include "features/report/activity_report_holder.h"
 
 class QVBoxLayout;
 
@@ -31,10 +31,10 @@ class ActivityReportPage : public QWidget {
 public:
     // Sends ReportOpened with the query text at once. The clock is the controller's.
     ActivityReportPage(sync::LocalStore &local, const QString &query,
-                       ActivityReportController::Clock clock = {}, QWidget *parent = nullptr);
+                       ActivityReportHolder::Clock clock = {}, QWidget *parent = nullptr);
     ~ActivityReportPage() override;
 
-    ActivityReportController &holder() { return *holder_; }
+    ActivityReportHolder &holder() { return *holder_; }
     Tappable *quickButton() const { return quick_; }
     Tappable *startField() const { return startField_; }
     Tappable *endField() const { return endField_; }
@@ -60,7 +60,7 @@ private:
     void openChooser(ActivityReportStatus status);
     void openFileList(bool archived);
 
-    std::unique_ptr<ActivityReportController> holder_;
+    std::unique_ptr<ActivityReportHolder> holder_;
     PageScaffold *scaffold_ = nullptr;
     QWidget *column_ = nullptr;
     Tappable *quick_ = nullptr;

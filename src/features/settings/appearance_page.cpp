@@ -114,11 +114,11 @@ AppSwitch *switchRow(QVBoxLayout *column, const QString &label, std::function<vo
 AppearanceSettingsPage::AppearanceSettingsPage(sync::SettingsService settings, AppearancePageHooks hooks,
                                                QWidget *parent)
     : QWidget(parent),
-      holder_(std::make_unique<AppearanceSettingsController>(std::move(settings))),
+      holder_(std::make_unique<AppearanceSettingsHolder>(std::move(settings))),
       hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("appearanceSettingsPage"));
     setLayoutDirection(Qt::RightToLeft);
-    QPointer<AppearanceSettingsController> holder(holder_.get());
+    QPointer<AppearanceSettingsHolder> holder(holder_.get());
     content_ = new QWidget;
     auto *column = new QVBoxLayout(content_);
     column->setContentsMargins(10, 10, 10, 10);

@@ -47,7 +47,7 @@ public:
     AppearanceSettingsPage(sync::SettingsService settings, AppearancePageHooks hooks, QWidget *parent = nullptr);
     ~AppearanceSettingsPage() override;
 
-    AppearanceSettingsController *holder() const { return holder_.get(); }
+    AppearanceSettingsHolder *holder() const { return holder_.get(); }
     QSlider *fontSlider() const { return fontSlider_; }
     QSlider *radiusSlider() const { return radiusSlider_; }
     AppText *fontCaption() const { return fontCaption_; }
@@ -72,7 +72,7 @@ private:
     void stateChanged();
     void applyMultiWindowMode(bool value);
 
-    std::unique_ptr<AppearanceSettingsController> holder_;
+    std::unique_ptr<AppearanceSettingsHolder> holder_;
     AppearancePageHooks hooks_;
     QWidget *content_ = nullptr;
     QSlider *fontSlider_ = nullptr;

@@ -67,7 +67,7 @@ void FormCardView::paintEvent(QPaintEvent *) {
 // ---- FormCustomizationPage ------------------------------------------------------------------
 
 FormCustomizationPage::FormCustomizationPage(FormCustomizationServices services, QWidget *parent)
-    : QWidget(parent), holder_(std::make_unique<FormCustomizationController>(std::move(services))) {
+    : QWidget(parent), holder_(std::make_unique<FormCustomizationHolder>(std::move(services))) {
     setObjectName(QStringLiteral("formCustomizationPage"));
     setLayoutDirection(Qt::RightToLeft);
     content_ = new QWidget;
@@ -78,7 +78,7 @@ FormCustomizationPage::FormCustomizationPage(FormCustomizationServices services,
     hint.size = 16;
     column->addWidget(new AppText(kFormCustomizationHint, hint, content_));
     column->addSpacing(10);
-    QPointer<FormCustomizationController> holder(holder_.get());
+    QPointer<FormCustomizationHolder> holder(holder_.get());
     SearchInput::Options search;
     search.hint = QStringLiteral("جستجو");
     search.onChanged = [holder](const QString &text) {

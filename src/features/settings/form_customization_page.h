@@ -49,7 +49,7 @@ public:
     explicit FormCustomizationPage(FormCustomizationServices services, QWidget *parent = nullptr);
     ~FormCustomizationPage() override;
 
-    FormCustomizationController *holder() const { return holder_.get(); }
+    FormCustomizationHolder *holder() const { return holder_.get(); }
     SearchInput *searchBox() const { return search_; }
     AppButton *saveButton() const { return save_; }
     QList<FormCardView *> cardViews() const { return cards_; }
@@ -58,7 +58,7 @@ public:
 private:
     void stateChanged();
 
-    std::unique_ptr<FormCustomizationController> holder_;
+    std::unique_ptr<FormCustomizationHolder> holder_;
     QWidget *content_ = nullptr;
     QWidget *list_ = nullptr;
     QVBoxLayout *listColumn_ = nullptr;

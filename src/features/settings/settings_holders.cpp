@@ -7,14 +7,14 @@
 
 namespace kelvaro::settings {
 
-// ---- FormCustomizationController ------------------------------------------------------------
+// ---- FormCustomizationHolder ------------------------------------------------------------
 
-FormCustomizationController::FormCustomizationController(FormCustomizationServices services, QObject *parent)
+FormCustomizationHolder::FormCustomizationHolder(FormCustomizationServices services, QObject *parent)
     : StateHolder(FormCustomizationState{}, parent), services_(std::move(services)) {
     add(LoadFormCustomization{});
 }
 
-void FormCustomizationController::handle(const LoadFormCustomization &) {
+void FormCustomizationHolder::handle(const LoadFormCustomization &) {
     std::vector<std::shared_ptr<db::FormCard>> cards;
     for (db::FormCard &card : sync::buildFormFieldList(services_.local->entityBox<sync::FormRepository>())) {
         cards.push_back(std::make_shared<db::FormCard>(std::move(card)));
@@ -27,21 +27,21 @@ void FormCustomizationController::handle(const LoadFormCustomization &) {
     emitState(std::move(next));
 }
 
-void FormCustomizationController::handle(const FormFieldSearch &) {
+void FormCustomizationHolder::handle(const FormFieldSearch &) {
     const QString text = state().searchController ? state().searchController->text : QString();
     FormCustomizationState next = state();
     next.shownCards = sync::filterFormCards(state().allCards, text);
     emitState(std::move(next));
 }
 
-QCoro::Task<> FormCustomizationController::handle(const SaveFormCustomization &) {
+QCoro::Task<> FormCustomizationHolder::handle(const SaveFormCustomization &) {
     // A second press while the first save runs would send the same choice twice.
     if (saving_ || !services_.saveFormSettings) co_return;
     saving_ = true;
     std::vector<db::FormCard> cards;
     for (const auto &card : state().allCards) cards.push_back(*card);
     sync::HiddenFormToggles hidden = sync::hiddenFormToggles(cards);
-    QPointer<FormCustomizationController> self(this);
+    QPointer<FormCustomizationHolder> self(this);
     auto save = services_.saveFormSettings(hidden.value, hidden.toggles);
     const bool saved = co_await std::move(save);
     if (!self) co_return;
@@ -87,18 +87,18 @@ QString fontSizeCaption(int size) {
     }
 }
 
-AppearanceSettingsController::AppearanceSettingsController(sync::SettingsService settings, QObject *parent)
+AppearanceSettingsHolder::AppearanceSettingsHolder(sync::SettingsService settings, QObject *parent)
     : StateHolder(AppearanceSettingsState{}, parent), settings_(std::move(settings)) {
     add(LoadAppearanceSettings{});
 }
 
-void AppearanceSettingsController::emitNormal() {
+void AppearanceSettingsHolder::emitNormal() {
     AppearanceSettingsState next = state();
     next.status = AppearanceSettingsStatus::normal;
     emitState(std::move(next));
 }
 
-void AppearanceSettingsController::handle(const LoadAppearanceSettings &) {
+void AppearanceSettingsHolder::handle(const LoadAppearanceSettings &) {
     const db::Settings row = settings_.currentSettings();
     AppearanceSettingsState next = state();
     next.status = AppearanceSettingsStatus::normal;
@@ -111,7 +111,7 @@ void AppearanceSettingsController::handle(const LoadAppearanceSettings &) {
     emitState(std::move(next));
 }
 
-void AppearanceSettingsController::saveTemplate(const std::function<void(db::FileItemTemplate &)> &change) {
+void AppearanceSettingsHolder::saveTemplate(const std::function<void(db::FileItemTemplate &)> &change) {
     if (!state().cardTemplate) return;
     db::FileItemTemplate t = *state().cardTemplate;
     change(t);
@@ -123,26 +123,26 @@ void AppearanceSettingsController::saveTemplate(const std::function<void(db::Fil
     emitNormal();
 }
 
-void AppearanceSettingsController::handle(const ChooseCardSwatch &e) {
+void AppearanceSettingsHolder::handle(const ChooseCardSwatch &e) {
     saveTemplate([&](db::FileItemTemplate &t) { applySwatchToTemplate(t, e.swatch); });
 }
 
-void AppearanceSettingsController::handle(const SetCardFontSize &e) {
+void AppearanceSettingsHolder::handle(const SetCardFontSize &e) {
     saveTemplate([&](db::FileItemTemplate &t) {
         t.titleTextSize = e.size;
         t.valueTextSize = e.size + 2;
     });
 }
 
-void AppearanceSettingsController::handle(const SetCardCornerRadius &e) {
+void AppearanceSettingsHolder::handle(const SetCardCornerRadius &e) {
     saveTemplate([&](db::FileItemTemplate &t) { t.cornerRadius = e.radius; });
 }
 
-void AppearanceSettingsController::handle(const SetCardOrientation &e) {
+void AppearanceSettingsHolder::handle(const SetCardOrientation &e) {
     saveTemplate([&](db::FileItemTemplate &t) { t.isRow = e.isRow; });
 }
 
-void AppearanceSettingsController::handle(const ChangeAppearanceSwitch &e) {
+void AppearanceSettingsHolder::handle(const ChangeAppearanceSwitch &e) {
     if (!state().cardTemplate) return;
     switch (e.code) {
         case kShutterSwitch:

@@ -2,8 +2,8 @@
 // The state holders of the file form customisation (route `customize_form`) and of the
 // appearance settings (route `settings_design`).
 //
-//   FormCustomizationController form({&local, saveFormSettings});   // loads at once
-//   AppearanceSettingsController looks(settingsService);
+//   FormCustomizationHolder form({&local, saveFormSettings});   // loads at once
+//   AppearanceSettingsHolder looks(settingsService);
 //   looks.add(SetCardFontSize{16});
 
 #include <QCoro/QCoroTask>
@@ -46,12 +46,12 @@ struct FormCustomizationServices {
     SaveFormSettings saveFormSettings;
 };
 
-class FormCustomizationController
-    : public StateHolder<FormCustomizationController, FormCustomizationState, LoadFormCustomization,
+class FormCustomizationHolder
+    : public StateHolder<FormCustomizationHolder, FormCustomizationState, LoadFormCustomization,
                          FormFieldSearch, SaveFormCustomization> {
     Q_OBJECT
 public:
-    explicit FormCustomizationController(FormCustomizationServices services, QObject *parent = nullptr);
+    explicit FormCustomizationHolder(FormCustomizationServices services, QObject *parent = nullptr);
 
     void handle(const LoadFormCustomization &);
     void handle(const FormFieldSearch &);
@@ -101,13 +101,13 @@ void applySwatchToTemplate(db::FileItemTemplate &cardTemplate, const ColorSwatch
 // The swatch's shade 50 as the template stores it.
 QString swatchKey(const ColorSwatch &swatch);
 
-class AppearanceSettingsController
-    : public StateHolder<AppearanceSettingsController, AppearanceSettingsState, LoadAppearanceSettings,
+class AppearanceSettingsHolder
+    : public StateHolder<AppearanceSettingsHolder, AppearanceSettingsState, LoadAppearanceSettings,
                          ChooseCardSwatch, SetCardFontSize, SetCardCornerRadius, SetCardOrientation,
                          ChangeAppearanceSwitch> {
     Q_OBJECT
 public:
-    explicit AppearanceSettingsController(sync::SettingsService settings, QObject *parent = nullptr);
+    explicit AppearanceSettingsHolder(sync::SettingsService settings, QObject *parent = nullptr);
 
     void handle(const LoadAppearanceSettings &);
     void handle(const ChooseCardSwatch &e);

@@ -30,13 +30,13 @@ const QString kAboutText = QStringLiteral(
     "خواهد شد. امید است کاربران محترم کلوارو انتقادات و پیشنهادات و مشکلات برنامه را با بخش فنی نرم افزار در میان گذاشته "
     "و ما را در هر چه بهتر شدن این اپلیکیشن یاری نمایند.");
 
-SettingsPageController::SettingsPageController(std::function<sync::AccountScope()> account, bool loadNow,
+SettingsPageHolder::SettingsPageHolder(std::function<sync::AccountScope()> account, bool loadNow,
                                                QObject *parent)
     : StateHolder(SettingsPageState{}, parent), account_(std::move(account)) {
     if (loadNow) add(LoadSettingsPage{});
 }
 
-void SettingsPageController::handle(const LoadSettingsPage &) {
+void SettingsPageHolder::handle(const LoadSettingsPage &) {
     SettingsPageState next;
     next.status = SettingsPageStatus::normal;
     next.account = account_ ? account_() : sync::AccountScope{};
@@ -276,7 +276,7 @@ private:
 SettingsPage::SettingsPage(std::function<sync::AccountScope()> account, SettingsPageHooks hooks, QWidget *parent)
     : QWidget(parent), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("settingsPage"));
-    holder_ = new SettingsPageController(std::move(account), false, this);
+    holder_ = new SettingsPageHolder(std::move(account), false, this);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -36,12 +36,12 @@ struct SettingsPageState {
 
 struct LoadSettingsPage {};
 
-class SettingsPageController
-    : public StateHolder<SettingsPageController, SettingsPageState, LoadSettingsPage> {
+class SettingsPageHolder
+    : public StateHolder<SettingsPageHolder, SettingsPageState, LoadSettingsPage> {
     Q_OBJECT
 public:
     // Receives the load event at once unless told not to.
-    explicit SettingsPageController(std::function<sync::AccountScope()> account, bool loadNow = true,
+    explicit SettingsPageHolder(std::function<sync::AccountScope()> account, bool loadNow = true,
                                     QObject *parent = nullptr);
     void handle(const LoadSettingsPage &);
 
@@ -94,7 +94,7 @@ class SettingsPage : public QWidget {
 public:
     SettingsPage(std::function<sync::AccountScope()> account, SettingsPageHooks hooks, QWidget *parent = nullptr);
 
-    SettingsPageController *holder() const { return holder_; }
+    SettingsPageHolder *holder() const { return holder_; }
     // The labels shown, section by section.
     QStringList shownLabels() const;
     // Taps the entry with that label; false when none is shown.
@@ -104,7 +104,7 @@ private:
     void rebuild();
 
     SettingsPageHooks hooks_;
-    SettingsPageController *holder_;
+    SettingsPageHolder *holder_;
     QWidget *content_ = nullptr;
     QVBoxLayout *sections_ = nullptr;
 };

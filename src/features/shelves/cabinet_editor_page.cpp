@@ -42,7 +42,7 @@ int editorSideMargin(int width) {
 
 // ---- CabinetForm ----------------------------------------------------------------------------
 
-CabinetForm::CabinetForm(CabinetEditorController *holder, QWidget *parent)
+CabinetForm::CabinetForm(CabinetEditorHolder *holder, QWidget *parent)
     : QWidget(parent), holder_(holder) {
     setObjectName(QStringLiteral("cabinetForm"));
     auto *column = new QVBoxLayout(this);
@@ -132,7 +132,7 @@ void CabinetForm::render(const CabinetEditorState &state) {
 
 // ---- CabinetUserList ------------------------------------------------------------------------
 
-CabinetUserList::CabinetUserList(CabinetEditorController *holder, QWidget *parent)
+CabinetUserList::CabinetUserList(CabinetEditorHolder *holder, QWidget *parent)
     : QWidget(parent), holder_(holder) {
     setObjectName(QStringLiteral("cabinetUserList"));
     auto *outer = new QVBoxLayout(this);
@@ -252,7 +252,7 @@ CabinetEditorPage::CabinetEditorPage(CabinetEditorServices services, const QStri
     setPalette(fill);
     stack_ = new QStackedLayout(this);
     stack_->addWidget(new QWidget(this));  // open: nothing
-    holder_ = std::make_unique<CabinetEditorController>(std::move(services));
+    holder_ = std::make_unique<CabinetEditorHolder>(std::move(services));
     connect(holder_.get(), &StateHolderBase::stateChanged, this, &CabinetEditorPage::render);
     holder_->add(CabinetEditorStarted{query});
 }

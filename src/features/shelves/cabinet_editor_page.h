@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "features/shelves/cabinet_editor_controller.h"
+#include "features/shelves/cabinet_editor_holder.h"
 
 class QLineEdit;
 class QStackedLayout;
@@ -36,7 +36,7 @@ int editorSideMargin(int width);
 class CabinetForm : public QWidget {
     Q_OBJECT
 public:
-    explicit CabinetForm(CabinetEditorController *holder, QWidget *parent = nullptr);
+    explicit CabinetForm(CabinetEditorHolder *holder, QWidget *parent = nullptr);
     void render(const CabinetEditorState &state);
     void setSideMargin(int d);
     AppTextField *nameField() const { return name_; }
@@ -45,7 +45,7 @@ public:
     AppText *firstLine() const { return first_; }
 
 private:
-    QPointer<CabinetEditorController> holder_;
+    QPointer<CabinetEditorHolder> holder_;
     AppText *first_;
     AppTextField *name_;
     QWidget *colours_;
@@ -59,7 +59,7 @@ private:
 class CabinetUserList : public QWidget {
     Q_OBJECT
 public:
-    explicit CabinetUserList(CabinetEditorController *holder, QWidget *parent = nullptr);
+    explicit CabinetUserList(CabinetEditorHolder *holder, QWidget *parent = nullptr);
     void render(const CabinetEditorState &state);
     void setSideMargin(int d);
     QLineEdit *searchField() const { return search_; }
@@ -70,7 +70,7 @@ public:
     void tapRow(int row);
 
 private:
-    QPointer<CabinetEditorController> holder_;
+    QPointer<CabinetEditorHolder> holder_;
     QWidget *card_;
     QLineEdit *search_;
     QVBoxLayout *list_;
@@ -86,7 +86,7 @@ public:
     CabinetEditorPage(CabinetEditorServices services, const QString &query, QWidget *parent = nullptr);
     ~CabinetEditorPage() override;
 
-    CabinetEditorController *holder() const { return holder_.get(); }
+    CabinetEditorHolder *holder() const { return holder_.get(); }
     bool showsWizard() const { return wizard_; }
     int step() const { return step_; }
     CabinetForm *form() const { return form_; }
@@ -116,7 +116,7 @@ private:
     void leave();
     bool firstCabinetRefuses();
 
-    std::unique_ptr<CabinetEditorController> holder_;
+    std::unique_ptr<CabinetEditorHolder> holder_;
     bool closing_ = false;
     QStackedLayout *stack_;
     QWidget *body_ = nullptr;

@@ -7,7 +7,7 @@
 
 namespace kelvaro::sms {
 
-SmsPanelController::ContactMobiles storedContactMobiles(sync::LocalStore &local, ApiHub &hub) {
+SmsPanelHolder::ContactMobiles storedContactMobiles(sync::LocalStore &local, ApiHub &hub) {
     sync::LocalStore *store = &local;
     ApiHub *onHub = &hub;
     return [store, onHub](std::int64_t kind) {
@@ -22,7 +22,7 @@ SmsPanelController::ContactMobiles storedContactMobiles(sync::LocalStore &local,
     };
 }
 
-void SmsPanelController::handle(const SmsRoleMobilesRequested &e) {
+void SmsPanelHolder::handle(const SmsRoleMobilesRequested &e) {
     mutableState().roleMobiles = contactMobiles_ ? contactMobiles_(e.kind) : QStringList();
 }
 
@@ -72,18 +72,18 @@ std::int64_t activeIdOf(const std::optional<SmsProviderSettings> &active) {
 
 }  // namespace
 
-SmsPanelController::SmsPanelController(SmsPanelService service, std::function<void(const QString &)> showError,
+SmsPanelHolder::SmsPanelHolder(SmsPanelService service, std::function<void(const QString &)> showError,
                                        QObject *parent)
     : StateHolder(SmsPanelState{}, parent), service_(service), showError_(std::move(showError)) {
     add(LoadSmsPanel{});
 }
 
-void SmsPanelController::refuse(const QString &text) {
+void SmsPanelHolder::refuse(const QString &text) {
     if (showError_) showError_(text);
 }
 
-QCoro::Task<> SmsPanelController::handle(const LoadSmsPanel &) {
-    QPointer<SmsPanelController> self(this);
+QCoro::Task<> SmsPanelHolder::handle(const LoadSmsPanel &) {
+    QPointer<SmsPanelHolder> self(this);
     auto panelCall = service_.getPanel();
     std::optional<Json> data = co_await std::move(panelCall);
     if (!self) co_return;
@@ -102,11 +102,11 @@ QCoro::Task<> SmsPanelController::handle(const LoadSmsPanel &) {
                                panel->templates.value_or(std::vector<SmsTemplate>{})));
 }
 
-QCoro::Task<> SmsPanelController::applySavedPanel(std::optional<Json> data) {
+QCoro::Task<> SmsPanelHolder::applySavedPanel(std::optional<Json> data) {
     if (!data) co_return;
     const std::optional<SmsPanel> panel = SmsPanel::fromJson(*data);
     if (!panel) co_return;
-    QPointer<SmsPanelController> self(this);
+    QPointer<SmsPanelHolder> self(this);
     // The providers are fetched again for the name; the state's own list stays.
     auto providersCall = service_.getProviders();
     const std::vector<SmsProvider> providers = co_await std::move(providersCall);
@@ -117,7 +117,7 @@ QCoro::Task<> SmsPanelController::applySavedPanel(std::optional<Json> data) {
                                std::move(settings), panel->templates.value_or(std::vector<SmsTemplate>{})));
 }
 
-void SmsPanelController::applyTemplates(const std::optional<Json> &data) {
+void SmsPanelHolder::applyTemplates(const std::optional<Json> &data) {
     if (!data) return;
     const std::optional<SmsPanel> panel = SmsPanel::fromJson(*data);
     if (!panel) return;
@@ -136,21 +136,21 @@ std::optional<QString> firstEmpty(std::initializer_list<std::pair<QString, QStri
 
 }  // namespace
 
-QCoro::Task<> SmsPanelController::templatesAfter(QCoro::Task<std::optional<Json>> call) {
-    QPointer<SmsPanelController> self(this);
+QCoro::Task<> SmsPanelHolder::templatesAfter(QCoro::Task<std::optional<Json>> call) {
+    QPointer<SmsPanelHolder> self(this);
     const std::optional<Json> data = co_await std::move(call);
     if (self) applyTemplates(data);
 }
 
-QCoro::Task<> SmsPanelController::panelAfter(QCoro::Task<std::optional<Json>> call) {
-    QPointer<SmsPanelController> self(this);
+QCoro::Task<> SmsPanelHolder::panelAfter(QCoro::Task<std::optional<Json>> call) {
+    QPointer<SmsPanelHolder> self(this);
     std::optional<Json> data = co_await std::move(call);
     if (!self) co_return;
     auto apply = applySavedPanel(std::move(data));
     co_await std::move(apply);
 }
 
-QCoro::Task<> SmsPanelController::handle(const SaveTokenProviderSettings &e) {
+QCoro::Task<> SmsPanelHolder::handle(const SaveTokenProviderSettings &e) {
     if (const auto text = firstEmpty({{e.token, kEmptyTokenText}, {e.sender, kEmptySenderText}})) {
         refuse(*text);
         co_return;
@@ -158,7 +158,7 @@ QCoro::Task<> SmsPanelController::handle(const SaveTokenProviderSettings &e) {
     co_await panelAfter(service_.saveTokenSettings(e.provider, e.token, e.sender));
 }
 
-QCoro::Task<> SmsPanelController::handle(const SaveAccountProviderSettings &e) {
+QCoro::Task<> SmsPanelHolder::handle(const SaveAccountProviderSettings &e) {
     if (const auto text = firstEmpty(
             {{e.username, kEmptyUsernameText}, {e.password, kEmptyPasswordText}, {e.sender, kEmptySenderText}})) {
         refuse(*text);
@@ -167,7 +167,7 @@ QCoro::Task<> SmsPanelController::handle(const SaveAccountProviderSettings &e) {
     co_await panelAfter(service_.saveAccountSettings(e.provider, e.username, e.password, e.sender));
 }
 
-QCoro::Task<> SmsPanelController::handle(const AddSmsTemplate &e) {
+QCoro::Task<> SmsPanelHolder::handle(const AddSmsTemplate &e) {
     if (const auto text = firstEmpty({{e.subject, kEmptySubjectText}, {e.content, kEmptyContentText}})) {
         refuse(*text);
         co_return;
@@ -175,7 +175,7 @@ QCoro::Task<> SmsPanelController::handle(const AddSmsTemplate &e) {
     co_await templatesAfter(service_.addTemplate(e.subject, e.content));
 }
 
-QCoro::Task<> SmsPanelController::handle(const EditSmsTemplate &e) {
+QCoro::Task<> SmsPanelHolder::handle(const EditSmsTemplate &e) {
     if (const auto text = firstEmpty({{e.subject, kEmptySubjectText}, {e.content, kEmptyContentText}})) {
         refuse(*text);
         co_return;
@@ -183,11 +183,11 @@ QCoro::Task<> SmsPanelController::handle(const EditSmsTemplate &e) {
     co_await templatesAfter(service_.editTemplate(e.id, e.subject, e.content, e.type));
 }
 
-QCoro::Task<> SmsPanelController::handle(const DeleteSmsTemplate &e) {
+QCoro::Task<> SmsPanelHolder::handle(const DeleteSmsTemplate &e) {
     co_await templatesAfter(service_.deleteTemplate(e.id));
 }
 
-QCoro::Task<> SmsPanelController::handle(const SendBulkSms &e) {
+QCoro::Task<> SmsPanelHolder::handle(const SendBulkSms &e) {
     co_await templatesAfter(service_.send(e.provider, e.numbers, e.message));
 }
 

@@ -85,14 +85,14 @@ std::optional<SmsProviderSettings> latestProviderSettings(const std::vector<SmsP
 // The active provider's name (empty when no provider matches), or the no-panel text without settings.
 QString activePanelTextOf(const std::optional<SmsProviderSettings> &active, const std::vector<SmsProvider> &providers);
 
-class SmsPanelController
-    : public StateHolder<SmsPanelController, SmsPanelState, LoadSmsPanel, SaveTokenProviderSettings,
+class SmsPanelHolder
+    : public StateHolder<SmsPanelHolder, SmsPanelState, LoadSmsPanel, SaveTokenProviderSettings,
                          SaveAccountProviderSettings, AddSmsTemplate, EditSmsTemplate, DeleteSmsTemplate,
                          SendBulkSms, SmsRoleMobilesRequested> {
     Q_OBJECT
 public:
     // Starts loading at once. showError shows the error toast of a refused event.
-    SmsPanelController(SmsPanelService service, std::function<void(const QString &)> showError,
+    SmsPanelHolder(SmsPanelService service, std::function<void(const QString &)> showError,
                        QObject *parent = nullptr);
 
     QCoro::Task<> handle(const LoadSmsPanel &);
@@ -123,6 +123,6 @@ private:
 };
 
 // The mobiles of the owner account's stored contacts of a kind, ordered by name.
-SmsPanelController::ContactMobiles storedContactMobiles(sync::LocalStore &local, ApiHub &hub);
+SmsPanelHolder::ContactMobiles storedContactMobiles(sync::LocalStore &local, ApiHub &hub);
 
 }  // namespace kelvaro::sms

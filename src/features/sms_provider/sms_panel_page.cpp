@@ -247,7 +247,7 @@ SmsPanelPage::SmsPanelPage(SmsPanelPageServices services, QWidget *parent)
     setObjectName(QStringLiteral("smsPanelPage"));
     setLayoutDirection(Qt::RightToLeft);
     if (!services_.showError) services_.showError = [](const QString &t) { showToast(t, true); };
-    holder_ = std::make_unique<SmsPanelController>(SmsPanelService(*services_.local, *services_.hub),
+    holder_ = std::make_unique<SmsPanelHolder>(SmsPanelService(*services_.local, *services_.hub),
                                                    services_.showError);
     holder_->setContactMobiles(services_.contactMobiles ? services_.contactMobiles
                                                         : storedContactMobiles(*services_.local, *services_.hub));
@@ -414,7 +414,7 @@ QWidget *SmsPanelPage::templateDialogBody(bool edit, const SmsTemplate &t, std::
         column->addWidget(chipGrid(chips, 4, body));
     }
     column->addWidget(contentField);
-    QPointer<SmsPanelController> holder(holder_.get());
+    QPointer<SmsPanelHolder> holder(holder_.get());
     auto *save = button(QStringLiteral("ذخیره"), [this, holder, edit, t, binding, close] {
         const QString content = binding->text();
         if (holder) {
@@ -462,7 +462,7 @@ void SmsPanelPage::openDeleteTemplate(const SmsTemplate &t) {
     options.title = QStringLiteral("حذف قالب پیامکی");
     options.showHeader = true;
     options.barrierDismissible = true;
-    QPointer<SmsPanelController> holder(holder_.get());
+    QPointer<SmsPanelHolder> holder(holder_.get());
     const QString id = t.id.value_or(QString());
     options.contentBuilder = [holder, id](SearchDialog *dialog, std::function<void()>) {
         QPointer<SearchDialog> d(dialog);
@@ -591,7 +591,7 @@ QWidget *SmsPanelPage::providerBody(std::function<void()> rebuild, std::function
                               [this](const QString &v) { sender_ = v; }, body);
     senderField->setObjectName(QStringLiteral("senderInput"));
     column->addWidget(senderField);
-    QPointer<SmsPanelController> holder(holder_.get());
+    QPointer<SmsPanelHolder> holder(holder_.get());
     auto *save = button(QStringLiteral("ذخیره تنظیمات"), [this, holder, close] {
         if (holder) {
             if (tokenProvider_) {
@@ -717,7 +717,7 @@ QWidget *SmsPanelPage::bulkBody(std::function<void()> rebuild, std::function<voi
     connect(binding, &TemplateTextBinding::textChanged, this, [this](const QString &v) { bulkText_ = v; });
     column->addWidget(message);
 
-    QPointer<SmsPanelController> holder(holder_.get());
+    QPointer<SmsPanelHolder> holder(holder_.get());
     auto *send = button(QStringLiteral("ارسال"), [this, holder, close] {
         if (holder) holder->add(SendBulkSms{holder->state().activeProviderId, numbers_, bulkText_});
         close();

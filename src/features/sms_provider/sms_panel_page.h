@@ -87,7 +87,7 @@ public:
     explicit SmsPanelPage(SmsPanelPageServices services, QWidget *parent = nullptr);
     ~SmsPanelPage() override;
 
-    SmsPanelController *holder() const { return holder_.get(); }
+    SmsPanelHolder *holder() const { return holder_.get(); }
 
     // The view's parts, for the page's own tests and drives.
     AppText *activeLine() const { return activeLine_; }
@@ -134,7 +134,7 @@ private:
     void forgetCredentials();
 
     SmsPanelPageServices services_;
-    std::unique_ptr<SmsPanelController> holder_;
+    std::unique_ptr<SmsPanelHolder> holder_;
     QWidget *content_box_ = nullptr;
     AppText *activeLine_ = nullptr;
     SegmentedTabs *tabs_ = nullptr;

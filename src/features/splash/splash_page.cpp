@@ -293,13 +293,13 @@ void SplashView::layoutLayers() {
 SplashPage::SplashPage(SplashServices services, SplashPageHooks hooks, QWidget *parent)
     : QWidget(parent), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("SplashPage"));
-    controller_ = std::make_unique<AppUpdateController>(std::move(services));
+    controller_ = std::make_unique<AppUpdateHolder>(std::move(services));
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     view_ = new SplashView(this);
     stack_->addWidget(view_);
-    connect(controller_.get(), &AppUpdateController::stateChanged, this, [this] { render(); });
-    AppUpdateController *controller = controller_.get();
+    connect(controller_.get(), &AppUpdateHolder::stateChanged, this, [this] { render(); });
+    AppUpdateHolder *controller = controller_.get();
     view_->statusPanel()->onRetry = [controller] { controller->retry(); };
     view_->statusPanel()->onContinue = [controller] { controller->continueWithPresentAssets(); };
     render();

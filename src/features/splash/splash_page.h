@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "common/widgets/lottie_view.h"
-#include "features/splash/app_update_controller.h"
+#include "features/splash/app_update_holder.h"
 
 class QStackedLayout;
 
@@ -135,7 +135,7 @@ public:
     SplashPage(SplashServices services, SplashPageHooks hooks = {}, QWidget *parent = nullptr);
     ~SplashPage() override;
 
-    AppUpdateController &controller() const { return *controller_; }
+    AppUpdateHolder &controller() const { return *controller_; }
     SplashView *splashView() const { return view_; }
     // The page that took the splash's place, none before.
     QWidget *destination() const { return destination_; }
@@ -143,7 +143,7 @@ public:
 private:
     void render();
 
-    std::unique_ptr<AppUpdateController> controller_;
+    std::unique_ptr<AppUpdateHolder> controller_;
     SplashPageHooks hooks_;
     QStackedLayout *stack_;
     SplashView *view_;

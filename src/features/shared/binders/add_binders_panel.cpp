@@ -19,7 +19,7 @@
 #include "common/widgets/text_fields.h"
 #include "common/widgets/toast.h"
 #include "data/sync/binders/binder_titles.h"
-#include "features/shared/binders/binders_controller.h"
+#include "features/shared/binders/binders_holder.h"
 
 namespace kelvaro::binders {
 
@@ -33,7 +33,7 @@ std::vector<int> filterBinderChoices(const std::vector<sync::KelvaroListItem> &i
     return out;
 }
 
-AddBindersPanel::AddBindersPanel(QWidget *area, BindersController *holder, db::Id shelfId)
+AddBindersPanel::AddBindersPanel(QWidget *area, BindersHolder *holder, db::Id shelfId)
     : QWidget(area), area_(area), holder_(holder), shelfId_(shelfId) {
     setObjectName(QStringLiteral("addBindersPanel"));
     setGeometry(area->rect());
@@ -180,7 +180,7 @@ void AddBindersPanel::save() {
     save_->setBusy(true);
     QPointer<AddBindersPanel> self(this);
     // The service outlives this panel: it is the holder's, shared with the request.
-    [](QPointer<AddBindersPanel> self, QPointer<BindersController> holder, db::Id shelfId,
+    [](QPointer<AddBindersPanel> self, QPointer<BindersHolder> holder, db::Id shelfId,
        std::vector<sync::KelvaroListItem> items) -> QCoro::Task<> {
         if (!holder) co_return;
         const std::shared_ptr<sync::KelvaroListService> service = holder->sharedListService();
@@ -225,7 +225,7 @@ bool AddBindersPanel::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-AddBindersPanel *openAddBindersPanel(QWidget *area, BindersController *holder, db::Id shelfId) {
+AddBindersPanel *openAddBindersPanel(QWidget *area, BindersHolder *holder, db::Id shelfId) {
     if (area == nullptr || holder == nullptr || !area->isVisible() || area->width() <= 0) return nullptr;
     return new AddBindersPanel(area, holder, shelfId);
 }

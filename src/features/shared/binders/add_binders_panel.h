@@ -19,7 +19,7 @@ class AppButton;
 
 namespace kelvaro::binders {
 
-class BindersController;
+class BindersHolder;
 
 inline const QString kAddBindersTitle = QStringLiteral("افزودن کلوارو به کمد");
 inline const QString kSaveBindersLabel = QStringLiteral("ثبت کلوارو ها در کمد");
@@ -30,7 +30,7 @@ std::vector<int> filterBinderChoices(const std::vector<sync::KelvaroListItem> &i
 class AddBindersPanel : public QWidget {
     Q_OBJECT
 public:
-    AddBindersPanel(QWidget *area, BindersController *holder, db::Id shelfId);
+    AddBindersPanel(QWidget *area, BindersHolder *holder, db::Id shelfId);
 
     std::vector<sync::KelvaroListItem> &items() { return items_; }
     bool loaded() const { return loaded_; }
@@ -60,7 +60,7 @@ private:
     void place();
 
     QPointer<QWidget> area_;
-    QPointer<BindersController> holder_;
+    QPointer<BindersHolder> holder_;
     db::Id shelfId_;
     std::vector<sync::KelvaroListItem> items_;
     QWidget *card_;
@@ -79,6 +79,6 @@ private:
 };
 
 // Opens the panel when the interior is laid out; none otherwise.
-AddBindersPanel *openAddBindersPanel(QWidget *area, BindersController *holder, db::Id shelfId);
+AddBindersPanel *openAddBindersPanel(QWidget *area, BindersHolder *holder, db::Id shelfId);
 
 }  // namespace kelvaro::binders

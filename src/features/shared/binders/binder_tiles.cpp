@@ -14,7 +14,7 @@
 #include "data/sync/binders/binder_titles.h"
 #include "data/sync/file_record/type_names.h"
 #include "features/shared/binders/add_binders_panel.h"
-#include "features/shared/binders/binders_controller.h"
+#include "features/shared/binders/binders_holder.h"
 
 namespace kelvaro::binders {
 
@@ -119,7 +119,7 @@ void BinderTile::tap() {
     if (inputs_.inert) return;
     const db::Kelvaro &k = inputs_.item.kelvaro;
     if (k.broken) {
-        QPointer<BindersController> holder = inputs_.holder;
+        QPointer<BindersHolder> holder = inputs_.holder;
         const BinderRef ref{inputs_.index, k.id};
         showBrokenBinderDialog(this, [holder, ref] {
             if (holder) holder->add(BinderDeleteRequested{ref});
@@ -178,7 +178,7 @@ void BinderTile::openFileList() {
     const QString title = fileListTitle();
     const QString colour = QString::number(inputs_.item.kelvaro.color);
     if (kind_ == BinderTileKind::wall) {
-        QPointer<BindersController> holder = inputs_.holder;
+        QPointer<BindersHolder> holder = inputs_.holder;
         const db::Id id = inputs_.item.kelvaro.id;
         QPointer<BinderTile> self(this);
         openPage(this, QStringLiteral("file_list"), query,
@@ -204,7 +204,7 @@ void BinderTile::openFileList() {
 }
 
 void BinderTile::runAction(int action) {
-    QPointer<BindersController> holder = inputs_.holder;
+    QPointer<BindersHolder> holder = inputs_.holder;
     const KelvaroListItem item = inputs_.item;
     const BinderRef ref{inputs_.index, item.kelvaro.id};
     const PageQuery cabinet{{QStringLiteral("shelves_id"), QString::number(inputs_.shelfId)}};

@@ -16,7 +16,7 @@
 
 namespace kelvaro::binders {
 
-class BindersController;
+class BindersHolder;
 
 // "kelvaro/img_kelvaro_" with the colour in two digits; 01 for an index outside 1 to 48.
 QString binderImageAsset(std::int64_t colour);
@@ -41,7 +41,7 @@ struct BinderTileInputs {
     KelvaroListItem item;
     double width = 0;
     double height = 0;
-    QPointer<BindersController> holder;
+    QPointer<BindersHolder> holder;
     db::Id shelfId = 0;
     int index = -1;
     bool managerLevel = false;

@@ -58,7 +58,7 @@ CabinetBinderGrid::CabinetBinderGrid(BindersServices services, const sync::Accou
     confirm.text = kConfirmLabel;
     confirm.height = 45;
     confirm.cornerRadius = 5;
-    QPointer<BindersController> h(holder());
+    QPointer<BindersHolder> h(holder());
     confirm.onTap = [h] {
         if (h) h->add(BindersModeEnded{});
     };
@@ -73,10 +73,10 @@ CabinetBinderGrid::~CabinetBinderGrid() {
     delete scroll_;
 }
 
-BindersController *CabinetBinderGrid::holder() {
+BindersHolder *CabinetBinderGrid::holder() {
     // Made on first use and started at once.
     if (!holder_) {
-        holder_ = std::make_unique<BindersController>(services_, first_);
+        holder_ = std::make_unique<BindersHolder>(services_, first_);
         holder_->add(BindersStarted{});
     }
     return holder_.get();

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "features/shared/binders/binders_controller.h"
+#include "features/shared/binders/binders_holder.h"
 #include "features/shared/binders/cabinet_wall.h"
 
 class QScrollArea;
@@ -34,7 +34,7 @@ public:
                       QWidget *parent = nullptr);
     ~CabinetBinderGrid() override;
 
-    BindersController *holder();
+    BindersHolder *holder();
     BinderTile *tileAt(int index) const;
     int tileCount() const;
     AppButton *confirmButton() const { return confirm_; }
@@ -50,7 +50,7 @@ private:
     BindersState first_;
     bool tall_;
     QPointer<QWidget> body_;
-    std::unique_ptr<BindersController> holder_;
+    std::unique_ptr<BindersHolder> holder_;
     QScrollArea *scroll_ = nullptr;
     BinderGridContent *content_ = nullptr;
     AppButton *confirm_ = nullptr;

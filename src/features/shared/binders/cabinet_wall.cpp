@@ -11,7 +11,7 @@
 #include "common/widgets/cabinet_pictures.h"
 #include "common/widgets/small_controls.h"
 #include "features/shared/binders/binder_tiles.h"
-#include "features/shared/binders/binders_controller.h"
+#include "features/shared/binders/binders_holder.h"
 
 namespace kelvaro::binders {
 
@@ -162,7 +162,7 @@ void paintWall(QPainter &p, const QRect &area, const WallGeometry &g, const QPix
 
 }  // namespace
 
-BinderGridContent::BinderGridContent(BindersController *holder, BinderTileKind kind, bool shelves,
+BinderGridContent::BinderGridContent(BindersHolder *holder, BinderTileKind kind, bool shelves,
                                      QPointer<QWidget> area)
     : QWidget(nullptr), holder_(holder), kind_(kind), shelves_(shelves), area_(std::move(area)) {
     setObjectName(shelves ? QStringLiteral("cabinetWallContent") : QStringLiteral("binderGridContent"));
@@ -281,7 +281,7 @@ void BinderGridContent::mouseReleaseEvent(QMouseEvent *event) {
     drop(from, geometry_.cellAt(event->position()));
 }
 
-CabinetWall::CabinetWall(BindersController *holder, QWidget *parent) : QWidget(parent), holder_(holder) {
+CabinetWall::CabinetWall(BindersHolder *holder, QWidget *parent) : QWidget(parent), holder_(holder) {
     setObjectName(QStringLiteral("cabinetWall"));
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -295,7 +295,7 @@ CabinetWall::CabinetWall(BindersController *holder, QWidget *parent) : QWidget(p
     confirm.text = kConfirmLabel;
     confirm.height = 45;
     confirm.cornerRadius = 22.5;
-    QPointer<BindersController> h(holder);
+    QPointer<BindersHolder> h(holder);
     confirm.onTap = [h] {
         if (h) h->add(BindersModeEnded{});
     };

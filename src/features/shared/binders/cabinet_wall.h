@@ -26,7 +26,7 @@ class AppButton;
 
 namespace kelvaro::binders {
 
-class BindersController;
+class BindersHolder;
 class BinderTile;
 
 QString cabinetWallBackground(std::int64_t cabinetType);
@@ -64,7 +64,7 @@ enum class BinderTileKind;
 class BinderGridContent : public QWidget {
     Q_OBJECT
 public:
-    BinderGridContent(BindersController *holder, BinderTileKind kind, bool shelves,
+    BinderGridContent(BindersHolder *holder, BinderTileKind kind, bool shelves,
                       QPointer<QWidget> area = {});
 
     void show(const WallGeometry &geometry);
@@ -79,7 +79,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QPointer<BindersController> holder_;
+    QPointer<BindersHolder> holder_;
     BinderTileKind kind_;
     bool shelves_;
     QPointer<QWidget> area_;
@@ -102,7 +102,7 @@ private:
 class CabinetWall : public QWidget {
     Q_OBJECT
 public:
-    explicit CabinetWall(BindersController *holder, QWidget *parent = nullptr);
+    explicit CabinetWall(BindersHolder *holder, QWidget *parent = nullptr);
 
     // Draws the holder's current state again.
     void refresh();
@@ -121,7 +121,7 @@ protected:
 private:
     void layoutWall();
 
-    QPointer<BindersController> holder_;
+    QPointer<BindersHolder> holder_;
     QScrollArea *scroll_;
     BinderGridContent *content_;
     AppButton *confirm_;
