@@ -333,84 +333,56 @@ double timeOnce(Fn &&fn) {
 
 // ---- put
 
-inline void BM_Store_PutBatches(benchmark::State &state) {
+// The best run of `put` over a store `make` opens anew each time; the opening, the rows it puts
+// and the removal stay out of the timing.
+template <class Make, class Put>
+void bestPutRun(benchmark::State &state, const char *line, Make make, Put put) {
     double best = 1e9;
     for (auto _ : state) {
         state.PauseTiming();
-        rows();  // made before timing, as for the SQLite lines
-        auto s = std::make_unique<OurStore>();
+        rows();
+        auto s = make();
         state.ResumeTiming();
-        best = std::min(best, timeOnce([&] { s->putAll(); }));
+        best = std::min(best, timeOnce([&] { put(*s); }));
         state.PauseTiming();
         s.reset();
         state.ResumeTiming();
     }
-    record(state, "put all in batches of 500", best);
+    record(state, line, best);
+}
+
+inline void BM_Store_PutBatches(benchmark::State &state) {
+    bestPutRun(state, "put all in batches of 500", [] { return std::make_unique<OurStore>(); },
+               [](OurStore &s) { s.putAll(); });
 }
 
 // The same puts without waiting for the disk: what the store's own work costs, the rest of
 // the line above is the durable commits' wait.
 inline void BM_Store_PutBatchesNoSync(benchmark::State &state) {
-    double best = 1e9;
-    for (auto _ : state) {
-        state.PauseTiming();
-        rows();
-        auto s = std::make_unique<OurStore>(false);
-        state.ResumeTiming();
-        best = std::min(best, timeOnce([&] { s->putAll(); }));
-        state.PauseTiming();
-        s.reset();
-        state.ResumeTiming();
-    }
-    record(state, "put all in batches of 500, commits not synced", best);
+    bestPutRun(state, "put all in batches of 500, commits not synced",
+               [] { return std::make_unique<OurStore>(false); }, [](OurStore &s) { s.putAll(); });
 }
 
 inline void BM_Sqlite_PutBatches(benchmark::State &state) {
-    double best = 1e9;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto s = std::make_unique<Lite>();
-        state.ResumeTiming();
-        best = std::min(best, timeOnce([&] { s->putAll(); }));
-        state.PauseTiming();
-        s.reset();
-        state.ResumeTiming();
-    }
-    record(state, "sqlite: put all in batches of 500", best);
+    bestPutRun(state, "sqlite: put all in batches of 500", [] { return std::make_unique<Lite>(); },
+               [](Lite &s) { s.putAll(); });
 }
 
 // Its indexes and trigram table kept up row by row, as later changes are: no peer of the
 // store's puts (the store keeps no trigram table), the cost of the tuned reads below.
 inline void BM_SqliteTuned_PutBatches(benchmark::State &state) {
-    double best = 1e9;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto s = std::make_unique<Lite>(Lite::Kind::tuned);
-        state.ResumeTiming();
-        best = std::min(best, timeOnce([&] { s->putAll(); }));
-        state.PauseTiming();
-        s.reset();
-        state.ResumeTiming();
-    }
-    record(state, "sqlite tuned: put all, indexes kept per row", best);
+    bestPutRun(state, "sqlite tuned: put all, indexes kept per row",
+               [] { return std::make_unique<Lite>(Lite::Kind::tuned); }, [](Lite &s) { s.putAll(); });
 }
 
 // The unsynced put's peer: nothing flushed, the indexes and trigram table built after the load.
 inline void BM_SqliteTuned_PutBatchesNoSync(benchmark::State &state) {
-    double best = 1e9;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto s = std::make_unique<Lite>(Lite::Kind::bulk);
-        state.ResumeTiming();
-        best = std::min(best, timeOnce([&] {
-                            s->putAll();
-                            s->finishBulk();
-                        }));
-        state.PauseTiming();
-        s.reset();
-        state.ResumeTiming();
-    }
-    record(state, "sqlite tuned: put all, then indexes, not synced", best);
+    bestPutRun(state, "sqlite tuned: put all, then indexes, not synced",
+               [] { return std::make_unique<Lite>(Lite::Kind::bulk); },
+               [](Lite &s) {
+                   s.putAll();
+                   s.finishBulk();
+               });
 }
 
 // ---- filled stores shared by the read lines
