@@ -137,6 +137,46 @@ uint64_t nextQuerySerial() {
 }
 }  // namespace
 
+namespace {
+
+// A comparison of integers as the closed range [low, high] of the values it takes; `empty` when
+// no value can match (above the largest, below the least, or a reversed range). None for another
+// comparison.
+struct IntBounds {
+    int64_t low = 0, high = 0;
+    bool empty = false;
+};
+
+std::optional<IntBounds> intBounds(const ConditionNode &node) {
+    int64_t a = node.int1, b = node.int2;
+    switch (node.op) {
+        case ConditionOp::Equal:
+            b = a;
+            break;
+        case ConditionOp::Between:
+            break;
+        case ConditionOp::Greater:
+            if (a == INT64_MAX) return IntBounds{0, 0, true};
+            a = a + 1, b = INT64_MAX;
+            break;
+        case ConditionOp::GreaterOrEqual:
+            b = INT64_MAX;
+            break;
+        case ConditionOp::Less:
+            if (a == INT64_MIN) return IntBounds{0, 0, true};
+            b = a - 1, a = INT64_MIN;
+            break;
+        case ConditionOp::LessOrEqual:
+            b = a, a = INT64_MIN;
+            break;
+        default:
+            return std::nullopt;
+    }
+    return IntBounds{a, b, a > b};
+}
+
+}  // namespace
+
 struct QueryRunner {
     StoreImpl &s;
     TxnImpl &t;
@@ -470,31 +510,9 @@ struct QueryRunner {
             return m;
         }
         if (node.type != PropertyType::Long && node.type != PropertyType::Relation) return std::nullopt;
-        int64_t a = node.int1, b = node.int2;
-        switch (node.op) {
-            case ConditionOp::Equal:
-                b = a;
-                break;
-            case ConditionOp::Between:
-                break;
-            case ConditionOp::Greater:
-                if (a == INT64_MAX) return std::nullopt;
-                a = a + 1, b = INT64_MAX;
-                break;
-            case ConditionOp::GreaterOrEqual:
-                b = INT64_MAX;
-                break;
-            case ConditionOp::Less:
-                if (a == INT64_MIN) return std::nullopt;
-                b = a - 1, a = INT64_MIN;
-                break;
-            case ConditionOp::LessOrEqual:
-                b = a, a = INT64_MIN;
-                break;
-            default:
-                return std::nullopt;
-        }
-        if (a > b) return std::nullopt;
+        const std::optional<IntBounds> bounds = intBounds(node);
+        if (!bounds || bounds->empty) return std::nullopt;
+        int64_t a = bounds->low, b = bounds->high;
         if (a <= col.lowest) a = INT64_MIN;
         if (b >= col.highest) b = INT64_MAX;
         m.kind = RowMark::Kind::IntRange;
@@ -1042,31 +1060,10 @@ struct QueryRunner {
         } else if (node.type == PropertyType::Double) {
             return std::nullopt;
         } else {
-            int64_t a = node.int1, b = node.int2;
-            switch (node.op) {
-                case ConditionOp::Equal:
-                    b = a;
-                    break;
-                case ConditionOp::Between:
-                    break;
-                case ConditionOp::Greater:
-                    if (a == INT64_MAX) return std::vector<uint64_t>{};
-                    a = a + 1, b = INT64_MAX;
-                    break;
-                case ConditionOp::GreaterOrEqual:
-                    b = INT64_MAX;
-                    break;
-                case ConditionOp::Less:
-                    if (a == INT64_MIN) return std::vector<uint64_t>{};
-                    b = a - 1, a = INT64_MIN;
-                    break;
-                case ConditionOp::LessOrEqual:
-                    b = a, a = INT64_MIN;
-                    break;
-                default:
-                    return std::nullopt;
-            }
-            if (a > b) return std::vector<uint64_t>{};
+            const std::optional<IntBounds> bounds = intBounds(node);
+            if (!bounds) return std::nullopt;
+            if (bounds->empty) return std::vector<uint64_t>{};
+            int64_t a = bounds->low, b = bounds->high;
             if (node.type == PropertyType::Bool) {
                 a = std::max<int64_t>(a, 0), b = std::min<int64_t>(b, 1);
                 if (a > b) return std::vector<uint64_t>{};
