@@ -558,14 +558,9 @@ inline void BM_Store_Count4Conditions(benchmark::State &state) {
     state.counters["matches"] = double(n);
 }
 
-inline void BM_Sqlite_Count4Conditions(benchmark::State &state) {
-    Lite &s = filledLite();
-    sqlite3_stmt *stmt;
-    sqlite3_prepare_v2(
-        s.db,
-        "SELECT count(*) FROM file WHERE trade_type = ? AND property_type = ? AND price1 BETWEEN ? AND ?"
-        " AND is_private = 0",
-        -1, &stmt, nullptr);
+// The same count loop for both peers (trade, property, then the price bounds); only the statement
+// differs.
+inline void countLoop(benchmark::State &state, sqlite3_stmt *stmt) {
     int64_t n = 0;
     for (auto _ : state) {
         sqlite3_bind_int64(stmt, 1, kCount.trade);
@@ -580,23 +575,23 @@ inline void BM_Sqlite_Count4Conditions(benchmark::State &state) {
     state.counters["matches"] = double(n);
 }
 
+inline void BM_Sqlite_Count4Conditions(benchmark::State &state) {
+    Lite &s = filledLite();
+    sqlite3_stmt *stmt;
+    sqlite3_prepare_v2(
+        s.db,
+        "SELECT count(*) FROM file WHERE trade_type = ? AND property_type = ? AND price1 BETWEEN ? AND ?"
+        " AND is_private = 0",
+        -1, &stmt, nullptr);
+    countLoop(state, stmt);
+}
+
 inline void BM_SqliteTuned_Count4Conditions(benchmark::State &state) {
     Lite &s = filledLiteTuned();
     sqlite3_stmt *stmt = s.prepare(
         "SELECT count(*) FROM file WHERE trade_type = ? AND property_type = ? AND is_private = 0"
         " AND price1 BETWEEN ? AND ?");
-    int64_t n = 0;
-    for (auto _ : state) {
-        sqlite3_bind_int64(stmt, 1, kCount.trade);
-        sqlite3_bind_int64(stmt, 2, kCount.property);
-        sqlite3_bind_int64(stmt, 3, kCount.low);
-        sqlite3_bind_int64(stmt, 4, kCount.high);
-        sqlite3_step(stmt);
-        n = sqlite3_column_int64(stmt, 0);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    state.counters["matches"] = double(n);
+    countLoop(state, stmt);
 }
 
 // The later file lists: a contains-search over six text fields, and the first page of 20 by date.
