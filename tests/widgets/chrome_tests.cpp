@@ -260,3 +260,29 @@ TEST_F(ContactCardTest, SpecialModesShowTheDescriptionAndRouteGestures) {
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(card->findChild<QWidget *>("contactDescription"), nullptr);
 }
+
+// A row of a narrow column: the number drawn whole, the text standing still while the copy button
+// shows, and no empty line kept for a missing description.
+TEST_F(ContactCardTest, AColumnRowKeepsItsNumberWholeAndItsTextStillWhileHovered) {
+    for (const QString &description : {QString(), QString::fromUtf8("مجتمع آسمان، شریعتی")}) {
+        SCOPED_TRACE(description.toStdString());
+        auto *card = new ContactCard({QString::fromUtf8("رضا مرادی"), "09121110006", description}, 17,
+                                     ContactCardLook::columnRow, host.get());
+        card->resize(110, 110);
+        card->show();
+        QCoreApplication::sendPostedEvents();
+        auto *mobile = card->findChild<AppText *>("contactMobile");
+        ASSERT_TRUE(mobile);
+        EXPECT_EQ(mobile->shownLine(), mobile->fullText());
+        EXPECT_EQ(card->findChild<QWidget *>("contactDescription") != nullptr, !description.isEmpty());
+        const QRect still = mobile->geometry();
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QCoreApplication::sendEvent(card, &enter);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_FALSE(card->copyButton()->isHidden());
+        EXPECT_EQ(mobile->geometry(), still);
+        clickAt(card->copyButton());
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "09121110006");
+        delete card;
+    }
+}

@@ -34,37 +34,58 @@ protected:
 }  // namespace
 
 ContactCard::ContactCard(ContactCardData contact, int listMode, QWidget *parent)
-    : Tappable(parent), contact_(std::move(contact)), mode_(listMode) {
+    : ContactCard(std::move(contact), listMode, ContactCardLook::card, parent) {}
+
+ContactCard::ContactCard(ContactCardData contact, int listMode, ContactCardLook look, QWidget *parent)
+    : Tappable(parent), contact_(std::move(contact)), mode_(listMode), look_(look) {
+    const bool narrow = look_ == ContactCardLook::columnRow;
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_Hover);
+    if (narrow) unsetCursor();
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 4, 8, 4);
+    row->setContentsMargins(narrow ? QMargins(10, 8, 10, 8) : QMargins(8, 4, 8, 4));
     auto *col = new QVBoxLayout;
-    col->setSpacing(8);
+    col->setSpacing(narrow ? 2 : 8);
     TextOptions name;
     name.size = 18;
-    name.colour = AppColors::text;
+    // No colour: the text colour, following the theme.
     name.key = QStringLiteral("contactName");
+    if (narrow) {
+        name.maxLines = 1;
+        name.ellipsis = true;
+    }
     col->addWidget(new AppText(contact_.name, name));
-    TextOptions mobile;
-    mobile.size = 18;
-    mobile.colour = AppColors::accentText;
+    TextOptions mobile = name;
+    mobile.colour = narrow ? AppColors::secondaryText : AppColors::accentText;
     mobile.key = QStringLiteral("contactMobile");
+    // A narrow row gets a smaller number rather than a cut one.
+    if (narrow) mobile.leastSize = 12;
     col->addWidget(new AppText(contact_.mobile, mobile));
-    if (showsDescription()) {
+    if (showsDescription() && !(narrow && contact_.description.isEmpty())) {
         TextOptions description;
         description.size = 16;
         description.colour = AppColors::secondaryText;
-        description.maxLines = 1;
+        description.maxLines = narrow ? 2 : 1;
         description.ellipsis = true;
         description.key = QStringLiteral("contactDescription");
         col->addWidget(new AppText(contact_.description, description));
     }
     row->addLayout(col, 1);
-    copy_ = new CopyButton;
+    if (narrow) {
+        RoundIconButtonOptions round;
+        round.radius = 16;
+        round.colour = kit_colors::copyFill;
+        round.icon = AppIcon::contentCopy;
+        round.iconSize = 18;
+        round.iconColour = kit_colors::copyIcon;
+        copy_ = new RoundIconButton(round, this);
+        copy_->setObjectName(QStringLiteral("copyButton"));
+    } else {
+        copy_ = new CopyButton;
+        row->addWidget(copy_, 0, Qt::AlignVCenter);
+    }
     copy_->onTap = [this] { copyTextWithToast(contact_.mobile, kCopiedMessage, this); };
     copy_->hide();
-    row->addWidget(copy_, 0, Qt::AlignVCenter);
     onTap = [this] {
         if (openContact) {
             openContact(this);
@@ -81,6 +102,7 @@ ContactCard::ContactCard(ContactCardData contact, int listMode, QWidget *parent)
 void ContactCard::setHovered(bool hovered) {
     hovered_ = hovered;
     copy_->setVisible(hovered);
+    if (hovered) copy_->raise();
     update();
 }
 
@@ -94,10 +116,21 @@ void ContactCard::leaveEvent(QEvent *event) {
     Tappable::leaveEvent(event);
 }
 
+void ContactCard::resizeEvent(QResizeEvent *event) {
+    Tappable::resizeEvent(event);
+    // Over the row, at its end in reading order: the left edge.
+    if (look_ == ContactCardLook::columnRow) copy_->move(6, (height() - copy_->height()) / 2);
+}
+
 void ContactCard::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
+    if (look_ == ContactCardLook::columnRow) {
+        path.addRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 8, 8);
+        p.fillPath(path, hovered_ ? AppColors::fieldFill : AppColors::surface);
+        return;
+    }
     path.addRoundedRect(QRectF(rect()), 5, 5);
     p.fillPath(path, AppColors::dialogBackground);
 }

@@ -13,13 +13,25 @@ struct ContactCardData {
     QString description;
 };
 
+enum class ContactCardLook {
+    // The pickers' card: the copy button beside the text while hovered.
+    card,
+    // A row of a narrow column, as the contact book's six are: the name on one line, the mobile
+    // number drawn smaller rather than cut, a description only when there is one (two lines), the
+    // copy button over the row's far end so the text does not move, the hover shown by the fill
+    // under the ordinary pointer.
+    columnRow,
+};
+
 class ContactCard : public Tappable {
     Q_OBJECT
 public:
     ContactCard(ContactCardData contact, int listMode, QWidget *parent = nullptr);
+    ContactCard(ContactCardData contact, int listMode, ContactCardLook look, QWidget *parent = nullptr);
 
     const ContactCardData &contact() const { return contact_; }
     int listMode() const { return mode_; }
+    ContactCardLook look() const { return look_; }
     bool hovered() const { return hovered_; }
     // The modes opened for a special purpose show the description.
     bool showsDescription() const { return mode_ == 17 || mode_ == 18; }
@@ -32,6 +44,7 @@ public:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -39,6 +52,7 @@ private:
 
     ContactCardData contact_;
     int mode_;
+    ContactCardLook look_;
     bool hovered_ = false;
     Tappable *copy_;
 };

@@ -2,9 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,10 +13,8 @@
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
-#include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
-#include "common/widgets/toast.h"
 #include "data/sync/contact_service.h"
 #include "data/sync/file_list_args.h"
 #include "features/contact_list/contact_form.h"
@@ -42,75 +37,12 @@ bool sameRow(const db::Contact &a, const db::Contact &b) {
 }  // namespace
 
 ContactListItem::ContactListItem(db::Contact contact, int index, std::int64_t kind, QWidget *parent)
-    : Tappable(parent), contact_(std::move(contact)), index_(index), kind_(kind) {
+    : ContactCard({contact.fullName.value_or(QString()), contact.mobile.value_or(QString()),
+                   contact.address.value_or(QString())},
+                  int(kind), ContactCardLook::columnRow, parent),
+      stored_(std::move(contact)),
+      index_(index) {
     setObjectName(QStringLiteral("contactItem"));
-    // The book's rows keep the ordinary pointer; the hover colour shows what is under it.
-    unsetCursor();
-    setAttribute(Qt::WA_Hover);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(10, 8, 10, 8);
-    column->setSpacing(2);
-    TextOptions big;
-    big.size = 18;
-    big.maxLines = 1;
-    big.ellipsis = true;
-    column->addWidget(new AppText(contact_.fullName.value_or(QString()), big, this));
-    TextOptions number = big;
-    number.colour = AppColors::secondaryText;
-    // Six columns in a small window leave a narrow row: the number gets smaller rather than cut.
-    number.leastSize = 12;
-    auto *mobile = new AppText(contact_.mobile.value_or(QString()), number, this);
-    mobile->setObjectName(QStringLiteral("contactMobile"));
-    column->addWidget(mobile);
-    if ((kind_ == kGuardContactKind || kind_ == kOtherContactKind) && !contact_.address.value_or(QString()).isEmpty()) {
-        TextOptions small;
-        small.size = 16;
-        small.maxLines = 2;
-        small.ellipsis = true;
-        small.colour = AppColors::secondaryText;
-        column->addWidget(new AppText(contact_.address.value_or(QString()), small, this));
-    }
-    RoundIconButtonOptions copy;
-    copy.radius = 16;
-    copy.colour = kit_colors::copyFill;
-    copy.icon = AppIcon::contentCopy;
-    copy.iconSize = 18;
-    copy.iconColour = kit_colors::copyIcon;
-    const QString number_ = contact_.mobile.value_or(QString());
-    copy.onTap = [this, number_] { copyTextWithToast(number_, kCopiedMessage, this); };
-    copy_ = new RoundIconButton(copy, this);
-    copy_->setObjectName(QStringLiteral("contactCopy"));
-    copy_->hide();
-    onLongPress = [this] { Q_EMIT heldOrRightClicked(); };
-}
-
-void ContactListItem::enterEvent(QEnterEvent *event) {
-    hovered_ = true;
-    copy_->show();
-    copy_->raise();
-    update();
-    Tappable::enterEvent(event);
-}
-
-void ContactListItem::leaveEvent(QEvent *event) {
-    hovered_ = false;
-    copy_->hide();
-    update();
-    Tappable::leaveEvent(event);
-}
-
-void ContactListItem::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    // The copy button sits at the row's end in reading order: the left edge.
-    copy_->move(6, (height() - copy_->height()) / 2);
-}
-
-void ContactListItem::paintEvent(QPaintEvent *) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(hovered_ ? AppColors::fieldFill : AppColors::surface);
-    p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 8, 8);
 }
 
 ContactListPage::ContactListPage(std::unique_ptr<ContactListHolder> holder, QWidget *parent)
@@ -262,7 +194,7 @@ void ContactListPage::renderColumn(int column) {
     std::vector<ContactListItem *> &shown = rows_[c];
     // A longer list that starts with the rows shown keeps them and adds the new ones.
     bool grown = now.size() >= shown.size();
-    for (std::size_t i = 0; grown && i < shown.size(); ++i) grown = sameRow(shown[i]->contact(), now[i]);
+    for (std::size_t i = 0; grown && i < shown.size(); ++i) grown = sameRow(shown[i]->storedContact(), now[i]);
     if (!grown) {
         for (ContactListItem *item : shown) delete item;
         shown.clear();
@@ -271,8 +203,8 @@ void ContactListPage::renderColumn(int column) {
     QVBoxLayout *list = lists_[c];
     for (std::size_t i = shown.size(); i < now.size(); ++i) {
         auto *item = new ContactListItem(now[i], int(i), kind, list->parentWidget());
-        connect(item, &ContactListItem::tapped, this, [this, item] { tapItem(item); });
-        connect(item, &ContactListItem::heldOrRightClicked, this, [this, item] { holdItem(item); });
+        item->openContact = [this, item](ContactCard *) { tapItem(item); };
+        item->openContactMenu = [this, item](ContactCard *) { holdItem(item); };
         list->insertWidget(list->count() - 1, item);
         shown.push_back(item);
     }
@@ -292,14 +224,14 @@ void ContactListPage::checkMore(int column) {
 void ContactListPage::tapItem(ContactListItem *item) {
     if (item == nullptr) return;
     if (item->kind() == kOtherContactKind)
-        openForm(item->contact(), item->index(), item->kind(), true);
+        openForm(item->storedContact(), item->index(), item->kind(), true);
     else
-        openFiles(item->contact(), item->kind());
+        openFiles(item->storedContact(), item->kind());
 }
 
 void ContactListPage::holdItem(ContactListItem *item) {
     if (item == nullptr) return;
-    const db::Contact contact = item->contact();
+    const db::Contact contact = item->storedContact();
     const int index = item->index();
     const std::int64_t kind = item->kind();
     if (kind == kOtherContactKind) {

@@ -3,13 +3,12 @@
 // its coloured header and its rows; a row opens the contact's files or its form, offers edit
 // and delete on a long press or right click, and copies the mobile number while hovered.
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <memory>
 #include <vector>
 
-#include "common/widgets/small_controls.h"
+#include "common/widgets/contact_card.h"
 #include "data/db/entities.h"
 #include "features/contact_list/contact_list_holder.h"
 
@@ -19,7 +18,6 @@ class QVBoxLayout;
 namespace kelvaro {
 class AppText;
 class PageScaffold;
-class RoundIconButton;
 class SearchInput;
 class SearchDialog;
 class SheetRoute;
@@ -27,31 +25,18 @@ class SheetRoute;
 
 namespace kelvaro::contacts {
 
-// A long press or a secondary click asks for the row's menu (heldOrRightClicked); a tap emits tapped.
-class ContactListItem : public Tappable {
-    Q_OBJECT
+// One row: the kit's contact card in its column look, over the stored contact, its row index and
+// its column's kind (the card's list mode). A tap opens it, a long press or right click its menu.
+class ContactListItem : public ContactCard {
 public:
     ContactListItem(db::Contact contact, int index, std::int64_t kind, QWidget *parent = nullptr);
-    const db::Contact &contact() const { return contact_; }
+    const db::Contact &storedContact() const { return stored_; }
     int index() const { return index_; }
-    std::int64_t kind() const { return kind_; }
-    RoundIconButton *copyButton() const { return copy_; }
-
-Q_SIGNALS:
-    void heldOrRightClicked();
-
-protected:
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    std::int64_t kind() const { return listMode(); }
 
 private:
-    db::Contact contact_;
+    db::Contact stored_;
     int index_;
-    std::int64_t kind_;
-    RoundIconButton *copy_ = nullptr;
-    bool hovered_ = false;
 };
 
 class ContactListPage : public QWidget {
