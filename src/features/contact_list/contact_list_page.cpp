@@ -15,6 +15,7 @@
 #include "common/widgets/chrome.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
+#include "common/widgets/titled_page.h"
 #include "data/sync/contact_service.h"
 #include "data/sync/file_list_args.h"
 #include "features/contact_list/contact_form.h"
@@ -24,6 +25,8 @@ namespace kelvaro::contacts {
 namespace {
 
 constexpr int kHeaderHeight = 65;
+// Six columns in a 700-wide middle would cut the mobile numbers at their size; the columns take
+// the width up to a reading measure, the search field keeps its own.
 constexpr int kMaxColumnsWidth = 1400;
 
 const std::array<QColor, kContactColumnCount> kHeaderColours{
@@ -51,7 +54,7 @@ ContactListPage::ContactListPage(std::unique_ptr<ContactListHolder> holder, QWid
     body_ = new QWidget;
     body_->installEventFilter(this);
     auto *column = new QVBoxLayout(body_);
-    column->setContentsMargins(10, 12, 10, 10);
+    column->setContentsMargins(0, 12, 0, 10);
     column->setSpacing(12);
     SearchInput::Options so;
     so.hint = QStringLiteral("جستجو");
@@ -133,7 +136,7 @@ ContactListPage::ContactListPage(std::unique_ptr<ContactListHolder> holder, QWid
     frame.actionIcon = AppIcon::contacts;
     frame.showAction = true;
     frame.onAction = [] {};
-    frame.body = body_;
+    frame.body = contentRow(body_, kMaxColumnsWidth, 10);
     frame.canGoBack = true;
     scaffold_ = fillWithPageScaffold(this, std::move(frame));
 
@@ -150,19 +153,8 @@ std::vector<ContactListItem *> ContactListPage::items(int column) const {
 }
 
 bool ContactListPage::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == body_ && event->type() == QEvent::Resize) {
-        layoutBody();
-        checkMoreSoon();
-    }
+    if (watched == body_ && event->type() == QEvent::Resize) checkMoreSoon();
     return QWidget::eventFilter(watched, event);
-}
-
-void ContactListPage::layoutBody() {
-    // Six columns in a 700-wide middle would cut the mobile numbers at their size; the
-    // columns take the width up to a reading measure, the search field keeps its own.
-    const int w = body_->width();
-    const int margin = w > kMaxColumnsWidth ? (w - kMaxColumnsWidth) / 2 : 10;
-    if (auto *l = body_->layout()) l->setContentsMargins(margin, 12, margin, 10);
 }
 
 void ContactListPage::render() {

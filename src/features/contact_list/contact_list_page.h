@@ -67,7 +67,6 @@ private:
     void checkMore(int column);
     // After the rows are laid out: a column that ends inside its view asks for its next page.
     void checkMoreSoon();
-    void layoutBody();
 
     std::unique_ptr<ContactListHolder> holder_;
     QWidget *body_ = nullptr;
