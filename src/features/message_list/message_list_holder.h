@@ -1,7 +1,8 @@
 #pragma once
 // MessageListStateHolder: the thread of one conversation (route message_list). It loads the
-// messages once, marks the conversation seen, sends text, voice, picture and video messages,
-// edits and deletes them through ChatService. Each handler awaits its calls one after another.
+// messages once and marks the conversation seen; its text, voice, picture and video sends, edits
+// and deletes are the shared thread core's, over ChatService. Each handler awaits its calls one
+// after another.
 //
 //   MessageListStateHolder holder(services);
 //   holder.add(MessagesLoadRequested{conversationJsonText});
@@ -12,7 +13,9 @@
 
 #include "common/state_holder.h"
 #include "data/sync/local_store.h"
+#include "features/message_list/chat_thread.h"
 #include "features/message_list/message_list_state.h"
+#include "features/shared/thread/thread_core.h"
 #include "features/shared/thread_upload.h"
 #include "network/api_hub.h"
 
@@ -24,11 +27,6 @@ struct MessageListServices {
     // The recording's upload; the signed-in user's media service when unset.
     VoiceUpload uploadVoice;
 };
-
-// The thread message of a record read at load (seen counts kept) or answered to a send (without
-// them, a voice as "audio/mp4"); none for a kind that is not shown. The author is the record's
-// user_ref, empty when it has none.
-std::optional<ThreadMessage> threadMessageOf(const ChatMessage &record, bool fromLoad);
 
 class MessageListStateHolder
     : public StateHolder<MessageListStateHolder, MessageListState, MessagesLoadRequested, MessageReplaced,
@@ -52,14 +50,13 @@ public:
     // Whether the signed-in user may post, edit and delete in this conversation.
     bool canManage() const;
     // Handlers still waiting for the service or an upload.
-    int pendingCalls() const { return *pending_; }
+    int pendingCalls() const { return core_->pending(); }
 
 private:
-    QString conversationId() const;
-
     MessageListServices services_;
     std::shared_ptr<ChatService> chat_;
-    std::shared_ptr<int> pending_ = std::make_shared<int>(0);
+    std::shared_ptr<ChatThread> thread_;
+    std::unique_ptr<thread::ThreadCore> core_;
 };
 
 }  // namespace kelvaro::message_list

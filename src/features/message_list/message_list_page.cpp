@@ -18,6 +18,7 @@
 #include "common/widgets/small_controls.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/store_access.h"
+#include "features/shared/thread/thread_page_core.h"
 #include "features/shared/thread_upload.h"
 
 namespace kelvaro::message_list {
@@ -212,21 +213,9 @@ MessageThreadOptions MessageListPage::threadOptions() {
     if (thread_) return o;
 
     QPointer<MessageListPage> self(this);
-    applyThreadPageHooks(o, hooks_);
-    o.onSend = [self](const QString &text) {
-        if (self) self->holder_->add(TextMessageSent{text});
-    };
+    thread::wireThreadComposer(o, this, hooks_, thread::gesturesTo(holder_));
     o.onAttachmentPicked = [self](const QString &path) {
         if (self) self->openMediaComposer(path);
-    };
-    o.onMessageReplaced = [self](int position, const ThreadMessage &message) {
-        if (self) self->holder_->add(MessageReplaced{position, message});
-    };
-    o.onCancel = [self] {
-        if (self) self->holder_->add(MessageEditCancelled{});
-    };
-    o.onVoiceRecorded = [self](const QString &path) {
-        if (self) self->holder_->add(VoiceMessageRecorded{path});
     };
     o.onPalette = nullptr;
     o.channelMenu = [self](QWidget *context, const ThreadMessage &message) {
@@ -252,19 +241,10 @@ SearchDialog *MessageListPage::openMessageMenu(QWidget *context, const ThreadMes
 
 SearchDialog *MessageListPage::openMediaComposer(const QString &path) {
     if (!holder_->canManage() || path.isEmpty()) return nullptr;
-    QPointer<MessageListPage> self(this);
-    MediaSendDialog dialog;
-    dialog.path = path;
-    dialog.upload = hooks_.uploadMedia;
-    dialog.loadImage = hooks_.media.loadImage;
-    dialog.onSent = [self](const QString &address, const QString &caption) {
-        if (self) self->holder_->add(MediaMessageSent{address, caption});
-    };
-    return showMediaSendDialog(std::move(dialog), this);
+    return thread::openThreadMediaComposer(this, path, hooks_, thread::gesturesTo(holder_));
 }
 
 void MessageListPage::render() {
-    const MessageListState &s = holder_->state();
     renderHeader();
     MessageThreadOptions options = threadOptions();
     // The composer is made with the view: a change of rights makes the view anew.
@@ -279,17 +259,10 @@ void MessageListPage::render() {
     } else {
         thread_->setOptions(std::move(options));
     }
-    if (NoteInputBar *bar = thread_->inputBar()) {
-        if (s.textController && bar->text() != s.textController->text) bar->setText(s.textController->text);
-        if (!bar->property("wired").toBool()) {
-            bar->setProperty("wired", true);
-            QPointer<MessageListPage> self(this);
-            connect(bar, &NoteInputBar::textEdited, this, [self](const QString &text) {
-                if (!self) return;
-                if (const auto &input = self->holder_->state().textController) input->text = text;
-            });
-        }
-    }
+    QPointer<MessageListPage> self(this);
+    thread::syncThreadInput(thread_, [self]() -> std::shared_ptr<ThreadInputController> {
+        return self ? self->holder_->state().textController : nullptr;
+    });
 }
 
 }  // namespace kelvaro::message_list

@@ -1,0 +1,49 @@
+#pragma once
+// What the two thread pages do alike with their MessageThreadView: the composer's send, voice,
+// cancel and the view's link previews go to the holder as the shared thread events, a picked
+// file opens the media composer, and the input bar follows the state's input controller.
+//
+//   MessageThreadOptions o = ...;
+//   thread::wireThreadComposer(o, this, hooks_, thread::gesturesTo(holder_));
+//   ... on every state: thread::syncThreadInput(view, [this] { return holder_->state().input; });
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <variant>
+
+#include "common/widgets/chat/message_thread_view.h"
+#include "features/shared/thread/thread_events.h"
+#include "features/shared/thread_messages.h"
+
+namespace kelvaro {
+class SearchDialog;
+}
+
+namespace kelvaro::thread {
+
+using ThreadGesture = std::variant<TextSent, MediaSent, VoiceRecorded, ComposeCancelled, MessageReplaced>;
+using ThreadGestures = std::function<void(ThreadGesture)>;
+
+// The gestures as events of the holder, while it lives.
+template <class Holder>
+ThreadGestures gesturesTo(Holder *holder) {
+    QPointer<Holder> h(holder);
+    return [h](ThreadGesture gesture) {
+        if (h) std::visit([&h](auto &&event) { h->add(std::move(event)); }, std::move(gesture));
+    };
+}
+
+// Hands the page's hooks to the thread and its composer's gestures to `send`.
+void wireThreadComposer(MessageThreadOptions &options, QWidget *page, const ThreadPageHooks &hooks,
+                        ThreadGestures send);
+// The media composer over `page` for a picked file: the hooks' upload, then the address and
+// caption to `send`.
+SearchDialog *openThreadMediaComposer(QWidget *page, const QString &path, const ThreadPageHooks &hooks,
+                                      ThreadGestures send);
+// The input bar shows the text of the state's input controller, and the controller keeps what
+// the user types (the controller asked for at each key, as a reload makes a new one).
+void syncThreadInput(MessageThreadView *view, std::function<std::shared_ptr<ThreadInputController>()> current);
+
+}  // namespace kelvaro::thread
