@@ -10,10 +10,6 @@ namespace kelvaro::file_note {
 
 namespace {
 
-constexpr std::int64_t kTextType = 1;
-constexpr std::int64_t kVoiceType = 2;
-constexpr std::int64_t kImageType = 3;
-constexpr std::int64_t kVideoType = 4;
 const QString kAudioMime = QStringLiteral("audio/mp4");
 
 QString profileImageOrDefault(const db::User &user) {
@@ -61,20 +57,6 @@ std::optional<ThreadMessage> bareMessageOf(const db::FileNote &note) {
     m.address = first;
     m.size = 1;
     return m;
-}
-
-std::int64_t mediaTypeOf(ThreadMessageKind kind) {
-    switch (kind) {
-        case ThreadMessageKind::video:
-            return kVideoType;
-        case ThreadMessageKind::image:
-            return kImageType;
-        case ThreadMessageKind::audio:
-            return kVoiceType;
-        case ThreadMessageKind::text:
-            break;
-    }
-    return kTextType;
 }
 
 }  // namespace
@@ -161,37 +143,17 @@ void FileNoteThread::linkToFile(const db::FileNote &note) const {
     }
 }
 
-QCoro::Task<std::optional<ThreadMessage>> FileNoteThread::save(std::optional<QString> editId,
-                                                               std::optional<QString> replyId, std::int64_t type,
-                                                               QStringList links, QString message) {
+QCoro::Task<std::optional<ThreadMessage>> FileNoteThread::send(std::optional<QString> editId,
+                                                               thread::ThreadPost post) {
     if (!file_) co_return std::nullopt;
     auto service = service_;
     const bool edit = editId.has_value();
     auto pending = service->saveFileNote(file_->serverId.value_or(QString()), std::move(editId), file_->propertyType,
-                                         replyId, type, std::move(links), std::move(message));
+                                         post.replyId, post.type, std::move(post.links), std::move(post.text));
     const std::optional<db::FileNote> saved = co_await std::move(pending);
     if (!saved) co_return std::nullopt;
     linkToFile(*saved);
-    co_return liveNoteMessage(*service, *saved, edit ? saved->repliedTo : replyId);
-}
-
-QCoro::Task<std::optional<ThreadMessage>> FileNoteThread::postText(QString text, std::optional<QString> replyId) {
-    return save(std::nullopt, std::move(replyId), kTextType, {}, std::move(text));
-}
-
-QCoro::Task<std::optional<ThreadMessage>> FileNoteThread::editText(ThreadMessage target, QString text) {
-    if (target.kind == ThreadMessageKind::text) return save(target.id, std::nullopt, kTextType, {}, std::move(text));
-    return save(target.id, std::nullopt, mediaTypeOf(target.kind), {target.address}, std::move(text));
-}
-
-QCoro::Task<std::optional<ThreadMessage>> FileNoteThread::postMedia(QString address, QString caption,
-                                                                    std::optional<QString> replyId) {
-    const std::int64_t type = isImagePath(address) ? kImageType : kVideoType;
-    return save(std::nullopt, std::move(replyId), type, {std::move(address)}, std::move(caption));
-}
-
-QCoro::Task<std::optional<ThreadMessage>> FileNoteThread::postVoice(QString address, std::optional<QString> replyId) {
-    return save(std::nullopt, std::move(replyId), kVoiceType, {std::move(address)}, QString());
+    co_return liveNoteMessage(*service, *saved, edit ? saved->repliedTo : post.replyId);
 }
 
 QCoro::Task<bool> FileNoteThread::remove(QString id) {

@@ -38,11 +38,7 @@ public:
     bool isOpen() const override { return file_.has_value(); }
     bool acceptsText(const QString &text) const override;
     bool canEdit(const ThreadMessage &) const override { return true; }
-    QCoro::Task<std::optional<ThreadMessage>> postText(QString text, std::optional<QString> replyId) override;
-    QCoro::Task<std::optional<ThreadMessage>> editText(ThreadMessage target, QString text) override;
-    QCoro::Task<std::optional<ThreadMessage>> postMedia(QString address, QString caption,
-                                                        std::optional<QString> replyId) override;
-    QCoro::Task<std::optional<ThreadMessage>> postVoice(QString address, std::optional<QString> replyId) override;
+    QCoro::Task<std::optional<ThreadMessage>> send(std::optional<QString> editId, thread::ThreadPost post) override;
     QCoro::Task<bool> remove(QString id) override;
     // A text keeps its author and quote and takes the stored text; a caption changes in place.
     ThreadMessage edited(const ThreadMessage &shown, const ThreadMessage &answer, const QString &text) const override;
@@ -53,10 +49,6 @@ public:
     void linkToFile(const db::FileNote &note) const;
 
 private:
-    // Saves a note of the file (an edit when `editId`), links it and gives its message.
-    QCoro::Task<std::optional<ThreadMessage>> save(std::optional<QString> editId, std::optional<QString> replyId,
-                                                   std::int64_t type, QStringList links, QString message);
-
     sync::LocalStore *local_;
     std::shared_ptr<FileNoteService> service_;
     std::optional<db::File> file_;

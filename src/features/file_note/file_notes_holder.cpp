@@ -148,36 +148,8 @@ void FileNotesStateHolder::handle(const FileNoteChanged &e) {
     emitTargets(true, true);
 }
 
-QCoro::Task<> FileNotesStateHolder::handle(const FileNoteTextSent &e) {
-    return core_->sendText(e.text);
-}
-
-QCoro::Task<> FileNotesStateHolder::handle(const FileNoteMediaSent &e) {
-    return core_->sendMedia(e.address, e.caption);
-}
-
-QCoro::Task<> FileNotesStateHolder::handle(const VoiceNoteRecorded &e) {
-    return core_->sendVoice(e.path);
-}
-
 QCoro::Task<> FileNotesStateHolder::handle(const FileNoteDeleteRequested &e) {
     return core_->remove(e.serverId);
-}
-
-void FileNotesStateHolder::handle(const FileNoteEditStarted &e) {
-    core_->startEdit(e.message);
-}
-
-void FileNotesStateHolder::handle(const FileNoteReplyStarted &e) {
-    core_->startReply(e.message);
-}
-
-void FileNotesStateHolder::handle(const FileNoteComposeCancelled &) {
-    core_->cancelCompose();
-}
-
-void FileNotesStateHolder::handle(const FileNoteMessageReplaced &e) {
-    core_->replace(e.position, e.message);
 }
 
 void FileNotesStateHolder::handle(const ChatColorChosen &e) {

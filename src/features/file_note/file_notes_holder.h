@@ -36,7 +36,8 @@ class FileNotesStateHolder
     : public StateHolder<FileNotesStateHolder, FileNotesScreenState, FileNotesStarted, FileNoteChanged,
                          FileNoteTextSent, FileNoteMediaSent, VoiceNoteRecorded, FileNoteDeleteRequested,
                          FileNoteEditStarted, FileNoteReplyStarted, FileNoteComposeCancelled,
-                         FileNoteMessageReplaced, ChatColorChosen, ChatPaletteToggled> {
+                         FileNoteMessageReplaced, ChatColorChosen, ChatPaletteToggled>,
+      public thread::ThreadEventHandlers<FileNotesStateHolder> {
     Q_OBJECT
 public:
     explicit FileNotesStateHolder(FileNotesServices services, QObject *parent = nullptr);
@@ -44,14 +45,9 @@ public:
 
     void handle(const FileNotesStarted &e);
     void handle(const FileNoteChanged &e);
-    QCoro::Task<> handle(const FileNoteTextSent &e);
-    QCoro::Task<> handle(const FileNoteMediaSent &e);
-    QCoro::Task<> handle(const VoiceNoteRecorded &e);
+    // Texts, media, voices, edits, replies and link previews: the thread core's.
+    using ThreadEventHandlers::handle;
     QCoro::Task<> handle(const FileNoteDeleteRequested &e);
-    void handle(const FileNoteEditStarted &e);
-    void handle(const FileNoteReplyStarted &e);
-    void handle(const FileNoteComposeCancelled &e);
-    void handle(const FileNoteMessageReplaced &e);
     void handle(const ChatColorChosen &e);
     void handle(const ChatPaletteToggled &e);
 
@@ -62,6 +58,7 @@ public:
     FileNoteService &service() const { return *service_; }
     // Sends still waiting for the service or the upload.
     int pendingSends() const { return core_->pending(); }
+    thread::ThreadCore &threadCore() { return *core_; }
 
     // The quote shown inside a replying message; none when the note is not stored.
     std::optional<ThreadMessage> quotedMessageOf(const QString &serverId) const;

@@ -52,32 +52,13 @@ std::optional<ThreadMessage> threadMessageOf(const ChatMessage &record, bool fro
     return m;
 }
 
-QCoro::Task<std::optional<ThreadMessage>> ChatThread::send(std::optional<QString> editingId, MessageType type,
-                                                           QString text, QStringList links) {
+QCoro::Task<std::optional<ThreadMessage>> ChatThread::send(std::optional<QString> editId, thread::ThreadPost post) {
     auto chat = chat_;
-    auto sending = chat->sendChatMessage(conversationId_, std::move(editingId), int(type), std::move(text),
-                                         std::move(links));
+    auto sending = chat->sendChatMessage(conversationId_, std::move(editId), int(post.type), std::move(post.text),
+                                         std::move(post.links));
     const std::optional<ChatMessage> record = co_await std::move(sending);
     if (!record) co_return std::nullopt;
     co_return threadMessageOf(*record, false);
-}
-
-QCoro::Task<std::optional<ThreadMessage>> ChatThread::postText(QString text, std::optional<QString>) {
-    return send(std::nullopt, MessageType::text, std::move(text), QStringList());
-}
-
-QCoro::Task<std::optional<ThreadMessage>> ChatThread::editText(ThreadMessage target, QString text) {
-    return send(target.id, MessageType::text, std::move(text), QStringList());
-}
-
-QCoro::Task<std::optional<ThreadMessage>> ChatThread::postMedia(QString address, QString caption,
-                                                                std::optional<QString>) {
-    const MessageType type = isImagePath(address) ? MessageType::image : MessageType::video;
-    return send(std::nullopt, type, std::move(caption), QStringList{std::move(address)});
-}
-
-QCoro::Task<std::optional<ThreadMessage>> ChatThread::postVoice(QString address, std::optional<QString>) {
-    return send(std::nullopt, MessageType::voice, QString(), QStringList{std::move(address)});
 }
 
 QCoro::Task<bool> ChatThread::remove(QString id) {

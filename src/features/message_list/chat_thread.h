@@ -25,17 +25,11 @@ public:
     bool isOpen() const override { return !conversationId_.isEmpty(); }
     bool acceptsText(const QString &text) const override { return !text.trimmed().isEmpty(); }
     bool canEdit(const ThreadMessage &message) const override { return message.kind == ThreadMessageKind::text; }
-    QCoro::Task<std::optional<ThreadMessage>> postText(QString text, std::optional<QString> replyId) override;
-    QCoro::Task<std::optional<ThreadMessage>> editText(ThreadMessage target, QString text) override;
-    QCoro::Task<std::optional<ThreadMessage>> postMedia(QString address, QString caption,
-                                                        std::optional<QString> replyId) override;
-    QCoro::Task<std::optional<ThreadMessage>> postVoice(QString address, std::optional<QString> replyId) override;
+    // Replies are not sent: the service's messages have none.
+    QCoro::Task<std::optional<ThreadMessage>> send(std::optional<QString> editId, thread::ThreadPost post) override;
     QCoro::Task<bool> remove(QString id) override;
 
 private:
-    QCoro::Task<std::optional<ThreadMessage>> send(std::optional<QString> editingId, MessageType type, QString text,
-                                                   QStringList links);
-
     std::shared_ptr<ChatService> chat_;
     QString conversationId_;
 };

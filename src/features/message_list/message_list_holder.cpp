@@ -92,32 +92,8 @@ QCoro::Task<> MessageListStateHolder::handle(const MessagesLoadRequested &e) {
     (void)co_await std::move(marking);
 }
 
-void MessageListStateHolder::handle(const MessageReplaced &e) {
-    core_->replace(e.position, e.message);
-}
-
-QCoro::Task<> MessageListStateHolder::handle(const TextMessageSent &e) {
-    return core_->sendText(e.text);
-}
-
-QCoro::Task<> MessageListStateHolder::handle(const MediaMessageSent &e) {
-    return core_->sendMedia(e.address, e.caption);
-}
-
-QCoro::Task<> MessageListStateHolder::handle(const VoiceMessageRecorded &e) {
-    return core_->sendVoice(e.path);
-}
-
 QCoro::Task<> MessageListStateHolder::handle(const MessageDeleteRequested &e) {
     return core_->remove(e.message.id);
-}
-
-void MessageListStateHolder::handle(const MessageEditStarted &e) {
-    core_->startEdit(e.message);
-}
-
-void MessageListStateHolder::handle(const MessageEditCancelled &) {
-    core_->cancelCompose();
 }
 
 }  // namespace kelvaro::message_list

@@ -31,19 +31,16 @@ struct MessageListServices {
 class MessageListStateHolder
     : public StateHolder<MessageListStateHolder, MessageListState, MessagesLoadRequested, MessageReplaced,
                          TextMessageSent, MediaMessageSent, MessageDeleteRequested, MessageEditStarted,
-                         MessageEditCancelled, VoiceMessageRecorded> {
+                         MessageEditCancelled, VoiceMessageRecorded>,
+      public thread::ThreadEventHandlers<MessageListStateHolder> {
     Q_OBJECT
 public:
     explicit MessageListStateHolder(MessageListServices services, QObject *parent = nullptr);
 
     QCoro::Task<> handle(const MessagesLoadRequested &e);
-    void handle(const MessageReplaced &e);
-    QCoro::Task<> handle(const TextMessageSent &e);
-    QCoro::Task<> handle(const MediaMessageSent &e);
+    // Texts, media, voices, edits and link previews: the thread core's.
+    using ThreadEventHandlers::handle;
     QCoro::Task<> handle(const MessageDeleteRequested &e);
-    void handle(const MessageEditStarted &e);
-    void handle(const MessageEditCancelled &e);
-    QCoro::Task<> handle(const VoiceMessageRecorded &e);
 
     // The signed-in user's server id, empty when nobody is signed in.
     QString currentUserId() const;
@@ -51,6 +48,7 @@ public:
     bool canManage() const;
     // Handlers still waiting for the service or an upload.
     int pendingCalls() const { return core_->pending(); }
+    thread::ThreadCore &threadCore() { return *core_; }
 
 private:
     MessageListServices services_;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/media_cache.h"
 #include "common/widgets/toast.h"
 #include "network/channel_api.h"
 
@@ -20,6 +21,20 @@ void dropRecording(const QString &path) {
 }
 
 }  // namespace
+
+std::int64_t threadTypeCode(ThreadMessageKind kind) {
+    switch (kind) {
+        case ThreadMessageKind::text:
+            break;
+        case ThreadMessageKind::audio:
+            return 2;
+        case ThreadMessageKind::image:
+            return 3;
+        case ThreadMessageKind::video:
+            return 4;
+    }
+    return 1;
+}
 
 ThreadMessage ThreadChannel::edited(const ThreadMessage &, const ThreadMessage &answer, const QString &) const {
     return answer;
@@ -39,23 +54,24 @@ std::optional<QString> ThreadCore::replyId() {
     return (*f.replyTarget)->id;
 }
 
-void ThreadCore::showNew(ThreadMessage message, const std::optional<QString> &usedReply) {
-    const ThreadFields f = fields_();
-    putOnTop(*f.messages, std::move(message));
-    if (usedReply && f.replyTarget && names(*f.replyTarget, *usedReply)) f.replyTarget->reset();
-    if (channel_->newMessageEndsEdit()) f.editTarget->reset();
-    publish_();
-}
-
 QCoro::Task<> ThreadCore::sendText(QString text) {
     const PendingSend sending(pending_);
     if (!channel_->acceptsText(text) || !channel_->isOpen()) co_return;
     QPointer<QObject> alive(owner_);
     auto channel = channel_;
     const std::optional<ThreadMessage> edit = *fields_().editTarget;
-    const std::optional<QString> reply = edit ? std::nullopt : replyId();
-    auto sending_ = edit ? channel->editText(*edit, text) : channel->postText(text, reply);
-    const std::optional<ThreadMessage> answer = co_await std::move(sending_);
+    ThreadPost post;
+    post.text = text;
+    if (edit) {
+        // A caption edit keeps the media it describes.
+        post.type = threadTypeCode(edit->kind);
+        if (edit->kind != ThreadMessageKind::text) post.links = QStringList{edit->address};
+    } else {
+        post.replyId = replyId();
+    }
+    const std::optional<QString> reply = post.replyId;
+    auto call = channel->send(edit ? std::optional<QString>(edit->id) : std::nullopt, std::move(post));
+    const std::optional<ThreadMessage> answer = co_await std::move(call);
     if (!alive) co_return;
     const ThreadFields f = fields_();
     if (answer) {
@@ -73,15 +89,9 @@ QCoro::Task<> ThreadCore::sendText(QString text) {
 }
 
 QCoro::Task<> ThreadCore::sendMedia(QString address, QString caption) {
-    const PendingSend sending(pending_);
-    if (address.isEmpty() || !channel_->isOpen()) co_return;
-    QPointer<QObject> alive(owner_);
-    auto channel = channel_;
-    const std::optional<QString> reply = replyId();
-    auto posting = channel->postMedia(address, caption, reply);
-    std::optional<ThreadMessage> answer = co_await std::move(posting);
-    if (!alive || !answer) co_return;
-    showNew(std::move(*answer), reply);
+    const auto kind = isImagePath(address) ? ThreadMessageKind::image : ThreadMessageKind::video;
+    const QStringList links = address.isEmpty() ? QStringList() : QStringList{address};
+    return sendNew(ThreadPost{threadTypeCode(kind), std::move(caption), links, {}});
 }
 
 QCoro::Task<> ThreadCore::sendVoice(QString path) {
@@ -99,11 +109,25 @@ QCoro::Task<> ThreadCore::sendVoice(QString path) {
         if (const QString why = channel->voiceUploadFailedText(); !why.isEmpty()) showToast(why, true);
         co_return;
     }
-    const std::optional<QString> reply = replyId();
-    auto posting = channel->postVoice(*address, reply);
-    std::optional<ThreadMessage> answer = co_await std::move(posting);
+    auto sendingVoice = sendNew(ThreadPost{threadTypeCode(ThreadMessageKind::audio), QString(), {*address}, {}});
+    co_await std::move(sendingVoice);
+}
+
+QCoro::Task<> ThreadCore::sendNew(ThreadPost post) {
+    const PendingSend sending(pending_);
+    if (post.links.isEmpty() || !channel_->isOpen()) co_return;
+    QPointer<QObject> alive(owner_);
+    auto channel = channel_;
+    post.replyId = replyId();
+    const std::optional<QString> reply = post.replyId;
+    auto call = channel->send(std::nullopt, std::move(post));
+    std::optional<ThreadMessage> answer = co_await std::move(call);
     if (!alive || !answer) co_return;
-    showNew(std::move(*answer), reply);
+    const ThreadFields f = fields_();
+    putOnTop(*f.messages, std::move(*answer));
+    if (reply && f.replyTarget && names(*f.replyTarget, *reply)) f.replyTarget->reset();
+    if (channel->newMessageEndsEdit()) f.editTarget->reset();
+    publish_();
 }
 
 QCoro::Task<> ThreadCore::remove(QString id) {

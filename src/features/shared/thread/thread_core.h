@@ -7,26 +7,40 @@
 //
 //   core_ = std::make_unique<thread::ThreadCore>(this, [this] { return fields(); },
 //                                                [this] { emitState(state()); }, channel, upload);
-//   QCoro::Task<> handle(const thread::TextSent &e) { return core_->sendText(e.text); }
+//   class Holder : public StateHolder<...>, public thread::ThreadEventHandlers<Holder> {
+//       thread::ThreadCore &threadCore() { return *core_; }   // runs the shared events
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "common/widgets/chat/thread_message.h"
+#include "features/shared/thread/thread_events.h"
 #include "features/shared/thread_messages.h"
 #include "features/shared/thread_upload.h"
 
 namespace kelvaro::thread {
 
+// One message as it goes to the service: its type code (1 text, 2 voice, 3 image, 4 video, as
+// both services number them), its text or caption, its media addresses and the message it answers.
+struct ThreadPost {
+    std::int64_t type = 1;
+    QString text;
+    QStringList links;
+    std::optional<QString> replyId;
+};
+
+// The service's type code of a message kind.
+std::int64_t threadTypeCode(ThreadMessageKind kind);
+
 // What differs between the threads: the service's calls and the messages of their answers.
-// Each call gives the message to show, none when the service did not take it (the REST client
-// has then said why).
 class ThreadChannel {
 public:
     virtual ~ThreadChannel() = default;
@@ -35,14 +49,11 @@ public:
     virtual bool isOpen() const = 0;
     // Whether the text may go; a refusal tells the user itself.
     virtual bool acceptsText(const QString &text) const = 0;
-    // Whether the message may be edited (it has an id that names it alone).
+    // Whether the kind of message may be edited.
     virtual bool canEdit(const ThreadMessage &message) const = 0;
-    virtual QCoro::Task<std::optional<ThreadMessage>> postText(QString text, std::optional<QString> replyId) = 0;
-    // The edit of the target's text (a caption for a picture, video or voice).
-    virtual QCoro::Task<std::optional<ThreadMessage>> editText(ThreadMessage target, QString text) = 0;
-    virtual QCoro::Task<std::optional<ThreadMessage>> postMedia(QString address, QString caption,
-                                                                std::optional<QString> replyId) = 0;
-    virtual QCoro::Task<std::optional<ThreadMessage>> postVoice(QString address, std::optional<QString> replyId) = 0;
+    // A new message, or the edit of the message `editId`; gives the message to show, none when
+    // the service did not take it (the REST client has then said why).
+    virtual QCoro::Task<std::optional<ThreadMessage>> send(std::optional<QString> editId, ThreadPost post) = 0;
     virtual QCoro::Task<bool> remove(QString id) = 0;
 
     // What takes the place of the shown message once its edit was answered.
@@ -91,9 +102,9 @@ public:
 
 private:
     std::optional<QString> replyId();
-    // A new message answered: it goes on top, the reply it used ends, the edit too where the
-    // channel says so.
-    void showNew(ThreadMessage message, const std::optional<QString> &replyId);
+    // Sends a new picture, video or voice; answered, it goes on top, the reply it used ends, the
+    // edit too where the channel says so.
+    QCoro::Task<> sendNew(ThreadPost post);
 
     QPointer<QObject> owner_;
     std::function<ThreadFields()> fields_;
@@ -101,6 +112,23 @@ private:
     std::shared_ptr<ThreadChannel> channel_;
     VoiceUpload uploadVoice_;
     std::shared_ptr<int> pending_ = std::make_shared<int>(0);
+};
+
+// The handlers of the shared thread events, for a holder whose threadCore() gives its core;
+// the holder names them with `using ThreadEventHandlers::handle;`.
+template <class Holder>
+class ThreadEventHandlers {
+public:
+    QCoro::Task<> handle(const TextSent &e) { return core().sendText(e.text); }
+    QCoro::Task<> handle(const MediaSent &e) { return core().sendMedia(e.address, e.caption); }
+    QCoro::Task<> handle(const VoiceRecorded &e) { return core().sendVoice(e.path); }
+    void handle(const EditStarted &e) { core().startEdit(e.message); }
+    void handle(const ReplyStarted &e) { core().startReply(e.message); }
+    void handle(const ComposeCancelled &) { core().cancelCompose(); }
+    void handle(const MessageReplaced &e) { core().replace(e.position, e.message); }
+
+private:
+    ThreadCore &core() { return static_cast<Holder &>(*this).threadCore(); }
 };
 
 }  // namespace kelvaro::thread
