@@ -212,11 +212,8 @@ void ChatColorPalette::setThreadWidth(int windowWidth) {
 
 FileNotesPage::FileNotesPage(FileNotesServices services, const QString &query, FileNotesPageHooks hooks,
                              QWidget *parent)
-    : QWidget(parent), services_(services), hooks_(std::move(hooks)), slide_(new QVariantAnimation(this)) {
-    setLayoutDirection(Qt::RightToLeft);
+    : ThreadPageBase(std::move(services), std::move(hooks), parent), slide_(new QVariantAnimation(this)) {
     QPointer<FileNotesPage> self(this);
-    useSignedInUpload(hooks_, services_.hub, services_.local);
-    holder_ = new FileNotesStateHolder(services_, this);
 
     body_ = new QWidget;
     auto *row = new QHBoxLayout(body_);
@@ -298,7 +295,7 @@ MessageThreadOptions FileNotesPage::threadOptions() {
     if (thread_) return o;
 
     QPointer<FileNotesPage> self(this);
-    thread::wireThreadComposer(o, this, hooks_, thread::gesturesTo(holder_));
+    wireComposer(o);
     o.onPalette = [self] {
         if (self) self->holder_->add(ChatPaletteToggled{!self->holder_->state().paletteShown});
     };

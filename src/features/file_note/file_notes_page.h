@@ -13,6 +13,7 @@
 #include "common/media/viewer_media.h"
 #include "common/widgets/chat/message_thread_view.h"
 #include "features/file_note/file_notes_holder.h"
+#include "features/shared/thread/thread_page_core.h"
 
 class QVariantAnimation;
 
@@ -78,15 +79,13 @@ private:
     double padding_ = 0;
 };
 
-class FileNotesPage : public QWidget {
+class FileNotesPage : public thread::ThreadPageBase<FileNotesStateHolder, FileNotesServices> {
     Q_OBJECT
 public:
     FileNotesPage(FileNotesServices services, const QString &query, FileNotesPageHooks hooks = {},
                   QWidget *parent = nullptr);
     ~FileNotesPage() override;
 
-    FileNotesStateHolder &holder() { return *holder_; }
-    MessageThreadView *threadView() const { return thread_; }
     FileSidePanel *sidePanel() const { return side_; }
     ChatColorPalette *palette() const { return palette_; }
     LottieView *emptyAnimation() const { return empty_; }
@@ -105,14 +104,10 @@ private:
     void placeOverlays();
     MessageThreadOptions threadOptions();
 
-    FileNotesServices services_;
-    FileNotesPageHooks hooks_;
-    FileNotesStateHolder *holder_;
     PageScaffold *scaffold_ = nullptr;
     QWidget *body_ = nullptr;
     FileSidePanel *side_ = nullptr;
     QWidget *area_ = nullptr;
-    MessageThreadView *thread_ = nullptr;
     LottieView *empty_ = nullptr;
     ChatColorPalette *palette_ = nullptr;
     QVariantAnimation *slide_;

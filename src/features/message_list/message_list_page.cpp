@@ -108,12 +108,9 @@ void ThreadWallpaper::changeEvent(QEvent *event) {
 
 MessageListPage::MessageListPage(MessageListServices services, const QString &query, MessageListPageHooks hooks,
                                  QWidget *parent)
-    : QWidget(parent), services_(services), hooks_(std::move(hooks)) {
+    : ThreadPageBase(std::move(services), std::move(hooks), parent) {
     setObjectName(QStringLiteral("messageListPage"));
-    setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
-    useSignedInUpload(hooks_, services_.hub, services_.local);
-    holder_ = new MessageListStateHolder(services_, this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -213,7 +210,7 @@ MessageThreadOptions MessageListPage::threadOptions() {
     if (thread_) return o;
 
     QPointer<MessageListPage> self(this);
-    thread::wireThreadComposer(o, this, hooks_, thread::gesturesTo(holder_));
+    wireComposer(o);
     o.onAttachmentPicked = [self](const QString &path) {
         if (self) self->openMediaComposer(path);
     };
@@ -241,7 +238,7 @@ SearchDialog *MessageListPage::openMessageMenu(QWidget *context, const ThreadMes
 
 SearchDialog *MessageListPage::openMediaComposer(const QString &path) {
     if (!holder_->canManage() || path.isEmpty()) return nullptr;
-    return thread::openThreadMediaComposer(this, path, hooks_, thread::gesturesTo(holder_));
+    return showMediaComposer(path);
 }
 
 void MessageListPage::render() {

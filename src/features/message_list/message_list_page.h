@@ -13,6 +13,7 @@
 #include "common/media/viewer_media.h"
 #include "common/widgets/chat/message_thread_view.h"
 #include "features/message_list/message_list_holder.h"
+#include "features/shared/thread/thread_page_core.h"
 
 namespace kelvaro {
 class AppText;
@@ -52,15 +53,13 @@ private:
     bool night_ = false;
 };
 
-class MessageListPage : public QWidget {
+class MessageListPage : public thread::ThreadPageBase<MessageListStateHolder, MessageListServices> {
     Q_OBJECT
 public:
     MessageListPage(MessageListServices services, const QString &query, MessageListPageHooks hooks = {},
                     QWidget *parent = nullptr);
     ~MessageListPage() override;
 
-    MessageListStateHolder &holder() { return *holder_; }
-    MessageThreadView *threadView() const { return thread_; }
     QWidget *headerBar() const { return header_; }
     AppText *nameView() const { return name_; }
     AppText *membersView() const { return members_; }
@@ -79,9 +78,6 @@ private:
     MessageThreadOptions threadOptions();
     void renderHeader();
 
-    MessageListServices services_;
-    MessageListPageHooks hooks_;
-    MessageListStateHolder *holder_;
     QWidget *header_ = nullptr;
     QWidget *pictureSlot_ = nullptr;
     ProfilePicture *picture_ = nullptr;
@@ -90,7 +86,6 @@ private:
     AppText *members_ = nullptr;
     Tappable *back_ = nullptr;
     ThreadWallpaper *wallpaper_ = nullptr;
-    MessageThreadView *thread_ = nullptr;
 };
 
 }  // namespace kelvaro::message_list

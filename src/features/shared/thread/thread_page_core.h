@@ -16,6 +16,7 @@
 #include "common/widgets/chat/message_thread_view.h"
 #include "features/shared/thread/thread_events.h"
 #include "features/shared/thread_messages.h"
+#include "features/shared/thread_upload.h"
 
 namespace kelvaro {
 class SearchDialog;
@@ -45,5 +46,33 @@ SearchDialog *openThreadMediaComposer(QWidget *page, const QString &path, const 
 // The input bar shows the text of the state's input controller, and the controller keeps what
 // the user types (the controller asked for at each key, as a reload makes a new one).
 void syncThreadInput(MessageThreadView *view, std::function<std::shared_ptr<ThreadInputController>()> current);
+
+// What both thread pages stand on: their services and hooks (the upload the signed-in user's when
+// none was given), their holder made with them, and their thread view once the page made it.
+template <class Holder, class Services>
+class ThreadPageBase : public QWidget {
+public:
+    Holder &holder() { return *holder_; }
+    MessageThreadView *threadView() const { return thread_; }
+
+protected:
+    ThreadPageBase(Services services, ThreadPageHooks hooks, QWidget *parent)
+        : QWidget(parent), services_(std::move(services)), hooks_(std::move(hooks)) {
+        setLayoutDirection(Qt::RightToLeft);
+        useSignedInUpload(hooks_, services_.hub, services_.local);
+        holder_ = new Holder(services_, this);
+    }
+
+    // The composer's gestures to the holder, a picked file to the media composer.
+    void wireComposer(MessageThreadOptions &options) { wireThreadComposer(options, this, hooks_, gesturesTo(holder_)); }
+    SearchDialog *showMediaComposer(const QString &path) {
+        return openThreadMediaComposer(this, path, hooks_, gesturesTo(holder_));
+    }
+
+    Services services_;
+    ThreadPageHooks hooks_;
+    Holder *holder_ = nullptr;
+    MessageThreadView *thread_ = nullptr;
+};
 
 }  // namespace kelvaro::thread
