@@ -262,10 +262,6 @@ FileNotesPage::FileNotesPage(FileNotesServices services, const QString &query, F
     render();
 }
 
-FileNotesPage::~FileNotesPage() {
-    holder_->closeHolder();
-}
-
 QString FileNotesPage::titleText() const {
     const auto &file = holder_->state().file;
     return file ? kFileNotesTitle + QLatin1Char(' ') + QString::number(file->file.autoCode) : kFileNotesTitle;
@@ -273,11 +269,6 @@ QString FileNotesPage::titleText() const {
 
 int FileNotesPage::paletteTop() const {
     return palette_->y();
-}
-
-void FileNotesPage::goBack() {
-    // The desktop page's button takes back the label it had where the notes were opened from.
-    closeHostingPage(this);
 }
 
 MessageThreadOptions FileNotesPage::threadOptions() {

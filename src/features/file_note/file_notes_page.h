@@ -84,7 +84,6 @@ class FileNotesPage : public thread::ThreadPageBase<FileNotesStateHolder, FileNo
 public:
     FileNotesPage(FileNotesServices services, const QString &query, FileNotesPageHooks hooks = {},
                   QWidget *parent = nullptr);
-    ~FileNotesPage() override;
 
     FileSidePanel *sidePanel() const { return side_; }
     ChatColorPalette *palette() const { return palette_; }
@@ -93,8 +92,6 @@ public:
     QString titleText() const;
     // Where the palette's top stands in the thread area now.
     int paletteTop() const;
-    // The back action: closes the page and labels the hosting pane as the file again.
-    void goBack();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

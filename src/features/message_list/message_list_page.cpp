@@ -164,14 +164,6 @@ MessageListPage::MessageListPage(MessageListServices services, const QString &qu
     render();
 }
 
-MessageListPage::~MessageListPage() {
-    holder_->close();
-}
-
-void MessageListPage::goBack() {
-    closeHostingPage(this);
-}
-
 void MessageListPage::renderHeader() {
     const auto &conversation = holder_->state().conversation;
     name_->setFullText(conversation ? conversation->name.value_or(QString()) : QString());

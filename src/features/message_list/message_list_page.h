@@ -58,7 +58,6 @@ class MessageListPage : public thread::ThreadPageBase<MessageListStateHolder, Me
 public:
     MessageListPage(MessageListServices services, const QString &query, MessageListPageHooks hooks = {},
                     QWidget *parent = nullptr);
-    ~MessageListPage() override;
 
     QWidget *headerBar() const { return header_; }
     AppText *nameView() const { return name_; }
@@ -71,7 +70,6 @@ public:
     SearchDialog *openMessageMenu(QWidget *context, const ThreadMessage &message);
     // The media composer for a picked file; none for readers.
     SearchDialog *openMediaComposer(const QString &path);
-    void goBack();
 
 private:
     void render();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <variant>
 
+#include "common/navigation.h"
 #include "common/widgets/chat/message_thread_view.h"
 #include "features/shared/thread/thread_events.h"
 #include "features/shared/thread_messages.h"
@@ -52,8 +53,13 @@ void syncThreadInput(MessageThreadView *view, std::function<std::shared_ptr<Thre
 template <class Holder, class Services>
 class ThreadPageBase : public QWidget {
 public:
+    // Closed with the page: no state reaches the page's views while they go.
+    ~ThreadPageBase() override { holder_->close(); }
+
     Holder &holder() { return *holder_; }
     MessageThreadView *threadView() const { return thread_; }
+    // The back action: closes the page (the hosting pane takes back the label it had).
+    void goBack() { closeHostingPage(this); }
 
 protected:
     ThreadPageBase(Services services, ThreadPageHooks hooks, QWidget *parent)
