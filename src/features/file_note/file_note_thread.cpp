@@ -148,8 +148,9 @@ QCoro::Task<std::optional<ThreadMessage>> FileNoteThread::send(std::optional<QSt
     if (!file_) co_return std::nullopt;
     auto service = service_;
     const bool edit = editId.has_value();
-    auto pending = service->saveFileNote(file_->serverId.value_or(QString()), std::move(editId), file_->propertyType,
-                                         post.replyId, post.type, std::move(post.links), std::move(post.text));
+    auto pending =
+        service->saveFileNote(file_->serverId.value_or(QString()), std::move(editId), file_->propertyType,
+                              post.replyId, post.type, std::move(post.links), std::move(post.text));
     const std::optional<db::FileNote> saved = co_await std::move(pending);
     if (!saved) co_return std::nullopt;
     linkToFile(*saved);

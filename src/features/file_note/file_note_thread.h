@@ -38,10 +38,12 @@ public:
     bool isOpen() const override { return file_.has_value(); }
     bool acceptsText(const QString &text) const override;
     bool canEdit(const ThreadMessage &) const override { return true; }
-    QCoro::Task<std::optional<ThreadMessage>> send(std::optional<QString> editId, thread::ThreadPost post) override;
+    QCoro::Task<std::optional<ThreadMessage>> send(std::optional<QString> editId,
+                                                   thread::ThreadPost post) override;
     QCoro::Task<bool> remove(QString id) override;
     // A text keeps its author and quote and takes the stored text; a caption changes in place.
-    ThreadMessage edited(const ThreadMessage &shown, const ThreadMessage &answer, const QString &text) const override;
+    ThreadMessage edited(const ThreadMessage &shown, const ThreadMessage &answer,
+                         const QString &text) const override;
     QString voiceUploadFailedText() const override { return kVoiceUploadFailed; }
     bool newMessageEndsEdit() const override { return true; }
 

@@ -27,7 +27,8 @@ FileNotesStateHolder::FileNotesStateHolder(FileNotesServices services, QObject *
         this,
         [this] {
             FileNotesScreenState &s = mutableState();
-            return thread::ThreadFields{s.messages.get(), &s.editTarget, &s.replyTarget, s.inputController.get()};
+            return thread::ThreadFields{s.messages.get(), &s.editTarget, &s.replyTarget,
+                                        s.inputController.get()};
         },
         [this] { emitState(state()); }, thread_, services_.uploadVoice);
 }

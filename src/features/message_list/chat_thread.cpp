@@ -52,10 +52,11 @@ std::optional<ThreadMessage> threadMessageOf(const ChatMessage &record, bool fro
     return m;
 }
 
-QCoro::Task<std::optional<ThreadMessage>> ChatThread::send(std::optional<QString> editId, thread::ThreadPost post) {
+QCoro::Task<std::optional<ThreadMessage>> ChatThread::send(std::optional<QString> editId,
+                                                           thread::ThreadPost post) {
     auto chat = chat_;
-    auto sending = chat->sendChatMessage(conversationId_, std::move(editId), int(post.type), std::move(post.text),
-                                         std::move(post.links));
+    auto sending = chat->sendChatMessage(conversationId_, std::move(editId), int(post.type),
+                                         std::move(post.text), std::move(post.links));
     const std::optional<ChatMessage> record = co_await std::move(sending);
     if (!record) co_return std::nullopt;
     co_return threadMessageOf(*record, false);

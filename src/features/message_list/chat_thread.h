@@ -24,9 +24,12 @@ public:
 
     bool isOpen() const override { return !conversationId_.isEmpty(); }
     bool acceptsText(const QString &text) const override { return !text.trimmed().isEmpty(); }
-    bool canEdit(const ThreadMessage &message) const override { return message.kind == ThreadMessageKind::text; }
+    bool canEdit(const ThreadMessage &message) const override {
+        return message.kind == ThreadMessageKind::text;
+    }
     // Replies are not sent: the service's messages have none.
-    QCoro::Task<std::optional<ThreadMessage>> send(std::optional<QString> editId, thread::ThreadPost post) override;
+    QCoro::Task<std::optional<ThreadMessage>> send(std::optional<QString> editId,
+                                                   thread::ThreadPost post) override;
     QCoro::Task<bool> remove(QString id) override;
 
 private:

@@ -106,8 +106,8 @@ void ThreadWallpaper::changeEvent(QEvent *event) {
 
 // ---- MessageListPage ----
 
-MessageListPage::MessageListPage(MessageListServices services, const QString &query, MessageListPageHooks hooks,
-                                 QWidget *parent)
+MessageListPage::MessageListPage(MessageListServices services, const QString &query,
+                                 MessageListPageHooks hooks, QWidget *parent)
     : ThreadPageBase(std::move(services), std::move(hooks), parent) {
     setObjectName(QStringLiteral("messageListPage"));
     setAutoFillBackground(true);

@@ -36,7 +36,8 @@ std::int64_t threadTypeCode(ThreadMessageKind kind) {
     return 1;
 }
 
-ThreadMessage ThreadChannel::edited(const ThreadMessage &, const ThreadMessage &answer, const QString &) const {
+ThreadMessage ThreadChannel::edited(const ThreadMessage &, const ThreadMessage &answer,
+                                    const QString &) const {
     return answer;
 }
 
@@ -78,8 +79,10 @@ QCoro::Task<> ThreadCore::sendText(QString text) {
         std::vector<ThreadMessage> &list = *f.messages;
         const int at = edit ? threadPositionOf(list, edit->id) : -1;
         // An edit keeps its place; one of a message no longer shown goes on top, as a new one.
-        if (at >= 0) list[std::size_t(at)] = channel->edited(list[std::size_t(at)], *answer, text);
-        else putOnTop(list, *answer);
+        if (at >= 0)
+            list[std::size_t(at)] = channel->edited(list[std::size_t(at)], *answer, text);
+        else
+            putOnTop(list, *answer);
         // More typed, or another target chosen, while this one was on its way: those stay.
         if (f.input && f.input->text == text) f.input->text.clear();
         if (edit && names(*f.editTarget, edit->id)) f.editTarget->reset();
@@ -109,7 +112,8 @@ QCoro::Task<> ThreadCore::sendVoice(QString path) {
         if (const QString why = channel->voiceUploadFailedText(); !why.isEmpty()) showToast(why, true);
         co_return;
     }
-    auto sendingVoice = sendNew(ThreadPost{threadTypeCode(ThreadMessageKind::audio), QString(), {*address}, {}});
+    auto sendingVoice =
+        sendNew(ThreadPost{threadTypeCode(ThreadMessageKind::audio), QString(), {*address}, {}});
     co_await std::move(sendingVoice);
 }
 

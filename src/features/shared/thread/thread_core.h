@@ -53,11 +53,13 @@ public:
     virtual bool canEdit(const ThreadMessage &message) const = 0;
     // A new message, or the edit of the message `editId`; gives the message to show, none when
     // the service did not take it (the REST client has then said why).
-    virtual QCoro::Task<std::optional<ThreadMessage>> send(std::optional<QString> editId, ThreadPost post) = 0;
+    virtual QCoro::Task<std::optional<ThreadMessage>> send(std::optional<QString> editId,
+                                                           ThreadPost post) = 0;
     virtual QCoro::Task<bool> remove(QString id) = 0;
 
     // What takes the place of the shown message once its edit was answered.
-    virtual ThreadMessage edited(const ThreadMessage &shown, const ThreadMessage &answer, const QString &text) const;
+    virtual ThreadMessage edited(const ThreadMessage &shown, const ThreadMessage &answer,
+                                 const QString &text) const;
     // Shown when a recording could not be uploaded; empty: nothing more is shown.
     virtual QString voiceUploadFailedText() const { return {}; }
     // Whether a picture, video or voice sent ends an edit under way (a reply it always ends).

@@ -4,7 +4,16 @@
 
 namespace kelvaro::thread {
 
-void wireThreadComposer(MessageThreadOptions &o, QWidget *page, const ThreadPageHooks &hooks, ThreadGestures send) {
+ThreadPageHooks threadPageHooks(const ScreenContext &context, VoiceFetcher fetchVoice) {
+    ThreadPageHooks hooks;
+    hooks.media = context.viewerMedia;
+    hooks.recorder = context.recorder;
+    hooks.fetchVoice = std::move(fetchVoice);
+    return hooks;
+}
+
+void wireThreadComposer(MessageThreadOptions &o, QWidget *page, const ThreadPageHooks &hooks,
+                        ThreadGestures send) {
     applyThreadPageHooks(o, hooks);
     QPointer<QWidget> host(page);
     o.onSend = [send](const QString &text) { send(TextSent{text}); };
@@ -24,11 +33,14 @@ SearchDialog *openThreadMediaComposer(QWidget *page, const QString &path, const 
     dialog.path = path;
     dialog.upload = hooks.uploadMedia;
     dialog.loadImage = hooks.media.loadImage;
-    dialog.onSent = [send](const QString &address, const QString &caption) { send(MediaSent{address, caption}); };
+    dialog.onSent = [send](const QString &address, const QString &caption) {
+        send(MediaSent{address, caption});
+    };
     return showMediaSendDialog(std::move(dialog), page);
 }
 
-void syncThreadInput(MessageThreadView *view, std::function<std::shared_ptr<ThreadInputController>()> current) {
+void syncThreadInput(MessageThreadView *view,
+                     std::function<std::shared_ptr<ThreadInputController>()> current) {
     NoteInputBar *bar = view->inputBar();
     if (!bar) return;
     if (const auto input = current(); input && bar->text() != input->text) bar->setText(input->text);

@@ -15,6 +15,7 @@
 
 #include "common/navigation.h"
 #include "common/widgets/chat/message_thread_view.h"
+#include "features/shared/screen_context.h"
 #include "features/shared/thread/thread_events.h"
 #include "features/shared/thread_messages.h"
 #include "features/shared/thread_upload.h"
@@ -37,6 +38,10 @@ ThreadGestures gesturesTo(Holder *holder) {
     };
 }
 
+// The hooks of a thread page from the screen context: its players, recorder and pictures, and
+// `fetchVoice` for its voices (the upload stays the signed-in user's).
+ThreadPageHooks threadPageHooks(const ScreenContext &context, VoiceFetcher fetchVoice);
+
 // Hands the page's hooks to the thread and its composer's gestures to `send`.
 void wireThreadComposer(MessageThreadOptions &options, QWidget *page, const ThreadPageHooks &hooks,
                         ThreadGestures send);
@@ -46,7 +51,8 @@ SearchDialog *openThreadMediaComposer(QWidget *page, const QString &path, const 
                                       ThreadGestures send);
 // The input bar shows the text of the state's input controller, and the controller keeps what
 // the user types (the controller asked for at each key, as a reload makes a new one).
-void syncThreadInput(MessageThreadView *view, std::function<std::shared_ptr<ThreadInputController>()> current);
+void syncThreadInput(MessageThreadView *view,
+                     std::function<std::shared_ptr<ThreadInputController>()> current);
 
 // What both thread pages stand on: their services and hooks (the upload the signed-in user's when
 // none was given), their holder made with them, and their thread view once the page made it.
@@ -70,7 +76,9 @@ protected:
     }
 
     // The composer's gestures to the holder, a picked file to the media composer.
-    void wireComposer(MessageThreadOptions &options) { wireThreadComposer(options, this, hooks_, gesturesTo(holder_)); }
+    void wireComposer(MessageThreadOptions &options) {
+        wireThreadComposer(options, this, hooks_, gesturesTo(holder_));
+    }
     SearchDialog *showMediaComposer(const QString &path) {
         return openThreadMediaComposer(this, path, hooks_, gesturesTo(holder_));
     }
