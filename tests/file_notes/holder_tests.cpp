@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "notes_fixture.h"
 #include "run_task.h"
 
@@ -282,4 +285,53 @@ TEST_F(NotesHolder, AMissingFileLeavesTheThreadOpenAndTheColourIsStored) {
     EXPECT_TRUE(again->state().paletteShown);
     h->closeHolder();
     again->closeHolder();
+}
+
+// The recorder's file goes once its upload ended, sent or not; a file of another kind stays.
+TEST_F(NotesHolder, TheRecordingIsDroppedOnceItsUploadEnded) {
+    bool uploadFails = true;
+    FileNotesServices services;
+    services.uploadVoice = [&](QString) -> QCoro::Task<std::optional<QString>> {
+        if (uploadFails) co_return std::nullopt;
+        co_return QStringLiteral("https://media.example/voice/rec.m4a");
+    };
+    auto h = openHolder(services);
+    auto recording = [this](const QString &name) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write("voice") == 5);
+        return path;
+    };
+    const QString failed = recording(QStringLiteral("1700000000000.m4a"));
+    h->add(VoiceNoteRecorded{failed});
+    settle(*h, 0);
+    EXPECT_FALSE(QFileInfo::exists(failed));
+
+    uploadFails = false;
+    const QString sent = recording(QStringLiteral("1700000000001.m4a"));
+    h->add(VoiceNoteRecorded{sent});
+    settle(*h, 1);
+    EXPECT_FALSE(QFileInfo::exists(sent));
+    EXPECT_EQ(noteRequests()[0]["body"]["type"], 2);
+
+    const QString other = recording(QStringLiteral("notes.txt"));
+    h->add(VoiceNoteRecorded{other});
+    settle(*h, 2);
+    EXPECT_TRUE(QFileInfo::exists(other));
+    h->closeHolder();
+}
+
+// A note the service never named cannot be edited: its save would go to the bare collection path.
+TEST_F(NotesHolder, ANoteWithoutAnIdIsNotEdited) {
+    auto h = openHolder();
+    h->add(FileNoteTextSent{QStringLiteral("یک")});
+    settle(*h, 1);
+    ThreadMessage unnamed = (*h->state().messages)[0];
+    unnamed.id.clear();
+    h->add(FileNoteEditStarted{unnamed});
+    EXPECT_FALSE(h->state().editTarget);
+    h->add(FileNoteTextSent{QStringLiteral("دو")});
+    settle(*h, 2);
+    EXPECT_EQ(noteRequests()[1]["method"], "POST");
+    h->closeHolder();
 }

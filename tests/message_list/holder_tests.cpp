@@ -134,6 +134,22 @@ TEST_F(ThreadHolder, SentAndEditedTextsTakeTheirPositions) {
     }
 }
 
+// What the user chose or typed while a send was on its way is not taken away by its answer.
+TEST_F(ThreadHolder, AnEditChosenWhileATextIsOnItsWayStays) {
+    seed(Json::array({message("m-1", 1, "یک")}));
+    auto h = openHolder(query());
+    settle(*h);
+    h->state().textController->text = QStringLiteral("تازه");
+    h->add(TextMessageSent{QStringLiteral("تازه")});
+    h->add(MessageEditStarted{h->state().messages[0]});
+    settle(*h);
+    EXPECT_EQ(chatCalls().last(), QStringLiteral("POST /v1/conversation/message/conv-1"));
+    EXPECT_EQ(h->state().messages.size(), 2u);
+    ASSERT_TRUE(h->state().editing);
+    EXPECT_EQ(h->state().editing->id, QStringLiteral("m-1"));
+    EXPECT_EQ(h->state().textController->text, QStringLiteral("یک"));
+}
+
 TEST_F(ThreadHolder, AnEditOfAMessageNoLongerListedGoesToTheTop) {
     // m-2's kind is unknown here, so it is not listed; the service still edits it into a text.
     seed(Json::array({message("m-1", 1, "یک"), message("m-2", 9, "دو")}));

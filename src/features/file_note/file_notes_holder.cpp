@@ -5,97 +5,32 @@
 #include <algorithm>
 
 #include "common/json_reader.h"
-#include "common/widgets/profile_picture.h"
-#include "common/widgets/toast.h"
-#include "common/media_cache.h"
 #include "data/sync/import/json_readers.h"
 #include "data/sync/settings_service.h"
 #include "data/sync/store_access.h"
-#include "network/media_upload.h"
 
 namespace kelvaro::file_note {
 
 namespace {
 
-constexpr std::int64_t kTextType = 1;
-constexpr std::int64_t kVoiceType = 2;
-constexpr std::int64_t kImageType = 3;
-constexpr std::int64_t kVideoType = 4;
-const QString kAudioMime = QStringLiteral("audio/mp4");
 const QString kActivityNotify = QStringLiteral("activity_notify");
-
-std::optional<ThreadRole> roleOf(const std::optional<db::User> &user) {
-    return user && user->accountKind == db::AccountKind::user ? ThreadRole::admin : ThreadRole::agent;
-}
-
-QString profileImageOrDefault(const db::User &user) {
-    return user.image && !user.image->isEmpty() ? *user.image : defaultProfilePictureUrl();
-}
-
-std::optional<db::User> authorOf(const db::FileNote &note) {
-    auto target = note.userId.target();
-    if (!target) return std::nullopt;
-    return *target;
-}
-
-QVariantMap captionMap(const QString &text) {
-    return QVariantMap{{QStringLiteral("message"), text}};
-}
-
-// The message of a note by its kind, its author and quote still to be set.
-std::optional<ThreadMessage> bareMessageOf(const db::FileNote &note) {
-    const auto type = note.messageType.value_or(db::NoteMessageType::unknown);
-    ThreadMessage m;
-    m.createdAt = note.createdDate;
-    m.id = note.serverId.value_or(QString());
-    const QStringList documents = note.documents.value_or(QStringList());
-    const QString first = documents.value(0);
-    switch (type) {
-        case db::NoteMessageType::text:
-            m.kind = ThreadMessageKind::text;
-            m.text = note.message.value_or(QString());
-            return m;
-        case db::NoteMessageType::voice:
-            m.kind = ThreadMessageKind::audio;
-            m.durationMs = -1;
-            m.mimeType = kAudioMime;
-            break;
-        case db::NoteMessageType::image:
-            m.kind = ThreadMessageKind::image;
-            break;
-        case db::NoteMessageType::video:
-            m.kind = ThreadMessageKind::video;
-            break;
-        case db::NoteMessageType::unknown:
-            return std::nullopt;
-    }
-    m.name = fileBaseName(first);
-    m.address = first;
-    m.size = 1;
-    return m;
-}
-
-std::int64_t mediaTypeOf(ThreadMessageKind kind) {
-    switch (kind) {
-        case ThreadMessageKind::video:
-            return kVideoType;
-        case ThreadMessageKind::image:
-            return kImageType;
-        case ThreadMessageKind::audio:
-            return kVoiceType;
-        case ThreadMessageKind::text:
-            break;
-    }
-    return kTextType;
-}
 
 }  // namespace
 
 FileNotesStateHolder::FileNotesStateHolder(FileNotesServices services, QObject *parent)
     : StateHolder(FileNotesScreenState{}, parent),
       services_(std::move(services)),
-      service_(std::make_shared<FileNoteService>(*services_.local, *services_.hub)) {
+      service_(std::make_shared<FileNoteService>(*services_.local, *services_.hub)),
+      thread_(std::make_shared<FileNoteThread>(*services_.local, service_)) {
     if (!services_.uploadVoice) services_.uploadVoice = signedInVoiceUpload(services_.hub, services_.local);
+    core_ = std::make_unique<thread::ThreadCore>(
+        this,
+        [this] {
+            FileNotesScreenState &s = mutableState();
+            return thread::ThreadFields{s.messages.get(), &s.editTarget, &s.replyTarget,
+                                        s.inputController.get()};
+        },
+        [this] { emitState(state()); }, thread_, services_.uploadVoice);
 }
 
 FileNotesStateHolder::~FileNotesStateHolder() {
@@ -108,61 +43,7 @@ void FileNotesStateHolder::closeHolder() {
 }
 
 std::optional<ThreadMessage> FileNotesStateHolder::quotedMessageOf(const QString &serverId) const {
-    const auto note = service_->findFileNote(serverId);
-    if (!note) return std::nullopt;
-    auto m = bareMessageOf(*note);
-    if (!m) return std::nullopt;
-    const auto author = authorOf(*note);
-    m->author.name = author && author->fullName ? *author->fullName : kDeletedUserName;
-    m->author.id = author ? author->serverId.value_or(QString()) : QString();
-    m->author.picture = author ? profileImageOrDefault(*author) : QString();
-    const QString message = note->message.value_or(QString());
-    switch (m->kind) {
-        case ThreadMessageKind::text:
-            break;
-        case ThreadMessageKind::audio:
-            m->metadata = captionMap(message.isEmpty() ? kVoiceNoteQuote : message);
-            m->mimeType.reset();
-            break;
-        case ThreadMessageKind::image:
-            m->metadata = captionMap(message.isEmpty() ? kImageQuote : message);
-            break;
-        case ThreadMessageKind::video:
-            m->metadata = captionMap(message.isEmpty() ? kVideoQuote : message);
-            break;
-    }
-    return m;
-}
-
-std::optional<ThreadMessage> FileNotesStateHolder::liveMessageOf(const db::FileNote &note,
-                                                                 const std::optional<QString> &quoteId) const {
-    auto m = bareMessageOf(note);
-    if (!m) return std::nullopt;
-    const auto author = authorOf(note);
-    m->author.name = author ? author->fullName.value_or(QString()) : QString();
-    m->author.id = author ? author->serverId.value_or(QString()) : QString();
-    m->author.picture = author ? profileImageOrDefault(*author) : defaultProfilePictureUrl();
-    m->author.role = roleOf(author);
-    if (m->kind == ThreadMessageKind::image || m->kind == ThreadMessageKind::video)
-        m->metadata = captionMap(note.message.value_or(QString()));
-    if (quoteId) {
-        if (auto quote = quotedMessageOf(*quoteId)) m->repliedMessage = std::make_shared<const ThreadMessage>(*quote);
-    }
-    return m;
-}
-
-void FileNotesStateHolder::linkToFile(const db::FileNote &note) {
-    auto &file = mutableState().file;
-    if (!file) return;
-    auto box = services_.local->store()->box<db::File>();
-    auto stored = box.get(file->file.id);
-    if (!stored) return;
-    bool linked = false;
-    for (const auto &n : stored->notes.items()) linked = linked || n->id == note.id;
-    if (!linked) {
-        stored->notes.add(note);
-        box.put(*stored);
-    }
+    return quotedNoteMessage(*service_, serverId);
 }
 
 void FileNotesStateHolder::emitTargets(bool clearEdit, bool clearReply) {
@@ -188,27 +69,20 @@ void FileNotesStateHolder::handle(const FileNotesStarted &e) {
     const auto file = fileId > 0 ? local.store()->box<db::File>().get(db::Id(fileId)) : std::nullopt;
     const db::Settings settings = sync::getSettings(local.entityBox<sync::SettingsRepository>());
     if (!file) return;
+    thread_->open(*file);
 
     const auto me = sync::currentUser(local);
     ThreadAuthor current;
     current.name = me && me->fullName ? *me->fullName : kDeletedUserName;
     current.id = me ? me->serverId.value_or(QString()) : QString();
     current.picture = me ? me->image.value_or(QString()) : QString();
-    current.role = roleOf(me);
+    current.role = noteRoleOf(me);
 
     ThreadMessages &list = messages();
     list.clear();
     for (const db::FileNote &note : service_->loadNotesOfFile(file->serverId.value_or(QString()))) {
-        auto m = bareMessageOf(note);
+        auto m = loadedNoteMessage(*service_, note);
         if (!m) continue;
-        const auto author = authorOf(note);
-        m->author.name = author && author->fullName ? *author->fullName : (author ? QString() : kDeletedUserName);
-        m->author.id = author ? author->serverId.value_or(QString()) : QString();
-        m->author.picture = author ? profileImageOrDefault(*author) : defaultProfilePictureUrl();
-        m->author.role = roleOf(author);
-        if (auto quote = quotedMessageOf(note.repliedTo.value_or(QString())))
-            m->repliedMessage = std::make_shared<const ThreadMessage>(*quote);
-        if (m->kind != ThreadMessageKind::text) m->metadata = captionMap(note.message.value_or(QString()));
         list.push_back(std::move(*m));
     }
 
@@ -262,7 +136,7 @@ void FileNotesStateHolder::handle(const FileNoteChanged &e) {
     if (e.type == FileNoteChangeType::remove) {
         removeThreadMessages(list, e.noteId);
     } else if (const auto note = service_->findFileNote(e.noteId)) {
-        if (auto m = liveMessageOf(*note, note->repliedTo)) {
+        if (auto m = liveNoteMessage(*service_, *note, note->repliedTo)) {
             // A note already in the thread (its own send answered first) is replaced, never
             // shown twice.
             const int at = threadPositionOf(list, m->id);
@@ -275,155 +149,8 @@ void FileNotesStateHolder::handle(const FileNoteChanged &e) {
     emitTargets(true, true);
 }
 
-QCoro::Task<> FileNotesStateHolder::handle(const FileNoteTextSent &e) {
-    const PendingSend sending(pending_);
-    if (e.text.isEmpty()) {
-        showToast(kEmptyNoteText);
-        co_return;
-    }
-    const auto &s = state();
-    if (!s.file) co_return;
-    QPointer<FileNotesStateHolder> self(this);
-    auto service = service_;
-    const QString propertyId = s.file->file.serverId.value_or(QString());
-    const std::int64_t propertyType = s.file->file.propertyType;
-    const std::optional<ThreadMessage> edit = s.editTarget;
-    const std::optional<ThreadMessage> reply = s.replyTarget;
-    const std::shared_ptr<NoteInputController> input = s.inputController;
-    std::optional<db::FileNote> saved;
-    if (!edit) {
-        auto pending = service->saveFileNote(propertyId, std::nullopt, propertyType,
-                                             reply ? std::optional<QString>(reply->id) : std::nullopt, kTextType, {},
-                                             e.text);
-        saved = co_await std::move(pending);
-        if (!self) co_return;
-        if (saved) {
-            linkToFile(*saved);
-            if (auto m = liveMessageOf(*saved, reply ? std::optional<QString>(reply->id) : std::nullopt))
-                putOnTop(messages(), std::move(*m));
-        }
-    } else if (edit->kind == ThreadMessageKind::text) {
-        auto pending = service->saveFileNote(propertyId, edit->id, propertyType, std::nullopt, kTextType, {}, e.text);
-        saved = co_await std::move(pending);
-        if (!self) co_return;
-        if (saved) {
-            linkToFile(*saved);
-            ThreadMessages &list = messages();
-            const int at = threadPositionOf(list, edit->id);
-            if (at >= 0) list[std::size_t(at)] = copyTextMessage(list[std::size_t(at)], saved->message.value_or(QString()));
-        }
-    } else {
-        auto pending = service->saveFileNote(propertyId, edit->id, propertyType, std::nullopt, mediaTypeOf(edit->kind),
-                                             {edit->address}, e.text);
-        saved = co_await std::move(pending);
-        if (!self) co_return;
-        if (saved) {
-            linkToFile(*saved);
-            ThreadMessages &list = messages();
-            const int at = threadPositionOf(list, edit->id);
-            if (at >= 0) {
-                QVariantMap meta = list[std::size_t(at)].metadata.value_or(QVariantMap());
-                meta.insert(QStringLiteral("message"), e.text);
-                list[std::size_t(at)].metadata = meta;
-            }
-        }
-    }
-    // A failed send keeps what was typed and what was being edited or answered, so the user can
-    // try again; a saved one empties the input unless more was typed meanwhile.
-    if (saved) {
-        if (input && input->text == e.text) input->text.clear();
-        emitTargets(true, true);
-    } else {
-        emitTargets(false, false);
-    }
-}
-
-QCoro::Task<> FileNotesStateHolder::handle(const FileNoteMediaSent &e) {
-    const PendingSend sending(pending_);
-    const auto &s = state();
-    if (!s.file) co_return;
-    QPointer<FileNotesStateHolder> self(this);
-    auto service = service_;
-    const std::int64_t type = isImagePath(e.address) ? kImageType : kVideoType;
-    const std::optional<QString> replyId =
-        s.replyTarget ? std::optional<QString>(s.replyTarget->id) : std::nullopt;
-    // Always a new note: a note being edited never becomes a media note.
-    auto pending = service->saveFileNote(s.file->file.serverId.value_or(QString()), std::nullopt,
-                                         s.file->file.propertyType, replyId, type, {e.address}, e.caption);
-    const auto saved = co_await std::move(pending);
-    if (!self || !saved) co_return;
-    linkToFile(*saved);
-    if (auto m = liveMessageOf(*saved, replyId)) putOnTop(messages(), std::move(*m));
-    emitTargets(true, true);
-}
-
-QCoro::Task<> FileNotesStateHolder::handle(const VoiceNoteRecorded &e) {
-    const PendingSend sending(pending_);
-    if (!state().file) co_return;
-    QPointer<FileNotesStateHolder> self(this);
-    auto service = service_;
-    auto upload = services_.uploadVoice;
-    auto uploading = upload(e.path);
-    const std::optional<QString> address = co_await std::move(uploading);
-    if (!self) co_return;
-    if (!address || address->isEmpty()) {
-        showToast(kVoiceUploadFailed, true);
-        co_return;
-    }
-    const auto &s = state();
-    const std::optional<QString> replyId =
-        s.replyTarget ? std::optional<QString>(s.replyTarget->id) : std::nullopt;
-    // Always a new note: a note being edited never becomes a voice note.
-    auto pending = service->saveFileNote(s.file->file.serverId.value_or(QString()), std::nullopt,
-                                         s.file->file.propertyType, replyId, kVoiceType, {*address}, QString());
-    const auto saved = co_await std::move(pending);
-    if (!self || !saved) co_return;
-    linkToFile(*saved);
-    if (auto m = liveMessageOf(*saved, replyId)) {
-        m->metadata.reset();
-        putOnTop(messages(), std::move(*m));
-    }
-    emitTargets(true, true);
-}
-
 QCoro::Task<> FileNotesStateHolder::handle(const FileNoteDeleteRequested &e) {
-    const PendingSend sending(pending_);
-    QPointer<FileNotesStateHolder> self(this);
-    auto service = service_;
-    auto pending = service->deleteFileNote(e.serverId);
-    const bool removed = co_await std::move(pending);
-    if (!self || !removed) co_return;
-    removeThreadMessages(messages(), e.serverId);
-    emitTargets(false, false);
-}
-
-void FileNotesStateHolder::handle(const FileNoteEditStarted &e) {
-    if (const auto &input = state().inputController)
-        input->text = e.message.kind == ThreadMessageKind::text ? e.message.text : e.message.caption();
-    FileNotesScreenState next = state();
-    next.editTarget = e.message;
-    next.replyTarget.reset();
-    emitState(std::move(next));
-}
-
-void FileNotesStateHolder::handle(const FileNoteReplyStarted &e) {
-    FileNotesScreenState next = state();
-    next.replyTarget = e.message;
-    next.editTarget.reset();
-    emitState(std::move(next));
-}
-
-void FileNotesStateHolder::handle(const FileNoteComposeCancelled &) {
-    FileNotesScreenState next = state();
-    next.replyTarget.reset();
-    next.editTarget.reset();
-    emitState(std::move(next));
-}
-
-void FileNotesStateHolder::handle(const FileNoteMessageReplaced &e) {
-    ThreadMessages &list = messages();
-    if (e.position >= 0 && std::size_t(e.position) < list.size()) list[std::size_t(e.position)] = e.message;
-    emitState(state());
+    return core_->remove(e.serverId);
 }
 
 void FileNotesStateHolder::handle(const ChatColorChosen &e) {

@@ -1,8 +1,8 @@
 #pragma once
 // FileNotesStateHolder: the notes thread of one property file (route file_note). It loads the
-// file and its stored notes, sends text, media and voice notes, edits, replies and deletes
-// through FileNoteService, keeps the chat colour in the settings and follows
-// "activity_notify" under "file_note_page_<µs>" until it closes.
+// file and its stored notes, keeps the chat colour in the settings and follows
+// "activity_notify" under "file_note_page_<µs>" until it closes; its sends, edits, replies and
+// deletes are the shared thread core's, over FileNoteService.
 //
 //   FileNotesStateHolder holder(services);
 //   holder.add(FileNotesStarted{R"({"file_id":12})"});
@@ -15,17 +15,12 @@
 #include "common/screen_lifecycle.h"
 #include "common/state_holder.h"
 #include "features/file_note/file_note_service.h"
+#include "features/file_note/file_note_thread.h"
 #include "features/file_note/file_notes_state.h"
+#include "features/shared/thread/thread_core.h"
 #include "features/shared/thread_upload.h"
 
 namespace kelvaro::file_note {
-
-inline const QString kEmptyNoteText = QStringLiteral("متن یادداشت نمی تواند خالی باشد.");
-inline const QString kDeletedUserName = QStringLiteral("کاربر حذف شده");
-inline const QString kVoiceUploadFailed = QStringLiteral("ارسال یادداشت صوتی انجام نشد. دوباره تلاش کنید.");
-inline const QString kVoiceNoteQuote = QStringLiteral("یادداشت صوتی");
-inline const QString kImageQuote = QStringLiteral("تصویر");
-inline const QString kVideoQuote = QStringLiteral("ویدئو");
 
 struct FileNotesServices {
     sync::LocalStore *local = nullptr;
@@ -41,7 +36,8 @@ class FileNotesStateHolder
     : public StateHolder<FileNotesStateHolder, FileNotesScreenState, FileNotesStarted, FileNoteChanged,
                          FileNoteTextSent, FileNoteMediaSent, VoiceNoteRecorded, FileNoteDeleteRequested,
                          FileNoteEditStarted, FileNoteReplyStarted, FileNoteComposeCancelled,
-                         FileNoteMessageReplaced, ChatColorChosen, ChatPaletteToggled> {
+                         FileNoteMessageReplaced, ChatColorChosen, ChatPaletteToggled>,
+      public thread::ThreadEventHandlers<FileNotesStateHolder> {
     Q_OBJECT
 public:
     explicit FileNotesStateHolder(FileNotesServices services, QObject *parent = nullptr);
@@ -49,14 +45,9 @@ public:
 
     void handle(const FileNotesStarted &e);
     void handle(const FileNoteChanged &e);
-    QCoro::Task<> handle(const FileNoteTextSent &e);
-    QCoro::Task<> handle(const FileNoteMediaSent &e);
-    QCoro::Task<> handle(const VoiceNoteRecorded &e);
+    // Texts, media, voices, edits, replies and link previews: the thread core's.
+    using ThreadEventHandlers::handle;
     QCoro::Task<> handle(const FileNoteDeleteRequested &e);
-    void handle(const FileNoteEditStarted &e);
-    void handle(const FileNoteReplyStarted &e);
-    void handle(const FileNoteComposeCancelled &e);
-    void handle(const FileNoteMessageReplaced &e);
     void handle(const ChatColorChosen &e);
     void handle(const ChatPaletteToggled &e);
 
@@ -66,7 +57,8 @@ public:
     QString listenerKey() const { return subscriptions_ ? subscriptions_->listenerId() : QString(); }
     FileNoteService &service() const { return *service_; }
     // Sends still waiting for the service or the upload.
-    int pendingSends() const { return *pending_; }
+    int pendingSends() const { return core_->pending(); }
+    thread::ThreadCore &threadCore() { return *core_; }
 
     // The quote shown inside a replying message; none when the note is not stored.
     std::optional<ThreadMessage> quotedMessageOf(const QString &serverId) const;
@@ -74,15 +66,13 @@ public:
 private:
     void onFileNotesActivity(const std::optional<Json> &payload);
     ThreadMessages &messages() { return *mutableState().messages; }
-    // The thread message of a note made or received while the page is open.
-    std::optional<ThreadMessage> liveMessageOf(const db::FileNote &note, const std::optional<QString> &quoteId) const;
-    void linkToFile(const db::FileNote &note);
     void emitTargets(bool clearEdit, bool clearReply);
 
     FileNotesServices services_;
     std::shared_ptr<FileNoteService> service_;
+    std::shared_ptr<FileNoteThread> thread_;
+    std::unique_ptr<thread::ThreadCore> core_;
     std::unique_ptr<PageSubscriptions> subscriptions_;
-    std::shared_ptr<int> pending_ = std::make_shared<int>(0);
 };
 
 }  // namespace kelvaro::file_note

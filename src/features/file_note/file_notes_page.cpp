@@ -25,6 +25,7 @@
 #include "features/shared/file_card.h"
 #include "features/shared/file_card_looks.h"
 #include "features/shared/file_view.h"
+#include "features/shared/thread/thread_page_core.h"
 #include "features/shared/thread_upload.h"
 
 namespace kelvaro::file_note {
@@ -211,11 +212,8 @@ void ChatColorPalette::setThreadWidth(int windowWidth) {
 
 FileNotesPage::FileNotesPage(FileNotesServices services, const QString &query, FileNotesPageHooks hooks,
                              QWidget *parent)
-    : QWidget(parent), services_(services), hooks_(std::move(hooks)), slide_(new QVariantAnimation(this)) {
-    setLayoutDirection(Qt::RightToLeft);
+    : ThreadPageBase(std::move(services), std::move(hooks), parent), slide_(new QVariantAnimation(this)) {
     QPointer<FileNotesPage> self(this);
-    useSignedInUpload(hooks_, services_.hub, services_.local);
-    holder_ = new FileNotesStateHolder(services_, this);
 
     body_ = new QWidget;
     auto *row = new QHBoxLayout(body_);
@@ -264,10 +262,6 @@ FileNotesPage::FileNotesPage(FileNotesServices services, const QString &query, F
     render();
 }
 
-FileNotesPage::~FileNotesPage() {
-    holder_->closeHolder();
-}
-
 QString FileNotesPage::titleText() const {
     const auto &file = holder_->state().file;
     return file ? kFileNotesTitle + QLatin1Char(' ') + QString::number(file->file.autoCode) : kFileNotesTitle;
@@ -275,11 +269,6 @@ QString FileNotesPage::titleText() const {
 
 int FileNotesPage::paletteTop() const {
     return palette_->y();
-}
-
-void FileNotesPage::goBack() {
-    // The desktop page's button takes back the label it had where the notes were opened from.
-    closeHostingPage(this);
 }
 
 MessageThreadOptions FileNotesPage::threadOptions() {
@@ -297,29 +286,7 @@ MessageThreadOptions FileNotesPage::threadOptions() {
     if (thread_) return o;
 
     QPointer<FileNotesPage> self(this);
-    applyThreadPageHooks(o, hooks_);
-    o.onSend = [self](const QString &text) {
-        if (self) self->holder_->add(FileNoteTextSent{text});
-    };
-    o.onAttachmentPicked = [self](const QString &path) {
-        if (!self) return;
-        MediaSendDialog dialog;
-        dialog.path = path;
-        dialog.upload = self->hooks_.uploadMedia;
-        dialog.onSent = [self](const QString &address, const QString &caption) {
-            if (self) self->holder_->add(FileNoteMediaSent{address, caption});
-        };
-        showMediaSendDialog(std::move(dialog), self);
-    };
-    o.onMessageReplaced = [self](int position, const ThreadMessage &message) {
-        if (self) self->holder_->add(FileNoteMessageReplaced{position, message});
-    };
-    o.onCancel = [self] {
-        if (self) self->holder_->add(FileNoteComposeCancelled{});
-    };
-    o.onVoiceRecorded = [self](const QString &path) {
-        if (self) self->holder_->add(VoiceNoteRecorded{path});
-    };
+    wireComposer(o);
     o.onPalette = [self] {
         if (self) self->holder_->add(ChatPaletteToggled{!self->holder_->state().paletteShown});
     };
@@ -362,17 +329,10 @@ void FileNotesPage::render() {
         scaffold_->headerBar()->titleView()->setFullText(titleText());
     // A file that never loaded still shows an empty thread with a working back action.
     thread_->setOptions(threadOptions());
-    if (NoteInputBar *bar = thread_->inputBar()) {
-        if (s.inputController && bar->text() != s.inputController->text) bar->setText(s.inputController->text);
-        if (!bar->property("wired").toBool()) {
-            bar->setProperty("wired", true);
-            QPointer<FileNotesPage> self(this);
-            connect(bar, &NoteInputBar::textEdited, this, [self](const QString &text) {
-                if (!self) return;
-                if (const auto &input = self->holder_->state().inputController) input->text = text;
-            });
-        }
-    }
+    QPointer<FileNotesPage> self(this);
+    thread::syncThreadInput(thread_, [self]() -> std::shared_ptr<ThreadInputController> {
+        return self ? self->holder_->state().inputController : nullptr;
+    });
     if (s.file) {
         side_->setFile(s.accountScope.value_or(sync::AccountScope{}), *s.file);
     } else {

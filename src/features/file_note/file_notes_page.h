@@ -13,6 +13,7 @@
 #include "common/media/viewer_media.h"
 #include "common/widgets/chat/message_thread_view.h"
 #include "features/file_note/file_notes_holder.h"
+#include "features/shared/thread/thread_page_core.h"
 
 class QVariantAnimation;
 
@@ -78,15 +79,12 @@ private:
     double padding_ = 0;
 };
 
-class FileNotesPage : public QWidget {
+class FileNotesPage : public thread::ThreadPageBase<FileNotesStateHolder, FileNotesServices> {
     Q_OBJECT
 public:
     FileNotesPage(FileNotesServices services, const QString &query, FileNotesPageHooks hooks = {},
                   QWidget *parent = nullptr);
-    ~FileNotesPage() override;
 
-    FileNotesStateHolder &holder() { return *holder_; }
-    MessageThreadView *threadView() const { return thread_; }
     FileSidePanel *sidePanel() const { return side_; }
     ChatColorPalette *palette() const { return palette_; }
     LottieView *emptyAnimation() const { return empty_; }
@@ -94,8 +92,6 @@ public:
     QString titleText() const;
     // Where the palette's top stands in the thread area now.
     int paletteTop() const;
-    // The back action: closes the page and labels the hosting pane as the file again.
-    void goBack();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -105,14 +101,10 @@ private:
     void placeOverlays();
     MessageThreadOptions threadOptions();
 
-    FileNotesServices services_;
-    FileNotesPageHooks hooks_;
-    FileNotesStateHolder *holder_;
     PageScaffold *scaffold_ = nullptr;
     QWidget *body_ = nullptr;
     FileSidePanel *side_ = nullptr;
     QWidget *area_ = nullptr;
-    MessageThreadView *thread_ = nullptr;
     LottieView *empty_ = nullptr;
     ChatColorPalette *palette_ = nullptr;
     QVariantAnimation *slide_;

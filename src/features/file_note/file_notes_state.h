@@ -11,6 +11,7 @@
 #include "common/widgets/chat/thread_message.h"
 #include "data/db/json_maps.h"
 #include "data/sync/account_scope.h"
+#include "features/shared/thread/thread_events.h"
 #include "features/shared/thread_messages.h"
 
 namespace kelvaro::file_note {
@@ -19,9 +20,7 @@ enum class FileNotesStatus { open, normal };
 enum class FileNoteChangeType { create, edit, remove };
 
 // The text of the input bar.
-struct NoteInputController {
-    QString text;
-};
+using NoteInputController = ThreadInputController;
 
 using ThreadMessages = std::vector<ThreadMessage>;
 
@@ -47,30 +46,16 @@ struct FileNoteChanged {
     FileNoteChangeType type = FileNoteChangeType::create;
     QString fileServerId;
 };
-struct FileNoteTextSent {
-    QString text;
-};
-struct FileNoteMediaSent {
-    QString address;
-    QString caption;
-};
-struct VoiceNoteRecorded {
-    QString path;
-};
+using FileNoteTextSent = thread::TextSent;
+using FileNoteMediaSent = thread::MediaSent;
+using VoiceNoteRecorded = thread::VoiceRecorded;
 struct FileNoteDeleteRequested {
     QString serverId;
 };
-struct FileNoteEditStarted {
-    ThreadMessage message;
-};
-struct FileNoteReplyStarted {
-    ThreadMessage message;
-};
-struct FileNoteComposeCancelled {};
-struct FileNoteMessageReplaced {
-    int position = 0;
-    ThreadMessage message;
-};
+using FileNoteEditStarted = thread::EditStarted;
+using FileNoteReplyStarted = thread::ReplyStarted;
+using FileNoteComposeCancelled = thread::ComposeCancelled;
+using FileNoteMessageReplaced = thread::MessageReplaced;
 struct ChatColorChosen {
     std::int64_t index = 1;
 };

@@ -14,16 +14,14 @@ void registerRoutes(RouteTable &routes, const ScreenContextRef &context) {
         s.hub = context->hub;
         s.emitter = context->emitter;
         s.settingsChanged = context->settingsChanged;
-        file_note::FileNotesPageHooks hooks;
-        hooks.media = context->viewerMedia;
-        hooks.recorder = context->recorder;
         QNetworkAccessManager *network = context->network;
-        hooks.fetchVoice = [network](const QString &address, QObject *receiver,
-                                     std::function<void(qint64, qint64)> progress,
-                                     std::function<void(const QString &)> done) {
+        auto fetchVoice = [network](const QString &address, QObject *receiver,
+                                    std::function<void(qint64, qint64)> progress,
+                                    std::function<void(const QString &)> done) {
             downloads::fetchVoiceNote(*network, address, receiver, std::move(progress), std::move(done));
         };
-        return new file_note::FileNotesPage(std::move(s), query, std::move(hooks));
+        return new file_note::FileNotesPage(std::move(s), query,
+                                            thread::threadPageHooks(*context, fetchVoice));
     });
 }
 

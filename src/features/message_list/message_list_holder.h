@@ -1,7 +1,8 @@
 #pragma once
 // MessageListStateHolder: the thread of one conversation (route message_list). It loads the
-// messages once, marks the conversation seen, sends text, voice, picture and video messages,
-// edits and deletes them through ChatService. Each handler awaits its calls one after another.
+// messages once and marks the conversation seen; its text, voice, picture and video sends, edits
+// and deletes are the shared thread core's, over ChatService. Each handler awaits its calls one
+// after another.
 //
 //   MessageListStateHolder holder(services);
 //   holder.add(MessagesLoadRequested{conversationJsonText});
@@ -12,7 +13,9 @@
 
 #include "common/state_holder.h"
 #include "data/sync/local_store.h"
+#include "features/message_list/chat_thread.h"
 #include "features/message_list/message_list_state.h"
+#include "features/shared/thread/thread_core.h"
 #include "features/shared/thread_upload.h"
 #include "network/api_hub.h"
 
@@ -25,41 +28,33 @@ struct MessageListServices {
     VoiceUpload uploadVoice;
 };
 
-// The thread message of a record read at load (seen counts kept) or answered to a send (without
-// them, a voice as "audio/mp4"); none for a kind that is not shown. The author is the record's
-// user_ref, empty when it has none.
-std::optional<ThreadMessage> threadMessageOf(const ChatMessage &record, bool fromLoad);
-
 class MessageListStateHolder
     : public StateHolder<MessageListStateHolder, MessageListState, MessagesLoadRequested, MessageReplaced,
                          TextMessageSent, MediaMessageSent, MessageDeleteRequested, MessageEditStarted,
-                         MessageEditCancelled, VoiceMessageRecorded> {
+                         MessageEditCancelled, VoiceMessageRecorded>,
+      public thread::ThreadEventHandlers<MessageListStateHolder> {
     Q_OBJECT
 public:
     explicit MessageListStateHolder(MessageListServices services, QObject *parent = nullptr);
 
     QCoro::Task<> handle(const MessagesLoadRequested &e);
-    void handle(const MessageReplaced &e);
-    QCoro::Task<> handle(const TextMessageSent &e);
-    QCoro::Task<> handle(const MediaMessageSent &e);
+    // Texts, media, voices, edits and link previews: the thread core's.
+    using ThreadEventHandlers::handle;
     QCoro::Task<> handle(const MessageDeleteRequested &e);
-    void handle(const MessageEditStarted &e);
-    void handle(const MessageEditCancelled &e);
-    QCoro::Task<> handle(const VoiceMessageRecorded &e);
 
     // The signed-in user's server id, empty when nobody is signed in.
     QString currentUserId() const;
     // Whether the signed-in user may post, edit and delete in this conversation.
     bool canManage() const;
     // Handlers still waiting for the service or an upload.
-    int pendingCalls() const { return *pending_; }
+    int pendingCalls() const { return core_->pending(); }
+    thread::ThreadCore &threadCore() { return *core_; }
 
 private:
-    QString conversationId() const;
-
     MessageListServices services_;
     std::shared_ptr<ChatService> chat_;
-    std::shared_ptr<int> pending_ = std::make_shared<int>(0);
+    std::shared_ptr<ChatThread> thread_;
+    std::unique_ptr<thread::ThreadCore> core_;
 };
 
 }  // namespace kelvaro::message_list

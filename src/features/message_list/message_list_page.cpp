@@ -18,6 +18,7 @@
 #include "common/widgets/small_controls.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/store_access.h"
+#include "features/shared/thread/thread_page_core.h"
 #include "features/shared/thread_upload.h"
 
 namespace kelvaro::message_list {
@@ -105,14 +106,11 @@ void ThreadWallpaper::changeEvent(QEvent *event) {
 
 // ---- MessageListPage ----
 
-MessageListPage::MessageListPage(MessageListServices services, const QString &query, MessageListPageHooks hooks,
-                                 QWidget *parent)
-    : QWidget(parent), services_(services), hooks_(std::move(hooks)) {
+MessageListPage::MessageListPage(MessageListServices services, const QString &query,
+                                 MessageListPageHooks hooks, QWidget *parent)
+    : ThreadPageBase(std::move(services), std::move(hooks), parent) {
     setObjectName(QStringLiteral("messageListPage"));
-    setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
-    useSignedInUpload(hooks_, services_.hub, services_.local);
-    holder_ = new MessageListStateHolder(services_, this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -166,14 +164,6 @@ MessageListPage::MessageListPage(MessageListServices services, const QString &qu
     render();
 }
 
-MessageListPage::~MessageListPage() {
-    holder_->close();
-}
-
-void MessageListPage::goBack() {
-    closeHostingPage(this);
-}
-
 void MessageListPage::renderHeader() {
     const auto &conversation = holder_->state().conversation;
     name_->setFullText(conversation ? conversation->name.value_or(QString()) : QString());
@@ -212,21 +202,9 @@ MessageThreadOptions MessageListPage::threadOptions() {
     if (thread_) return o;
 
     QPointer<MessageListPage> self(this);
-    applyThreadPageHooks(o, hooks_);
-    o.onSend = [self](const QString &text) {
-        if (self) self->holder_->add(TextMessageSent{text});
-    };
+    wireComposer(o);
     o.onAttachmentPicked = [self](const QString &path) {
         if (self) self->openMediaComposer(path);
-    };
-    o.onMessageReplaced = [self](int position, const ThreadMessage &message) {
-        if (self) self->holder_->add(MessageReplaced{position, message});
-    };
-    o.onCancel = [self] {
-        if (self) self->holder_->add(MessageEditCancelled{});
-    };
-    o.onVoiceRecorded = [self](const QString &path) {
-        if (self) self->holder_->add(VoiceMessageRecorded{path});
     };
     o.onPalette = nullptr;
     o.channelMenu = [self](QWidget *context, const ThreadMessage &message) {
@@ -252,19 +230,10 @@ SearchDialog *MessageListPage::openMessageMenu(QWidget *context, const ThreadMes
 
 SearchDialog *MessageListPage::openMediaComposer(const QString &path) {
     if (!holder_->canManage() || path.isEmpty()) return nullptr;
-    QPointer<MessageListPage> self(this);
-    MediaSendDialog dialog;
-    dialog.path = path;
-    dialog.upload = hooks_.uploadMedia;
-    dialog.loadImage = hooks_.media.loadImage;
-    dialog.onSent = [self](const QString &address, const QString &caption) {
-        if (self) self->holder_->add(MediaMessageSent{address, caption});
-    };
-    return showMediaSendDialog(std::move(dialog), this);
+    return showMediaComposer(path);
 }
 
 void MessageListPage::render() {
-    const MessageListState &s = holder_->state();
     renderHeader();
     MessageThreadOptions options = threadOptions();
     // The composer is made with the view: a change of rights makes the view anew.
@@ -279,17 +248,10 @@ void MessageListPage::render() {
     } else {
         thread_->setOptions(std::move(options));
     }
-    if (NoteInputBar *bar = thread_->inputBar()) {
-        if (s.textController && bar->text() != s.textController->text) bar->setText(s.textController->text);
-        if (!bar->property("wired").toBool()) {
-            bar->setProperty("wired", true);
-            QPointer<MessageListPage> self(this);
-            connect(bar, &NoteInputBar::textEdited, this, [self](const QString &text) {
-                if (!self) return;
-                if (const auto &input = self->holder_->state().textController) input->text = text;
-            });
-        }
-    }
+    QPointer<MessageListPage> self(this);
+    thread::syncThreadInput(thread_, [self]() -> std::shared_ptr<ThreadInputController> {
+        return self ? self->holder_->state().textController : nullptr;
+    });
 }
 
 }  // namespace kelvaro::message_list

@@ -13,6 +13,7 @@
 #include "common/media/viewer_media.h"
 #include "common/widgets/chat/message_thread_view.h"
 #include "features/message_list/message_list_holder.h"
+#include "features/shared/thread/thread_page_core.h"
 
 namespace kelvaro {
 class AppText;
@@ -52,15 +53,12 @@ private:
     bool night_ = false;
 };
 
-class MessageListPage : public QWidget {
+class MessageListPage : public thread::ThreadPageBase<MessageListStateHolder, MessageListServices> {
     Q_OBJECT
 public:
     MessageListPage(MessageListServices services, const QString &query, MessageListPageHooks hooks = {},
                     QWidget *parent = nullptr);
-    ~MessageListPage() override;
 
-    MessageListStateHolder &holder() { return *holder_; }
-    MessageThreadView *threadView() const { return thread_; }
     QWidget *headerBar() const { return header_; }
     AppText *nameView() const { return name_; }
     AppText *membersView() const { return members_; }
@@ -72,16 +70,12 @@ public:
     SearchDialog *openMessageMenu(QWidget *context, const ThreadMessage &message);
     // The media composer for a picked file; none for readers.
     SearchDialog *openMediaComposer(const QString &path);
-    void goBack();
 
 private:
     void render();
     MessageThreadOptions threadOptions();
     void renderHeader();
 
-    MessageListServices services_;
-    MessageListPageHooks hooks_;
-    MessageListStateHolder *holder_;
     QWidget *header_ = nullptr;
     QWidget *pictureSlot_ = nullptr;
     ProfilePicture *picture_ = nullptr;
@@ -90,7 +84,6 @@ private:
     AppText *members_ = nullptr;
     Tappable *back_ = nullptr;
     ThreadWallpaper *wallpaper_ = nullptr;
-    MessageThreadView *thread_ = nullptr;
 };
 
 }  // namespace kelvaro::message_list

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/widgets/chat/thread_message.h"
+#include "features/shared/thread/thread_events.h"
 #include "features/shared/thread_messages.h"
 #include "network/chat_api.h"
 
@@ -15,9 +16,7 @@ namespace kelvaro::message_list {
 enum class MessageListStatus { normal };
 
 // The composer's text.
-struct ThreadTextController {
-    QString text;
-};
+using ThreadTextController = ThreadInputController;
 
 struct MessageListState {
     MessageListStatus status = MessageListStatus::normal;
@@ -33,26 +32,14 @@ struct MessageListState {
 struct MessagesLoadRequested {
     QString query;
 };
-struct MessageReplaced {
-    int index = 0;
-    ThreadMessage message;
-};
-struct TextMessageSent {
-    QString text;
-};
-struct MediaMessageSent {
-    QString address;
-    QString caption;
-};
+using MessageReplaced = thread::MessageReplaced;
+using TextMessageSent = thread::TextSent;
+using MediaMessageSent = thread::MediaSent;
 struct MessageDeleteRequested {
     ThreadMessage message;
 };
-struct MessageEditStarted {
-    ThreadMessage message;
-};
-struct MessageEditCancelled {};
-struct VoiceMessageRecorded {
-    QString path;
-};
+using MessageEditStarted = thread::EditStarted;
+using MessageEditCancelled = thread::ComposeCancelled;
+using VoiceMessageRecorded = thread::VoiceRecorded;
 
 }  // namespace kelvaro::message_list

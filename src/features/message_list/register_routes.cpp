@@ -14,11 +14,8 @@ void registerRoutes(RouteTable &routes, const ScreenContextRef &context) {
         message_list::MessageListServices s;
         s.local = context->local;
         s.hub = context->hub;
-        message_list::MessageListPageHooks hooks;
-        hooks.media = context->viewerMedia;
-        hooks.recorder = context->recorder;
-        hooks.fetchVoice = chatVoiceFetcher(*context->network);
-        auto *page = new message_list::MessageListPage(std::move(s), query, std::move(hooks));
+        auto *page = new message_list::MessageListPage(
+            std::move(s), query, thread::threadPageHooks(*context, chatVoiceFetcher(*context->network)));
         // Back first closes a viewer a bubble opened.
         QPointer<message_list::MessageListPage> guard(page);
         if (context->guardExits) {

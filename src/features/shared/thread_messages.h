@@ -1,7 +1,7 @@
 #pragma once
-// What the file-note thread and the chat thread holders share: the scroll controller their
-// states hand the thread view, the count of sends still under way, and the list steps on the
-// thread's messages (newest first).
+// What the file-note thread and the chat thread holders share: the scroll and input controllers
+// their states hand the thread view, the count of sends still under way, and the list steps on
+// the thread's messages (newest first).
 
 #include <QString>
 #include <algorithm>
@@ -16,6 +16,11 @@ namespace kelvaro {
 // message to scroll to.
 struct ThreadScrollController {
     QString requestedId;
+};
+
+// The composer's text, made once per load; the page keeps it as the user types.
+struct ThreadInputController {
+    QString text;
 };
 
 // Counts one send while it runs; the count outlives the holder.
