@@ -22,7 +22,7 @@
 #include "data/sync/quick_search.h"
 #include "features/shared/file_table_row.h"
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 
 namespace {
 
@@ -643,4 +643,4 @@ void openFileNotes(FileCard &card) {
              std::move(callbacks));
 }
 
-}  // namespace kelvaro::file_list
+}  // namespace kelvaro::file_views
