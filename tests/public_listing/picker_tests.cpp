@@ -14,7 +14,7 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
-#include "features/shared/public_district_picker.h"
+#include "features/shared/listing/public_district_picker.h"
 #include "run_task.h"
 
 using namespace kelvaro;

@@ -18,7 +18,7 @@
 #include <optional>
 
 #include "common/widgets/map/map_controller.h"
-#include "features/shared/listing_sheets.h"
+#include "features/shared/listing/listing_sheets.h"
 #include "features/shared/screen_context.h"
 
 class QScrollArea;

@@ -1,4 +1,4 @@
-#include "features/shared/listing_editor_sheet.h"
+#include "features/shared/listing/listing_editor_sheet.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,7 +27,7 @@
 #include "data/sync/file_texts.h"
 #include "data/sync/form_choices.h"
 #include "features/shared/identity_check.h"
-#include "features/shared/public_district_picker.h"
+#include "features/shared/listing/public_district_picker.h"
 
 namespace kelvaro {
 

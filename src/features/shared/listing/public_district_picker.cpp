@@ -1,4 +1,4 @@
-#include "features/shared/public_district_picker.h"
+#include "features/shared/listing/public_district_picker.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "features/shared/public_link_sheet.h"
+#include "features/shared/listing/public_link_sheet.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
