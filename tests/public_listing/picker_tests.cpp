@@ -67,7 +67,7 @@ protected:
         initDistrictPicker(
             *picker, cityId, {}, [this](const sync::PublicDistrict &d) { created.push_back(d); },
             [this](const sync::PublicDistrict &d) { selected.push_back(d); });
-        dialog = showDistrictPickerDialog(picker, host.get(), hub, local);
+        dialog = showDistrictPickerDialog(picker, host.get(), ListingHolder(&hub, &local, nullptr));
         EXPECT_TRUE(dialog);
         if (!dialog) return nullptr;
         EXPECT_TRUE(waitUntil([&] { return dialog->progress() >= 1.0 && picker->fetched && !picker->busy; }));

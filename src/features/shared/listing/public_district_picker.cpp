@@ -89,8 +89,8 @@ QCoro::Task<> createPublicDistrict(std::shared_ptr<PublicDistrictPicker> picker,
 }
 
 SearchDialog *showDistrictPickerDialog(std::shared_ptr<PublicDistrictPicker> picker, QWidget *context,
-                                       ApiHub &hub, sync::LocalStore &local) {
-    picker->service = std::make_shared<sync::PublicDistrictService>(hub, local);
+                                       const ListingHolder &holder) {
+    holder.connect(*picker);
     SearchDialogOptions options;
     options.width = 550;
     options.title = kDistrictPickerTitle;

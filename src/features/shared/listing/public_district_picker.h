@@ -11,6 +11,7 @@
 
 #include "common/pickers/vocabulary_picker.h"
 #include "data/sync/public_listing.h"
+#include "features/shared/listing/listing_holder.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -44,9 +45,9 @@ void initDistrictPicker(PublicDistrictPicker &picker, QString cityId,
                         std::vector<sync::PublicDistrict> initial, PublicDistrictPicker::Callback onCreate,
                         PublicDistrictPicker::Callback onSelect);
 
-// Opens the picker over the context's window, its service made over the hub and the store.
+// Opens the picker over the context's window, its service given by the holder.
 SearchDialog *showDistrictPickerDialog(std::shared_ptr<PublicDistrictPicker> picker, QWidget *context,
-                                       ApiHub &hub, sync::LocalStore &local);
+                                       const ListingHolder &holder);
 
 // Busy and fetched set, the city's districts fetched and added, busy and create mode cleared.
 // An answer that failed the read leaves the lists and create mode as they were.
