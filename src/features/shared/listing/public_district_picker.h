@@ -12,6 +12,7 @@
 #include "common/pickers/vocabulary_picker.h"
 #include "data/sync/public_listing.h"
 #include "features/shared/listing/listing_holder.h"
+#include "features/shared/listing/public_district_holder.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -24,41 +25,9 @@ class RoundIconButton;
 class SearchDialog;
 class SearchInput;
 
-// The state of one open picker; it lives as long as its dialog.
-struct PublicDistrictPicker {
-    using Callback = std::function<void(const sync::PublicDistrict &)>;
-
-    std::vector<sync::PublicDistrict> allDistricts;
-    std::vector<sync::PublicDistrict> shownDistricts;
-    QString cityId;
-    Callback onSelect;
-    Callback onCreate;
-    bool createMode = false;
-    bool busy = false;
-    bool fetched = false;
-    QString searchText;
-    std::shared_ptr<sync::PublicDistrictService> service;
-};
-
-// Start values: the modes off, an empty search text, the initial list as all and shown districts.
-void initDistrictPicker(PublicDistrictPicker &picker, QString cityId,
-                        std::vector<sync::PublicDistrict> initial, PublicDistrictPicker::Callback onCreate,
-                        PublicDistrictPicker::Callback onSelect);
-
 // Opens the picker over the context's window, its service given by the holder.
 SearchDialog *showDistrictPickerDialog(std::shared_ptr<PublicDistrictPicker> picker, QWidget *context,
                                        const ListingHolder &holder);
-
-// Busy and fetched set, the city's districts fetched and added, busy and create mode cleared.
-// An answer that failed the read leaves the lists and create mode as they were.
-QCoro::Task<> loadPublicDistricts(std::shared_ptr<PublicDistrictPicker> picker, std::function<void()> update);
-// The shown districts: those whose title matches the query.
-void filterPublicDistricts(PublicDistrictPicker &picker, const QString &query,
-                           const std::function<void()> &update);
-// The search text as a new district of the city; when one came back and the dialog is still
-// open, the dialog closes and onCreate gets it. Otherwise the picker stays in create mode.
-QCoro::Task<> createPublicDistrict(std::shared_ptr<PublicDistrictPicker> picker, std::function<void()> update,
-                                   QPointer<SearchDialog> dialog);
 
 // The content of the picker's dialog, 500 high.
 class PublicDistrictPickerView : public QWidget {
