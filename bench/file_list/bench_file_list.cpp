@@ -35,6 +35,7 @@
 
 using namespace kelvaro;
 using namespace kelvaro::file_list;
+using namespace kelvaro::file_views;
 
 namespace {
 

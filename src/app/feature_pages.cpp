@@ -74,7 +74,7 @@
 #include "data/sync/account_service.h"
 #include "features/shared/chat_voice.h"
 #include "features/shared/identity_check.h"
-#include "features/shared/public_link_sheet.h"
+#include "features/shared/listing/public_link_sheet.h"
 #include "features/report/register_routes.h"
 #include "features/shelves/register_routes.h"
 #include "features/task_create/register_routes.h"

@@ -15,7 +15,7 @@
 #include "common/widgets/identity_sheet.h"
 #include "common/widgets/toast.h"
 #include "data/sync/account_service.h"
-#include "features/shared/public_link_sheet.h"
+#include "features/shared/listing/public_link_sheet.h"
 
 namespace kelvaro::app {
 namespace {

@@ -2,7 +2,7 @@
 // The app's one ScreenContext over its services: made on first use, kept by the services, handed
 // to every page the app builds.
 
-#include "features/shared/listing_editor_sheet.h"
+#include "features/shared/listing/listing_editor_sheet.h"
 #include "features/shared/screen_context.h"
 
 namespace kelvaro::app {

@@ -22,6 +22,7 @@ using namespace kelvaro;
 using namespace kelvaro::db;
 using namespace kelvaro::sync;
 using namespace kelvaro::file_list;
+using namespace kelvaro::file_views;
 
 namespace {
 

@@ -14,6 +14,7 @@ namespace kelvaro::test {
 namespace {
 
 using namespace kelvaro::file_list;
+using namespace kelvaro::file_views;
 
 QString hex(const QColor &c) {
     return colorToHexString(c, true);

@@ -9,7 +9,7 @@
 
 namespace kelvaro::test {
 
-using namespace kelvaro::file_list;
+using namespace kelvaro::file_views;
 
 class FileCardTest : public SyncStoreTest {
 protected:

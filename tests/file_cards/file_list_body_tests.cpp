@@ -16,6 +16,8 @@
 #include "features/shared/file_table_row.h"
 #include "file_card_fixture.h"
 
+using namespace kelvaro::file_list;
+
 namespace kelvaro::test {
 namespace {
 

@@ -17,6 +17,8 @@
 #include "features/shared/file_card.h"
 #include "file_card_fixture.h"
 
+using namespace kelvaro::file_list;
+
 namespace kelvaro::test {
 namespace {
 

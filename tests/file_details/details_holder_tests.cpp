@@ -309,7 +309,7 @@ TEST_F(DetailsHolderTest, ActionsSendTheirRequestsAndReloadOrClose) {
 TEST_F(DetailsHolderTest, EachRemovingActionClosesWithItself) {
     struct Case {
         const char *action;
-        file_list::FileActionValue value;
+        file_views::FileActionValue value;
         const char *path;
     };
     const std::vector<Case> cases = {{"bin", true, "/v1/property/delete"},

@@ -116,7 +116,7 @@ protected:
         QCoreApplication::processEvents();
         return c;
     }
-    std::optional<file_list::FileBatchAction> lastAction() const {
+    std::optional<file_views::FileBatchAction> lastAction() const {
         if (sent.empty()) return std::nullopt;
         if (auto *a = std::get_if<FileActionRequested>(&sent.back())) return a->action;
         return std::nullopt;
@@ -218,7 +218,7 @@ TEST_F(PageCardTest, ConfirmationsSendTheirActionAndCancelSendsNothing) {
     liveCard->runAction(FileActionKind::pin);
     ASSERT_TRUE(lastAction());
     EXPECT_EQ(lastAction()->action, QStringLiteral("pin"));
-    EXPECT_EQ(lastAction()->value, file_list::FileActionValue(false));
+    EXPECT_EQ(lastAction()->value, file_views::FileActionValue(false));
     EXPECT_EQ(std::get<FileActionRequested>(sent.back()).index, 3);
     // The updated file without the pin: the icon is pin again.
     FileItem unpinned = item(live);
@@ -232,7 +232,7 @@ TEST_F(PageCardTest, ConfirmationsSendTheirActionAndCancelSendsNothing) {
         FileActionKind kind;
         const char *message;
         const char *action;
-        file_list::FileActionValue value;
+        file_views::FileActionValue value;
     };
     const std::vector<Case> cases{
         {liveCard, FileActionKind::bin, "فایل حذف شده به سطل آشغال منتقل خواهد شد!", "bin", true},
@@ -272,7 +272,7 @@ TEST_F(PageCardTest, ConfirmationsSendTheirActionAndCancelSendsNothing) {
         QTest::mouseClick(liveCard->labelBar()->dot(code), Qt::LeftButton);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(lastAction()->action, QStringLiteral("label"));
-        EXPECT_EQ(lastAction()->value, file_list::FileActionValue(std::int64_t(code)));
+        EXPECT_EQ(lastAction()->value, file_views::FileActionValue(std::int64_t(code)));
     }
     EXPECT_TRUE(liveCard->labelsOpen());
 }
@@ -308,7 +308,7 @@ TEST_F(PageCardTest, ArchiveAsksThenTakesADayInMilliseconds) {
         QCoreApplication::processEvents();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(lastAction()->action, QStringLiteral("archive"));
-        EXPECT_EQ(lastAction()->value, file_list::FileActionValue(c.target));
+        EXPECT_EQ(lastAction()->value, file_views::FileActionValue(c.target));
         ASSERT_TRUE(lastAction()->date);
         // Milliseconds: today's moment, not seconds.
         EXPECT_GT(*lastAction()->date, before - 86400000LL * 2);

@@ -15,14 +15,14 @@
 namespace kelvaro::test {
 namespace {
 
-using file_list::FileCardMenuEntry;
-using file_list::FileCardMenuOptions;
-using file_list::FileCardPopupMenu;
+using file_views::FileCardMenuEntry;
+using file_views::FileCardMenuOptions;
+using file_views::FileCardPopupMenu;
 
 TEST(FileCardMenuGeometry, HeightLeftAndTop) {
-    EXPECT_DOUBLE_EQ(file_list::fileCardMenuHeight(12, 600), 535);  // 570 > 535: scrolls
-    EXPECT_DOUBLE_EQ(file_list::fileCardMenuHeight(4, 600), 198);
-    EXPECT_DOUBLE_EQ(file_list::fileCardMenuHeight(0, 600), 0);
+    EXPECT_DOUBLE_EQ(file_views::fileCardMenuHeight(12, 600), 535);  // 570 > 535: scrolls
+    EXPECT_DOUBLE_EQ(file_views::fileCardMenuHeight(4, 600), 198);
+    EXPECT_DOUBLE_EQ(file_views::fileCardMenuHeight(0, 600), 0);
 
     struct Left {
         bool row;
@@ -40,7 +40,8 @@ TEST(FileCardMenuGeometry, HeightLeftAndTop) {
     };
     for (const Left &c : lefts) {
         SCOPED_TRACE(c.left);
-        EXPECT_DOUBLE_EQ(file_list::fileCardMenuLeft(c.row, c.smallLandscape, c.left, c.width, c.screen), c.expected);
+        EXPECT_DOUBLE_EQ(file_views::fileCardMenuLeft(c.row, c.smallLandscape, c.left, c.width, c.screen),
+                         c.expected);
     }
 
     struct Top {
@@ -58,12 +59,13 @@ TEST(FileCardMenuGeometry, HeightLeftAndTop) {
     };
     for (const Top &c : tops) {
         SCOPED_TRACE(c.top);
-        EXPECT_DOUBLE_EQ(file_list::fileCardMenuTop(c.top, c.height, c.entries, c.menu, c.available), c.expected);
+        EXPECT_DOUBLE_EQ(file_views::fileCardMenuTop(c.top, c.height, c.entries, c.menu, c.available),
+                         c.expected);
     }
 
-    EXPECT_NEAR(file_list::fileCardMenuPopScale(0), 0.8, 1e-9);
-    EXPECT_NEAR(file_list::fileCardMenuPopScale(90), 1.05, 1e-9);
-    EXPECT_NEAR(file_list::fileCardMenuPopScale(180), 1.05 * 0.95, 1e-9);
+    EXPECT_NEAR(file_views::fileCardMenuPopScale(0), 0.8, 1e-9);
+    EXPECT_NEAR(file_views::fileCardMenuPopScale(90), 1.05, 1e-9);
+    EXPECT_NEAR(file_views::fileCardMenuPopScale(180), 1.05 * 0.95, 1e-9);
 }
 
 class FileCardMenuOverlay : public ::testing::Test {

@@ -29,6 +29,7 @@ inline bool waitUntil(const std::function<bool()> &done) {
 using namespace kelvaro::db;
 using namespace kelvaro::sync;
 using namespace kelvaro::file_list;
+using namespace kelvaro::file_views;
 
 class FileListTest : public ::testing::Test {
 protected:

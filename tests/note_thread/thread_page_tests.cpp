@@ -154,10 +154,10 @@ TEST_F(NotesPage, FileReferencesShowTheCardOfAVisibleFile) {
     auto *bubble = qobject_cast<TextNoteBubble *>(page->threadView()->itemAt(0));
     ASSERT_NE(bubble, nullptr);
     ASSERT_EQ(bubble->cards().size(), 1);
-    auto *card = qobject_cast<file_list::FileCard *>(bubble->cards().front());
+    auto *card = qobject_cast<file_views::FileCard *>(bubble->cards().front());
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->item().file.autoCode, 12);
-    EXPECT_EQ(card->listState().status, file_list::FileListStatus::chatMode);
+    EXPECT_EQ(card->listState().status, file_views::FileListStatus::chatMode);
 }
 
 TEST_F(NotesPage, AQueryWithoutAStoredFileGivesAnEmptyFrame) {

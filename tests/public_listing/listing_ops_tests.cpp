@@ -13,7 +13,7 @@
 #include "data/sync/channel_service.h"
 #include "data/sync/public_listing.h"
 #include "data/sync/record_helpers.h"
-#include "features/shared/listing_sheets.h"
+#include "features/shared/listing/listing_sheets.h"
 #include "run_task.h"
 
 using namespace kelvaro;

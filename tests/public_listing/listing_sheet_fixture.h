@@ -22,7 +22,7 @@
 #include "data/sync/record_helpers.h"
 #include "data/sync/repositories.h"
 #include "features/shared/identity_check.h"
-#include "features/shared/public_link_sheet.h"
+#include "features/shared/listing/public_link_sheet.h"
 #include "platform/share_sheet.h"
 #include "kit_host_edit.h"
 

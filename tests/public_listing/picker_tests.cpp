@@ -14,7 +14,7 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
-#include "features/shared/public_district_picker.h"
+#include "features/shared/listing/public_district_picker.h"
 #include "run_task.h"
 
 using namespace kelvaro;
@@ -67,7 +67,7 @@ protected:
         initDistrictPicker(
             *picker, cityId, {}, [this](const sync::PublicDistrict &d) { created.push_back(d); },
             [this](const sync::PublicDistrict &d) { selected.push_back(d); });
-        dialog = showDistrictPickerDialog(picker, host.get(), hub, local);
+        dialog = showDistrictPickerDialog(picker, host.get(), ListingHolder(&hub, &local, nullptr));
         EXPECT_TRUE(dialog);
         if (!dialog) return nullptr;
         EXPECT_TRUE(waitUntil([&] { return dialog->progress() >= 1.0 && picker->fetched && !picker->busy; }));

@@ -17,6 +17,7 @@ namespace kelvaro::test {
 namespace {
 
 using namespace kelvaro::file_list;
+using namespace kelvaro::file_views;
 
 class VisitResultTest : public RelatedFixture {
 protected:

@@ -515,7 +515,7 @@ TEST(LabelChooser, ReportsWhatChanged) {
 
 // The card counts its counterparts only for a live file, and not once it has gone.
 TEST_F(VocabularyListTest, CardMatchCountAndBackGuard) {
-    auto context = std::make_shared<file_list::FileCardContext>();
+    auto context = std::make_shared<file_views::FileCardContext>();
     context->local = &local;
     int counted = 0;
     context->callbacks.matchCounted = [&](db::Id, std::int64_t) { ++counted; };
@@ -523,7 +523,7 @@ TEST_F(VocabularyListTest, CardMatchCountAndBackGuard) {
     host.resize(600, 800);
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    file_list::FileListState state;
+    file_views::FileListState state;
     struct Case {
         std::int64_t trade;
         bool wanted;
@@ -532,33 +532,33 @@ TEST_F(VocabularyListTest, CardMatchCountAndBackGuard) {
         db::FileItem item;
         item.file = storeFile({}, {});
         item.file.tradeType = c.trade;
-        file_list::FileCard card(context, state, item, 0, file_list::FileCardLook{}, false, &host);
+        file_views::FileCard card(context, state, item, 0, file_views::FileCardLook{}, false, &host);
         EXPECT_EQ(card.needsMatchCount(), c.wanted) << c.trade;
         EXPECT_EQ(card.matchCountPending(), c.wanted) << c.trade;
     }
     // Every card above went within the delay: none counted.
-    QTest::qWait(file_list::FileCard::kMatchCountDelayMs + 300);
+    QTest::qWait(file_views::FileCard::kMatchCountDelayMs + 300);
     EXPECT_EQ(counted, 0);
 
     // A card that stays is counted once.
     db::FileItem item;
     item.file = storeFile({}, {});
-    auto *card = new file_list::FileCard(context, state, item, 0, file_list::FileCardLook{}, false, &host);
+    auto *card = new file_views::FileCard(context, state, item, 0, file_views::FileCardLook{}, false, &host);
     card->setGeometry(0, 0, 400, 364);
     card->show();
     ASSERT_TRUE(waitUntil([&] { return counted == 1; }, std::chrono::seconds(5)));
     EXPECT_FALSE(card->needsMatchCount());
 
     // The back guard: an open pop-up is hidden and the page stays; then the back press goes on.
-    EXPECT_TRUE(file_list::closeCardPopupOnBack(card));
-    file_list::FileCardMenuOptions o;
+    EXPECT_TRUE(file_views::closeCardPopupOnBack(card));
+    file_views::FileCardMenuOptions o;
     o.entries = {{QStringLiteral("برچسب"), QStringLiteral("hashtag"), AppIcon::poundBox}};
     o.cardRect = QRect(0, 0, 400, 364);
-    QPointer<file_list::FileCardPopupMenu> menu = file_list::FileCardPopupMenu::show(card, std::move(o));
+    QPointer<file_views::FileCardPopupMenu> menu = file_views::FileCardPopupMenu::show(card, std::move(o));
     ASSERT_TRUE(menu);
-    EXPECT_FALSE(file_list::closeCardPopupOnBack(card));
+    EXPECT_FALSE(file_views::closeCardPopupOnBack(card));
     EXPECT_TRUE(!menu || menu->isClosing());
-    EXPECT_TRUE(file_list::closeCardPopupOnBack(card));
+    EXPECT_TRUE(file_views::closeCardPopupOnBack(card));
 }
 
 // A redraw of the rows keeps the scrolled place.

@@ -35,13 +35,13 @@ class BodyFieldBinding;
 }
 }  // namespace kelvaro
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 class FileLabelColorRow;
 }
 
 namespace kelvaro::file_editor {
 
-using file_list::FileLabelColorRow;
+using file_views::FileLabelColorRow;
 
 // The platform's file picker, behind a seam so that tests hand paths in.
 class MediaFilePicker {

@@ -29,11 +29,11 @@ class LocalStore;
 namespace kelvaro::file_editor {
 
 // The label colours are the ones the file cards draw with.
-using file_list::fileLabelColor;
+using file_views::fileLabelColor;
 
 // The label row is the one the search filter shows too.
-using file_list::FileLabelColorRow;
-using file_list::kLabelRowOrder;
+using file_views::FileLabelColorRow;
+using file_views::kLabelRowOrder;
 
 // The card of one form section: raised, no border, corners 1 under the large-items style and 10
 // otherwise, 12 inside at the sides and 8 above and below; its rows go into column().

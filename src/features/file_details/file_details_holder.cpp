@@ -129,7 +129,7 @@ void FileDetailsStateHolder::handle(const FilePageSettled &e) {
 
 QCoro::Task<> FileDetailsStateHolder::handle(const FileActionRequested &e) {
     QPointer<FileDetailsStateHolder> self(this);
-    const file_list::FileBatchAction a = e.action;
+    const file_views::FileBatchAction a = e.action;
     sync::FileRequestOutcome out;
     // The details card asks for one file's bin, restore, delete, archive, pin and label only.
     if (const auto kind = sync::fileRequestKindOf(a.action);

@@ -39,7 +39,7 @@ struct FileDetailsState {
     std::optional<sync::AccountScope> account;
     int currentIndex = 0;
     // The action that took the shown file off the list.
-    std::optional<file_list::FileBatchAction> lastAction;
+    std::optional<file_views::FileBatchAction> lastAction;
     std::optional<QString> kelvaroName;
     std::optional<QString> kelvaroColor;
     // The form structure the file views take their rows' titles from.
@@ -54,7 +54,7 @@ struct FileDetailsStarted {
 // The pager rests on a whole page.
 using FilePageSettled = DetailsPageShown;
 struct FileActionRequested {
-    file_list::FileBatchAction action;
+    file_views::FileBatchAction action;
     int index = 0;
 };
 struct FileEditReturned {

@@ -56,7 +56,7 @@ bool openFileNotesPage(QWidget *from, const db::FileItem &item) {
     labelHostTabAfterFrame(from, QStringLiteral("یادداشت ") + sync::fileCodeText(item), QStringLiteral("noteFile"),
                            QStringLiteral("icon"));
     return openPage(from, QStringLiteral("file_note"),
-                    PageQuery{{QStringLiteral("query"), file_list::fileNotesQueryText(item.file)}});
+                    PageQuery{{QStringLiteral("query"), file_views::fileNotesQueryText(item.file)}});
 }
 
 bool openFilePrintPage(QWidget *from, const db::FileItem &item) {

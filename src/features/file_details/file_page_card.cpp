@@ -212,7 +212,7 @@ void LabelColorBar::paintEvent(QPaintEvent *) {
 FilePageCard::FilePageCard(FilePageCardInputs inputs, QWidget *parent) : QWidget(parent), inputs_(std::move(inputs)) {
     setObjectName(QStringLiteral("filePageCard"));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    pinnedByMe_ = file_list::isPinnedByUser(inputs_.view.item, myServerId(inputs_.scope));
+    pinnedByMe_ = file_views::isPinnedByUser(inputs_.view.item, myServerId(inputs_.scope));
     headerColour_ = fileCardColor(inputs_.view.item.file.label);
 
     auto viewInputs = inputs_.view;
@@ -289,7 +289,7 @@ void FilePageCard::setFile(const db::FileItem &item) {
     const bool other = item.file.id != inputs_.view.item.file.id;
     const std::int64_t oldLabel = inputs_.view.item.file.label;
     inputs_.view.item = item;
-    pinnedByMe_ = file_list::isPinnedByUser(item, myServerId(inputs_.scope));
+    pinnedByMe_ = file_views::isPinnedByUser(item, myServerId(inputs_.scope));
     view_->setFile(item);
     if (item.file.label != oldLabel) {
         colourFade_->stop();
@@ -365,7 +365,7 @@ void FilePageCard::showEvent(QShowEvent *event) {
     seenSent_ = true;
     std::optional<db::User> me;
     if (inputs_.scope) me = inputs_.scope->account;
-    if (file_list::isFileUnseenBy(inputs_.view.item, me)) send(FileSeen{inputs_.view.item, inputs_.index});
+    if (file_views::isFileUnseenBy(inputs_.view.item, me)) send(FileSeen{inputs_.view.item, inputs_.index});
 }
 
 void FilePageCard::closeOpenBar() {

@@ -22,6 +22,12 @@
 
 namespace kelvaro::file_list {
 
+using file_views::FileCard;
+using file_views::FileCardMenuEntry;
+using file_views::FileCardMenuOptions;
+using file_views::FileCardPopupMenu;
+using file_views::isPinnedByUser;
+
 // What decides the entries besides the file and the account.
 struct FileCardMenuContext {
     bool selectionAllowed = false;    // a binder's list

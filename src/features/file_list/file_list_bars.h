@@ -29,6 +29,11 @@ class SearchInput;
 
 namespace kelvaro::file_list {
 
+using file_views::FileListState;
+using file_views::FileListStatus;
+using file_views::kAllTradesLabel;
+using file_views::PropertyTypeTab;
+
 inline const QString kQuickSearchHint = QStringLiteral("جستجوی سریع بر اساس نام،موبایل،آدرس،توضیحات , ...");
 inline const QString kClearFiltersLabel = QStringLiteral("لغو فیلترها");
 inline const QString kChangeFiltersLabel = QStringLiteral("تغییر فیلترها");

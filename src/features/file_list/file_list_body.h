@@ -24,6 +24,19 @@ class QScrollArea;
 
 namespace kelvaro::file_list {
 
+using file_views::currentCardLook;
+using file_views::FileCard;
+using file_views::FileCardCallbacks;
+using file_views::FileCardContext;
+using file_views::FileCardContextRef;
+using file_views::FileCardLook;
+using file_views::FileListScrollController;
+using file_views::FileListScrollRef;
+using file_views::FileListState;
+using file_views::foldedTrade;
+using file_views::showsRooms;
+using file_views::templateIsRow;
+
 struct FileListLayout {
     int columns = 0;
     double columnWidth = 0;

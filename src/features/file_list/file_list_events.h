@@ -18,6 +18,9 @@
 
 namespace kelvaro::file_list {
 
+using file_views::FileActionValue;
+using file_views::FileBatchAction;
+
 // The route's argument text: the JSON of FileListArgs.
 struct FileListStarted {
     QString arguments;

@@ -28,6 +28,15 @@ class ApiHub;
 
 namespace kelvaro::file_list {
 
+using file_views::FileItem;
+using file_views::FileListScrollController;
+using file_views::FileListState;
+using file_views::FileListStatus;
+using file_views::FileListToast;
+using file_views::kAllTradesLabel;
+using file_views::TradeMenu;
+using file_views::VisitResult;
+
 // The grid of the list's cards: the restore of a binder's scroll position counts the files above
 // the stored offset with it.
 struct FileListGrid {

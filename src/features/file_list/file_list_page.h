@@ -31,6 +31,8 @@ class SearchDialog;
 
 namespace kelvaro::file_list {
 
+using file_views::FileListScrollRef;
+
 class FileListBody;
 class VisitStatusTabs;
 class SelectionBar;

@@ -32,7 +32,8 @@ void registerRoutes(RouteTable &routes, const ScreenContextRef &context) {
         // A back step first hides a card's pop-up.
         QPointer<FileListPage> guard(page);
         if (context->guardExits)
-            context->guardExits(page, [guard] { return !guard || closeCardPopupOnBack(guard); }, {});
+            context->guardExits(page, [guard] { return !guard || file_views::closeCardPopupOnBack(guard); },
+                                {});
         return page;
     });
 }

@@ -165,7 +165,7 @@ void SelectionBar::run(const QString &name) {
         const QString me = now.account ? now.account->account.serverId.value_or(QString()) : QString();
         bool anyUnpinned = false;
         for (const db::FileItem &item : now.files)
-            if (item.selected && !isPinnedByUser(item, me)) anyUnpinned = true;
+            if (item.selected && !file_views::isPinnedByUser(item, me)) anyUnpinned = true;
         sendBatch(anyUnpinned);
         break;
     }

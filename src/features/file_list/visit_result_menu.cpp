@@ -24,10 +24,10 @@ db::VisitResult visitResultOfKey(const QString &key) {
 
 void runVisitResultKey(FileCard &card, const QString &key) {
     if (key == QLatin1String("view")) {
-        openFileDetailsFromCard(card);
+        file_views::openFileDetailsFromCard(card);
         return;
     }
-    const FileCardContextRef context = card.context();
+    const file_views::FileCardContextRef context = card.context();
     if (context && context->callbacks.visitResultChosen)
         context->callbacks.visitResultChosen(card.item(), visitResultOfKey(key));
 }

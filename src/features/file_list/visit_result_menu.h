@@ -11,9 +11,16 @@
 #include "data/db/enums.h"
 #include "features/shared/file_card_menu.h"
 
+namespace kelvaro::file_views {
+class FileCard;
+}
+
 namespace kelvaro::file_list {
 
-class FileCard;
+using file_views::FileCard;
+using file_views::FileCardMenuEntry;
+using file_views::FileCardMenuOptions;
+using file_views::FileCardPopupMenu;
 
 // "مشاهده جزئیات فایل" (view), "مناسب نیست" (notSuitable), "بازدید شد" (visited),
 // "بیعانه دریافت شد" (partPaid).

@@ -19,6 +19,10 @@
 
 namespace kelvaro::file_list {
 
+using file_views::FileItem;
+using file_views::FileListState;
+using file_views::VisitResult;
+
 inline constexpr int kVisitTabCount = 4;
 
 struct VisitTabLook {

@@ -312,13 +312,14 @@ MessageThreadOptions FileNotesPage::threadOptions() {
         if (*lastFound && QString::number(lastFound->value().autoCode) == code) file = *lastFound;
         else file = sync::findRecordByIdText(local->entityBox<sync::FileRepository>(), code);
         if (!file) return nullptr;
-        file_list::FileListState state;
-        state.status = file_list::FileListStatus::chatMode;
+        file_views::FileListState state;
+        state.status = file_views::FileListStatus::chatMode;
         state.account = sync::currentAccount(*local);
         state.files = {db::FileItem{*file}};
-        auto context = std::make_shared<file_list::FileCardContext>();
+        auto context = std::make_shared<file_views::FileCardContext>();
         context->local = local;
-        return new file_list::FileCard(context, state, state.files.front(), 0, file_list::currentCardLook(*local));
+        return new file_views::FileCard(context, state, state.files.front(), 0,
+                                        file_views::currentCardLook(*local));
     };
     return o;
 }

@@ -569,9 +569,12 @@ QWidget *FileFilterPage::optionCard(const db::FormCard &card, QWidget *parent) {
 QWidget *FileFilterPage::colorRow(QWidget *parent) {
     const std::int64_t chosen = holder_->state().colorLabel.value_or(-1);
     QPointer<FileFilterHolder> h(holder_.get());
-    auto *row = new file_list::FileLabelColorRow(chosen, [h, chosen](int label) {
-        if (h) h->add(ColorLabelChosen{label == chosen ? -1 : label});
-    }, parent);
+    auto *row = new file_views::FileLabelColorRow(
+        chosen,
+        [h, chosen](int label) {
+            if (h) h->add(ColorLabelChosen{label == chosen ? -1 : label});
+        },
+        parent);
     row->setObjectName(QStringLiteral("colorRow"));
     return row;
 }

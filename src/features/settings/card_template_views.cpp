@@ -106,7 +106,7 @@ void CardTemplatePreview::paintEvent(QPaintEvent *) {
     // The ribbon of label 0 at the top edge, with the file code over it.
     const QRectF ribbon(card.right() - 100, card.top(), 100, 26.66);
     const QPixmap label = themedAssetImage(
-        file_list::fileLabelImageName(file_list::FileCardLook{nightMode(), true, std::nullopt}, 0));
+        file_views::fileLabelImageName(file_views::FileCardLook{nightMode(), true, std::nullopt}, 0));
     if (!label.isNull()) {
         p.drawPixmap(ribbon, label, QRectF(label.rect()));
     } else {

@@ -4,9 +4,9 @@
 
 #include "data/sync/file_requests.h"
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 
 using FileActionValue = sync::FileRequestValue;
 using FileBatchAction = sync::FileRequest;
 
-}  // namespace kelvaro::file_list
+}  // namespace kelvaro::file_views

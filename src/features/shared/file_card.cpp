@@ -18,11 +18,11 @@
 #include "common/widgets/profile_picture.h"
 #include "data/sync/file_rules.h"
 #include "data/sync/file_texts.h"
-#include "data/sync/query/file_list_services.h"
 #include "data/sync/quick_search.h"
+#include "features/shared/file_card_holder.h"
 #include "features/shared/file_table_row.h"
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 
 namespace {
 
@@ -463,19 +463,14 @@ void FileCard::runQueuedMatchCount() {
 
 void FileCard::countMatches() {
     if (!context_ || !context_->local) return;
-    std::int64_t count = 0;
-    try {
-        count = sync::countMatchingFiles(context_->local->entityBox<sync::FileRepository>(), item_.file);
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "file card: counterparts not counted:" << e.what();
-        return;
-    }
+    const std::optional<std::int64_t> count = FileCardHolder(context_->local).countMatches(item_.file);
+    if (!count) return;
     // A file without prices counts 0 without a query; the card keeps that too.
-    item_.file.matchCount = count;
+    item_.file.matchCount = *count;
     const db::Id id = item_.file.id;
     const FileCardContextRef context = context_;
     rebuild();
-    if (context->callbacks.matchCounted) context->callbacks.matchCounted(id, count);
+    if (context->callbacks.matchCounted) context->callbacks.matchCounted(id, *count);
 }
 
 QColor FileCard::backgroundColour() const {
@@ -598,29 +593,14 @@ void openFileDetailsFromCard(FileCard &card) {
 
 void refreshFileFromStore(FileCard &card) {
     const FileCardContextRef context = card.context();
-    if (!context || !context->local || card.item().file.id == 0) return;
-    std::optional<db::FileItem> fresh;
-    try {
-        fresh = sync::getFileById(context->local->entityBox<sync::FileRepository>(), card.item().file.id);
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "file card: file not read again:" << e.what();
-        return;
-    }
+    if (!context || !context->local) return;
+    const FileCardHolder cards(context->local);
+    const std::optional<db::FileItem> fresh = cards.readAgain(card.item(), card.listState());
     if (!fresh) return;
-    // On a related-files list the file read again takes its pair's stored visit result.
-    if (const auto &source = card.listState().matchSource; source && !fresh->visitResult) {
-        try {
-            fresh->visitResult = sync::matchVisitResult(context->local->entityBox<sync::FileRepository>(),
-                                                        fresh->file, source->file.serverId.value_or(QString()));
-        } catch (const std::exception &e) {
-            qWarning().noquote() << "file card: visit result not read:" << e.what();
-            fresh->visitResult = card.item().visitResult;
-        }
-    }
     const FileListState state = card.listState();
     const db::FileItem item = *fresh;
     QPointer<FileCard> self(&card);
-    card.setItem(state, item, card.index(), currentCardLook(*context->local));
+    card.setItem(state, item, card.index(), cards.look());
     if (context->callbacks.itemRefreshed) context->callbacks.itemRefreshed(item);
     if (self && item.file.serverId && context->callbacks.fileRefreshRequested) {
         context->callbacks.fileRefreshRequested(*item.file.serverId);
@@ -643,4 +623,4 @@ void openFileNotes(FileCard &card) {
              std::move(callbacks));
 }
 
-}  // namespace kelvaro::file_list
+}  // namespace kelvaro::file_views

@@ -28,7 +28,7 @@ namespace kelvaro {
 class PersonAvatar;
 }
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 
 class FileCard;
 class FileTableRow;
@@ -240,4 +240,4 @@ void openFileNotes(FileCard &card);
 // The query of the notes page: {"file_id"} when the file has an id, else {}.
 QString fileNotesQueryText(const db::File &file);
 
-}  // namespace kelvaro::file_list
+}  // namespace kelvaro::file_views

@@ -13,7 +13,7 @@
 #include "data/sync/file_texts.h"
 #include "data/sync/store_access.h"
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 
 namespace {
 
@@ -401,4 +401,4 @@ FileNotesSummary fileNotesSummary(const db::File &file) {
     return summary;
 }
 
-}  // namespace kelvaro::file_list
+}  // namespace kelvaro::file_views

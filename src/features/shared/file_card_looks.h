@@ -21,7 +21,7 @@
 #include "data/sync/local_store.h"
 #include "features/shared/file_list_state.h"
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 
 // The inputs of every colour and size below, read once per redraw.
 struct FileCardLook {
@@ -148,4 +148,4 @@ inline std::int64_t foldedTrade(std::int64_t trade) {
     return trade > 8 ? trade - 8 : trade;
 }
 
-}  // namespace kelvaro::file_list
+}  // namespace kelvaro::file_views

@@ -16,7 +16,7 @@
 #include "common/widgets/small_controls.h"
 #include "features/shared/file_card_looks.h"
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 
 namespace {
 
@@ -251,4 +251,4 @@ bool closeCardPopupOnBack(QWidget *page) {
     return !closed;
 }
 
-}  // namespace kelvaro::file_list
+}  // namespace kelvaro::file_views

@@ -28,7 +28,7 @@
 #include "common/widgets/icons.h"
 #include "common/widgets/modal_route.h"
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 
 struct FileCardMenuEntry {
     QString label;
@@ -102,4 +102,4 @@ private:
 // is hidden and the page stays (false); otherwise true and the back press goes on.
 bool closeCardPopupOnBack(QWidget *page);
 
-}  // namespace kelvaro::file_list
+}  // namespace kelvaro::file_views

@@ -8,7 +8,7 @@
 #include "common/widgets/small_controls.h"
 #include "features/shared/file_card_looks.h"
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 
 namespace {
 
@@ -72,4 +72,4 @@ void FileLabelColorRow::paintEvent(QPaintEvent *) {
     p.fillPath(shape, AppColors::surface);
 }
 
-}  // namespace kelvaro::file_list
+}  // namespace kelvaro::file_views

@@ -12,7 +12,7 @@ namespace kelvaro {
 class ColorDot;
 }
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 
 // The labels in the row's child order: with right-to-left layout 6 stands at the right end.
 inline constexpr std::array<int, 6> kLabelRowOrder{6, 5, 4, 3, 2, 1};
@@ -36,4 +36,4 @@ private:
     std::array<ColorDot *, 6> dots_{};
 };
 
-}  // namespace kelvaro::file_list
+}  // namespace kelvaro::file_views

@@ -1,6 +1,6 @@
 #include "features/shared/file_list_state.h"
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 
 namespace {
 
@@ -31,4 +31,4 @@ bool operator==(const FileListState &a, const FileListState &b) {
            a.visitTab == b.visitTab;
 }
 
-}  // namespace kelvaro::file_list
+}  // namespace kelvaro::file_views

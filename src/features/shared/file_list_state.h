@@ -19,7 +19,7 @@
 #include "data/sync/account_scope.h"
 #include "data/sync/query/file_list_services.h"
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 
 using db::FileItem;
 using db::VisitResult;
@@ -127,4 +127,4 @@ struct FileListState {
     friend bool operator==(const FileListState &a, const FileListState &b);
 };
 
-}  // namespace kelvaro::file_list
+}  // namespace kelvaro::file_views

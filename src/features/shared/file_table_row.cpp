@@ -10,7 +10,7 @@
 #include "data/sync/file_rules.h"
 #include "data/sync/file_texts.h"
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 
 namespace {
 
@@ -206,4 +206,4 @@ void FileTableRow::paintEvent(QPaintEvent *) {
     }
 }
 
-}  // namespace kelvaro::file_list
+}  // namespace kelvaro::file_views

@@ -9,7 +9,7 @@
 
 #include "features/shared/file_card.h"
 
-namespace kelvaro::file_list {
+namespace kelvaro::file_views {
 
 enum class FileRowCellKind { code, date, customer, area, floor, rooms, price1, price2, address, agent, features, notes };
 
@@ -65,4 +65,4 @@ private:
     FileCardNotesStrip *notes_ = nullptr;
 };
 
-}  // namespace kelvaro::file_list
+}  // namespace kelvaro::file_views

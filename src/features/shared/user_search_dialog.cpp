@@ -13,8 +13,7 @@
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
 #include "common/widgets/toast.h"
-#include "data/sync/agency_service.h"
-#include "data/sync/friend_service.h"
+#include "features/shared/user_search_holder.h"
 
 namespace kelvaro {
 
@@ -172,21 +171,14 @@ QCoro::Task<> UserSearchView::searchUserByMobile() {
         refuse(kOwnMobileText);
         co_return;
     }
-    if (record_.hub == nullptr || record_.local == nullptr) co_return;
+    const UserSearchHolder holder(record_.hub, record_.local, record_.friendMode);
+    if (!holder.reaches()) co_return;
     record_.attempted = true;
     record_.busy = true;
     refresh();
     QPointer<UserSearchView> self(this);
-    std::optional<db::User> user;
-    if (record_.friendMode) {
-        sync::FriendService friends(*record_.hub, *record_.local);
-        auto lookUp = friends.findUserByMobile(number);
-        user = co_await std::move(lookUp);
-    } else {
-        sync::AgencyService agency(*record_.hub, *record_.local);
-        auto lookUp = agency.findAgentByMobile(number);
-        user = co_await std::move(lookUp);
-    }
+    auto lookUp = holder.findByMobile(number);
+    std::optional<db::User> user = co_await std::move(lookUp);
     // The dialog may have gone while the service was asked.
     if (!self) co_return;
     record_.busy = false;

@@ -126,8 +126,7 @@ void AddBindersPanel::place() {
 
 void AddBindersPanel::load() {
     if (!holder_) return;
-    sync::CabinetPickerTiles picker;
-    sync::loadCabinetPickerTiles(picker, holder_->listService(), shelfId_);
+    sync::CabinetPickerTiles picker = holder_->cabinetPickerTiles(shelfId_);
     items_ = std::move(picker.all);
     loaded_ = !picker.loading;
     buildRows();
@@ -179,23 +178,15 @@ void AddBindersPanel::save() {
     saving_ = true;
     save_->setBusy(true);
     QPointer<AddBindersPanel> self(this);
-    // The service outlives this panel: it is the holder's, shared with the request.
-    [](QPointer<AddBindersPanel> self, QPointer<BindersHolder> holder, db::Id shelfId,
-       std::vector<sync::KelvaroListItem> items) -> QCoro::Task<> {
-        if (!holder) co_return;
-        const std::shared_ptr<sync::KelvaroListService> service = holder->sharedListService();
-        auto task = service->saveCabinetBinderChoice(
-            shelfId, std::move(items), [self](sync::ShelfBindersSave result) {
-                if (!self) return;
-                self->saving_ = false;
-                self->save_->setBusy(false);
-                const bool saved = result == sync::ShelfBindersSave::saved;
-                if (!saved && result == sync::ShelfBindersSave::unusable) showToast(kBinderErrorText, true);
-                emit self->saveEnded(saved);
-                if (saved) self->dismiss();
-            });
-        co_await std::move(task);
-    }(self, holder_, shelfId_, items_);
+    holder_->saveCabinetBinders(shelfId_, items_, [self](sync::ShelfBindersSave result) {
+        if (!self) return;
+        self->saving_ = false;
+        self->save_->setBusy(false);
+        const bool saved = result == sync::ShelfBindersSave::saved;
+        if (!saved && result == sync::ShelfBindersSave::unusable) showToast(kBinderErrorText, true);
+        emit self->saveEnded(saved);
+        if (saved) self->dismiss();
+    });
 }
 
 void AddBindersPanel::dismiss() {

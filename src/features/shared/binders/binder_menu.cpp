@@ -19,7 +19,6 @@
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/search_field.h"
 #include "common/widgets/small_controls.h"
-#include "data/sync/account_members.h"
 #include "data/sync/binders/binder_titles.h"
 #include "data/sync/file_record/type_names.h"
 
@@ -294,15 +293,13 @@ QString binderAccessTitle(const KelvaroListItem &item) {
 }
 
 SearchDialog *showBinderAccessSheet(QWidget *context, const KelvaroListItem &item, int index,
-                                  const BindersState &state,
-                                  std::function<void(const BinderAccessChanged &)> send) {
+                                    const BindersState &state, const std::vector<db::User> &members,
+                                    std::function<void(const BinderAccessChanged &)> send) {
     if (!state.account || state.account->users == nullptr || context == nullptr) return nullptr;
-    const db::User managing = sync::managingAccountOf(*state.account);
-    const std::vector<db::User> users = sync::membersOfAccount(state.account->users->localStore(), managing);
     MultiSelectSheet sheet;
     sheet.title = binderAccessTitle(item);
     sheet.icon = AppIcon::wardrobe;
-    sheet.options = std::make_shared<SelectOptions>(binderAccessOptions(item.kelvaro, users));
+    sheet.options = std::make_shared<SelectOptions>(binderAccessOptions(item.kelvaro, members));
     const BinderRef ref{index, item.kelvaro.id};
     const QString serverId = item.kelvaro.serverId.value_or(QString());
     sheet.onSubmit = [ref, serverId, send, chosen = sheet.options] {

@@ -112,7 +112,7 @@ std::vector<SelectOption> binderAccessOptions(const db::Kelvaro &binder, const s
 QString binderAccessTitle(const KelvaroListItem &item);
 // Nothing without an account in the state; confirm sends the access event, also unchanged.
 SearchDialog *showBinderAccessSheet(QWidget *context, const KelvaroListItem &item, int index,
-                                  const BindersState &state,
-                                  std::function<void(const BinderAccessChanged &)> send);
+                                    const BindersState &state, const std::vector<db::User> &members,
+                                    std::function<void(const BinderAccessChanged &)> send);
 
 }  // namespace kelvaro::binders

@@ -253,7 +253,7 @@ void BinderTile::runAction(int action) {
             });
             break;
         case binder_action::access:
-            showBinderAccessSheet(this, item, inputs_.index, holder->state(),
+            showBinderAccessSheet(this, item, inputs_.index, holder->state(), holder->accountMembers(),
                                   [holder](const BinderAccessChanged &e) {
                                       if (holder) holder->add(e);
                                   });

@@ -5,6 +5,7 @@
 
 #include "common/widgets/cabinet_pictures.h"
 #include "common/widgets/toast.h"
+#include "data/sync/account_members.h"
 #include "data/sync/query/file_query.h"
 #include "data/sync/settings_service.h"
 #include "data/sync/store_access.h"
@@ -382,6 +383,28 @@ void BindersHolder::handle(const BinderTileSizeChosen &e) {
     next.status = BindersStatus::normal;
     next.tileSize = e.size;
     emitState(std::move(next));
+}
+
+sync::CabinetPickerTiles BindersHolder::cabinetPickerTiles(db::Id shelfId) {
+    sync::CabinetPickerTiles picker;
+    sync::loadCabinetPickerTiles(picker, *list_, shelfId);
+    return picker;
+}
+
+void BindersHolder::saveCabinetBinders(db::Id shelfId, std::vector<KelvaroListItem> items,
+                                       std::function<void(sync::ShelfBindersSave)> done) const {
+    // The service goes with the request, which may outlive this holder.
+    [](std::shared_ptr<sync::KelvaroListService> service, db::Id shelfId, std::vector<KelvaroListItem> items,
+       std::function<void(sync::ShelfBindersSave)> done) -> QCoro::Task<> {
+        auto task = service->saveCabinetBinderChoice(shelfId, std::move(items), std::move(done));
+        co_await std::move(task);
+    }(list_, shelfId, std::move(items), std::move(done));
+}
+
+std::vector<db::User> BindersHolder::accountMembers() const {
+    const BindersState &s = state();
+    if (!s.account || s.account->users == nullptr) return {};
+    return sync::membersOfAccount(s.account->users->localStore(), sync::managingAccountOf(*s.account));
 }
 
 }  // namespace kelvaro::binders

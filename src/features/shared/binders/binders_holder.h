@@ -57,9 +57,14 @@ public:
     void closeController();
     const QString &listenerId() const { return subscriptions_.listenerId(); }
     sync::LocalStore &localStore() const { return *services_.local; }
-    sync::KelvaroListService &listService() { return *list_; }
-    // For requests that may outlive this holder.
-    std::shared_ptr<sync::KelvaroListService> sharedListService() const { return list_; }
+    // The add-binders panel's tiles of the cabinet, as stored now.
+    sync::CabinetPickerTiles cabinetPickerTiles(db::Id shelfId);
+    // The panel's choice saved on the service; `done` gets how it ended. The request may outlive
+    // this holder.
+    void saveCabinetBinders(db::Id shelfId, std::vector<KelvaroListItem> items,
+                            std::function<void(sync::ShelfBindersSave)> done) const;
+    // The members of the state's managing account; none without an account.
+    std::vector<db::User> accountMembers() const;
 
     QCoro::Task<> handle(const BindersStarted &);
     QCoro::Task<> handle(const BindersReloadRequested &);

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "features/shared/listing_editor_sheet.h"
+#include "features/shared/listing/listing_editor_sheet.h"
 
 namespace kelvaro {
 

@@ -1,4 +1,4 @@
-#include "features/shared/public_link_sheet.h"
+#include "features/shared/listing/public_link_sheet.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -252,22 +252,13 @@ void PublicLinkSheetView::confirmRemoval() {
     AppSheet confirm = removalQuestion(kRemoveFromChannelMessage);
     confirm.animationPath = assetsFolder() + QStringLiteral("/lottie/anim_delete_from_channel.json");
     std::shared_ptr<PublicLinkSheet> sheet = sheet_;
-    confirm.onConfirm = [sheet] {
-        if (sheet->services.hub == nullptr || sheet->services.local == nullptr) return;
-        auto channel = std::make_shared<sync::ChannelService>(*sheet->services.hub, *sheet->services.local,
-                                                              sheet->services.myChannel);
-        [](std::shared_ptr<PublicLinkPanelModel> panel,
-           std::shared_ptr<sync::ChannelService> service) -> QCoro::Task<> {
-            co_await withdrawFileFromChannel(panel, *service);
-        }(sheet->panel, channel);
-    };
+    confirm.onConfirm = [sheet] { listingHolder(sheet->services).withdraw(sheet->panel); };
     showAppSheet(std::move(confirm), this);
 }
 
 SearchDialog *showPublicLinkDialog(std::shared_ptr<PublicLinkSheet> sheet, QWidget *context) {
-    if (sheet->services.local == nullptr) return nullptr;
-    loadPublicLinkPanel(*sheet->panel, sheet->services.local->entityBox<sync::FileRepository>(), sheet->fileId,
-                        sheet->services.myChannel ? *sheet->services.myChannel : std::nullopt, sheet->siteAddress);
+    if (!listingHolder(sheet->services).load(*sheet->panel, sheet->fileId, sheet->siteAddress))
+        return nullptr;
     SearchDialogOptions o;
     o.width = 550;
     o.title = QStringLiteral("لینک عمومی");
@@ -381,9 +372,7 @@ std::shared_ptr<PrivateLinkSheet> makePrivateLinkSheet(const db::FileItem &item,
     m.fileId = item.file.serverId.value_or(QString());
     m.siteAddress = siteAddress;
     m.link = siteAddress;
-    if (services.hub != nullptr && services.local != nullptr) {
-        m.listing = std::make_shared<sync::PublicListingService>(*services.hub, *services.local);
-    }
+    listingHolder(services).connect(m);
     return sheet;
 }
 

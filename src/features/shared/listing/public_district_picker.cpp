@@ -1,6 +1,5 @@
-#include "features/shared/public_district_picker.h"
+#include "features/shared/listing/public_district_picker.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -17,80 +16,11 @@ namespace {
 constexpr int kPickerHeight = 500;
 inline const QString kPickerSearchHint = QStringLiteral("جستجو");
 
-void logFailure(const char *what) {
-    qWarning().noquote() << "public district" << what << "failed";
-}
-
 }  // namespace
 
-void initDistrictPicker(PublicDistrictPicker &picker, QString cityId,
-                        std::vector<sync::PublicDistrict> initial, PublicDistrictPicker::Callback onCreate,
-                        PublicDistrictPicker::Callback onSelect) {
-    picker.createMode = false;
-    picker.busy = false;
-    picker.fetched = false;
-    picker.searchText.clear();
-    picker.cityId = std::move(cityId);
-    picker.onCreate = std::move(onCreate);
-    picker.onSelect = std::move(onSelect);
-    picker.shownDistricts = initial;
-    picker.allDistricts = std::move(initial);
-}
-
-QCoro::Task<> loadPublicDistricts(std::shared_ptr<PublicDistrictPicker> picker,
-                                  std::function<void()> update) {
-    picker->busy = true;
-    picker->fetched = true;
-    update();
-    std::optional<std::vector<sync::PublicDistrict>> fetched;
-    try {
-        if (picker->service) {
-            auto task = picker->service->loadPublicDistricts(picker->cityId);
-            fetched = co_await std::move(task);
-        }
-    } catch (...) {
-        logFailure("fetch");
-    }
-    picker->busy = false;
-    if (fetched) {
-        picker->allDistricts.insert(picker->allDistricts.end(), fetched->begin(), fetched->end());
-        // What was typed while the list came keeps filtering it.
-        picker->shownDistricts = sync::filterPublicDistricts(picker->allDistricts, picker->searchText);
-        picker->createMode = false;
-    }
-    update();
-}
-
-void filterPublicDistricts(PublicDistrictPicker &picker, const QString &query,
-                           const std::function<void()> &update) {
-    picker.shownDistricts = sync::filterPublicDistricts(picker.allDistricts, query);
-    update();
-}
-
-QCoro::Task<> createPublicDistrict(std::shared_ptr<PublicDistrictPicker> picker, std::function<void()> update,
-                                   QPointer<SearchDialog> dialog) {
-    picker->busy = true;
-    update();
-    std::optional<sync::PublicDistrict> created;
-    try {
-        if (picker->service) {
-            auto task = picker->service->createPublicDistrict(picker->searchText, picker->cityId);
-            created = co_await std::move(task);
-        }
-    } catch (...) {
-        logFailure("creation");
-    }
-    picker->busy = false;
-    update();
-    if (created && dialog && !dialog->isClosing()) {
-        dialog->close();
-        if (picker->onCreate) picker->onCreate(*created);
-    }
-}
-
 SearchDialog *showDistrictPickerDialog(std::shared_ptr<PublicDistrictPicker> picker, QWidget *context,
-                                       ApiHub &hub, sync::LocalStore &local) {
-    picker->service = std::make_shared<sync::PublicDistrictService>(hub, local);
+                                       const ListingHolder &holder) {
+    holder.connect(*picker);
     SearchDialogOptions options;
     options.width = 550;
     options.title = kDistrictPickerTitle;
@@ -157,12 +87,19 @@ void PublicDistrictPickerView::onAdd() {
     }
     if (picker_->searchText.trimmed().isEmpty()) return;
     QPointer<PublicDistrictPickerView> guard(this);
+    std::shared_ptr<PublicDistrictPicker> picker = picker_;
+    QPointer<SearchDialog> dialog = dialog_;
+    // A district made while the dialog is still open closes it and goes to onCreate.
     createPublicDistrict(
         picker_,
         [guard] {
             if (guard) guard->refresh();
         },
-        dialog_);
+        [picker, dialog](const sync::PublicDistrict &created) {
+            if (!dialog || dialog->isClosing()) return;
+            dialog->close();
+            if (picker->onCreate) picker->onCreate(created);
+        });
 }
 
 void PublicDistrictPickerView::rebuildRows() {

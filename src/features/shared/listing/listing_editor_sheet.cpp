@@ -1,4 +1,4 @@
-#include "features/shared/listing_editor_sheet.h"
+#include "features/shared/listing/listing_editor_sheet.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,7 +27,7 @@
 #include "data/sync/file_texts.h"
 #include "data/sync/form_choices.h"
 #include "features/shared/identity_check.h"
-#include "features/shared/public_district_picker.h"
+#include "features/shared/listing/public_district_picker.h"
 
 namespace kelvaro {
 
@@ -491,7 +491,7 @@ void ListingEditorView::pressBack() {
 
 void ListingEditorView::chooseCity() {
     if (services_.local == nullptr) return;
-    const std::vector<db::City> cities = sync::storedCities(*services_.local);
+    const std::vector<db::City> cities = listingHolder(services_).cities();
     SearchableDropdown dropdown;
     dropdown.title = QStringLiteral("انتخاب شهر");
     dropdown.leading = [] { return new IconView(AppIcon::city, 22, AppColors::accentText); };
@@ -519,7 +519,7 @@ void ListingEditorView::chooseDistrict() {
         if (e && e->mounted) chooseListingDistrict(*e, d);
     };
     initDistrictPicker(*picker, listingCityId(*editor_), {}, chosen, chosen);
-    showDistrictPickerDialog(picker, this, *services_.hub, *services_.local);
+    showDistrictPickerDialog(picker, this, listingHolder(services_));
 }
 
 void ListingEditorView::chooseArea() {
@@ -609,13 +609,9 @@ namespace {
 SearchDialog *openListingSheet(const std::shared_ptr<ListingEditor> &editor, const std::optional<db::FileItem> &item,
                                const sync::AccountScope &scope, ListingSheetServices services, QWidget *context,
                                std::function<void()> finished, std::function<void()> leftAtStart) {
-    if (!editor || services.hub == nullptr || services.local == nullptr) return nullptr;
+    if (!editor || !listingHolder(services).connect(*editor)) return nullptr;
     ListingEditor &e = *editor;
     presetListingCity(e, scope);
-    e.listing = std::make_shared<sync::PublicListingService>(*services.hub, *services.local);
-    if (e.kind == ListingEditorKind::channelPost) {
-        e.channel = std::make_shared<sync::ChannelService>(*services.hub, *services.local, services.myChannel);
-    }
     e.onFinished = std::move(finished);
     e.onLeftAtStart = std::move(leftAtStart);
     SearchDialog *shown = showListingEditorDialog(editor, item, scope, services, context);
@@ -679,13 +675,14 @@ void postFileToChannel(QWidget *from, const db::FileItem &item, const sync::Acco
     }
     if (!scope.account.identityVerified.value_or(false)) {
         QPointer<QWidget> guard(from);
-        showIdentityCheckDialog(services.dialogs.identityCheck, from, scope.account, [guard, item, scope, services, done] {
-            if (!guard || services.local == nullptr) return;
-            // The check stored the account verified; read it again so the action goes on.
-            sync::AccountScope fresh = sync::currentAccount(*services.local, false);
-            if (!fresh.account.identityVerified.value_or(false)) return;
-            postFileToChannel(guard.data(), item, fresh, services, done);
-        });
+        showIdentityCheckDialog(
+            services.dialogs.identityCheck, from, scope.account, [guard, item, scope, services, done] {
+                if (!guard) return;
+                // The check stored the account verified; read it again so the action goes on.
+                const std::optional<sync::AccountScope> fresh = listingHolder(services).storedAccount();
+                if (!fresh || !fresh->account.identityVerified.value_or(false)) return;
+                postFileToChannel(guard.data(), item, *fresh, services, done);
+            });
         return;
     }
     auto sheet = std::make_shared<ChannelPostSheet>();

@@ -18,7 +18,8 @@
 #include <optional>
 
 #include "common/widgets/map/map_controller.h"
-#include "features/shared/listing_sheets.h"
+#include "features/shared/listing/listing_holder.h"
+#include "features/shared/listing/listing_sheets.h"
 #include "features/shared/screen_context.h"
 
 class QScrollArea;
@@ -47,6 +48,11 @@ struct ListingSheetServices {
     // The identity check before a post, and the ad editor of a file already on the channel.
     ScreenDialogs dialogs;
 };
+
+// The holder of these services' calls and store reads.
+inline ListingHolder listingHolder(const ListingSheetServices &services) {
+    return ListingHolder(services.hub, services.local, services.myChannel);
+}
 
 inline const QString kListingNoPicturesText = QStringLiteral("برای این فایل تصویری ثبت نشده است.");
 inline const QString kChannelPostDone = QStringLiteral("فایل با موفقیت به کانال ارسال شد.");

@@ -1,4 +1,4 @@
-#include "features/shared/listing_sheets.h"
+#include "features/shared/listing/listing_sheets.h"
 
 #include <QCoro/QCoroTimer>
 #include <QUrl>
