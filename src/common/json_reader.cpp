@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -282,9 +284,99 @@ bool copyValue(simdjson::dom::element element, Json &out) {
     return false;
 }
 
+// Whether the text may hold what scanText marks as read otherwise (a \u escape of a surrogate,
+// a number "-0"), found with two byte searches: a superset of its marks, wherever they lie.
+bool mayReadOtherwise(std::string_view text) {
+    const std::size_t n = text.size();
+    // A backslash and the character it escapes: the next search starts past both.
+    for (std::size_t i = text.find('\\'); i != std::string_view::npos; i = text.find('\\', i + 2)) {
+        if (i + 2 < n && text[i + 1] == 'u' && (text[i + 2] == 'd' || text[i + 2] == 'D')) return true;
+    }
+    for (std::size_t i = text.find('-'); i != std::string_view::npos; i = text.find('-', i + 1)) {
+        if (i + 1 < n && text[i + 1] == '0') {
+            const char next = i + 2 < n ? text[i + 2] : ' ';
+            if (next != '.' && next != 'e' && next != 'E' && (next < '0' || next > '9')) return true;
+        }
+    }
+    return false;
+}
+
+// What scanText finds in a well-formed text, found on what simdjson read of it, in the text's
+// order: one value, and per array or object its opening and each comma between its members,
+// and the depth of its brackets. Stops at the first bound passed, as the scan does.
+struct ReadBounds {
+    std::size_t maxDepth, maxValues;
+    std::size_t depth = 0, values = 1;
+
+    enum class Passed { none, depth, values };
+    Passed walk(simdjson::dom::element element) {
+        using simdjson::dom::element_type;
+        const element_type type = element.type();
+        if (type != element_type::ARRAY && type != element_type::OBJECT) return Passed::none;
+        if (++values > maxValues) return Passed::values;
+        if (++depth > maxDepth) return Passed::depth;
+        std::size_t n = 0;
+        Passed passed = Passed::none;
+        auto member = [&](simdjson::dom::element value) {
+            if (n++ > 0 && ++values > maxValues) return Passed::values;
+            return walk(value);
+        };
+        if (type == element_type::ARRAY) {
+            const simdjson::dom::array array = element.get_array().value_unsafe();
+            for (const simdjson::dom::element item : array)
+                if ((passed = member(item)) != Passed::none) return passed;
+        } else {
+            const simdjson::dom::object object = element.get_object().value_unsafe();
+            for (const simdjson::dom::key_value_pair m : object)
+                if ((passed = member(m.value)) != Passed::none) return passed;
+        }
+        --depth;
+        return Passed::none;
+    }
+};
+
+// One parser per thread keeps its buffers from one page to the next, but not the buffers of a
+// long text: they take about fifteen times its size.
+constexpr std::size_t kKeptCapacity = std::size_t(2) << 20;
+simdjson::dom::parser &threadParser() {
+    thread_local simdjson::dom::parser parser;
+    return parser;
+}
+
+// The usual text read without scanning it first: simdjson reads it (its own depth bound set
+// past ours, so it refuses nothing the scan would let through) and the bounds are checked on
+// what it read. Nothing when the text needs the careful reading below (one simdjson refuses, a
+// mark).
+std::optional<Json> readWithoutScan(std::string_view text, std::size_t maxDepth, std::size_t maxValues) {
+    constexpr std::size_t kMostLevels = 1u << 16;
+    if (maxDepth >= kMostLevels || mayReadOtherwise(text)) return std::nullopt;
+    simdjson::dom::parser &parser = threadParser();
+    const std::size_t levels = maxDepth + 2;
+    if (parser.max_depth() < levels &&
+        parser.allocate(std::max<std::size_t>(text.size(), 64), levels) != simdjson::SUCCESS)
+        return std::nullopt;
+    simdjson::dom::element root;
+    std::optional<Json> out;
+    if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
+        ReadBounds bounds{maxDepth, maxValues};
+        const ReadBounds::Passed passed = bounds.walk(root);
+        if (passed != ReadBounds::Passed::none) {
+            if (parser.capacity() > kKeptCapacity) parser = simdjson::dom::parser();
+            if (passed == ReadBounds::Passed::depth)
+                throw JsonReadError("the JSON text nests deeper than " + std::to_string(maxDepth) + " levels");
+            throw JsonReadError("the JSON text holds more than " + std::to_string(maxValues) + " values");
+        }
+        Json value;
+        if (copyValue(root, value)) out = std::move(value);
+    }
+    if (parser.capacity() > kKeptCapacity) parser = simdjson::dom::parser();
+    return out;
+}
+
 }  // namespace
 
 nlohmann::ordered_json parseJsonBounded(std::string_view text, std::size_t maxDepth, std::size_t maxValues) {
+    if (auto read = readWithoutScan(text, maxDepth, maxValues)) return std::move(*read);
     const TextScan scan = scanText(text, maxDepth, maxValues);
     if (scan.depth > maxDepth) {
         throw JsonReadError("the JSON text nests deeper than " + std::to_string(maxDepth) + " levels");
@@ -295,10 +387,7 @@ nlohmann::ordered_json parseJsonBounded(std::string_view text, std::size_t maxDe
     // simdjson reads several times faster than the library; anything it refuses or might
     // read otherwise goes to the library.
     if (!scan.readsOtherwise) {
-        // One parser per thread keeps its buffers from one page to the next, but not the
-        // buffers of a long text: they take about fifteen times its size.
-        constexpr std::size_t kKeptCapacity = std::size_t(2) << 20;
-        thread_local simdjson::dom::parser parser;
+        simdjson::dom::parser &parser = threadParser();
         simdjson::dom::element root;
         Json out;
         const bool read = parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS &&
