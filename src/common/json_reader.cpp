@@ -285,7 +285,9 @@ bool copyValue(simdjson::dom::element element, Json &out) {
 }
 
 // Whether the text may hold what scanText marks as read otherwise (a \u escape of a surrogate,
-// a number "-0"), found with two byte searches: a superset of its marks, wherever they lie.
+// a number "-0"), found with two byte searches: a superset of its marks. A "-0" counts where a
+// number may begin (after a colon, a comma, an opening bracket or nothing), not inside a text
+// such as "d-0".
 bool mayReadOtherwise(std::string_view text) {
     const std::size_t n = text.size();
     // A backslash and the character it escapes: the next search starts past both.
@@ -295,7 +297,13 @@ bool mayReadOtherwise(std::string_view text) {
     for (std::size_t i = text.find('-'); i != std::string_view::npos; i = text.find('-', i + 1)) {
         if (i + 1 < n && text[i + 1] == '0') {
             const char next = i + 2 < n ? text[i + 2] : ' ';
-            if (next != '.' && next != 'e' && next != 'E' && (next < '0' || next > '9')) return true;
+            if (next == '.' || next == 'e' || next == 'E' || (next >= '0' && next <= '9')) continue;
+            std::size_t before = i;
+            while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t' ||
+                                  text[before - 1] == '\n' || text[before - 1] == '\r'))
+                --before;
+            if (before == 0 || text[before - 1] == ':' || text[before - 1] == ',' || text[before - 1] == '[')
+                return true;
         }
     }
     return false;

@@ -215,6 +215,7 @@ TEST(BoundedJsonReader, EdgeTextsReadAsTheLibraryReadsThem) {
         R"(["a text longer than a word \ud83d\ude00"])", R"(["a text longer than a word\\",-0])",
         R"(["a text longer than a word \\ud800"])",
         R"(["d-0","-0",{"-0":"x-0"}])", R"({"a":-0})", R"({"a":[-0]})", R"(["\\ud800",-01])", R"([-0e1,-0E1,-01])",
+        R"([1, -0])", "{\"a\":\n\t -0}", " -0 ", R"(["a:-0",", -0","[-0"])",
     };
     for (const std::string &text : texts) {
         SCOPED_TRACE(::testing::PrintToString(text.substr(0, 60)));
