@@ -34,8 +34,8 @@ constexpr char32_t kNoCharacter = 0x1FFFFF;
 // sequence of a lead byte and its continuation bytes stands alone as kNoCharacter. Only
 // continuation bytes are ever taken into a sequence, so every well-formed sequence of the text,
 // and so every place an operand occurs, decodes as it would alone.
-void decode(std::string_view s, std::vector<char32_t> &out) {
-    out.clear();
+template <class F>
+void forEachPoint(std::string_view s, F &&f) {
     size_t i = 0;
     while (i < s.size()) {
         const auto b = uint8_t(s[i]);
@@ -48,7 +48,7 @@ void decode(std::string_view s, std::vector<char32_t> &out) {
         } else if (b >= 0xC2 && b < 0xE0) {
             len = 2, c = b & 0x1F;
         } else if (b >= 0x80) {
-            out.push_back(kNoCharacter);
+            f(kNoCharacter);
             ++i;
             continue;
         }
@@ -59,13 +59,18 @@ void decode(std::string_view s, std::vector<char32_t> &out) {
             c = (c << 6) | (next & 0x3F);
         }
         if (!whole) {
-            out.push_back(kNoCharacter);
+            f(kNoCharacter);
             ++i;
             continue;
         }
-        out.push_back(c);
+        f(c);
         i += len;
     }
+}
+
+void decode(std::string_view s, std::vector<char32_t> &out) {
+    out.clear();
+    forEachPoint(s, [&](char32_t c) { out.push_back(c); });
 }
 
 size_t encode(char32_t c, uint8_t *p) {
@@ -239,7 +244,6 @@ private:
 // entries that differ are written, so an edit of one row rewrites few of them.
 void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix, uint64_t chunk) {
     static thread_local std::vector<ChunkTrigrams> found;
-    static thread_local std::vector<char32_t> points;
     const auto &properties = ix.model->properties;
     found.resize(properties.size());
     for (auto &f : found) f.clear();
@@ -258,9 +262,14 @@ void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix,
             for (size_t slot = 0; slot < properties.size(); ++slot) {
                 const auto text = rec.getStringView(properties[slot]);
                 if (!text || text->size() < 3) continue;
-                decode(*text, points);
-                for (size_t i = 0; i + 2 < points.size(); ++i)
-                    found[slot].add(pack(points[i], points[i + 1], points[i + 2]), offset);
+                // Each code point with the two before it makes a trigram.
+                Trigram window = 0;
+                size_t seen = 0;
+                ChunkTrigrams &trigrams = found[slot];
+                forEachPoint(*text, [&](char32_t c) {
+                    window = ((window << 21) | c) & ((uint64_t(1) << 63) - 1);
+                    if (++seen >= 3) trigrams.add(window, offset);
+                });
             }
         }
     }
