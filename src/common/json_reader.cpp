@@ -211,24 +211,52 @@ Json parseWithLibrary(std::string_view text) {
     }
 }
 
+// What scanText finds in a well-formed text, counted on what simdjson read of it in the text's
+// order: one value, and per array or object its opening and each comma between its members,
+// and the depth of its brackets. The first bound passed stops the reading, as it stops the scan.
+struct ReadBounds {
+    std::size_t maxDepth, maxValues;
+    std::size_t depth = 0, values = 1;
+    enum class Passed { none, depth, values } passed = Passed::none;
+
+    bool open() {
+        if (++values > maxValues) return stop(Passed::values);
+        if (++depth > maxDepth) return stop(Passed::depth);
+        return true;
+    }
+    // Before every member but the first.
+    bool comma() { return ++values <= maxValues || stop(Passed::values); }
+    void close() { --depth; }
+
+private:
+    bool stop(Passed why) {
+        passed = why;
+        return false;
+    }
+};
+
 // Copies a value read by simdjson into the same JSON value the library builds: non-negative
 // integers unsigned, negative ones signed, a repeated key in its first place with its last
-// value.
-bool copyValue(simdjson::dom::element element, Json &out) {
+// value. With bounds, stops (false) at the first one passed.
+bool copyValue(simdjson::dom::element element, Json &out, ReadBounds *bounds = nullptr) {
     using simdjson::dom::element_type;
     switch (element.type()) {
         case element_type::ARRAY: {
+            if (bounds && !bounds->open()) return false;
             const simdjson::dom::array array = element.get_array().value_unsafe();
             out = Json::array();
             auto &items = out.get_ref<Json::array_t &>();
             items.reserve(array.size());
             for (const simdjson::dom::element item : array) {
+                if (bounds && !items.empty() && !bounds->comma()) return false;
                 items.emplace_back();
-                if (!copyValue(item, items.back())) return false;
+                if (!copyValue(item, items.back(), bounds)) return false;
             }
+            if (bounds) bounds->close();
             return true;
         }
         case element_type::OBJECT: {
+            if (bounds && !bounds->open()) return false;
             const simdjson::dom::object object = element.get_object().value_unsafe();
             out = Json::object();
             auto &members = out.get_ref<Json::object_t &>();
@@ -236,7 +264,10 @@ bool copyValue(simdjson::dom::element element, Json &out) {
             // One bit per (length, first byte, last byte): a key whose bit is clear is new,
             // so most members are added without comparing keys.
             std::uint64_t seen = 0;
+            bool first = true;
             for (const simdjson::dom::key_value_pair member : object) {
+                if (bounds && !first && !bounds->comma()) return false;
+                first = false;
                 const std::string_view key = member.key;
                 const std::uint64_t bit =
                     std::uint64_t(1) << ((key.size() * 7 + (key.empty() ? 0 : unsigned(key.front()) * 3 +
@@ -253,8 +284,9 @@ bool copyValue(simdjson::dom::element element, Json &out) {
                                          std::forward_as_tuple());
                     it = members.end() - 1;
                 }
-                if (!copyValue(member.value, it->second)) return false;
+                if (!copyValue(member.value, it->second, bounds)) return false;
             }
+            if (bounds) bounds->close();
             return true;
         }
         case element_type::INT64: {
@@ -309,40 +341,6 @@ bool mayReadOtherwise(std::string_view text) {
     return false;
 }
 
-// What scanText finds in a well-formed text, found on what simdjson read of it, in the text's
-// order: one value, and per array or object its opening and each comma between its members,
-// and the depth of its brackets. Stops at the first bound passed, as the scan does.
-struct ReadBounds {
-    std::size_t maxDepth, maxValues;
-    std::size_t depth = 0, values = 1;
-
-    enum class Passed { none, depth, values };
-    Passed walk(simdjson::dom::element element) {
-        using simdjson::dom::element_type;
-        const element_type type = element.type();
-        if (type != element_type::ARRAY && type != element_type::OBJECT) return Passed::none;
-        if (++values > maxValues) return Passed::values;
-        if (++depth > maxDepth) return Passed::depth;
-        std::size_t n = 0;
-        Passed passed = Passed::none;
-        auto member = [&](simdjson::dom::element value) {
-            if (n++ > 0 && ++values > maxValues) return Passed::values;
-            return walk(value);
-        };
-        if (type == element_type::ARRAY) {
-            const simdjson::dom::array array = element.get_array().value_unsafe();
-            for (const simdjson::dom::element item : array)
-                if ((passed = member(item)) != Passed::none) return passed;
-        } else {
-            const simdjson::dom::object object = element.get_object().value_unsafe();
-            for (const simdjson::dom::key_value_pair m : object)
-                if ((passed = member(m.value)) != Passed::none) return passed;
-        }
-        --depth;
-        return Passed::none;
-    }
-};
-
 // One parser per thread keeps its buffers from one page to the next, but not the buffers of a
 // long text: they take about fifteen times its size.
 constexpr std::size_t kKeptCapacity = std::size_t(2) << 20;
@@ -352,8 +350,8 @@ simdjson::dom::parser &threadParser() {
 }
 
 // The usual text read without scanning it first: simdjson reads it (its own depth bound set
-// past ours, so it refuses nothing the scan would let through) and the bounds are checked on
-// what it read. Nothing when the text needs the careful reading below (one simdjson refuses, a
+// past ours, so it refuses nothing the scan would let through) and the bounds are checked as
+// what it read is copied. Nothing when the text needs the careful reading below (one simdjson refuses, a
 // mark).
 std::optional<Json> readWithoutScan(std::string_view text, std::size_t maxDepth, std::size_t maxValues) {
     constexpr std::size_t kMostLevels = 1u << 16;
@@ -367,15 +365,14 @@ std::optional<Json> readWithoutScan(std::string_view text, std::size_t maxDepth,
     std::optional<Json> out;
     if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
         ReadBounds bounds{maxDepth, maxValues};
-        const ReadBounds::Passed passed = bounds.walk(root);
-        if (passed != ReadBounds::Passed::none) {
+        Json value;
+        if (copyValue(root, value, &bounds)) out = std::move(value);
+        if (bounds.passed != ReadBounds::Passed::none) {
             if (parser.capacity() > kKeptCapacity) parser = simdjson::dom::parser();
-            if (passed == ReadBounds::Passed::depth)
+            if (bounds.passed == ReadBounds::Passed::depth)
                 throw JsonReadError("the JSON text nests deeper than " + std::to_string(maxDepth) + " levels");
             throw JsonReadError("the JSON text holds more than " + std::to_string(maxValues) + " values");
         }
-        Json value;
-        if (copyValue(root, value)) out = std::move(value);
     }
     if (parser.capacity() > kKeptCapacity) parser = simdjson::dom::parser();
     return out;
