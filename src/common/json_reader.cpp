@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -209,24 +211,52 @@ Json parseWithLibrary(std::string_view text) {
     }
 }
 
+// What scanText finds in a well-formed text, counted on what simdjson read of it in the text's
+// order: one value, and per array or object its opening and each comma between its members,
+// and the depth of its brackets. The first bound passed stops the reading, as it stops the scan.
+struct ReadBounds {
+    std::size_t maxDepth, maxValues;
+    std::size_t depth = 0, values = 1;
+    enum class Passed { none, depth, values } passed = Passed::none;
+
+    bool open() {
+        if (++values > maxValues) return stop(Passed::values);
+        if (++depth > maxDepth) return stop(Passed::depth);
+        return true;
+    }
+    // Before every member but the first.
+    bool comma() { return ++values <= maxValues || stop(Passed::values); }
+    void close() { --depth; }
+
+private:
+    bool stop(Passed why) {
+        passed = why;
+        return false;
+    }
+};
+
 // Copies a value read by simdjson into the same JSON value the library builds: non-negative
 // integers unsigned, negative ones signed, a repeated key in its first place with its last
-// value.
-bool copyValue(simdjson::dom::element element, Json &out) {
+// value. With bounds, stops (false) at the first one passed.
+bool copyValue(simdjson::dom::element element, Json &out, ReadBounds *bounds = nullptr) {
     using simdjson::dom::element_type;
     switch (element.type()) {
         case element_type::ARRAY: {
+            if (bounds && !bounds->open()) return false;
             const simdjson::dom::array array = element.get_array().value_unsafe();
             out = Json::array();
             auto &items = out.get_ref<Json::array_t &>();
             items.reserve(array.size());
             for (const simdjson::dom::element item : array) {
+                if (bounds && !items.empty() && !bounds->comma()) return false;
                 items.emplace_back();
-                if (!copyValue(item, items.back())) return false;
+                if (!copyValue(item, items.back(), bounds)) return false;
             }
+            if (bounds) bounds->close();
             return true;
         }
         case element_type::OBJECT: {
+            if (bounds && !bounds->open()) return false;
             const simdjson::dom::object object = element.get_object().value_unsafe();
             out = Json::object();
             auto &members = out.get_ref<Json::object_t &>();
@@ -234,7 +264,10 @@ bool copyValue(simdjson::dom::element element, Json &out) {
             // One bit per (length, first byte, last byte): a key whose bit is clear is new,
             // so most members are added without comparing keys.
             std::uint64_t seen = 0;
+            bool first = true;
             for (const simdjson::dom::key_value_pair member : object) {
+                if (bounds && !first && !bounds->comma()) return false;
+                first = false;
                 const std::string_view key = member.key;
                 const std::uint64_t bit =
                     std::uint64_t(1) << ((key.size() * 7 + (key.empty() ? 0 : unsigned(key.front()) * 3 +
@@ -251,8 +284,9 @@ bool copyValue(simdjson::dom::element element, Json &out) {
                                          std::forward_as_tuple());
                     it = members.end() - 1;
                 }
-                if (!copyValue(member.value, it->second)) return false;
+                if (!copyValue(member.value, it->second, bounds)) return false;
             }
+            if (bounds) bounds->close();
             return true;
         }
         case element_type::INT64: {
@@ -282,9 +316,72 @@ bool copyValue(simdjson::dom::element element, Json &out) {
     return false;
 }
 
+// Whether the text may hold what scanText marks as read otherwise (a \u escape of a surrogate,
+// a number "-0"), found with two byte searches: a superset of its marks. A "-0" counts where a
+// number may begin (after a colon, a comma, an opening bracket or nothing), not inside a text
+// such as "d-0".
+bool mayReadOtherwise(std::string_view text) {
+    const std::size_t n = text.size();
+    // A backslash and the character it escapes: the next search starts past both.
+    for (std::size_t i = text.find('\\'); i != std::string_view::npos; i = text.find('\\', i + 2)) {
+        if (i + 2 < n && text[i + 1] == 'u' && (text[i + 2] == 'd' || text[i + 2] == 'D')) return true;
+    }
+    for (std::size_t i = text.find('-'); i != std::string_view::npos; i = text.find('-', i + 1)) {
+        if (i + 1 < n && text[i + 1] == '0') {
+            const char next = i + 2 < n ? text[i + 2] : ' ';
+            if (next == '.' || next == 'e' || next == 'E' || (next >= '0' && next <= '9')) continue;
+            std::size_t before = i;
+            while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t' ||
+                                  text[before - 1] == '\n' || text[before - 1] == '\r'))
+                --before;
+            if (before == 0 || text[before - 1] == ':' || text[before - 1] == ',' || text[before - 1] == '[')
+                return true;
+        }
+    }
+    return false;
+}
+
+// One parser per thread keeps its buffers from one page to the next, but not the buffers of a
+// long text: they take about fifteen times its size.
+constexpr std::size_t kKeptCapacity = std::size_t(2) << 20;
+simdjson::dom::parser &threadParser() {
+    thread_local simdjson::dom::parser parser;
+    return parser;
+}
+
+// The usual text read without scanning it first: simdjson reads it (its own depth bound set
+// past ours, so it refuses nothing the scan would let through) and the bounds are checked as
+// what it read is copied. Nothing when the text needs the careful reading below (one simdjson refuses, a
+// mark).
+std::optional<Json> readWithoutScan(std::string_view text, std::size_t maxDepth, std::size_t maxValues) {
+    constexpr std::size_t kMostLevels = 1u << 16;
+    if (maxDepth >= kMostLevels || mayReadOtherwise(text)) return std::nullopt;
+    simdjson::dom::parser &parser = threadParser();
+    const std::size_t levels = maxDepth + 2;
+    if (parser.max_depth() < levels &&
+        parser.allocate(std::max<std::size_t>(text.size(), 64), levels) != simdjson::SUCCESS)
+        return std::nullopt;
+    simdjson::dom::element root;
+    std::optional<Json> out;
+    if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
+        ReadBounds bounds{maxDepth, maxValues};
+        Json value;
+        if (copyValue(root, value, &bounds)) out = std::move(value);
+        if (bounds.passed != ReadBounds::Passed::none) {
+            if (parser.capacity() > kKeptCapacity) parser = simdjson::dom::parser();
+            if (bounds.passed == ReadBounds::Passed::depth)
+                throw JsonReadError("the JSON text nests deeper than " + std::to_string(maxDepth) + " levels");
+            throw JsonReadError("the JSON text holds more than " + std::to_string(maxValues) + " values");
+        }
+    }
+    if (parser.capacity() > kKeptCapacity) parser = simdjson::dom::parser();
+    return out;
+}
+
 }  // namespace
 
 nlohmann::ordered_json parseJsonBounded(std::string_view text, std::size_t maxDepth, std::size_t maxValues) {
+    if (auto read = readWithoutScan(text, maxDepth, maxValues)) return std::move(*read);
     const TextScan scan = scanText(text, maxDepth, maxValues);
     if (scan.depth > maxDepth) {
         throw JsonReadError("the JSON text nests deeper than " + std::to_string(maxDepth) + " levels");
@@ -295,10 +392,7 @@ nlohmann::ordered_json parseJsonBounded(std::string_view text, std::size_t maxDe
     // simdjson reads several times faster than the library; anything it refuses or might
     // read otherwise goes to the library.
     if (!scan.readsOtherwise) {
-        // One parser per thread keeps its buffers from one page to the next, but not the
-        // buffers of a long text: they take about fifteen times its size.
-        constexpr std::size_t kKeptCapacity = std::size_t(2) << 20;
-        thread_local simdjson::dom::parser parser;
+        simdjson::dom::parser &parser = threadParser();
         simdjson::dom::element root;
         Json out;
         const bool read = parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS &&

@@ -125,6 +125,31 @@ TEST(BoundedJsonReader, ValuesPastTheBoundAreRefusedBeforeReading) {
     }
 }
 
+// A text past both bounds is refused for the one it passes first, reading from its start (at
+// an opening bracket the value it opens comes before its depth), whichever way it is read.
+TEST(BoundedJsonReader, ATextPastBothBoundsIsRefusedForTheFirstItPasses) {
+    const std::string deeper = "the JSON text nests deeper than 3 levels";
+    const std::string more = "the JSON text holds more than 5 values";
+    const struct {
+        const char *what;
+        std::string text;
+        std::string why;
+    } cases[] = {
+        {"values first", "[1,2,3,4,5,[[[[]]]]]", more},
+        {"depth first", "[[[[1]]],2,3,4,5,6]", deeper},
+        {"both at one bracket: its value first", "[1,[[[[]]]]]", more},
+        {"depth first in objects", R"({"a":{"b":{"c":{"d":1}}},"e":2,"f":3,"g":4})", deeper},
+        {"depth first, with a number -0", "[[[[-0]]],2,3,4,5,6]", deeper},
+        {"values first, with an escaped surrogate", R"(["\ud83d\ude00",2,3,4,5,[[[[]]]]])", more},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        EXPECT_FALSE(tryParseJsonBounded(c.text, &why, 3, 5));
+        EXPECT_EQ(why, c.why);
+    }
+}
+
 TEST(BoundedJsonReader, ValuesReadBackAndErrorsNeverQuoteTheText) {
     const auto json = tryParseJsonBounded(R"({"b":1,"a":["x",{"c":null}]})");
     ASSERT_TRUE(json);
@@ -190,6 +215,7 @@ TEST(BoundedJsonReader, EdgeTextsReadAsTheLibraryReadsThem) {
         R"(["a text longer than a word \ud83d\ude00"])", R"(["a text longer than a word\\",-0])",
         R"(["a text longer than a word \\ud800"])",
         R"(["d-0","-0",{"-0":"x-0"}])", R"({"a":-0})", R"({"a":[-0]})", R"(["\\ud800",-01])", R"([-0e1,-0E1,-01])",
+        R"([1, -0])", "{\"a\":\n\t -0}", " -0 ", R"(["a:-0",", -0","[-0"])",
     };
     for (const std::string &text : texts) {
         SCOPED_TRACE(::testing::PrintToString(text.substr(0, 60)));

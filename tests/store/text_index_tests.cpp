@@ -1,11 +1,14 @@
 // The extra indexes of the model: the substring index over the file's six searched texts and the
 // value index on the file code. Their answers against a plain scan of the records judged here,
 // over random Persian, Latin and digit texts with edits, removals, aborted writes and reopening,
-// and a store made without them, which builds them when it opens.
+// and a store made without them, which builds them when it opens; and the substring index's
+// entries against their stored form made from the texts.
 
 #include <gtest/gtest.h>
+#include <lmdb.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <random>
 
@@ -196,6 +199,136 @@ TEST_F(TextStoreTest, AStoreMadeWithoutTheExtraIndexesBuildsThemOnOpening) {
         EXPECT_EQ(files.get(txn, files.query(code.equals(c)).findIds(txn).front())->getLong(25), c);
     }
     EXPECT_TRUE(files.query(code.equals(45000)).findIds(txn).empty());
+}
+
+// The substring index's entries as stored: per chunk of 4096 ids, property and trigram, the
+// rows' 16-bit offsets (little-endian, ascending) while there are at most 255 of them, the
+// chunk's 512-byte map beyond. Made here from the texts alone, for a full chunk (with
+// trigrams in every row, in 255 and 256 rows, in a few, and in one), then again after an edit
+// rewrites it.
+TEST_F(TextStoreTest, SubstringIndexEntriesKeepTheirStoredForm) {
+    const std::vector<std::string> words = {"کوچه", "Villa", "۱۲پلاک", "ab"};
+    auto textOf = [&](uint64_t id, size_t field) -> std::string {
+        if (field == 0) return words[0] + " " + words[1];  // every row
+        if (field == 1) return id % 97 == 0 ? words[2] : "";  // a few rows
+        if (field == 2) return id <= 255 ? "Park" : "";         // the most a list holds
+        if (field == 3) return id <= 256 ? "0912" : "";         // one row too many for a list
+        if (field == 4) return id == 300 ? words[1] + words[2] : "";
+        return "";
+    };
+    auto store = openModelStore(folder);
+    // What the index covers, kept apart from the store, which is closed and opened below.
+    std::string table = "x";
+    std::vector<size_t> fieldOfSlot;  // the index's properties in its order, by place in kTexts
+    {
+        const EntityModel &e = store->box("File").entity();
+        const auto index = std::find_if(e.extraIndexes.begin(), e.extraIndexes.end(),
+                                        [](const auto &x) { return x.kind == ExtraIndexKind::Substring; });
+        ASSERT_NE(index, e.extraIndexes.end());
+        table += std::to_string(index->id.id);
+        for (obx_schema_id pid : index->properties) {
+            const std::string name = e.property(pid)->name;
+            const auto field = std::find_if(std::begin(kTexts), std::end(kTexts),
+                                            [&](const char *t) { return name == t; });
+            ASSERT_NE(field, std::end(kTexts)) << "the index holds " << name << ", which this test does not write";
+            fieldOfSlot.push_back(size_t(field - std::begin(kTexts)));
+        }
+    }
+    std::map<uint64_t, std::vector<std::string>> rows;  // by id, texts by kTexts
+    // The row of `id` (new when `fresh`: the store gives the id).
+    auto putRow = [&](Transaction &txn, uint64_t id, bool fresh) {
+        Fields f;
+        for (size_t t = 0; t < std::size(kTexts); ++t)
+            if (!rows[id][t].empty()) f[kTexts[t]] = rows[id][t];
+        return putFields(*store, txn, "File", fresh ? 0 : id, f);
+    };
+    store->write([&](Transaction &txn) {
+        // The first chunk full, and a row of the next so that the first is written.
+        for (uint64_t id = 1; id <= 4096; ++id) {
+            rows[id].resize(std::size(kTexts));
+            for (size_t t = 0; t < std::size(kTexts); ++t) rows[id][t] = textOf(id, t);
+            ASSERT_EQ(putRow(txn, id, true), id);
+        }
+    });
+
+    // The code points of a UTF-8 text, and one code point's bytes.
+    auto points = [](const std::string &s) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < s.size();) {
+            const auto b = uint8_t(s[i]);
+            const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            out.push_back(s.substr(i, n));
+            i += n;
+        }
+        return out;
+    };
+    auto expected = [&]() -> std::map<std::string, std::string> {
+        std::map<std::string, std::vector<uint32_t>> offsets;
+        for (const auto &[id, texts] : rows) {
+            if (id >= 4096) continue;  // the last chunk waits until it is full
+            for (size_t slot = 0; slot < fieldOfSlot.size(); ++slot) {
+                const auto cps = points(texts[fieldOfSlot[slot]]);
+                for (size_t i = 0; i + 2 < cps.size(); ++i) {
+                    std::string key = "t";
+                    key.append(8, '\0');
+                    key += char(slot);
+                    key += cps[i] + cps[i + 1] + cps[i + 2];
+                    auto &list = offsets[key];
+                    if (list.empty() || list.back() != id) list.push_back(uint32_t(id));
+                }
+            }
+        }
+        std::map<std::string, std::string> out;
+        for (const auto &[key, list] : offsets) {
+            std::string value;
+            if (list.size() <= 255) {
+                for (uint32_t o : list) value += {char(o & 0xFF), char(o >> 8)};
+            } else {
+                value.assign(512, '\0');
+                for (uint32_t o : list) value[o / 8] = char(uint8_t(value[o / 8]) | (1u << (o % 8)));
+            }
+            out[key] = value;
+        }
+        return out;
+    };
+    auto stored = [&] {
+        // The index's own table, read with LMDB alone while the store is closed.
+        store.reset();
+        std::map<std::string, std::string> out;
+        MDB_env *env = nullptr;
+        MDB_txn *txn = nullptr;
+        MDB_dbi dbi;
+        EXPECT_EQ(mdb_env_create(&env), 0);
+        EXPECT_EQ(mdb_env_set_maxdbs(env, 256), 0);
+        EXPECT_EQ(mdb_env_set_mapsize(env, StoreOptions{}.maxDbSizeBytes), 0);
+        EXPECT_EQ(mdb_env_open(env, folder.c_str(), MDB_NOTLS | MDB_RDONLY, 0600), 0);
+        EXPECT_EQ(mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn), 0);
+        EXPECT_EQ(mdb_dbi_open(txn, table.c_str(), 0, &dbi), 0);
+        MDB_cursor *cur = nullptr;
+        EXPECT_EQ(mdb_cursor_open(txn, dbi, &cur), 0);
+        MDB_val k, v;
+        for (int rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == 0; rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
+            const std::string key(static_cast<const char *>(k.mv_data), k.mv_size);
+            // The first chunk's entries; the last chunk's mark is no entry.
+            if (key.size() > 9 && key[0] == 't' && key.compare(1, 8, std::string(8, '\0')) == 0)
+                out[key] = std::string(static_cast<const char *>(v.mv_data), v.mv_size);
+        }
+        mdb_cursor_close(cur);
+        mdb_txn_abort(txn);
+        mdb_env_close(env);
+        store = openModelStore(folder);
+        return out;
+    };
+    EXPECT_EQ(stored(), expected()) << "after the chunk was filled";
+
+    // An edit: a trigram leaves a row, another comes, one takes the list form again.
+    rows[97][1] = "";
+    rows[300][4] = "abcd";
+    rows[4000][0] = words[3] + "cd";
+    store->write([&](Transaction &txn) {
+        for (uint64_t id : {97, 300, 4000}) putRow(txn, id, false);
+    });
+    EXPECT_EQ(stored(), expected()) << "after an edit of the chunk";
 }
 
 // The file code's index follows edits and removals.

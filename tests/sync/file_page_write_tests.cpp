@@ -235,14 +235,17 @@ Json randomPage(std::mt19937 &rng, int records) {
             Json code = Json::object();
             if (chance(80)) code["auto"] = chance(90) ? Json(i + 1) : Json("12");
             if (chance(60)) code["manual"] = maybeNull(word());
+            if (chance(10)) code["unknown"] = "x";
             r["code"] = code;
         }
         if (chance(70)) {
             Json info = Json::object();
-            const char *ints[] = {"room", "floor_one", "floor_all", "build_year", "num_parking", "delivery"};
-            const char *reals[] = {"sahm", "balcony", "warehouse", "floor_space"};
-            for (int n = pick(5); n > 0; --n) info[ints[pick(6)]] = maybeNull(pick(30));
-            for (int n = pick(3); n > 0; --n) info[reals[pick(4)]] = double(pick(1000)) / 8;
+            const char *ints[] = {"room",     "floor_one", "floor_all",        "build_year",
+                                  "num_parking", "delivery", "unit_one", "unit_all",
+                                  "number_of_owners", "grant_amount", "amount_of_interest", "num_person"};
+            const char *reals[] = {"sahm", "balcony", "warehouse", "floor_space", "dahane", "manufacturer_share"};
+            for (int n = pick(7); n > 0; --n) info[ints[pick(int(std::size(ints)))]] = maybeNull(pick(30));
+            for (int n = pick(4); n > 0; --n) info[reals[pick(int(std::size(reals)))]] = double(pick(1000)) / 8;
             if (chance(50)) info["desc"] = maybeNull(word());
             if (chance(50)) info["address"] = word();
             if (chance(10)) info["unknown"] = "x";
@@ -250,21 +253,26 @@ Json randomPage(std::mt19937 &rng, int records) {
         }
         if (chance(60)) {
             Json meter = Json::object();
-            const char *keys[] = {"area", "home", "crossing", "building", "corrective", "after_corrective"};
-            for (int n = pick(4); n > 0; --n) meter[keys[pick(6)]] = maybeNull(double(pick(40000)) / 100);
+            const char *keys[] = {"area",       "home",       "crossing", "building",
+                                  "corrective", "after_corrective", "unknown"};
+            for (int n = pick(4); n > 0; --n)
+                meter[keys[pick(int(std::size(keys)))]] = maybeNull(double(pick(40000)) / 100);
             r["meter"] = meter;
         }
         if (chance(70)) {
             Json price = Json::object();
-            const char *keys[] = {"price_1", "price_2", "price_3", "price_4", "loan"};
+            const char *keys[] = {"price_1", "price_2", "price_3", "price_4", "loan", "unknown"};
             for (int n = pick(5); n > 0; --n)
-                price[keys[pick(5)]] = maybeNull(std::int64_t(pick(50000)) * 1000000);
+                price[keys[pick(int(std::size(keys)))]] = maybeNull(std::int64_t(pick(50000)) * 1000000);
             r["price"] = price;
         }
         if (chance(50)) {
             Json tenant = {{"name", word()}};
             if (chance(50)) tenant["phone"] = maybeNull("0912");
             if (chance(50)) tenant["rent"] = pick(1000);
+            if (chance(30)) tenant["mortgage"] = pick(1000);
+            if (chance(30)) tenant["due_date"] = 1700000000000 + pick(1000);
+            if (chance(10)) tenant["unknown"] = "x";
             r["tenant"] = tenant;
         }
         if (chance(30)) {

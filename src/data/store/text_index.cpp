@@ -34,8 +34,8 @@ constexpr char32_t kNoCharacter = 0x1FFFFF;
 // sequence of a lead byte and its continuation bytes stands alone as kNoCharacter. Only
 // continuation bytes are ever taken into a sequence, so every well-formed sequence of the text,
 // and so every place an operand occurs, decodes as it would alone.
-void decode(std::string_view s, std::vector<char32_t> &out) {
-    out.clear();
+template <class F>
+void forEachPoint(std::string_view s, F &&f) {
     size_t i = 0;
     while (i < s.size()) {
         const auto b = uint8_t(s[i]);
@@ -48,7 +48,7 @@ void decode(std::string_view s, std::vector<char32_t> &out) {
         } else if (b >= 0xC2 && b < 0xE0) {
             len = 2, c = b & 0x1F;
         } else if (b >= 0x80) {
-            out.push_back(kNoCharacter);
+            f(kNoCharacter);
             ++i;
             continue;
         }
@@ -59,13 +59,18 @@ void decode(std::string_view s, std::vector<char32_t> &out) {
             c = (c << 6) | (next & 0x3F);
         }
         if (!whole) {
-            out.push_back(kNoCharacter);
+            f(kNoCharacter);
             ++i;
             continue;
         }
-        out.push_back(c);
+        f(c);
         i += len;
     }
+}
+
+void decode(std::string_view s, std::vector<char32_t> &out) {
+    out.clear();
+    forEachPoint(s, [&](char32_t c) { out.push_back(c); });
 }
 
 size_t encode(char32_t c, uint8_t *p) {
@@ -142,88 +147,103 @@ void readRows(const MDB_val &v, uint64_t *words) {
     }
 }
 
-// The trigrams of one chunk's rows, each with the rows that hold it (ascending, once each).
+// The trigrams of one chunk's rows, each with its entry's stored value built as its rows come:
+// the rows' offsets (ascending, once each) while they are few, the chunk's map once that is
+// shorter.
 class ChunkTrigrams {
 public:
     struct Entry {
-        Trigram trigram;
+        Trigram trigram = 0;
         uint32_t count = 0;
         uint32_t lastOffset = ~0u;
-        uint32_t first = 0;  // into offsets(), once sorted() has run
+        std::vector<uint8_t> value;
     };
 
     void clear() {
-        entries_.clear();
-        hits_.clear();
-        table_.assign(4096, 0);
+        used_ = 0;
+        // The table keeps the size the last chunk needed: growing it again costs rehashes.
+        if (table_.empty()) table_.resize(4096);
+        std::fill(table_.begin(), table_.end(), Slot{});
     }
 
     // Rows come in ascending order.
     void add(Trigram t, uint32_t offset) {
-        const uint32_t at = find(t);
-        Entry &e = entries_[at];
+        Entry &e = entries_[find(t)];
         if (e.lastOffset == offset) return;
         e.lastOffset = offset;
-        ++e.count;
-        hits_.push_back({at, offset});
+        if (++e.count <= kListMax) {
+            e.value.push_back(uint8_t(offset));
+            e.value.push_back(uint8_t(offset >> 8));
+            return;
+        }
+        if (e.count == kListMax + 1) {
+            uint8_t map[kMapBytes] = {};
+            for (size_t i = 0; i < e.value.size(); i += 2) {
+                const uint32_t listed = uint32_t(e.value[i]) | (uint32_t(e.value[i + 1]) << 8);
+                map[listed / 8] |= uint8_t(1u << (listed % 8));
+            }
+            e.value.assign(map, map + kMapBytes);
+        }
+        e.value[offset / 8] |= uint8_t(1u << (offset % 8));
     }
 
-    // The entries by trigram, so their keys ascend; each one's rows at offsets()[first, first + count).
-    const std::vector<uint32_t> &sorted() {
-        uint32_t next = 0;
-        for (Entry &e : entries_) e.first = next, next += e.count;
-        offsets_.resize(next);
-        for (const auto &[entry, offset] : hits_) offsets_[entries_[entry].first++] = offset;
-        for (Entry &e : entries_) e.first -= e.count;
-        order_.resize(entries_.size());
-        for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-        std::sort(order_.begin(), order_.end(),
-                  [&](uint32_t a, uint32_t b) { return entries_[a].trigram < entries_[b].trigram; });
+    // The entries' places by trigram, so their keys ascend.
+    const std::vector<std::pair<Trigram, uint32_t>> &sorted() {
+        order_.resize(used_);
+        for (uint32_t i = 0; i < used_; ++i) order_[i] = {entries_[i].trigram, i};
+        std::sort(order_.begin(), order_.end());
         return order_;
     }
     const Entry &entry(uint32_t i) const { return entries_[i]; }
-    const std::vector<uint32_t> &offsets() const { return offsets_; }
 
 private:
+    struct Slot {
+        Trigram trigram = 0;
+        uint32_t at = 0;  // entry + 1, 0 when free
+    };
+
     static size_t slotOf(Trigram t, size_t mask) { return size_t((t * 0x9E3779B97F4A7C15ull) >> 20) & mask; }
 
     uint32_t find(Trigram t) {
         size_t mask = table_.size() - 1;
         size_t s = slotOf(t, mask);
         for (;; s = (s + 1) & mask) {
-            const uint32_t at = table_[s];
-            if (at == 0) break;
-            if (entries_[at - 1].trigram == t) return at - 1;
+            const Slot &slot = table_[s];
+            if (slot.at == 0) break;
+            if (slot.trigram == t) return slot.at - 1;
         }
-        if ((entries_.size() + 1) * 2 > table_.size()) {
-            table_.assign(table_.size() * 2, 0);
+        if ((used_ + 1) * 2 > table_.size()) {
+            table_.assign(table_.size() * 2, Slot{});
             mask = table_.size() - 1;
-            for (size_t i = 0; i < entries_.size(); ++i) {
-                size_t slot = slotOf(entries_[i].trigram, mask);
-                while (table_[slot]) slot = (slot + 1) & mask;
-                table_[slot] = uint32_t(i + 1);
+            for (uint32_t i = 0; i < used_; ++i) {
+                size_t place = slotOf(entries_[i].trigram, mask);
+                while (table_[place].at) place = (place + 1) & mask;
+                table_[place] = Slot{entries_[i].trigram, i + 1};
             }
             s = slotOf(t, mask);
-            while (table_[s]) s = (s + 1) & mask;
+            while (table_[s].at) s = (s + 1) & mask;
         }
-        Entry e;
+        // Entries of earlier chunks are taken again with the room their values had.
+        if (used_ == entries_.size()) entries_.emplace_back();
+        Entry &e = entries_[used_++];
         e.trigram = t;
-        entries_.push_back(e);
-        table_[s] = uint32_t(entries_.size());
-        return uint32_t(entries_.size() - 1);
+        e.count = 0;
+        e.lastOffset = ~0u;
+        e.value.clear();
+        table_[s] = Slot{t, used_};
+        return used_ - 1;
     }
 
-    std::vector<Entry> entries_;
-    std::vector<std::pair<uint32_t, uint32_t>> hits_;  // (entry, offset) in row order
-    std::vector<uint32_t> offsets_, order_;
-    std::vector<uint32_t> table_;  // entry + 1, 0 when free
+    std::vector<Entry> entries_;  // the first used_ are this chunk's
+    uint32_t used_ = 0;
+    std::vector<std::pair<Trigram, uint32_t>> order_;
+    std::vector<Slot> table_;
 };
 
 // Writes one chunk's entries from its rows as they are in txn, and clears its mark. Only
 // entries that differ are written, so an edit of one row rewrites few of them.
 void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix, uint64_t chunk) {
     static thread_local std::vector<ChunkTrigrams> found;
-    static thread_local std::vector<char32_t> points;
     const auto &properties = ix.model->properties;
     found.resize(properties.size());
     for (auto &f : found) f.clear();
@@ -242,9 +262,14 @@ void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix,
             for (size_t slot = 0; slot < properties.size(); ++slot) {
                 const auto text = rec.getStringView(properties[slot]);
                 if (!text || text->size() < 3) continue;
-                decode(*text, points);
-                for (size_t i = 0; i + 2 < points.size(); ++i)
-                    found[slot].add(pack(points[i], points[i + 1], points[i + 2]), offset);
+                // Each code point with the two before it makes a trigram.
+                Trigram window = 0;
+                size_t seen = 0;
+                ChunkTrigrams &trigrams = found[slot];
+                forEachPoint(*text, [&](char32_t c) {
+                    window = ((window << 21) | c) & ((uint64_t(1) << 63) - 1);
+                    if (++seen >= 3) trigrams.add(window, offset);
+                });
             }
         }
     }
@@ -268,7 +293,6 @@ void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix,
     }
 
     uint8_t key[kMaxKey];
-    uint8_t value[kMapBytes];
     size_t old = 0;
     auto dropOld = [&](size_t upTo) {
         for (; old < upTo; ++old) {
@@ -276,20 +300,10 @@ void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix,
             checkMdb(mdb_del(txn, ix.dbi, &dk, nullptr), "delete substring index entry");
         }
     };
-    auto write = [&](uint8_t slot, const ChunkTrigrams &all, const ChunkTrigrams::Entry &e) {
+    auto write = [&](uint8_t slot, const ChunkTrigrams::Entry &e) {
         const size_t keyLength = trigramKey(key, chunk, slot, e.trigram);
-        size_t valueLength = 0;
-        const uint32_t *offsets = all.offsets().data() + e.first;
-        if (e.count <= kListMax) {
-            for (uint32_t i = 0; i < e.count; ++i) {
-                value[valueLength++] = uint8_t(offsets[i]);
-                value[valueLength++] = uint8_t(offsets[i] >> 8);
-            }
-        } else {
-            std::fill(value, value + kMapBytes, 0);
-            for (uint32_t i = 0; i < e.count; ++i) value[offsets[i] / 8] |= uint8_t(1u << (offsets[i] % 8));
-            valueLength = kMapBytes;
-        }
+        const size_t valueLength = e.value.size();
+        const uint8_t *value = e.value.data();
         const std::string_view keyText(reinterpret_cast<const char *>(key), keyLength);
         const size_t at = size_t(std::lower_bound(oldKeys.begin() + ptrdiff_t(old), oldKeys.end(), keyText,
                                                   [](const std::string &a, std::string_view b) { return a < b; }) -
@@ -304,7 +318,7 @@ void rewriteChunk(MDB_txn *txn, const EntityInfo &info, const TextIndexInfo &ix,
     };
     for (size_t slot = 0; slot < properties.size(); ++slot) {
         ChunkTrigrams &all = found[slot];
-        for (uint32_t i : all.sorted()) write(uint8_t(slot), all, all.entry(i));
+        for (const auto &[trigram, at] : all.sorted()) write(uint8_t(slot), all.entry(at));
     }
     dropOld(oldKeys.size());
 

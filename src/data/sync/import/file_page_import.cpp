@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/json_reader.h"
 #include "data/db/record_codec.h"
 #include "data/db/store_model.h"
 #include "data/sync/import/import_internal.h"
@@ -26,7 +27,7 @@ public:
     // A record's text as stored: valid UTF-8 as it is; anything else, and a text that starts
     // with a byte-order mark (which the UTF-16 reading drops), as that reading leaves it.
     std::string_view stored(std::string_view bytes) {
-        if (!bytes.starts_with("\xEF\xBB\xBF") && store::isValidUtf8(bytes)) return bytes;
+        if (!bytes.starts_with("\xEF\xBB\xBF") && kelvaro::isValidUtf8(bytes)) return bytes;
         return keep(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toStdString());
     }
     Text stored(const std::optional<std::string_view> &bytes) {
@@ -190,7 +191,7 @@ private:
     const Name *nameOf(const std::map<QString, V> &map, const Json &entry);
     void readNameList(PageFile &f, const Json &list, bool district);
     std::int64_t readContact(PageFile &f, const Json &value, bool customer);
-    void readSectionValue(PageFile &f, std::string_view section, std::string_view key, const Json &v);
+    void readSectionValue(PageFile &f, int section, std::string_view key, const Json &v);
     void readMatchTags(PageFile &f, const RecordSlots &r);
     void readToggles(PageFile &f, const RecordSlots &r);
     void readTextList(std::optional<std::vector<std::string_view>> &to, const RecordSlots &r, int key,
@@ -270,107 +271,262 @@ std::int64_t PageReader::readContact(PageFile &f, const Json &value, bool custom
     return contact.id;
 }
 
-void PageReader::readSectionValue(PageFile &f, std::string_view section, std::string_view key,
-                                  const Json &v) {
-    db::FileRecordValues &o = f.values;
-    if (section == "code") {
-        if (key == "auto") {
-            if (v.is_number_integer()) o.autoCode = v.get<std::int64_t>();
-        } else if (key == "manual") {
-            o.manualCode = texts_.stored(sectionTextView(v, key));
-        }
-    } else if (section == "info") {
-        if (key == "desc") {
-            o.description = texts_.stored(sectionTextView(v, key));
-        } else if (key == "address") {
-            o.address = texts_.stored(sectionTextView(v, key));
-        } else if (key == "room") {
-            o.room = sectionInt(v, key);
-        } else {
-            db::FileInfo &info = partOf(f.info);
-            if (key == "sahm")
-                info.percentageFromArea = sectionReal(v, key);
-            else if (key == "floor_one")
-                info.floor = sectionInt(v, key);
-            else if (key == "floor_all")
-                info.totalFloors = sectionInt(v, key);
-            else if (key == "unit_one")
-                info.unit = sectionInt(v, key);
-            else if (key == "unit_all")
-                info.totalUnits = sectionInt(v, key);
-            else if (key == "build_year")
-                info.buildYear = sectionInt(v, key);
-            else if (key == "num_parking")
-                info.numberOfParking = sectionInt(v, key);
-            else if (key == "floor_space")
-                info.floorSpace = sectionReal(v, key);
-            else if (key == "dahane")
-                info.frontOfStore = sectionReal(v, key);
-            else if (key == "balcony")
-                info.balcony = sectionReal(v, key);
-            else if (key == "warehouse")
-                info.warehouse = sectionReal(v, key);
-            else if (key == "number_of_owners")
-                info.numberOfOwners = sectionInt(v, key);
-            else if (key == "manufacturer_share")
-                info.manufacturerShare = sectionReal(v, key);
-            else if (key == "grant_amount")
-                info.grantAmount = sectionInt(v, key);
-            else if (key == "amount_of_interest")
-                info.amountOfInterest = sectionInt(v, key);
-            else if (key == "delivery")
-                info.deliveryPeriod = sectionInt(v, key);
-            else if (key == "num_person")
-                info.numberOfPersons = sectionInt(v, key);
-        }
-    } else if (section == "meter") {
-        const auto value = sectionReal(v, key);
-        if (key == "area") {
-            o.area = value;
-        } else if (key == "home") {
-            o.home = value;
-        } else {
-            db::FileMeter &meter = partOf(f.meter);
-            if (key == "crossing")
-                meter.crossing = value;
-            else if (key == "building")
-                meter.building = value;
-            else if (key == "corrective")
-                meter.corrective = value;
-            else if (key == "after_corrective")
-                meter.afterCorrective = value;
-        }
-    } else if (section == "price") {
-        const auto value = sectionInt(v, key);
-        if (key == "price_1")
-            o.price1 = value;
-        else if (key == "price_2")
-            o.price2 = value;
-        else if (key == "price_3")
-            o.price3 = value;
-        else if (key == "price_4")
-            o.price4 = value;
-        else if (key == "loan")
-            o.loan = value;
-        if (key == "price_1" || key == "price_2")
-            if (auto total = fileTotalPrice(o.tradeType, o.price1, o.price2)) o.totalPrice = total;
-    } else if (section == "tenant") {
-        db::Tenant &tenant = partOf(f.tenant);
-        const auto text = [&] {
-            const auto bytes = sectionTextView(v, key);
-            return bytes ? std::optional(QString::fromUtf8(bytes->data(), qsizetype(bytes->size())))
-                         : std::nullopt;
+// The values a record's sections hold, each found by its section and key in one look-up.
+enum SectionValue : int {
+    kAutoCode,
+    kManualCode,
+    kDescription,
+    kAddress,
+    kRoom,
+    kSahm,
+    kFloorOne,
+    kFloorAll,
+    kUnitOne,
+    kUnitAll,
+    kBuildYear,
+    kNumParking,
+    kFloorSpace,
+    kDahane,
+    kBalcony,
+    kWarehouse,
+    kNumberOfOwners,
+    kManufacturerShare,
+    kGrantAmount,
+    kAmountOfInterest,
+    kDelivery,
+    kNumPerson,
+    kMeterArea,
+    kMeterHome,
+    kMeterCrossing,
+    kMeterBuilding,
+    kMeterCorrective,
+    kMeterAfterCorrective,
+    kMeterOther,  // read as a number, kept nowhere
+    kPrice1,
+    kPrice2,
+    kPrice3,
+    kPrice4,
+    kLoan,
+    kPriceOther,  // read as a number, kept nowhere
+    kTenantName,
+    kTenantPhone,
+    kTenantRent,
+    kTenantMortgage,
+    kTenantDueDate,
+    kTenantOther,  // makes the tenant part, keeps nothing
+    kInfoOther,    // makes the info part, keeps nothing
+    kIgnored
+};
+
+SectionValue sectionValueOf(int section, std::string_view key) {
+    struct Entry {
+        int section;
+        const char *key;
+        SectionValue value;
+    };
+    static const std::unordered_map<std::string, SectionValue> byKey = [] {
+        const Entry entries[] = {
+            {kCode, "auto", kAutoCode},
+            {kCode, "manual", kManualCode},
+            {kInfo, "desc", kDescription},
+            {kInfo, "address", kAddress},
+            {kInfo, "room", kRoom},
+            {kInfo, "sahm", kSahm},
+            {kInfo, "floor_one", kFloorOne},
+            {kInfo, "floor_all", kFloorAll},
+            {kInfo, "unit_one", kUnitOne},
+            {kInfo, "unit_all", kUnitAll},
+            {kInfo, "build_year", kBuildYear},
+            {kInfo, "num_parking", kNumParking},
+            {kInfo, "floor_space", kFloorSpace},
+            {kInfo, "dahane", kDahane},
+            {kInfo, "balcony", kBalcony},
+            {kInfo, "warehouse", kWarehouse},
+            {kInfo, "number_of_owners", kNumberOfOwners},
+            {kInfo, "manufacturer_share", kManufacturerShare},
+            {kInfo, "grant_amount", kGrantAmount},
+            {kInfo, "amount_of_interest", kAmountOfInterest},
+            {kInfo, "delivery", kDelivery},
+            {kInfo, "num_person", kNumPerson},
+            {kMeter, "area", kMeterArea},
+            {kMeter, "home", kMeterHome},
+            {kMeter, "crossing", kMeterCrossing},
+            {kMeter, "building", kMeterBuilding},
+            {kMeter, "corrective", kMeterCorrective},
+            {kMeter, "after_corrective", kMeterAfterCorrective},
+            {kPrice, "price_1", kPrice1},
+            {kPrice, "price_2", kPrice2},
+            {kPrice, "price_3", kPrice3},
+            {kPrice, "price_4", kPrice4},
+            {kPrice, "loan", kLoan},
+            {kTenant, "name", kTenantName},
+            {kTenant, "phone", kTenantPhone},
+            {kTenant, "rent", kTenantRent},
+            {kTenant, "mortgage", kTenantMortgage},
+            {kTenant, "due_date", kTenantDueDate},
         };
-        if (key == "name")
-            tenant.name = text();
-        else if (key == "phone")
-            tenant.phone = text();
-        else if (key == "rent")
-            tenant.rent = sectionInt(v, key);
-        else if (key == "mortgage")
-            tenant.mortgage = sectionInt(v, key);
-        else if (key == "due_date")
-            tenant.dueDate = sectionInt(v, key);
+        std::unordered_map<std::string, SectionValue> m;
+        for (const Entry &e : entries) m.emplace(std::string(1, char(e.section)) + e.key, e.value);
+        return m;
+    }();
+    static thread_local std::string probe;
+    probe.assign(1, char(section));
+    probe.append(key);
+    if (auto it = byKey.find(probe); it != byKey.end()) return it->second;
+    switch (section) {
+        case kInfo:
+            return kInfoOther;
+        case kMeter:
+            return kMeterOther;
+        case kPrice:
+            return kPriceOther;
+        case kTenant:
+            return kTenantOther;
+        default:
+            return kIgnored;
+    }
+}
+
+void PageReader::readSectionValue(PageFile &f, int section, std::string_view key, const Json &v) {
+    db::FileRecordValues &o = f.values;
+    const auto tenantText = [&] {
+        const auto bytes = sectionTextView(v, key);
+        return bytes ? std::optional(QString::fromUtf8(bytes->data(), qsizetype(bytes->size()))) : std::nullopt;
+    };
+    const SectionValue which = sectionValueOf(section, key);
+    switch (which) {
+        case kAutoCode:
+            if (v.is_number_integer()) o.autoCode = v.get<std::int64_t>();
+            break;
+        case kManualCode:
+            o.manualCode = texts_.stored(sectionTextView(v, key));
+            break;
+        case kDescription:
+            o.description = texts_.stored(sectionTextView(v, key));
+            break;
+        case kAddress:
+            o.address = texts_.stored(sectionTextView(v, key));
+            break;
+        case kRoom:
+            o.room = sectionInt(v, key);
+            break;
+        case kSahm:
+            partOf(f.info).percentageFromArea = sectionReal(v, key);
+            break;
+        case kFloorOne:
+            partOf(f.info).floor = sectionInt(v, key);
+            break;
+        case kFloorAll:
+            partOf(f.info).totalFloors = sectionInt(v, key);
+            break;
+        case kUnitOne:
+            partOf(f.info).unit = sectionInt(v, key);
+            break;
+        case kUnitAll:
+            partOf(f.info).totalUnits = sectionInt(v, key);
+            break;
+        case kBuildYear:
+            partOf(f.info).buildYear = sectionInt(v, key);
+            break;
+        case kNumParking:
+            partOf(f.info).numberOfParking = sectionInt(v, key);
+            break;
+        case kFloorSpace:
+            partOf(f.info).floorSpace = sectionReal(v, key);
+            break;
+        case kDahane:
+            partOf(f.info).frontOfStore = sectionReal(v, key);
+            break;
+        case kBalcony:
+            partOf(f.info).balcony = sectionReal(v, key);
+            break;
+        case kWarehouse:
+            partOf(f.info).warehouse = sectionReal(v, key);
+            break;
+        case kNumberOfOwners:
+            partOf(f.info).numberOfOwners = sectionInt(v, key);
+            break;
+        case kManufacturerShare:
+            partOf(f.info).manufacturerShare = sectionReal(v, key);
+            break;
+        case kGrantAmount:
+            partOf(f.info).grantAmount = sectionInt(v, key);
+            break;
+        case kAmountOfInterest:
+            partOf(f.info).amountOfInterest = sectionInt(v, key);
+            break;
+        case kDelivery:
+            partOf(f.info).deliveryPeriod = sectionInt(v, key);
+            break;
+        case kNumPerson:
+            partOf(f.info).numberOfPersons = sectionInt(v, key);
+            break;
+        case kInfoOther:
+            partOf(f.info);
+            break;
+        case kMeterArea:
+            o.area = sectionReal(v, key);
+            break;
+        case kMeterHome:
+            o.home = sectionReal(v, key);
+            break;
+        case kMeterCrossing:
+            partOf(f.meter).crossing = sectionReal(v, key);
+            break;
+        case kMeterBuilding:
+            partOf(f.meter).building = sectionReal(v, key);
+            break;
+        case kMeterCorrective:
+            partOf(f.meter).corrective = sectionReal(v, key);
+            break;
+        case kMeterAfterCorrective:
+            partOf(f.meter).afterCorrective = sectionReal(v, key);
+            break;
+        case kMeterOther:
+            sectionReal(v, key);
+            partOf(f.meter);
+            break;
+        case kPrice1:
+        case kPrice2:
+        case kPrice3:
+        case kPrice4:
+        case kLoan:
+        case kPriceOther: {
+            const auto value = sectionInt(v, key);
+            if (which == kPrice1)
+                o.price1 = value;
+            else if (which == kPrice2)
+                o.price2 = value;
+            else if (which == kPrice3)
+                o.price3 = value;
+            else if (which == kPrice4)
+                o.price4 = value;
+            else if (which == kLoan)
+                o.loan = value;
+            if (which == kPrice1 || which == kPrice2)
+                if (auto total = fileTotalPrice(o.tradeType, o.price1, o.price2)) o.totalPrice = total;
+            break;
+        }
+        case kTenantName:
+            partOf(f.tenant).name = tenantText();
+            break;
+        case kTenantPhone:
+            partOf(f.tenant).phone = tenantText();
+            break;
+        case kTenantRent:
+            partOf(f.tenant).rent = sectionInt(v, key);
+            break;
+        case kTenantMortgage:
+            partOf(f.tenant).mortgage = sectionInt(v, key);
+            break;
+        case kTenantDueDate:
+            partOf(f.tenant).dueDate = sectionInt(v, key);
+            break;
+        case kTenantOther:
+            partOf(f.tenant);
+            break;
+        case kIgnored:
+            break;
     }
 }
 
@@ -435,7 +591,7 @@ PageFile PageReader::read(const Json &record) {
     const auto userRef = optionalText(r, kUserRef, "user_ref");
     const auto isOwner = [&] {
         if (!userRef) return true;
-        if (ownerBytesExact_ && store::isValidUtf8(*userRef) && !userRef->starts_with("\xEF\xBB\xBF"))
+        if (ownerBytesExact_ && kelvaro::isValidUtf8(*userRef) && !userRef->starts_with("\xEF\xBB\xBF"))
             return *userRef == ownerServerIdBytes_;
         return QString::fromUtf8(userRef->data(), qsizetype(userRef->size())) == ownerServerId_;
     };
@@ -512,7 +668,7 @@ PageFile PageReader::read(const Json &record) {
         if (!value->is_object())
             throw JsonTypeError(std::string("record key \"") + section + "\" is not an object");
         for (auto it = value->begin(); it != value->end(); ++it)
-            readSectionValue(f, section, it.key(), it.value());
+            readSectionValue(f, key, it.key(), it.value());
     }
     readMatchTags(f, r);
     if (const Json *map = optionalMap(r, kMap, "map"))
