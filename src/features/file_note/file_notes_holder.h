@@ -31,7 +31,7 @@ struct FileNotesServices {
     sync::LocalStore *local = nullptr;
     ApiHub *hub = nullptr;
     EventEmitter *emitter = nullptr;
-    // Uploads a recording (upload kind 3) and gives its address; the media service when unset.
+    // Uploads a recording (upload kind 3) and gives its address; the media uploader when unset.
     VoiceUpload uploadVoice;
     // Called with the settings row once the chat colour is stored.
     std::function<void(const db::Settings &)> settingsChanged;

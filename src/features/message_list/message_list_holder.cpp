@@ -72,7 +72,7 @@ MessageListStateHolder::MessageListStateHolder(MessageListServices services, QOb
     : StateHolder(MessageListState{}, parent), services_(std::move(services)) {
     if (!services_.uploadVoice) services_.uploadVoice = signedInVoiceUpload(services_.hub, services_.local);
     sync::LocalStore *local = services_.local;
-    chat_ = std::make_shared<ChatService>(*services_.hub, [local] { return tokensOf(local); });
+    chat_ = std::make_shared<ChatClient>(*services_.hub, [local] { return tokensOf(local); });
 }
 
 QString MessageListStateHolder::currentUserId() const {

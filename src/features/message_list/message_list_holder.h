@@ -1,7 +1,7 @@
 #pragma once
 // MessageListStateHolder: the thread of one conversation (route message_list). It loads the
 // messages once, marks the conversation seen, sends text, voice, picture and video messages,
-// edits and deletes them through ChatService. Each handler awaits its calls one after another.
+// edits and deletes them through ChatClient. Each handler awaits its calls one after another.
 //
 //   MessageListStateHolder holder(services);
 //   holder.add(MessagesLoadRequested{conversationJsonText});
@@ -58,7 +58,7 @@ private:
     QString conversationId() const;
 
     MessageListServices services_;
-    std::shared_ptr<ChatService> chat_;
+    std::shared_ptr<ChatClient> chat_;
     std::shared_ptr<int> pending_ = std::make_shared<int>(0);
 };
 
