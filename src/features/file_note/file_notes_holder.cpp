@@ -94,7 +94,7 @@ std::int64_t mediaTypeOf(ThreadMessageKind kind) {
 FileNotesStateHolder::FileNotesStateHolder(FileNotesServices services, QObject *parent)
     : StateHolder(FileNotesScreenState{}, parent),
       services_(std::move(services)),
-      service_(std::make_shared<FileNoteService>(*services_.local, *services_.hub)) {
+      service_(std::make_shared<sync::FileNoteService>(*services_.local, *services_.hub)) {
     if (!services_.uploadVoice) services_.uploadVoice = signedInVoiceUpload(services_.hub, services_.local);
 }
 

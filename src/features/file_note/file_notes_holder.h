@@ -14,7 +14,7 @@
 #include "common/event_emitter.h"
 #include "common/screen_lifecycle.h"
 #include "common/state_holder.h"
-#include "features/file_note/file_note_service.h"
+#include "data/sync/file_note_service.h"
 #include "features/file_note/file_notes_state.h"
 #include "features/shared/thread_upload.h"
 
@@ -64,7 +64,7 @@ public:
     void closeHolder();
     // The listener key of the open thread; empty before the start.
     QString listenerKey() const { return subscriptions_ ? subscriptions_->listenerId() : QString(); }
-    FileNoteService &service() const { return *service_; }
+    sync::FileNoteService &service() const { return *service_; }
     // Sends still waiting for the service or the upload.
     int pendingSends() const { return *pending_; }
 
@@ -80,7 +80,7 @@ private:
     void emitTargets(bool clearEdit, bool clearReply);
 
     FileNotesServices services_;
-    std::shared_ptr<FileNoteService> service_;
+    std::shared_ptr<sync::FileNoteService> service_;
     std::unique_ptr<PageSubscriptions> subscriptions_;
     std::shared_ptr<int> pending_ = std::make_shared<int>(0);
 };
