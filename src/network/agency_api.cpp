@@ -1,5 +1,6 @@
 #include "network/agency_api.h"
 
+#include "common/json_fields.h"
 #include "network/api_paths.h"
 
 namespace kelvaro {
@@ -15,14 +16,8 @@ ApiRequestOptions optionsFor(SessionTokens tokens, const char *method, Json data
     return o;
 }
 
-Json textArray(const QStringList &list) {
-    Json out = Json::array();
-    for (const QString &s : list) out.push_back(s.toStdString());
-    return out;
-}
-
 Json accessBody(const QStringList &add, const QString &agentId, const QStringList &remove) {
-    return Json{{"agent_id", agentId.toStdString()}, {"add", textArray(add)}, {"remove", textArray(remove)}};
+    return Json{{"agent_id", agentId.toStdString()}, {"add", textListJson(add)}, {"remove", textListJson(remove)}};
 }
 
 }  // namespace

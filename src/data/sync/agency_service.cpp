@@ -1,5 +1,6 @@
 #include "data/sync/agency_service.h"
 
+#include "common/json_fields.h"
 #include "data/db/enums.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/friend_service.h"
@@ -10,16 +11,6 @@
 #include "network/api_hub.h"
 
 namespace kelvaro::sync {
-
-namespace {
-
-Json textArray(const QStringList &list) {
-    Json out = Json::array();
-    for (const QString &s : list) out.push_back(s.toStdString());
-    return out;
-}
-
-}  // namespace
 
 std::optional<Json> agencyMemberRecord(const Json &answer) {
     if (!answer.is_object()) return std::nullopt;
@@ -106,8 +97,8 @@ QCoro::Task<std::optional<db::User>> AgencyService::submitAgencyUser(AgencyUserC
         Json body{{"access", change.access},
                   {"type", db::dbCode(change.type)},
                   {"agent_id", change.agentId.toStdString()},
-                  {"kelvaro", textArray(change.binderIds)},
-                  {"shelf", textArray(change.cabinetIds)}};
+                  {"kelvaro", textListJson(change.binderIds)},
+                  {"shelf", textListJson(change.cabinetIds)}};
         AgencyApi rest = api();
     auto request = rest.addAgent(std::move(body), signedInTokens(*local_));
         answer = co_await std::move(request);
