@@ -150,7 +150,8 @@ PropertyApi PublicListingService::api() const {
 
 QCoro::Task<std::optional<PublicInfo>> PublicListingService::getPublicInfo(QString fileId) {
     if (refuseWithoutId(fileId)) co_return std::nullopt;
-    auto request = api().publicInfo(fileId, signedInTokens(*local_));
+    PropertyApi rest = api();
+    auto request = rest.publicInfo(fileId, signedInTokens(*local_));
     const std::optional<Json> answer = co_await std::move(request);
     if (!answer) co_return std::nullopt;
     try {
@@ -165,14 +166,16 @@ QCoro::Task<std::optional<PublicInfo>> PublicListingService::getPublicInfo(QStri
 
 QCoro::Task<bool> PublicListingService::updatePublicInfo(QString fileId, Json body) {
     if (refuseWithoutId(fileId)) co_return false;
-    auto request = api().updatePublicInfo(fileId, std::move(body), signedInTokens(*local_));
+    PropertyApi rest = api();
+    auto request = rest.updatePublicInfo(fileId, std::move(body), signedInTokens(*local_));
     const std::optional<Json> answer = co_await std::move(request);
     co_return answer.has_value();
 }
 
 QCoro::Task<std::optional<QString>> PublicListingService::generatePublicLink(QString fileId) {
     if (refuseWithoutId(fileId)) co_return std::nullopt;
-    auto request = api().generateLink(fileId, signedInTokens(*local_));
+    PropertyApi rest = api();
+    auto request = rest.generateLink(fileId, signedInTokens(*local_));
     const std::optional<Json> answer = co_await std::move(request);
     if (!answer || !answer->is_object()) co_return std::nullopt;
     const auto data = answer->find("data");
@@ -186,7 +189,8 @@ QCoro::Task<std::optional<QString>> PublicListingService::generatePublicLink(QSt
 
 QCoro::Task<bool> PublicListingService::removePublicLink(QString fileId) {
     if (refuseWithoutId(fileId)) co_return false;
-    auto request = api().removeLink(fileId, signedInTokens(*local_));
+    PropertyApi rest = api();
+    auto request = rest.removeLink(fileId, signedInTokens(*local_));
     const std::optional<Json> answer = co_await std::move(request);
     co_return answer.has_value();
 }

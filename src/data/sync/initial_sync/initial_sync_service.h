@@ -1,5 +1,5 @@
 #pragma once
-// The local writes (over the REST calls of InitialSyncApi) of the initial synchronisation and of the sync check.
+// The initial synchronisation and the sync check: InitialSyncApi's answers written to the store.
 //
 //   InitialSyncService sync(hub, local);
 //   const qint64 total = co_await sync.fetchSyncCount();           // -1 when it failed
