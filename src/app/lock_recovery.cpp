@@ -11,7 +11,7 @@
 #include "data/sync/store_access.h"
 #include "features/lock/lock_passcode.h"
 #include "features/login/login_holder.h"
-#include "features/login/login_service.h"
+#include "data/sync/login_service.h"
 #include "network/api_client.h"
 
 namespace kelvaro::app {
@@ -40,7 +40,7 @@ std::optional<RecoveryAccount> loginIdsOf(const db::User &user) {
 }
 
 QCoro::Task<bool> requestRecoveryCode(AppServices *app, QString mobile) {
-    login::LoginService service(app->hub, app->localStore, app->socketHolder);
+    sync::LoginService service(app->hub, app->localStore, app->socketHolder);
     const bool sent = co_await service.requestCode(mobile);
     co_return sent;
 }
@@ -52,7 +52,7 @@ void showFailedRead(AppServices *app, const std::exception &e) {
 
 // The login path of the login page for one known account: verify the code, log in with it.
 QCoro::Task<bool> signInAgain(AppServices *app, RecoveryAccount account, QString code) {
-    login::LoginService service(app->hub, app->localStore, app->socketHolder);
+    sync::LoginService service(app->hub, app->localStore, app->socketHolder);
     try {
         const std::optional<login::AccountResponse> verified =
             co_await service.verifyCode(account.mobile, code);

@@ -111,4 +111,16 @@ QCoro::Task<std::optional<Json>> ChannelApi::putChannelSettings(QString id, qint
                                       QStringLiteral("PUT"), std::move(body), std::move(tokens));
 }
 
+QCoro::Task<std::optional<Json>> ChannelApi::addFileToChannel(Json body, SessionTokens tokens) {
+    return client_->requestWithTokens(QStringLiteral("channel/property_add"), QStringLiteral("PUT"), std::move(body),
+                                      std::move(tokens));
+}
+
+QCoro::Task<std::optional<Json>> ChannelApi::removeFileFromChannel(QString channelId, QString fileId,
+                                                                   SessionTokens tokens) {
+    Json body = {{"channel_id", channelId.toStdString()}, {"property_id", fileId.toStdString()}};
+    return client_->requestWithTokens(QStringLiteral("channel/property_remove"), QStringLiteral("PUT"),
+                                      std::move(body), std::move(tokens));
+}
+
 }  // namespace kelvaro

@@ -53,6 +53,10 @@ public:
     // PUT channel/setting/<id> {permission, agents}.
     QCoro::Task<std::optional<Json>> putChannelSettings(QString id, qint64 permission, QStringList agents,
                                                         SessionTokens tokens);
+    // PUT channel/property_add with the post's body: channel_id, property_id, then the listing's keys.
+    QCoro::Task<std::optional<Json>> addFileToChannel(Json body, SessionTokens tokens);
+    // PUT channel/property_remove {channel_id, property_id}.
+    QCoro::Task<std::optional<Json>> removeFileFromChannel(QString channelId, QString fileId, SessionTokens tokens);
 
 private:
     ApiClient *client_;

@@ -250,30 +250,30 @@ QCoro::Task<std::optional<Json>> ChatApi::postSeen(QString conversationId, qint6
                                       QStringLiteral("POST"), std::move(body), std::move(tokens));
 }
 
-// ---- ChatService ----
+// ---- ChatClient ----
 
-ChatService::ChatService(ApiHub &hub, TokenSource currentTokens) : hub_(&hub), currentTokens_(std::move(currentTokens)) {}
+ChatClient::ChatClient(ApiHub &hub, TokenSource currentTokens) : hub_(&hub), currentTokens_(std::move(currentTokens)) {}
 
-SessionTokens ChatService::tokens() const {
+SessionTokens ChatClient::tokens() const {
     if (!currentTokens_) return {};
     return currentTokens_().value_or(SessionTokens{});
 }
 
-QCoro::Task<std::optional<std::vector<Conversation>>> ChatService::fetchConversations() {
+QCoro::Task<std::optional<std::vector<Conversation>>> ChatClient::fetchConversations() {
     ChatApi api(hub_->apiClient());
     auto pending = api.getConversations(tokens());
     auto list = co_await std::move(pending);
     co_return list;
 }
 
-QCoro::Task<std::optional<std::vector<ChatMessage>>> ChatService::fetchMessages(QString conversationId) {
+QCoro::Task<std::optional<std::vector<ChatMessage>>> ChatClient::fetchMessages(QString conversationId) {
     ChatApi api(hub_->apiClient());
     auto pending = api.getMessages(std::move(conversationId), tokens());
     auto list = co_await std::move(pending);
     co_return list;
 }
 
-QCoro::Task<std::optional<ChatMessage>> ChatService::sendChatMessage(QString conversationId,
+QCoro::Task<std::optional<ChatMessage>> ChatClient::sendChatMessage(QString conversationId,
                                                                      std::optional<QString> editingId, int type,
                                                                      QString text, QStringList mediaLinks) {
     ChatApi api(hub_->apiClient());
@@ -296,14 +296,14 @@ QCoro::Task<std::optional<ChatMessage>> ChatService::sendChatMessage(QString con
     }
 }
 
-QCoro::Task<bool> ChatService::deleteChatMessage(QString messageId) {
+QCoro::Task<bool> ChatClient::deleteChatMessage(QString messageId) {
     ChatApi api(hub_->apiClient());
     auto pending = api.deleteMessage(std::move(messageId), tokens());
     const auto answer = co_await std::move(pending);
     co_return answer.has_value();
 }
 
-QCoro::Task<bool> ChatService::markConversationSeen(QString conversationId, qint64 timestampMs) {
+QCoro::Task<bool> ChatClient::markConversationSeen(QString conversationId, qint64 timestampMs) {
     ChatApi api(hub_->apiClient());
     auto pending = api.postSeen(std::move(conversationId), timestampMs, tokens());
     const auto answer = co_await std::move(pending);

@@ -100,11 +100,11 @@ Json chatMessageBody(int type, const QString &text, const QStringList &mediaLink
 
 // What the chat screens call; every call builds a fresh ChatApi over the hub's client and passes
 // the signed-in user's tokens (empty ones when nobody is signed in). Nothing here shows a message.
-class ChatService {
+class ChatClient {
 public:
     using TokenSource = std::function<std::optional<SessionTokens>()>;
 
-    ChatService(ApiHub &hub, TokenSource currentTokens);
+    ChatClient(ApiHub &hub, TokenSource currentTokens);
 
     // Empty on a failed call, none when the answer had no `data`; throws on an unreadable record.
     QCoro::Task<std::optional<std::vector<Conversation>>> fetchConversations();

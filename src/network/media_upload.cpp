@@ -160,10 +160,10 @@ QCoro::Task<std::optional<QString>> compressImageForUpload(QString imagePath, QS
     co_return result;
 }
 
-MediaService::MediaService(ApiHub &hub, TokenSource currentTokens)
+MediaUploader::MediaUploader(ApiHub &hub, TokenSource currentTokens)
     : m_hub(hub), m_currentTokens(std::move(currentTokens)) {}
 
-QCoro::Task<std::optional<QString>> MediaService::uploadFileOrBytes(int type, std::optional<QString> path,
+QCoro::Task<std::optional<QString>> MediaUploader::uploadFileOrBytes(int type, std::optional<QString> path,
                                                                     std::optional<QByteArray> bytes,
                                                                     UploadCallbacks callbacks) {
     QString source;
@@ -194,7 +194,7 @@ QCoro::Task<std::optional<QString>> MediaService::uploadFileOrBytes(int type, st
     co_return location;
 }
 
-QCoro::Task<std::optional<QString>> MediaService::uploadMedia(MediaItem item, UploadCallbacks callbacks,
+QCoro::Task<std::optional<QString>> MediaUploader::uploadMedia(MediaItem item, UploadCallbacks callbacks,
                                                               std::function<void(bool)> onShrinking) {
     std::optional<QString> path = item.path;
     bool shrunk = false;
@@ -218,7 +218,7 @@ QCoro::Task<std::optional<QString>> MediaService::uploadMedia(MediaItem item, Up
     co_return location;
 }
 
-QCoro::Task<std::optional<QString>> uploadMediaItem(std::shared_ptr<MediaService> media, MediaUploadLinkRef link,
+QCoro::Task<std::optional<QString>> uploadMediaItem(std::shared_ptr<MediaUploader> media, MediaUploadLinkRef link,
                                                     MediaUploadCompletion completion) {
     MediaUploadTileState *tile = link ? link->mountedTile() : nullptr;
     if (!tile || !tile->item() || !media) co_return std::nullopt;
@@ -254,7 +254,7 @@ QCoro::Task<std::optional<QString>> uploadMediaItem(std::shared_ptr<MediaService
         finish(std::nullopt);
     };
 
-    MediaService::MediaItem upload;
+    MediaUploader::MediaItem upload;
     upload.path = item->localUrl;
     upload.bytes = item->bytes;
     upload.shrink = item->isImage && item->localUrl.has_value();

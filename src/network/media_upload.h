@@ -32,12 +32,12 @@ bool pictureFileTooLarge(const QString &imagePath);
 inline const QString kPictureTooLargeMessage =
     QStringLiteral("این تصویر بزرگ‌تر از آن است که برنامه بتواند بازش کند؛ آن را کوچک‌تر کنید و دوباره بفرستید.");
 
-class MediaService {
+class MediaUploader {
 public:
     // The signed-in user's tokens; none when nobody is signed in.
     using TokenSource = std::function<std::optional<SessionTokens>()>;
 
-    MediaService(ApiHub &hub, TokenSource currentTokens);
+    MediaUploader(ApiHub &hub, TokenSource currentTokens);
 
     // Uploads the file at `path`, or else `bytes` through a temporary ".jpg" file that is
     // removed afterwards. Gives the location, or none (also when neither is given).
@@ -73,7 +73,7 @@ using MediaUploadCompletion = std::function<void(const std::optional<QString> &k
 // when the item is already uploading. The completion runs exactly once for an upload it started,
 // after the item's uploading flag is cleared. The service is shared so a closed editor cannot
 // pull it out from under a running upload.
-QCoro::Task<std::optional<QString>> uploadMediaItem(std::shared_ptr<MediaService> media, MediaUploadLinkRef link,
+QCoro::Task<std::optional<QString>> uploadMediaItem(std::shared_ptr<MediaUploader> media, MediaUploadLinkRef link,
                                                     MediaUploadCompletion completion);
 
 }  // namespace kelvaro

@@ -157,4 +157,25 @@ QCoro::Task<std::optional<Json>> PropertyApi::fileLogs(QString fileId, SessionTo
     co_return answer;
 }
 
+
+QCoro::Task<std::optional<Json>> PropertyApi::publicInfo(QString fileId, SessionTokens tokens) {
+    return request(pathWithId(QStringLiteral("property/public_info/"), fileId), QStringLiteral("GET"),
+                   Json::object(), std::move(tokens));
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::updatePublicInfo(QString fileId, Json body, SessionTokens tokens) {
+    return request(pathWithId(QStringLiteral("property/public_info/"), fileId), kPut, std::move(body),
+                   std::move(tokens));
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::generateLink(QString fileId, SessionTokens tokens) {
+    return request(pathWithId(QStringLiteral("property/private/generate_link/"), fileId), kPut, Json::object(),
+                   std::move(tokens));
+}
+
+QCoro::Task<std::optional<Json>> PropertyApi::removeLink(QString fileId, SessionTokens tokens) {
+    return request(pathWithId(QStringLiteral("property/private/remove_link/"), fileId), QStringLiteral("DELETE"),
+                   Json::object(), std::move(tokens));
+}
+
 }  // namespace kelvaro

@@ -57,6 +57,16 @@ public:
     // GET property/logs/<file>: the file's change history; an empty id asks property/logs/.
     QCoro::Task<std::optional<Json>> fileLogs(QString fileId, SessionTokens tokens);
 
+    // The public listing and private link of one file; the id is one percent-encoded segment.
+    // GET property/public_info/<id> {}.
+    QCoro::Task<std::optional<Json>> publicInfo(QString fileId, SessionTokens tokens);
+    // PUT property/public_info/<id> with the listing's body.
+    QCoro::Task<std::optional<Json>> updatePublicInfo(QString fileId, Json body, SessionTokens tokens);
+    // PUT property/private/generate_link/<id> {}.
+    QCoro::Task<std::optional<Json>> generateLink(QString fileId, SessionTokens tokens);
+    // DELETE property/private/remove_link/<id> {}.
+    QCoro::Task<std::optional<Json>> removeLink(QString fileId, SessionTokens tokens);
+
 private:
     QCoro::Task<std::optional<Json>> request(QString path, QString method, Json body, SessionTokens tokens);
     // PUT path {property_ids, type}: the batch calls that set one flag on many files.

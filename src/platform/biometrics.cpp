@@ -2,13 +2,13 @@
 
 namespace kelvaro::platform {
 
-QCoro::Task<QStringList> BiometricService::availableBiometrics() {
+QCoro::Task<QStringList> Biometrics::availableBiometrics() {
     co_return QStringList();
 }
 
 namespace {
 
-class UnavailableBiometrics final : public BiometricService {
+class UnavailableBiometrics final : public Biometrics {
 public:
     QCoro::Task<bool> canCheckBiometrics() override { co_return false; }
     QCoro::Task<bool> isDeviceSupported() override { co_return false; }
@@ -17,7 +17,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<BiometricService> createBiometricService() {
+std::unique_ptr<Biometrics> createBiometrics() {
     return std::make_unique<UnavailableBiometrics>();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The fingerprint/face service. This desktop has none: every query says "not available" and an
+// The fingerprint/face check. This desktop has none: every query says "not available" and an
 // authentication attempt reports that nobody was recognised.
 
 #include <QCoro/QCoroTask>
@@ -15,9 +15,9 @@ struct BiometricPrompt {
     QString hint;
 };
 
-class BiometricService {
+class Biometrics {
 public:
-    virtual ~BiometricService() = default;
+    virtual ~Biometrics() = default;
     // Whether biometrics are enrolled and usable now.
     virtual QCoro::Task<bool> canCheckBiometrics() = 0;
     // Whether the device can authenticate the user at all.
@@ -30,7 +30,7 @@ public:
 
 inline const QString kStrongBiometric = QStringLiteral("strong");
 
-// The service of this machine: never available.
-std::unique_ptr<BiometricService> createBiometricService();
+// The check of this machine: never available.
+std::unique_ptr<Biometrics> createBiometrics();
 
 }  // namespace kelvaro::platform

@@ -201,7 +201,7 @@ TEST_F(ChannelScreens, APictureChosenIsUploadedAndTheSaveCarriesItsAddress) {
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(picture));
     ChannelServices s = services();
-    s.media = std::make_shared<MediaService>(hub, [] { return std::optional<SessionTokens>(SessionTokens{"a1", "r1"}); });
+    s.media = std::make_shared<MediaUploader>(hub, [] { return std::optional<SessionTokens>(SessionTokens{"a1", "r1"}); });
     ChannelPageHooks hooks;
     hooks.pickImageFile = [picture] { return picture; };
     ChannelEditorPage page(std::move(s), hooks);

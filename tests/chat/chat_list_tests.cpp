@@ -129,8 +129,8 @@ protected:
         AccountTest::SetUp();
         storeAccount(independentAccount());
     }
-    std::shared_ptr<ChatService> service() {
-        return std::make_shared<ChatService>(hub, [this]() -> std::optional<SessionTokens> {
+    std::shared_ptr<ChatClient> service() {
+        return std::make_shared<ChatClient>(hub, [this]() -> std::optional<SessionTokens> {
             return sync::signedInTokens(local);
         });
     }

@@ -1,4 +1,4 @@
-// Conversation and message records, their list answers, and the chat service against the
+// Conversation and message records, their list answers, and the chat client against the
 // stand-in over loopback: paths as they arrived, bodies and their key order, empty and absent
 // data, failed calls and round trips.
 
@@ -151,7 +151,7 @@ protected:
     }
     Json last() { return serviceRequests(scope).back(); }
 
-    ChatService service{hub, [this]() -> std::optional<SessionTokens> { return sync::signedInTokens(local); }};
+    ChatClient service{hub, [this]() -> std::optional<SessionTokens> { return sync::signedInTokens(local); }};
 };
 
 TEST_F(ChatServiceTest, ConversationsFromScopeState) {

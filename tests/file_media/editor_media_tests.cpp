@@ -19,7 +19,7 @@ protected:
         window = std::make_unique<QWidget>();
         window->resize(800, 600);
         window->show();
-        media = std::make_shared<MediaService>(hub, [] { return std::optional<SessionTokens>(SessionTokens{"a1", "r1"}); });
+        media = std::make_shared<MediaUploader>(hub, [] { return std::optional<SessionTokens>(SessionTokens{"a1", "r1"}); });
     }
     void TearDown() override {
         window.reset();
@@ -55,7 +55,7 @@ protected:
 
     QTemporaryDir files_;
     std::unique_ptr<QWidget> window;
-    std::shared_ptr<MediaService> media;
+    std::shared_ptr<MediaUploader> media;
 };
 
 TEST_F(EditorMediaTest, SaveAfterUploadsCarriesTheAddressesAndTheCoverShown) {

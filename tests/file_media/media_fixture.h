@@ -33,7 +33,7 @@ protected:
         hub.showMessage = [this](const QString &text) { shown << text; };
         serviceControl(scope, "POST", "/__state",
                        Json{{"tokens", Json::array({{{"access_token", "a1"}, {"refresh_token", "r1"}}})}});
-        media = std::make_shared<MediaService>(hub, [] { return std::optional<SessionTokens>(SessionTokens{"a1", "r1"}); });
+        media = std::make_shared<MediaUploader>(hub, [] { return std::optional<SessionTokens>(SessionTokens{"a1", "r1"}); });
     }
     void TearDown() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -91,7 +91,7 @@ protected:
     QTemporaryDir folder;
     ApiHub hub;
     QStringList shown;
-    std::shared_ptr<MediaService> media;
+    std::shared_ptr<MediaUploader> media;
 };
 
 }  // namespace kelvaro::test

@@ -86,7 +86,7 @@ TEST_F(MediaPageDrive, PhotosAndAVideoAddedThroughThePicker) {
     page.setWindowTitle(QStringLiteral("ثبت فایل ملــکی"));
     page.resize(800, 600);
     // As the app makes it.
-    auto uploads = std::make_shared<MediaService>(hub, [] { return std::optional<SessionTokens>(SessionTokens{"a1", "r1"}); });
+    auto uploads = std::make_shared<MediaUploader>(hub, [] { return std::optional<SessionTokens>(SessionTokens{"a1", "r1"}); });
     page.setMediaSection(file_editor::makeEditorMediaSection(*page.holder(), uploads, {}));
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));

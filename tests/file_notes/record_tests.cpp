@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console_capture.h"
-#include "features/file_note/file_note_service.h"
+#include "data/sync/file_note_service.h"
 #include "notes_fixture.h"
 
 using namespace kelvaro;
@@ -23,7 +23,7 @@ Json base() {
 
 TEST_F(NoteRecords, StoredFieldsAndRefusedRecords) {
     addAgent(QStringLiteral("agent-7"), QStringLiteral("مشاور"));
-    file_note::FileNoteLocalSource source(local);
+    sync::FileNoteLocalSource source(local);
     struct Case {
         const char *why;
         std::function<void(Json &)> change;
@@ -85,7 +85,7 @@ TEST_F(NoteRecords, StoredFieldsAndRefusedRecords) {
 }
 
 TEST_F(NoteRecords, ReReadingReplacesTheDocumentsAndKeepsOneNote) {
-    file_note::FileNoteLocalSource source(local);
+    sync::FileNoteLocalSource source(local);
     Json record = base();
     record["type"] = 3;
     record["media_links"] = Json::array({"https://img.example/a.jpg"});

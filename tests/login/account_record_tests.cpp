@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "features/login/account_records.h"
+#include "data/sync/account_records.h"
 
 namespace kelvaro::login {
 namespace {

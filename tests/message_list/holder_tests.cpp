@@ -293,7 +293,7 @@ TEST_F(ThreadHolder, AFailedVoiceUploadSendsNothing) {
     EXPECT_FALSE(QFileInfo::exists(recording));
 }
 
-// The caller's voice upload is the one used: its address is posted, the media service is not asked.
+// The caller's voice upload is the one used: its address is posted, the media uploader is not asked.
 TEST_F(ThreadHolder, AGivenVoiceUploadIsTheOneUsed) {
     seed(Json::array({message("m-1", 1, "یک")}));
     QStringList uploaded;

@@ -253,7 +253,7 @@ TEST_F(UploadTest, FailuresBeforeThePartsCallTheErrorCallbackOnce) {
 }
 
 TEST_F(UploadTest, BytesWithoutAPathGoThroughATemporaryJpgThatIsRemoved) {
-    MediaService media(hub, [] { return SessionTokens{"a1", "r1"}; });
+    MediaUploader media(hub, [] { return SessionTokens{"a1", "r1"}; });
     const QByteArray bytes("not really a photo");
     const std::optional<QString> location =
         runTask(media.uploadFileOrBytes(4, std::nullopt, bytes, recording()));
@@ -277,9 +277,9 @@ TEST_F(UploadTest, PhotoIsShrunkOnAWorkerThenUploadedAndTheCopyRemoved) {
     const QString path = folder.filePath(QStringLiteral("photo.jpg"));
     ASSERT_TRUE(image.save(path, "JPG", 90));
 
-    MediaService media(hub, [] { return SessionTokens{"a1", "r1"}; });
+    MediaUploader media(hub, [] { return SessionTokens{"a1", "r1"}; });
     std::vector<bool> shrinking;
-    MediaService::MediaItem item;
+    MediaUploader::MediaItem item;
     item.path = path;
     item.shrink = true;
     const std::optional<QString> location =
@@ -295,8 +295,8 @@ TEST_F(UploadTest, PhotoIsShrunkOnAWorkerThenUploadedAndTheCopyRemoved) {
 }
 
 TEST_F(UploadTest, APhotoThatCannotBeDecodedEndsInTheErrorCallback) {
-    MediaService media(hub, [] { return SessionTokens{"a1", "r1"}; });
-    MediaService::MediaItem item;
+    MediaUploader media(hub, [] { return SessionTokens{"a1", "r1"}; });
+    MediaUploader::MediaItem item;
     item.path = writeFile(QStringLiteral("broken.jpg"), "not a jpeg");
     item.shrink = true;
     EXPECT_FALSE(runTask(media.uploadMedia(item, recording())));

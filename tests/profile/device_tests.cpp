@@ -42,14 +42,14 @@ protected:
     }
 
     std::unique_ptr<DeviceListHolder> load(const QString &query) {
-        service = std::make_unique<DeviceService>(hub.apiClient(), local);
+        service = std::make_unique<sync::DeviceService>(hub.apiClient(), local);
         auto holder = std::make_unique<DeviceListHolder>(*service);
         holder->add(DeviceListLoadRequested{query});
         EXPECT_TRUE(waitUntil([&] { return holder->state().status == DeviceListStatus::normal; }));
         return holder;
     }
 
-    std::unique_ptr<DeviceService> service;
+    std::unique_ptr<sync::DeviceService> service;
 };
 
 TEST_F(DeviceTest, OwnDevicesAndRemovalWithoutAgentId) {

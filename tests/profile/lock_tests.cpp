@@ -207,7 +207,7 @@ TEST(AppLock, BoxesIgnoreInputWhileWaitingAfterWrongTries) {
     EXPECT_EQ(lock->failures(), 1);
 }
 
-class FakeBiometrics : public platform::BiometricService {
+class FakeBiometrics : public platform::Biometrics {
 public:
     bool can = true;
     bool recognise = true;
@@ -224,7 +224,7 @@ public:
 
 TEST(AppLock, BiometricPath) {
     // This machine has no biometrics: the lock stays for the passcode.
-    auto machine = platform::createBiometricService();
+    auto machine = platform::createBiometrics();
     EXPECT_FALSE(runTask(machine->canCheckBiometrics()));
     EXPECT_FALSE(runTask(machine->isDeviceSupported()));
     {

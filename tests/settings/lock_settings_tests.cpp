@@ -26,7 +26,7 @@ using namespace kelvaro::test;
 
 namespace {
 
-class FakeBiometrics : public platform::BiometricService {
+class FakeBiometrics : public platform::Biometrics {
 public:
     FakeBiometrics(bool supported, bool canCheck, QStringList kinds, bool recognises = true)
         : supported_(supported), canCheck_(canCheck), kinds_(std::move(kinds)), recognises_(recognises) {}
@@ -70,8 +70,8 @@ protected:
         repo().cachedSettings = row;
         current = row;
     }
-    std::unique_ptr<AppLockSettingsHolder> holder(std::shared_ptr<platform::BiometricService> bio = {}) {
-        if (!bio) bio = std::shared_ptr<platform::BiometricService>(platform::createBiometricService());
+    std::unique_ptr<AppLockSettingsHolder> holder(std::shared_ptr<platform::Biometrics> bio = {}) {
+        if (!bio) bio = std::shared_ptr<platform::Biometrics>(platform::createBiometrics());
         return std::make_unique<AppLockSettingsHolder>(service(), bio, [this](const QString &t) { errors << t; });
     }
 
@@ -160,7 +160,7 @@ TEST_F(LockSettings, ALockWithoutADigestDoesNotShutThePage) {
 TEST_F(LockSettings, TheFingerprintSwitchNeedsAStrongCheck) {
     struct Case {
         const char *name;
-        std::shared_ptr<platform::BiometricService> bio;
+        std::shared_ptr<platform::Biometrics> bio;
         bool allowed;
     };
     const Case cases[] = {

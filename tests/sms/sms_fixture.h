@@ -16,7 +16,7 @@ protected:
         storeAccount(independentAccount());
     }
 
-    sms::SmsPanelService service() { return sms::SmsPanelService(local, hub); }
+    sync::SmsPanelService service() { return sync::SmsPanelService(local, hub); }
 
     // Seeds the account's panel on the stand-in.
     void seedPanel(Json config, Json templates) {

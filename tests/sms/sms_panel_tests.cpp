@@ -98,7 +98,7 @@ class SmsServiceTest : public SmsTest {};
 
 TEST_F(SmsServiceTest, EachCallReachesItsPathWithItsBody) {
     seedPanel(Json::array(), Json::array({tpl("t1", "a", "b", 10)}));
-    SmsPanelService s = service();
+    sync::SmsPanelService s = service();
     struct Case {
         const char *name;
         std::function<QCoro::Task<std::optional<Json>>()> call;
@@ -145,7 +145,7 @@ TEST_F(SmsServiceTest, EachCallReachesItsPathWithItsBody) {
 }
 
 TEST_F(SmsServiceTest, FailuresGiveEmptyResults) {
-    SmsPanelService s = service();
+    sync::SmsPanelService s = service();
     serviceOverride(scope, "/v1/sms-provider", 200, {{"statusCode", 500}, {"message", "خطا"}});
     EXPECT_TRUE(runTask(s.getProviders()).empty());
     serviceOverride(scope, "/v1/sms-provider", 200, {{"data", {{"id", 1}}}});

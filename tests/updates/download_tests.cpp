@@ -411,7 +411,7 @@ TEST_F(Downloads, UpdateArchiveRunsOnlyWhenItMatchesTheChecksumOfTheVersionAnswe
                             {"data",
                              {{"_id", "app"}, {"url", archiveLink.toStdString()}, {"sha256", sha256.toStdString()}}}}}};
         serviceControl(scope, "POST", "/__state", Json{{"data", {{"version", answer}}}});
-        VersionService service(client);
+        VersionClient service(client);
         ASSERT_TRUE(runTask(service.requestVersions(-1, -1, -1)));
     };
     const QString archive = QDir::tempPath() + QStringLiteral("/kelvaro/latest_downloaded_app.zip");

@@ -45,7 +45,7 @@ TEST_F(ServiceApis, VersionCheckSendsTheBodyInOrderAndReadsTheAnswer) {
     })");
     serviceControl(scope, "POST", "/__state", Json{{"data", {{"version", answer}}}});
 
-    VersionService service(*client);
+    VersionClient service(*client);
     const auto result = runTask(service.requestVersions(-1, 1, 4));
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->structureVersion.offersPack());
@@ -63,7 +63,7 @@ TEST_F(ServiceApis, VersionCheckSendsTheBodyInOrderAndReadsTheAnswer) {
 }
 
 TEST_F(ServiceApis, VersionCheckAnswersLateOrBrokenCountAsNoneOrError) {
-    VersionService service(*client);
+    VersionClient service(*client);
     serviceControl(scope, "POST", "/__control",
                    Json{{"path", "/v1/version/check"}, {"delayMs", 3000}, {"body", {{"data", nullptr}}}});
     EXPECT_FALSE(runTask(service.requestVersions(-1, -1, -1, std::chrono::milliseconds(100))));

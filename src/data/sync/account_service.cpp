@@ -1,5 +1,6 @@
 #include "data/sync/account_service.h"
 
+#include "data/sync/login_service.h"
 #include "data/sync/store_access.h"
 
 namespace kelvaro::sync {
@@ -111,6 +112,15 @@ QCoro::Task<bool> AccountService::saveFormSettings(QString value,
     users.box<db::User>().put(*account);
     sync::loadCurrentUser(*local);
     co_return true;
+}
+
+QCoro::Task<std::optional<login::AccountListResponse>> AccountService::fetchMyAccounts() {
+    const AccountLocalSource accounts(*local_);
+    const QStringList mobiles = accounts.signedInMobiles();
+    const SessionTokens tokens = accounts.cachedCurrentUserTokens().value_or(SessionTokens{});
+    const std::optional<Json> answer = co_await api_.fetchMyAccount(mobiles, tokens);
+    if (!answer) co_return std::nullopt;
+    co_return login::AccountListResponse::fromJson(*answer);
 }
 
 QCoro::Task<std::optional<QString>> AccountService::removeProfileImage() {

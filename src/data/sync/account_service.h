@@ -1,11 +1,13 @@
 #pragma once
-// The account operations of the profile: update, e-mail confirmation and picture. Each sends
-// the cached current account's tokens and writes what the service confirmed to the store.
+// The account operations of the profile (update, e-mail confirmation and picture) and the
+// login's list of the accounts signed in here. Each sends the cached current account's tokens
+// and writes what the service confirmed to the store.
 
 #include <QCoro/QCoroTask>
 #include <optional>
 #include <vector>
 
+#include "data/sync/account_records.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/account_members.h"
 #include "data/sync/local_store.h"
@@ -42,6 +44,10 @@ public:
     // on an answer, while an account is cached, its invisibleToggles become the toggles (in
     // order) and are stored. False without an answer or without a cached account.
     QCoro::Task<bool> saveFormSettings(QString value, std::vector<std::shared_ptr<db::FormToggle>> toggles);
+
+    // account/mine for the mobiles signed in here, with the cached current user's tokens (read
+    // from the store when none is cached); none without an answer.
+    QCoro::Task<std::optional<login::AccountListResponse>> fetchMyAccounts();
 
     // Puts the account into the store; true.
     bool saveCurrentAccount(db::User &account);

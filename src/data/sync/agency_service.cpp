@@ -1,5 +1,6 @@
 #include "data/sync/agency_service.h"
 
+#include "common/json_fields.h"
 #include "data/db/enums.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/friend_service.h"
@@ -8,84 +9,8 @@
 #include "data/sync/socket/live_store_ops.h"
 #include "data/sync/store_access.h"
 #include "network/api_hub.h"
-#include "network/api_paths.h"
 
 namespace kelvaro::sync {
-
-namespace {
-
-ApiRequestOptions optionsFor(SessionTokens tokens, const char *method, Json data = Json::object()) {
-    ApiRequestOptions o;
-    o.accessToken = std::move(tokens.accessToken);
-    o.refreshToken = std::move(tokens.refreshToken);
-    o.method = QString::fromLatin1(method);
-    o.data = std::move(data);
-    return o;
-}
-
-Json textArray(const QStringList &list) {
-    Json out = Json::array();
-    for (const QString &s : list) out.push_back(s.toStdString());
-    return out;
-}
-
-Json accessBody(const QStringList &add, const QString &agentId, const QStringList &remove) {
-    return Json{{"agent_id", agentId.toStdString()}, {"add", textArray(add)}, {"remove", textArray(remove)}};
-}
-
-}  // namespace
-
-QCoro::Task<std::optional<Json>> AgencyApi::findAgentByMobile(QString mobile, SessionTokens tokens) {
-    const QString path = pathWithId(QStringLiteral("agency/find/"), mobile);
-    auto request = client_->apiRequest(path, optionsFor(std::move(tokens), "GET"));
-    auto answer = co_await std::move(request);
-    co_return answer;
-}
-
-QCoro::Task<std::optional<Json>> AgencyApi::changeAgentStatus(QString agentId, std::int64_t status,
-                                                              SessionTokens tokens) {
-    const QString path = pathWithId(QStringLiteral("agency//change_status/"), agentId);
-    auto request = client_->apiRequest(
-        path, optionsFor(std::move(tokens), "PUT", Json{{"type", status}, {"text", ""}}));
-    auto answer = co_await std::move(request);
-    co_return answer;
-}
-
-QCoro::Task<std::optional<Json>> AgencyApi::deleteAgent(QString agentId, SessionTokens tokens) {
-    auto request = client_->apiRequest(QStringLiteral("agency"),
-                                       optionsFor(std::move(tokens), "DELETE", Json{{"agent_id", agentId.toStdString()}}));
-    auto answer = co_await std::move(request);
-    co_return answer;
-}
-
-QCoro::Task<std::optional<Json>> AgencyApi::setShelvesAccess(QStringList add, QString agentId, QStringList remove,
-                                                             SessionTokens tokens) {
-    auto request = client_->apiRequest(QStringLiteral("agency/shelf_access"),
-                                       optionsFor(std::move(tokens), "PUT", accessBody(add, agentId, remove)));
-    auto answer = co_await std::move(request);
-    co_return answer;
-}
-
-QCoro::Task<std::optional<Json>> AgencyApi::setKelvaroAccess(QStringList add, QString agentId, QStringList remove,
-                                                             SessionTokens tokens) {
-    auto request = client_->apiRequest(QStringLiteral("agency/kelvaro_access"),
-                                       optionsFor(std::move(tokens), "PUT", accessBody(add, agentId, remove)));
-    auto answer = co_await std::move(request);
-    co_return answer;
-}
-
-QCoro::Task<std::optional<Json>> AgencyApi::addAgent(Json body, SessionTokens tokens) {
-    auto request = client_->apiRequest(QStringLiteral("agency"), optionsFor(std::move(tokens), "POST", std::move(body)));
-    auto answer = co_await std::move(request);
-    co_return answer;
-}
-
-QCoro::Task<std::optional<Json>> AgencyApi::editAgent(QString agentId, Json body, SessionTokens tokens) {
-    const QString path = pathWithId(QStringLiteral("agency/edit/"), agentId);
-    auto request = client_->apiRequest(path, optionsFor(std::move(tokens), "PUT", std::move(body)));
-    auto answer = co_await std::move(request);
-    co_return answer;
-}
 
 std::optional<Json> agencyMemberRecord(const Json &answer) {
     if (!answer.is_object()) return std::nullopt;
@@ -172,8 +97,8 @@ QCoro::Task<std::optional<db::User>> AgencyService::submitAgencyUser(AgencyUserC
         Json body{{"access", change.access},
                   {"type", db::dbCode(change.type)},
                   {"agent_id", change.agentId.toStdString()},
-                  {"kelvaro", textArray(change.binderIds)},
-                  {"shelf", textArray(change.cabinetIds)}};
+                  {"kelvaro", textListJson(change.binderIds)},
+                  {"shelf", textListJson(change.cabinetIds)}};
         AgencyApi rest = api();
     auto request = rest.addAgent(std::move(body), signedInTokens(*local_));
         answer = co_await std::move(request);

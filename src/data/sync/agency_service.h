@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "data/db/entities.h"
-#include "network/api_client.h"
+#include "network/agency_api.h"
 
 namespace kelvaro {
 class ApiHub;
@@ -19,30 +19,6 @@ class ApiHub;
 namespace kelvaro::sync {
 
 class LocalStore;
-
-class AgencyApi {
-public:
-    explicit AgencyApi(ApiClient &client) : client_(&client) {}
-
-    // GET "agency/find/" + the number, percent-encoded; no body.
-    QCoro::Task<std::optional<Json>> findAgentByMobile(QString mobile, SessionTokens tokens);
-    // PUT "agency//change_status/<id>" {"type": status, "text": ""}: the service's path has two
-    // slashes after "agency".
-    QCoro::Task<std::optional<Json>> changeAgentStatus(QString agentId, std::int64_t status, SessionTokens tokens);
-    // DELETE "agency" {"agent_id"}.
-    QCoro::Task<std::optional<Json>> deleteAgent(QString agentId, SessionTokens tokens);
-    // PUT "agency/shelf_access" and "agency/kelvaro_access" {"agent_id", "add", "remove"}.
-    QCoro::Task<std::optional<Json>> setShelvesAccess(QStringList add, QString agentId, QStringList remove,
-                                                      SessionTokens tokens);
-    QCoro::Task<std::optional<Json>> setKelvaroAccess(QStringList add, QString agentId, QStringList remove,
-                                                      SessionTokens tokens);
-    // POST "agency" with the new member's body; PUT "agency/edit/<id>" with a member's change.
-    QCoro::Task<std::optional<Json>> addAgent(Json body, SessionTokens tokens);
-    QCoro::Task<std::optional<Json>> editAgent(QString agentId, Json body, SessionTokens tokens);
-
-private:
-    ApiClient *client_;
-};
 
 // What the member editor sends: the type and rights, and for a new member the binders and
 // cabinets (server ids) it may see.

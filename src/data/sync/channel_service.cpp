@@ -151,10 +151,8 @@ QCoro::Task<std::size_t> unpublishOwnFiles(LocalStore &local, std::size_t pass,
 
 QCoro::Task<bool> ChannelService::removeFileFromChannelAndMark(QString channelId, QString fileServerId) {
     if (refuseWithoutIds(channelId, fileServerId)) co_return false;
-    Json body = {{"channel_id", channelId.toStdString()}, {"property_id", fileServerId.toStdString()}};
-    auto request = hub_->apiClient().requestWithTokens(QStringLiteral("channel/property_remove"),
-                                                       QStringLiteral("PUT"), std::move(body),
-                                                       signedInTokens(*local_));
+    ChannelApi api(hub_->apiClient());
+    auto request = api.removeFileFromChannel(channelId, fileServerId, signedInTokens(*local_));
     const std::optional<Json> answer = co_await std::move(request);
     if (!answer) co_return false;
     co_return markAdStatus(fileServerId, 0);
@@ -190,8 +188,8 @@ QCoro::Task<bool> ChannelService::addFileToChannelAndMark(QString channelId, QSt
     start["channel_id"] = channelId.toStdString();
     start["property_id"] = fileId.toStdString();
     Json body = publicListingBody(media, description, districtId, point, std::move(start));
-    auto request = hub_->apiClient().requestWithTokens(QStringLiteral("channel/property_add"), QStringLiteral("PUT"),
-                                                       std::move(body), signedInTokens(*local_));
+    ChannelApi api(hub_->apiClient());
+    auto request = api.addFileToChannel(std::move(body), signedInTokens(*local_));
     const std::optional<Json> answer = co_await std::move(request);
     if (!answer) co_return false;
     co_return markAdStatus(fileId, 1);

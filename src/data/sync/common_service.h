@@ -8,29 +8,14 @@
 
 #include "data/sync/home_records.h"
 #include "data/sync/local_store.h"
-#include "network/api_hub.h"
+#include "network/common_api.h"
 
 namespace kelvaro::sync {
-
-class CommonApi {
-public:
-    CommonApi(ApiHub &hub, LocalStore &local) : hub_(&hub), local_(&local) {}
-    // GET common/count: the map under `count` inside `data`; none when the answer is missing.
-    QCoro::Task<std::optional<Json>> fetchCommonCounts();
-    // GET announcement/latest with version and platform: the whole answer.
-    QCoro::Task<std::optional<Json>> fetchLatestAnnouncements();
-    // POST announcement/seen/<id>; the answer is not used.
-    QCoro::Task<> markAnnouncementSeen(QString id);
-
-private:
-    ApiHub *hub_;
-    LocalStore *local_;
-};
 
 // A record of the wrong kind throws JsonTypeError.
 class CommonService {
 public:
-    CommonService(ApiHub &hub, LocalStore &local) : api_(hub, local) {}
+    CommonService(ApiHub &hub, LocalStore &local) : api_(hub), local_(&local) {}
     QCoro::Task<UnreadCounts> commonCounts();
     // No announcements when the answer is missing.
     QCoro::Task<AnnouncementList> latestAnnouncements();
@@ -39,6 +24,7 @@ public:
 
 private:
     CommonApi api_;
+    LocalStore *local_;
 };
 
 }  // namespace kelvaro::sync

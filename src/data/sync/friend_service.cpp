@@ -5,7 +5,6 @@
 #include "data/sync/account_scope.h"
 #include "data/sync/import/json_readers.h"
 #include "network/api_hub.h"
-#include "network/api_paths.h"
 
 namespace kelvaro::sync {
 
@@ -20,45 +19,8 @@ db::User serviceUserFromJson(const Json &record, bool withCreateDate) {
     return user;
 }
 
-FriendApi createFriendApi(ApiHub &hub) {
-    return FriendApi(hub.apiClient());
-}
-
-QCoro::Task<std::optional<Json>> FriendApi::listFriends(SessionTokens tokens) {
-    auto request = client_->requestWithTokens(QStringLiteral("friend"), QStringLiteral("GET"), Json::object(),
-                                              std::move(tokens));
-    auto answer = co_await std::move(request);
-    co_return answer;
-}
-
-QCoro::Task<std::optional<Json>> FriendApi::addFriend(QString userId, SessionTokens tokens) {
-    Json body{{"friend_id", userId.toStdString()}};
-    auto request = client_->requestWithTokens(QStringLiteral("friend"), QStringLiteral("POST"), std::move(body),
-                                              std::move(tokens));
-    auto answer = co_await std::move(request);
-    co_return answer;
-}
-
-QCoro::Task<std::optional<Json>> FriendApi::deleteFriend(QString userId, SessionTokens tokens) {
-    const QString path = pathWithId(QStringLiteral("friend/"), userId);
-    auto request = client_->requestWithTokens(path, QStringLiteral("DELETE"), Json::object(), std::move(tokens));
-    auto answer = co_await std::move(request);
-    co_return answer;
-}
-
-QCoro::Task<std::optional<Json>> FriendApi::searchFriendByMobile(QString mobile, SessionTokens tokens) {
-    ApiRequestOptions o;
-    o.accessToken = std::move(tokens.accessToken);
-    o.refreshToken = std::move(tokens.refreshToken);
-    o.method = QStringLiteral("GET");
-    o.query = Json{{"mobile", mobile.toStdString()}};
-    auto request = client_->apiRequest(QStringLiteral("friend/search"), std::move(o));
-    auto answer = co_await std::move(request);
-    co_return answer;
-}
-
 FriendService::FriendService(ApiHub &hub, LocalStore &local)
-    : hub_(&hub), local_(&local), api_(createFriendApi(hub)) {}
+    : hub_(&hub), local_(&local), api_(hub.apiClient()) {}
 
 QCoro::Task<std::vector<db::User>> FriendService::fetchFriends() {
     auto request = api_.listFriends(signedInTokens(*local_));

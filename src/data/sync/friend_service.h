@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/db/entities.h"
-#include "network/api_client.h"
+#include "network/friend_api.h"
 
 namespace kelvaro {
 class ApiHub;
@@ -22,25 +22,6 @@ class LocalStore;
 // `profile_image` (texts or absent). With withCreateDate the record must also carry a `date`
 // object with an integer `create` (read, not kept). Anything else throws JsonTypeError.
 db::User serviceUserFromJson(const Json &record, bool withCreateDate);
-
-class FriendApi {
-public:
-    explicit FriendApi(ApiClient &client) : client_(&client) {}
-
-    // GET "friend".
-    QCoro::Task<std::optional<Json>> listFriends(SessionTokens tokens);
-    // POST "friend" {friend_id}.
-    QCoro::Task<std::optional<Json>> addFriend(QString userId, SessionTokens tokens);
-    // DELETE "friend/" + the identifier, percent-encoded.
-    QCoro::Task<std::optional<Json>> deleteFriend(QString userId, SessionTokens tokens);
-    // GET "friend/search" ?mobile=
-    QCoro::Task<std::optional<Json>> searchFriendByMobile(QString mobile, SessionTokens tokens);
-
-private:
-    ApiClient *client_;
-};
-
-FriendApi createFriendApi(ApiHub &hub);
 
 // Every call goes with the signed-in user's tokens (empty when nobody is signed in).
 class FriendService {

@@ -144,6 +144,26 @@ QCoro::Task<std::optional<db::File>> FileService::copyFile(QString serverId) {
     co_return savePropertyFileLocally(local_->entityBox<FileRepository>(), *data);
 }
 
+QCoro::Task<std::optional<db::FileItem>> FileService::saveFile(Json record, std::optional<db::Id> localId,
+                                                             std::optional<QString> serverId) {
+    PropertyApi api(hub_->apiClient());
+    auto request = api.save(std::move(record), std::move(serverId), tokens());
+    const std::optional<Json> answer = co_await std::move(request);
+    if (!answer || !answer->is_object() || !answer->contains("data") || !(*answer)["data"].is_object()) co_return std::nullopt;
+    const FileRepository &files = local_->entityBox<FileRepository>();
+    auto stored = savePropertyFileLocally(files, (*answer)["data"], localId);
+    if (!stored) co_return std::nullopt;
+    if (!stored->userId.hasTarget()) {
+        // The answer names an owner this store does not know: the file is the saver's, or no
+        // list would ever show it.
+        const auto owner = files.ownerAccountOf();
+        if (!owner) co_return std::nullopt;
+        stored->userId.setTargetId(owner->id);
+        putRecordCascade(files, *stored);
+    }
+    co_return db::FileItem{std::move(*stored)};
+}
+
 QCoro::Task<bool> FileService::emptyBin(std::vector<db::FilterItem> conditions, std::int64_t propertyType,
                                         std::int64_t tradeType) {
     Json filter = Json::array();

@@ -52,6 +52,11 @@ public:
     // The service's copy of the file, stored; none without an answer or without a readable
     // `data` record (then nothing is stored).
     QCoro::Task<std::optional<db::File>> copyFile(QString serverId);
+    // The editor's record sent: POST "property" without a server id, PUT "property/edit/<id>" with
+    // one; the answer's record stored over `localId` when given. None when there was no answer or
+    // no usable record.
+    QCoro::Task<std::optional<db::FileItem>> saveFile(Json record, std::optional<db::Id> localId,
+                                                      std::optional<QString> serverId);
     // Empties the recycle bin of the conditions and the two types (0 for any).
     QCoro::Task<bool> emptyBin(std::vector<db::FilterItem> conditions, std::int64_t propertyType,
                                std::int64_t tradeType);

@@ -4,7 +4,7 @@
 
 #include "common/digits.h"
 #include "data/sync/account_scope.h"
-#include "network/api_paths.h"
+#include "network/property_api.h"
 
 namespace kelvaro::sync {
 
@@ -90,32 +90,6 @@ std::vector<PublicDistrict> filterPublicDistricts(const std::vector<PublicDistri
     return shown;
 }
 
-QCoro::Task<std::optional<Json>> PublicDistrictApi::fetchPublicDistricts(QString cityId,
-                                                                         SessionTokens tokens) {
-    ApiRequestOptions o;
-    o.accessToken = tokens.accessToken;
-    o.refreshToken = tokens.refreshToken;
-    o.method = QStringLiteral("GET");
-    const QString path = pathWithId(QStringLiteral("public_district/"), cityId);
-    auto answer = co_await client_->apiRequest(path, std::move(o));
-    co_return answer;
-}
-
-QCoro::Task<std::optional<Json>> PublicDistrictApi::createPublicDistrict(QString title, QString cityId,
-                                                                         SessionTokens tokens) {
-    ApiRequestOptions o;
-    o.accessToken = tokens.accessToken;
-    o.refreshToken = tokens.refreshToken;
-    o.method = QStringLiteral("POST");
-    o.data = Json{{"title", title.toStdString()}, {"city_ref", cityId.toStdString()}};
-    auto answer = co_await client_->apiRequest(QStringLiteral("public_district"), std::move(o));
-    co_return answer;
-}
-
-PublicDistrictApi publicDistrictApi(ApiHub &hub) {
-    return PublicDistrictApi(hub.apiClient());
-}
-
 QCoro::Task<std::optional<std::vector<PublicDistrict>>> PublicDistrictService::loadPublicDistricts(
     QString cityId) {
     const SessionTokens tokens = signedInTokens(*local_);
@@ -170,18 +144,14 @@ bool PublicListingService::refuseWithoutId(const QString &fileId) const {
     return true;
 }
 
-QCoro::Task<std::optional<Json>> PublicListingService::send(QString prefix, QString fileId, QString method,
-                                                            Json body) {
-    const SessionTokens tokens = signedInTokens(*local_);
-    auto request = hub_->apiClient().requestWithTokens(pathWithId(prefix, fileId), std::move(method),
-                                                       std::move(body), tokens);
-    std::optional<Json> answer = co_await std::move(request);
-    co_return answer;
+PropertyApi PublicListingService::api() const {
+    return PropertyApi(hub_->apiClient());
 }
 
 QCoro::Task<std::optional<PublicInfo>> PublicListingService::getPublicInfo(QString fileId) {
     if (refuseWithoutId(fileId)) co_return std::nullopt;
-    auto request = send(QStringLiteral("property/public_info/"), fileId, QStringLiteral("GET"), Json::object());
+    PropertyApi rest = api();
+    auto request = rest.publicInfo(fileId, signedInTokens(*local_));
     const std::optional<Json> answer = co_await std::move(request);
     if (!answer) co_return std::nullopt;
     try {
@@ -196,15 +166,16 @@ QCoro::Task<std::optional<PublicInfo>> PublicListingService::getPublicInfo(QStri
 
 QCoro::Task<bool> PublicListingService::updatePublicInfo(QString fileId, Json body) {
     if (refuseWithoutId(fileId)) co_return false;
-    auto request = send(QStringLiteral("property/public_info/"), fileId, QStringLiteral("PUT"), std::move(body));
+    PropertyApi rest = api();
+    auto request = rest.updatePublicInfo(fileId, std::move(body), signedInTokens(*local_));
     const std::optional<Json> answer = co_await std::move(request);
     co_return answer.has_value();
 }
 
 QCoro::Task<std::optional<QString>> PublicListingService::generatePublicLink(QString fileId) {
     if (refuseWithoutId(fileId)) co_return std::nullopt;
-    auto request =
-        send(QStringLiteral("property/private/generate_link/"), fileId, QStringLiteral("PUT"), Json::object());
+    PropertyApi rest = api();
+    auto request = rest.generateLink(fileId, signedInTokens(*local_));
     const std::optional<Json> answer = co_await std::move(request);
     if (!answer || !answer->is_object()) co_return std::nullopt;
     const auto data = answer->find("data");
@@ -218,8 +189,8 @@ QCoro::Task<std::optional<QString>> PublicListingService::generatePublicLink(QSt
 
 QCoro::Task<bool> PublicListingService::removePublicLink(QString fileId) {
     if (refuseWithoutId(fileId)) co_return false;
-    auto request =
-        send(QStringLiteral("property/private/remove_link/"), fileId, QStringLiteral("DELETE"), Json::object());
+    PropertyApi rest = api();
+    auto request = rest.removeLink(fileId, signedInTokens(*local_));
     const std::optional<Json> answer = co_await std::move(request);
     co_return answer.has_value();
 }

@@ -11,6 +11,8 @@
 #include "data/sync/local_store.h"
 #include "data/sync/record_helpers.h"
 #include "network/api_hub.h"
+#include "network/property_api.h"
+#include "network/public_district_api.h"
 
 namespace kelvaro::sync {
 
@@ -64,27 +66,10 @@ Json placeChoiceToJson(const PlaceChoice &choice);
 std::vector<PublicDistrict> filterPublicDistricts(const std::vector<PublicDistrict> &districts,
                                                   const QString &query);
 
-// The two district calls, with the signed-in user's tokens.
-class PublicDistrictApi {
-public:
-    explicit PublicDistrictApi(ApiClient &client) : client_(&client) {}
-
-    // GET "public_district/" and the city id.
-    QCoro::Task<std::optional<Json>> fetchPublicDistricts(QString cityId, SessionTokens tokens);
-    // POST "public_district" with {title, city_ref}.
-    QCoro::Task<std::optional<Json>> createPublicDistrict(QString title, QString cityId,
-                                                          SessionTokens tokens);
-
-private:
-    ApiClient *client_;
-};
-
-PublicDistrictApi publicDistrictApi(ApiHub &hub);
-
 // The district calls with their answers read; an answer that fails the read is logged once.
 class PublicDistrictService {
 public:
-    PublicDistrictService(ApiHub &hub, LocalStore &local) : api_(publicDistrictApi(hub)), local_(&local) {}
+    PublicDistrictService(ApiHub &hub, LocalStore &local) : api_(hub.apiClient()), local_(&local) {}
 
     // The city's districts: empty without an answer or without data; none when the answer
     // failed the read.
@@ -135,7 +120,8 @@ public:
 
 private:
     bool refuseWithoutId(const QString &fileId) const;
-    QCoro::Task<std::optional<Json>> send(QString prefix, QString fileId, QString method, Json body);
+    // Made per call: the hub's client is the one in place at the time of the call.
+    PropertyApi api() const;
 
     ApiHub *hub_;
     LocalStore *local_;

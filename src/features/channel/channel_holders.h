@@ -22,7 +22,7 @@ struct ChannelServices {
     sync::LocalStore *local = nullptr;
     std::optional<Channel> *myChannel = nullptr;
     // Uploads of the channel picture (kind 4).
-    std::shared_ptr<MediaService> media;
+    std::shared_ptr<MediaUploader> media;
     // The kit's toast (text, error look).
     std::function<void(const QString &, bool)> showToast;
     // Takes the opener's waiting result callback out of the page's slot (none when none waits).

@@ -17,7 +17,7 @@ ChannelServices channelServices(const ScreenContextRef &context, std::shared_ptr
     s.local = context->local;
     s.myChannel = context->myChannel;
     sync::LocalStore *local = context->local;
-    s.media = std::make_shared<MediaService>(*context->hub, [local]() -> std::optional<SessionTokens> {
+    s.media = std::make_shared<MediaUploader>(*context->hub, [local]() -> std::optional<SessionTokens> {
         if (!local->currentUser) return std::nullopt;
         return sync::signedInTokens(*local);
     });

@@ -2,7 +2,7 @@
 
 namespace kelvaro::chat_list {
 
-ChatListHolder::ChatListHolder(std::shared_ptr<ChatService> service, QObject *parent)
+ChatListHolder::ChatListHolder(std::shared_ptr<ChatClient> service, QObject *parent)
     : StateHolder(ChatListState{}, parent), service_(std::move(service)) {
     add(LoadConversations{});
 }

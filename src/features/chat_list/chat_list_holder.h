@@ -28,11 +28,11 @@ struct LoadConversations {};
 class ChatListHolder : public StateHolder<ChatListHolder, ChatListState, LoadConversations> {
 public:
     // Adds the load event at once.
-    explicit ChatListHolder(std::shared_ptr<ChatService> service, QObject *parent = nullptr);
+    explicit ChatListHolder(std::shared_ptr<ChatClient> service, QObject *parent = nullptr);
     QCoro::Task<> handle(const LoadConversations &);
 
 private:
-    std::shared_ptr<ChatService> service_;
+    std::shared_ptr<ChatClient> service_;
 };
 
 }  // namespace kelvaro::chat_list

@@ -8,7 +8,7 @@ namespace kelvaro::chat_list {
 void registerRoutes(RouteTable &routes, const ScreenContextRef &context) {
     routes.add(QStringLiteral("chat_list"), [context](const RouteArgument &) -> QWidget * {
         sync::LocalStore *local = context->local;
-        auto service = std::make_shared<ChatService>(*context->hub, [local]() -> std::optional<SessionTokens> {
+        auto service = std::make_shared<ChatClient>(*context->hub, [local]() -> std::optional<SessionTokens> {
             if (!sync::currentUser(*local)) return std::nullopt;
             return sync::signedInTokens(*local);
         });

@@ -37,9 +37,19 @@ MapPoint nearbyStartPoint(const sync::AccountScope &scope) {
 
 NearbyColleaguesHolder::NearbyColleaguesHolder(ApiHub &hub, sync::LocalStore &local, QObject *parent)
     : StateHolder(NearbyColleaguesState{}, parent),
-      service_(hub, local),
+      api_(hub.apiClient()),
+      local_(&local),
       scroll_(std::make_unique<NearbyScrollController>()) {
     connect(scroll_.get(), &NearbyScrollController::positionChanged, this, [this] { runPagingRule(); });
+}
+
+QCoro::Task<std::vector<NearbyColleague>> NearbyColleaguesHolder::findNearbyColleagues(std::int64_t page, double lat,
+                                                                                       double lng) {
+    const SessionTokens tokens = sync::signedInTokens(*local_);
+    auto answer = co_await api_.fetchNearby(page, lat, lng, tokens);
+    if (!answer) co_return std::vector<NearbyColleague>{};
+    NearbyColleagueList list = nearbyColleagueListFromJson(*answer);
+    co_return list.data.value_or(std::vector<NearbyColleague>{});
 }
 
 void NearbyColleaguesHolder::runPagingRule() {
@@ -48,10 +58,10 @@ void NearbyColleaguesHolder::runPagingRule() {
 
 QCoro::Task<> NearbyColleaguesHolder::handle(const NearbyColleaguesOpened &) {
     const quint64 generation = ++generation_;
-    const sync::AccountScope account = sync::currentAccount(service_.local());
+    const sync::AccountScope account = sync::currentAccount(*local_);
     const MapPoint point = nearbyStartPoint(account);
     QPointer<NearbyColleaguesHolder> self(this);
-    auto found = co_await service_.findNearbyColleagues(state().page, point.lat, point.lng);
+    auto found = co_await findNearbyColleagues(state().page, point.lat, point.lng);
     if (!self) co_return;
     NearbyColleaguesState next = state();
     next.account = account;
@@ -69,7 +79,7 @@ QCoro::Task<> NearbyColleaguesHolder::handle(const SearchPointChosen &e) {
     const quint64 generation = ++generation_;
     const MapPoint point = e.point;
     QPointer<NearbyColleaguesHolder> self(this);
-    auto found = co_await service_.findNearbyColleagues(1, point.lat, point.lng);
+    auto found = co_await findNearbyColleagues(1, point.lat, point.lng);
     if (!self || generation != generation_) co_return;
     NearbyColleaguesState next = state();
     next.status = NearbyColleaguesStatus::normal;
@@ -91,7 +101,7 @@ QCoro::Task<> NearbyColleaguesHolder::handle(const NextPageRequested &) {
     const double lat = waiting.searchPoint ? waiting.searchPoint->lat : 0;
     const double lng = waiting.searchPoint ? waiting.searchPoint->lng : 0;
     QPointer<NearbyColleaguesHolder> self(this);
-    auto found = co_await service_.findNearbyColleagues(page, lat, lng);
+    auto found = co_await findNearbyColleagues(page, lat, lng);
     if (!self || generation != generation_) co_return;
     NearbyColleaguesState next = state();
     const bool more = !found.empty();

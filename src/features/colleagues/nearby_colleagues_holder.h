@@ -12,7 +12,10 @@
 #include "common/state_holder.h"
 #include "common/value_records.h"
 #include "data/sync/account_scope.h"
-#include "features/colleagues/nearby_colleagues_service.h"
+#include "data/sync/local_store.h"
+#include "features/colleagues/nearby_colleague.h"
+#include "network/api_hub.h"
+#include "network/colleague_api.h"
 
 namespace kelvaro::colleagues {
 
@@ -79,8 +82,13 @@ public:
 
 private:
     void runPagingRule();
+    // The page at the point with the cached user's tokens (empty when nobody is signed in); an
+    // empty list when no answer came (the client has told the user why). An unreadable answer
+    // throws JsonTypeError.
+    QCoro::Task<std::vector<NearbyColleague>> findNearbyColleagues(std::int64_t page, double lat, double lng);
 
-    NearbyColleaguesService service_;
+    ColleagueApi api_;
+    sync::LocalStore *local_;
     std::unique_ptr<NearbyScrollController> scroll_;
     // Moves on with the opening and with every new point: an answer asked for under an older
     // one belongs to another list and is dropped.

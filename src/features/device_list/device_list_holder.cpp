@@ -4,7 +4,7 @@
 
 namespace kelvaro::device_list {
 
-DeviceListHolder::DeviceListHolder(DeviceService &service, QObject *parent)
+DeviceListHolder::DeviceListHolder(sync::DeviceService &service, QObject *parent)
     : StateHolder(DeviceListState{}, parent), service_(&service) {}
 
 QCoro::Task<> DeviceListHolder::handle(const DeviceListLoadRequested &e) {

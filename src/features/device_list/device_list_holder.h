@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "common/state_holder.h"
-#include "features/device_list/device_list_service.h"
+#include "data/sync/device_service.h"
+#include "features/device_list/device_session.h"
 
 namespace kelvaro::device_list {
 
@@ -32,16 +33,16 @@ class DeviceListHolder
     : public StateHolder<DeviceListHolder, DeviceListState, DeviceListLoadRequested, DeviceRemoveRequested> {
     Q_OBJECT
 public:
-    explicit DeviceListHolder(DeviceService &service, QObject *parent = nullptr);
+    explicit DeviceListHolder(sync::DeviceService &service, QObject *parent = nullptr);
 
     QCoro::Task<> handle(const DeviceListLoadRequested &e);
     QCoro::Task<> handle(const DeviceRemoveRequested &e);
 
-    void adoptService(std::unique_ptr<DeviceService> service) { owned_ = std::move(service); }
+    void adoptService(std::unique_ptr<sync::DeviceService> service) { owned_ = std::move(service); }
 
 private:
-    DeviceService *service_;
-    std::unique_ptr<DeviceService> owned_;
+    sync::DeviceService *service_;
+    std::unique_ptr<sync::DeviceService> owned_;
 };
 
 }  // namespace kelvaro::device_list

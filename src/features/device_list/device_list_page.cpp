@@ -237,7 +237,7 @@ SheetRoute *DeviceListPage::showDeviceLogoutDialog(int index) {
 
 DeviceListPage *createDeviceListPage(ApiClient &client, sync::LocalStore &local, QString query,
                                      QWidget *parent) {
-    auto service = std::make_unique<DeviceService>(client, local);
+    auto service = std::make_unique<sync::DeviceService>(client, local);
     auto holder = std::make_unique<DeviceListHolder>(*service);
     holder->adoptService(std::move(service));
     return new DeviceListPage(std::move(holder), std::move(query), parent);

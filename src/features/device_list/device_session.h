@@ -1,34 +1,16 @@
 #pragma once
-// One signed-in device as the service lists it, and the page's query naming whose devices.
+// The device list page's query naming whose devices.
 
 #include <QString>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
+
+#include "data/sync/device_session.h"
 
 namespace kelvaro::device_list {
 
-using Json = nlohmann::ordered_json;
-
-// Every key optional. The device's sign-in `token` the service sends along is dropped on
-// reading: another device's credential is never kept, shown, stored or logged here.
-struct DeviceSession {
-    std::optional<QString> _id;
-    std::optional<QString> app;
-    std::optional<QString> model;
-    std::optional<QString> os;
-    std::optional<QString> ip;
-    std::optional<QString> current_version;
-    std::optional<std::int64_t> last_seen;  // Unix seconds
-    std::optional<QString> notification_token;
-    std::optional<std::int64_t> platform;  // 64 Windows desktop, 128 Android, 256 iOS
-
-    // Values of another type than their key's are read as unset.
-    static DeviceSession fromJson(const Json &json);
-    // The keys in order: _id, app, model, os, ip, current_version, last_seen,
-    // notification_token, platform (set ones only).
-    Json toJson() const;
-};
+using sync::DeviceSession;
+using sync::Json;
 
 // {"user_id": local id}, the key only when set.
 struct UserIdRequest {

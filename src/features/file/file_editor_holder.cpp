@@ -14,11 +14,11 @@
 #include "data/sync/file_record/form_keys.h"
 #include "data/sync/file_record/share_text.h"
 #include "data/sync/file_rules.h"
+#include "data/sync/property_actions.h"
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/server_json.h"
 #include "data/sync/store_access.h"
 #include "data/sync/vocabulary_services.h"
-#include "network/property_api.h"
 
 namespace kelvaro::file_editor {
 
@@ -576,26 +576,6 @@ db::File saveFileEditorResult(const sync::FileRepository &files, db::File file) 
     return file;
 }
 
-QCoro::Task<std::optional<db::FileItem>> saveFileToServer(sync::LocalStore &local, ApiHub &hub, Json record,
-                                                          std::optional<db::Id> localId, std::optional<QString> serverId) {
-    PropertyApi api(hub.apiClient());
-    auto request = api.save(std::move(record), std::move(serverId), sync::signedInTokens(local));
-    const std::optional<Json> answer = co_await std::move(request);
-    if (!answer || !answer->is_object() || !answer->contains("data") || !(*answer)["data"].is_object()) co_return std::nullopt;
-    const auto &files = filesOf(local);
-    auto stored = sync::savePropertyFileLocally(files, (*answer)["data"], localId);
-    if (!stored) co_return std::nullopt;
-    if (!stored->userId.hasTarget()) {
-        // The answer names an owner this store does not know: the file is the saver's, or no
-        // list would ever show it.
-        const auto owner = files.ownerAccountOf();
-        if (!owner) co_return std::nullopt;
-        stored->userId.setTargetId(owner->id);
-        sync::putRecordCascade(files, *stored);
-    }
-    co_return db::FileItem{std::move(*stored)};
-}
-
 void FileEditorStateHolder::resetForm(std::optional<db::Id> savedId, std::int64_t savedCode, bool afterSave) {
     const std::int64_t start = startCodeOf(state().pageKind);
     auto cards = sync::loadFormCards(services_.local->entityBox<sync::FormRepository>(), start, start);
@@ -645,7 +625,7 @@ QCoro::Task<> FileEditorStateHolder::handle(const SaveRequested &) {
     }
     QPointer<FileEditorStateHolder> self(this);
     sync::LocalStore &local = *services_.local;
-    ApiHub &hub = *services_.hub;
+    sync::FileService fileService(local, *services_.hub);
     std::optional<db::FileItem> stored;
     bool edit = false;
     try {
@@ -655,7 +635,7 @@ QCoro::Task<> FileEditorStateHolder::handle(const SaveRequested &) {
         if (state().sendSms) record["send_sms"] = true;
         const std::optional<db::Id> localId =
             item->file.id != 0 ? std::optional<db::Id>(item->file.id) : std::nullopt;
-        auto request = saveFileToServer(local, hub, std::move(record), localId, item->file.serverId);
+        auto request = fileService.saveFile(std::move(record), localId, item->file.serverId);
         stored = co_await std::move(request);
     } catch (...) {
         reportStateError(QStringLiteral("FileEditorStateHolder"), currentExceptionText(), QString());

@@ -52,12 +52,6 @@ std::uint64_t countDrafts(const sync::FileRepository &files);
 // Stores the file as a draft of the owner account (a member is linked as its agent); the stored
 // file with its local id.
 db::File saveFileEditorResult(const sync::FileRepository &files, db::File file);
-// POST "property" without a server id, PUT "property/edit/<id>" with one; the answer's record
-// stored over `localId` when given. None when there was no answer or no usable record.
-QCoro::Task<std::optional<db::FileItem>> saveFileToServer(sync::LocalStore &local, ApiHub &hub, Json record,
-                                                          std::optional<db::Id> localId,
-                                                          std::optional<QString> serverId);
-
 class FileEditorStateHolder
     : public StateHolder<FileEditorStateHolder, FileEditorState, EditorStarted, TradeTypeChosen, PropertyTypeChosen,
                          FormFieldChanged, FormToggleChanged, SaveOptionsChanged, MediaPicked, LocationChosen,

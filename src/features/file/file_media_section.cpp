@@ -149,7 +149,7 @@ MediaUploadTileSettings FileMediaSection::tileSettings(const MediaItemRef &item,
         // Busy ends only when nothing else still waits: other items may be queued behind this one.
         if (!self->anyPending() && self->settings_.editor.busyChanged) self->settings_.editor.busyChanged(false);
     };
-    const std::shared_ptr<MediaService> media = settings_.media;
+    const std::shared_ptr<MediaUploader> media = settings_.media;
     s.upload = [media](MediaUploadLinkRef l, MediaUploadDone done) {
         uploadMediaItem(media, std::move(l), std::move(done));
     };
@@ -449,7 +449,7 @@ QCoro::Task<> FileMediaSection::runUploadQueue() {
     if (self) queueRunning_ = false;
 }
 
-FileMediaSection *makeEditorMediaSection(FileEditorStateHolder &holder, std::shared_ptr<MediaService> media,
+FileMediaSection *makeEditorMediaSection(FileEditorStateHolder &holder, std::shared_ptr<MediaUploader> media,
                                          ImageLoader loadImage, QWidget *parent) {
     FileMediaSectionSettings settings;
     settings.editor = mediaSectionEditorFor(holder);

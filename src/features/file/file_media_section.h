@@ -20,7 +20,7 @@ class QLabel;
 class QVBoxLayout;
 
 namespace kelvaro {
-class MediaService;
+class MediaUploader;
 class SheetRoute;
 class PopupMenu;
 struct PopupMenuItem;
@@ -51,7 +51,7 @@ MediaSectionEditor mediaSectionEditorFor(FileEditorStateHolder &holder);
 
 struct FileMediaSectionSettings {
     MediaSectionEditor editor;
-    std::shared_ptr<MediaService> media;
+    std::shared_ptr<MediaUploader> media;
     ImageLoader loadImage;
     // The page's side margin; the grids' cells are squares a quarter of the inner width.
     int sideMargin = 0;
@@ -144,8 +144,8 @@ private:
 };
 
 // The section of the holder's editor as the page shows it: built again on every state of the
-// holder; uploads go through the media service, stored pictures through the loader.
-FileMediaSection *makeEditorMediaSection(FileEditorStateHolder &holder, std::shared_ptr<MediaService> media,
+// holder; uploads go through the media uploader, stored pictures through the loader.
+FileMediaSection *makeEditorMediaSection(FileEditorStateHolder &holder, std::shared_ptr<MediaUploader> media,
                                          ImageLoader loadImage, QWidget *parent = nullptr);
 
 }  // namespace kelvaro::file_editor

@@ -39,7 +39,7 @@ void registerRoutes(RouteTable &routes, const ScreenContextRef &context) {
         *page = editor;
         // The photos and videos: uploads with the signed-in user's tokens, stored pictures through the cache.
         sync::LocalStore *local = context->local;
-        auto uploads = std::make_shared<MediaService>(*context->hub, [local]() -> std::optional<SessionTokens> {
+        auto uploads = std::make_shared<MediaUploader>(*context->hub, [local]() -> std::optional<SessionTokens> {
             if (!local->currentUser) return std::nullopt;
             return sync::signedInTokens(*local);
         });

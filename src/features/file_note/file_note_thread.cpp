@@ -65,7 +65,7 @@ std::optional<ThreadRole> noteRoleOf(const std::optional<db::User> &user) {
     return user && user->accountKind == db::AccountKind::user ? ThreadRole::admin : ThreadRole::agent;
 }
 
-std::optional<ThreadMessage> loadedNoteMessage(const FileNoteService &service, const db::FileNote &note) {
+std::optional<ThreadMessage> loadedNoteMessage(const sync::FileNoteService &service, const db::FileNote &note) {
     auto m = bareMessageOf(note);
     if (!m) return std::nullopt;
     const auto author = authorOf(note);
@@ -79,7 +79,7 @@ std::optional<ThreadMessage> loadedNoteMessage(const FileNoteService &service, c
     return m;
 }
 
-std::optional<ThreadMessage> quotedNoteMessage(const FileNoteService &service, const QString &serverId) {
+std::optional<ThreadMessage> quotedNoteMessage(const sync::FileNoteService &service, const QString &serverId) {
     const auto note = service.findFileNote(serverId);
     if (!note) return std::nullopt;
     auto m = bareMessageOf(*note);
@@ -106,7 +106,7 @@ std::optional<ThreadMessage> quotedNoteMessage(const FileNoteService &service, c
     return m;
 }
 
-std::optional<ThreadMessage> liveNoteMessage(const FileNoteService &service, const db::FileNote &note,
+std::optional<ThreadMessage> liveNoteMessage(const sync::FileNoteService &service, const db::FileNote &note,
                                              const std::optional<QString> &quoteId) {
     auto m = bareMessageOf(note);
     if (!m) return std::nullopt;

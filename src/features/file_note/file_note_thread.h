@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/file_note/file_note_service.h"
+#include "data/sync/file_note_service.h"
 #include "features/shared/thread/thread_core.h"
 
 namespace kelvaro::file_note {
@@ -20,16 +20,16 @@ inline const QString kVideoQuote = QStringLiteral("ویدئو");
 
 std::optional<ThreadRole> noteRoleOf(const std::optional<db::User> &user);
 // A stored note as loaded with the thread; none for a kind that is not shown.
-std::optional<ThreadMessage> loadedNoteMessage(const FileNoteService &service, const db::FileNote &note);
+std::optional<ThreadMessage> loadedNoteMessage(const sync::FileNoteService &service, const db::FileNote &note);
 // The quote shown inside a replying message; none when the note is not stored.
-std::optional<ThreadMessage> quotedNoteMessage(const FileNoteService &service, const QString &serverId);
+std::optional<ThreadMessage> quotedNoteMessage(const sync::FileNoteService &service, const QString &serverId);
 // A note made or received while the page is open, quoting `quoteId` when given.
-std::optional<ThreadMessage> liveNoteMessage(const FileNoteService &service, const db::FileNote &note,
+std::optional<ThreadMessage> liveNoteMessage(const sync::FileNoteService &service, const db::FileNote &note,
                                              const std::optional<QString> &quoteId);
 
 class FileNoteThread : public thread::ThreadChannel {
 public:
-    FileNoteThread(sync::LocalStore &local, std::shared_ptr<FileNoteService> service)
+    FileNoteThread(sync::LocalStore &local, std::shared_ptr<sync::FileNoteService> service)
         : local_(&local), service_(std::move(service)) {}
 
     // The file whose notes go out; until then the thread takes no sends.
@@ -52,7 +52,7 @@ public:
 
 private:
     sync::LocalStore *local_;
-    std::shared_ptr<FileNoteService> service_;
+    std::shared_ptr<sync::FileNoteService> service_;
     std::optional<db::File> file_;
 };
 

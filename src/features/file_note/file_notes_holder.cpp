@@ -20,7 +20,7 @@ const QString kActivityNotify = QStringLiteral("activity_notify");
 FileNotesStateHolder::FileNotesStateHolder(FileNotesServices services, QObject *parent)
     : StateHolder(FileNotesScreenState{}, parent),
       services_(std::move(services)),
-      service_(std::make_shared<FileNoteService>(*services_.local, *services_.hub)),
+      service_(std::make_shared<sync::FileNoteService>(*services_.local, *services_.hub)),
       thread_(std::make_shared<FileNoteThread>(*services_.local, service_)) {
     if (!services_.uploadVoice) services_.uploadVoice = signedInVoiceUpload(services_.hub, services_.local);
     core_ = std::make_unique<thread::ThreadCore>(

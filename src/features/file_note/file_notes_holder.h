@@ -14,7 +14,7 @@
 #include "common/event_emitter.h"
 #include "common/screen_lifecycle.h"
 #include "common/state_holder.h"
-#include "features/file_note/file_note_service.h"
+#include "data/sync/file_note_service.h"
 #include "features/file_note/file_note_thread.h"
 #include "features/file_note/file_notes_state.h"
 #include "features/shared/thread/thread_core.h"
@@ -26,7 +26,7 @@ struct FileNotesServices {
     sync::LocalStore *local = nullptr;
     ApiHub *hub = nullptr;
     EventEmitter *emitter = nullptr;
-    // Uploads a recording (upload kind 3) and gives its address; the media service when unset.
+    // Uploads a recording (upload kind 3) and gives its address; the media uploader when unset.
     VoiceUpload uploadVoice;
     // Called with the settings row once the chat colour is stored.
     std::function<void(const db::Settings &)> settingsChanged;
@@ -55,7 +55,7 @@ public:
     void closeHolder();
     // The listener key of the open thread; empty before the start.
     QString listenerKey() const { return subscriptions_ ? subscriptions_->listenerId() : QString(); }
-    FileNoteService &service() const { return *service_; }
+    sync::FileNoteService &service() const { return *service_; }
     // Sends still waiting for the service or the upload.
     int pendingSends() const { return core_->pending(); }
     thread::ThreadCore &threadCore() { return *core_; }
@@ -69,7 +69,7 @@ private:
     void emitTargets(bool clearEdit, bool clearReply);
 
     FileNotesServices services_;
-    std::shared_ptr<FileNoteService> service_;
+    std::shared_ptr<sync::FileNoteService> service_;
     std::shared_ptr<FileNoteThread> thread_;
     std::unique_ptr<thread::ThreadCore> core_;
     std::unique_ptr<PageSubscriptions> subscriptions_;

@@ -210,7 +210,7 @@ AppLockState initAppLockState(bool biometricsAllowed, QString passcode, QString 
 
 AppLockDialog::AppLockDialog(QWidget *window, AppLockState state, AppLockOptions options)
     : QWidget(window), window_(window), state_(std::move(state)), options_(std::move(options)) {
-    if (!options_.biometrics) options_.biometrics = platform::createBiometricService();
+    if (!options_.biometrics) options_.biometrics = platform::createBiometrics();
     if (!options_.delaySchedule) options_.delaySchedule = defaultUnlockDelay;
     holder_ = std::make_unique<AppLockHolder>(options_.biometrics);
     holder_->setRecovery(state_.recovery);

@@ -33,7 +33,7 @@ struct Settings;
 struct User;
 }  // namespace kelvaro::db
 namespace kelvaro::platform {
-class BiometricService;
+class Biometrics;
 }
 
 namespace kelvaro::lock {
@@ -79,7 +79,7 @@ AppLockState initAppLockState(bool biometricsAllowed, QString passcode, QString 
 
 struct AppLockOptions {
     // None: this machine's service (never available).
-    std::shared_ptr<platform::BiometricService> biometrics;
+    std::shared_ptr<platform::Biometrics> biometrics;
     UnlockDelaySchedule delaySchedule = defaultUnlockDelay;
     // Asked only when the settings cannot be read.
     std::function<LockRecovery()> recovery;

@@ -7,7 +7,7 @@
 
 namespace kelvaro::lock {
 
-AppLockHolder::AppLockHolder(std::shared_ptr<platform::BiometricService> biometrics, QObject *parent)
+AppLockHolder::AppLockHolder(std::shared_ptr<platform::Biometrics> biometrics, QObject *parent)
     : StateHolder(AppLockHolderState{}, parent), biometrics_(std::move(biometrics)) {}
 
 QCoro::Task<bool> AppLockHolder::answerOf(std::function<QCoro::Task<bool>()> request) {
@@ -37,7 +37,7 @@ QCoro::Task<> AppLockHolder::handle(const LockPasscodeEntered &e) {
 QCoro::Task<> AppLockHolder::handle(const LockBiometricsRequested &) {
     QPointer<AppLockHolder> self(this);
     // The frame keeps the service: the holder may go while the platform asks.
-    std::shared_ptr<platform::BiometricService> service = biometrics_;
+    std::shared_ptr<platform::Biometrics> service = biometrics_;
     if (!service) co_return;
     try {
         const bool canCheck = co_await service->canCheckBiometrics();

@@ -14,7 +14,7 @@
 #include "common/state_holder.h"
 
 namespace kelvaro::platform {
-class BiometricService;
+class Biometrics;
 }
 
 namespace kelvaro::lock {
@@ -73,7 +73,7 @@ class AppLockHolder
                          LockRecoveryCodeRequested, LockRecoveryCodeEntered, LockDataEraseRequested> {
     Q_OBJECT
 public:
-    explicit AppLockHolder(std::shared_ptr<platform::BiometricService> biometrics, QObject *parent = nullptr);
+    explicit AppLockHolder(std::shared_ptr<platform::Biometrics> biometrics, QObject *parent = nullptr);
 
     // The recovery the requests go to (none set: each request fails).
     void setRecovery(LockRecovery recovery) { recovery_ = std::move(recovery); }
@@ -88,7 +88,7 @@ private:
     // Awaits the answer; a failure, a throw or no such request gives false.
     static QCoro::Task<bool> answerOf(std::function<QCoro::Task<bool>()> request);
 
-    std::shared_ptr<platform::BiometricService> biometrics_;
+    std::shared_ptr<platform::Biometrics> biometrics_;
     LockRecovery recovery_;
 };
 

@@ -31,7 +31,7 @@ int autoLockCodeOf(const std::optional<QString> &stored) {
 }
 
 AppLockSettingsHolder::AppLockSettingsHolder(sync::SettingsService settings,
-                                                     std::shared_ptr<platform::BiometricService> biometrics,
+                                                     std::shared_ptr<platform::Biometrics> biometrics,
                                                      std::function<void(const QString &)> showError, QObject *parent)
     : StateHolder(AppLockSettingsState{}, parent),
       settings_(std::move(settings)),

@@ -50,7 +50,7 @@ class AppLockSettingsHolder
                          ToggleFingerprintUnlock, SetAppLockPasscode, AppLockSettingsUnlocked, DisableAppLock> {
     Q_OBJECT
 public:
-    AppLockSettingsHolder(sync::SettingsService settings, std::shared_ptr<platform::BiometricService> biometrics,
+    AppLockSettingsHolder(sync::SettingsService settings, std::shared_ptr<platform::Biometrics> biometrics,
                               std::function<void(const QString &)> showError, QObject *parent = nullptr);
 
     void handle(const LoadAppLockSettings &);
@@ -66,7 +66,7 @@ private:
     AppLockSettingsState normalState() const;
 
     sync::SettingsService settings_;
-    std::shared_ptr<platform::BiometricService> biometrics_;
+    std::shared_ptr<platform::Biometrics> biometrics_;
     std::function<void(const QString &)> showError_;
     bool hashing_ = false;
 };

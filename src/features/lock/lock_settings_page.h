@@ -61,7 +61,7 @@ struct LockPageHooks {
     // The signed-in account's picture.
     std::function<QString()> picture;
     // The biometrics the prompt checks with (none: this machine's).
-    std::shared_ptr<platform::BiometricService> biometrics;
+    std::shared_ptr<platform::Biometrics> biometrics;
 };
 
 class AppLockSettingsPage : public QWidget {

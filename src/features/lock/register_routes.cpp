@@ -14,7 +14,7 @@ void registerRoutes(RouteTable &routes, const ScreenContextRef &context) {
         hooks.picture = [local] {
             return local->currentUser ? local->currentUser->image.value_or(QString()) : QString();
         };
-        hooks.biometrics = std::shared_ptr<platform::BiometricService>(platform::createBiometricService());
+        hooks.biometrics = std::shared_ptr<platform::Biometrics>(platform::createBiometrics());
         return new AppLockSettingsPage(context->settingsService(), std::move(hooks),
                                        [context](const QString &text) { context->toast(text, true); });
     });

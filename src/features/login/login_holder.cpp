@@ -42,8 +42,7 @@ Json buildLoginBody(const AccountChosen &choice, const Json &clientDescription) 
 LoginHolder::LoginHolder(LoginContext context, QObject *parent)
     : StateHolder(LoginState{}, parent),
       context_(std::move(context)),
-      loginService_(*context_.hub, *context_.localStore, *context_.socketHolder),
-      accountService_(*context_.hub, *context_.localStore) {
+      loginService_(*context_.hub, *context_.localStore, *context_.socketHolder) {
     if (!context_.clientDescription) context_.clientDescription = [] { return deviceClientDescription(); };
 }
 
@@ -113,7 +112,9 @@ QCoro::Task<> LoginHolder::handle(const LoginStarted &e) {
     s.showMobilePage = false;
     s.status = LoginStatus::normal;
     emitState(std::move(s));
-    const std::optional<AccountListResponse> answer = co_await guarded(accountService_.fetchMyAccounts());
+    // Made per call: the hub's client is the one in place at the time of the call.
+    sync::AccountService accounts(context_.hub->apiClient(), *context_.localStore);
+    const std::optional<AccountListResponse> answer = co_await guarded(accounts.fetchMyAccounts());
     if (!self) co_return;
     if (!answer) {
         stopLoading();  // the client showed its own text; the buttons must work again

@@ -16,7 +16,8 @@
 #include "common/state_holder.h"
 #include "platform/device_description.h"
 #include "features/login/login_events.h"
-#include "features/login/login_service.h"
+#include "data/sync/account_service.h"
+#include "data/sync/login_service.h"
 #include "features/login/login_state.h"
 
 namespace kelvaro::login {
@@ -79,8 +80,7 @@ private:
     void stopLoading();
 
     LoginContext context_;
-    LoginService loginService_;
-    AccountService accountService_;
+    sync::LoginService loginService_;
 };
 
 }  // namespace kelvaro::login

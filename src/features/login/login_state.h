@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/login/account_records.h"
+#include "data/sync/account_records.h"
 
 namespace kelvaro::login {
 

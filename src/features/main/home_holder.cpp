@@ -45,7 +45,6 @@ HomeHolder::HomeHolder(HomeServices services, bool openDoor, QObject *parent)
           }(),
           parent),
       services_(std::move(services)),
-      commonApi_(*services_.hub, *services_.local),
       common_(*services_.hub, *services_.local),
       shelves_(std::make_shared<sync::ShelvesService>(*services_.local, services_.hub)),
       subscriptions_(*services_.emitter, QString::fromLatin1(listener_id::kMainPage)) {

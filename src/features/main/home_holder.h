@@ -56,7 +56,6 @@ public:
     // Drops the "main_page" listeners, then closes.
     void closeController();
     sync::LocalStore &localStore() const { return *services_.local; }
-    sync::CommonApi &commonApi() { return commonApi_; }
     sync::CommonService &commonService() { return common_; }
 
     QCoro::Task<> handle(const HomeLoadRequested &);
@@ -94,7 +93,6 @@ private:
     std::int64_t now() const;
 
     HomeServices services_;
-    sync::CommonApi commonApi_;
     sync::CommonService common_;
     std::shared_ptr<sync::ShelvesService> shelves_;
     PageSubscriptions subscriptions_;

@@ -1,6 +1,6 @@
 #pragma once
 // The chat thread's side of the shared thread core: one conversation's messages sent, edited
-// and deleted through ChatService. Only texts are edited; pictures, videos and voices always go
+// and deleted through ChatClient. Only texts are edited; pictures, videos and voices always go
 // as new messages and leave an edit under way pending. There are no replies.
 
 #include <memory>
@@ -17,7 +17,7 @@ std::optional<ThreadMessage> threadMessageOf(const ChatMessage &record, bool fro
 
 class ChatThread : public thread::ThreadChannel {
 public:
-    explicit ChatThread(std::shared_ptr<ChatService> chat) : chat_(std::move(chat)) {}
+    explicit ChatThread(std::shared_ptr<ChatClient> chat) : chat_(std::move(chat)) {}
 
     // The conversation the messages go to; until then the thread takes no sends.
     void open(const QString &conversationId) { conversationId_ = conversationId; }
@@ -33,7 +33,7 @@ public:
     QCoro::Task<bool> remove(QString id) override;
 
 private:
-    std::shared_ptr<ChatService> chat_;
+    std::shared_ptr<ChatClient> chat_;
     QString conversationId_;
 };
 

@@ -24,7 +24,7 @@ MessageListStateHolder::MessageListStateHolder(MessageListServices services, QOb
     : StateHolder(MessageListState{}, parent), services_(std::move(services)) {
     if (!services_.uploadVoice) services_.uploadVoice = signedInVoiceUpload(services_.hub, services_.local);
     sync::LocalStore *local = services_.local;
-    chat_ = std::make_shared<ChatService>(*services_.hub, [local] { return tokensOf(local); });
+    chat_ = std::make_shared<ChatClient>(*services_.hub, [local] { return tokensOf(local); });
     thread_ = std::make_shared<ChatThread>(chat_);
     core_ = std::make_unique<thread::ThreadCore>(
         this,

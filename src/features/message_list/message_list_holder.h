@@ -1,7 +1,7 @@
 #pragma once
 // MessageListStateHolder: the thread of one conversation (route message_list). It loads the
 // messages once and marks the conversation seen; its text, voice, picture and video sends, edits
-// and deletes are the shared thread core's, over ChatService. Each handler awaits its calls one
+// and deletes are the shared thread core's, over ChatClient. Each handler awaits its calls one
 // after another.
 //
 //   MessageListStateHolder holder(services);
@@ -52,7 +52,7 @@ public:
 
 private:
     MessageListServices services_;
-    std::shared_ptr<ChatService> chat_;
+    std::shared_ptr<ChatClient> chat_;
     std::shared_ptr<ChatThread> thread_;
     std::unique_ptr<thread::ThreadCore> core_;
 };

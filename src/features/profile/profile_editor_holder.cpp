@@ -249,8 +249,8 @@ QCoro::Task<> ProfileEditorHolder::handle(const ProfileSaveRequested &) {
 
 namespace {
 
-// The media service travels with the upload, so it outlives an editor closed meanwhile.
-QCoro::Task<std::optional<QString>> uploadProfilePicture(std::shared_ptr<MediaService> media, QString path,
+// The media uploader travels with the upload, so it outlives an editor closed meanwhile.
+QCoro::Task<std::optional<QString>> uploadProfilePicture(std::shared_ptr<MediaUploader> media, QString path,
                                                          UploadCallbacks callbacks) {
     std::optional<QString> file = path;
     std::optional<QByteArray> noBytes;
@@ -263,7 +263,7 @@ QCoro::Task<std::optional<QString>> uploadProfilePicture(std::shared_ptr<MediaSe
 
 ProfileEditorDeps defaultProfileEditorDeps(ApiHub &hub, sync::LocalStore &local) {
     ProfileEditorDeps deps;
-    auto media = std::make_shared<MediaService>(hub, [&local]() -> std::optional<SessionTokens> {
+    auto media = std::make_shared<MediaUploader>(hub, [&local]() -> std::optional<SessionTokens> {
         if (!local.currentUser) return std::nullopt;
         return sync::signedInTokens(local);
     });

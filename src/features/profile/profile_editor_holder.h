@@ -117,7 +117,7 @@ private:
     ProfileEditorDeps deps_;
 };
 
-// The uploads of the signed-in account through the media service (type 1).
+// The uploads of the signed-in account through the media uploader (type 1).
 ProfileEditorDeps defaultProfileEditorDeps(ApiHub &hub, sync::LocalStore &local);
 
 }  // namespace kelvaro::profile

@@ -26,7 +26,7 @@ void useSignedInUpload(ThreadPageHooks &hooks, ApiHub *hub, sync::LocalStore *lo
     ApiHub *h = hub;
     sync::LocalStore *l = local;
     hooks.uploadMedia = [h, l](MediaUploadLinkRef link) -> QCoro::Task<std::optional<QString>> {
-        auto media = std::make_shared<MediaService>(*h, signedInTokensOf(l));
+        auto media = std::make_shared<MediaUploader>(*h, signedInTokensOf(l));
         auto pending = uploadMediaItem(std::move(media), std::move(link), {});
         auto address = co_await std::move(pending);
         co_return address;
@@ -35,7 +35,7 @@ void useSignedInUpload(ThreadPageHooks &hooks, ApiHub *hub, sync::LocalStore *lo
 
 VoiceUpload signedInVoiceUpload(ApiHub *hub, sync::LocalStore *local) {
     return [hub, local](QString path) -> QCoro::Task<std::optional<QString>> {
-        MediaService media(*hub, signedInTokensOf(local));
+        MediaUploader media(*hub, signedInTokensOf(local));
         auto pending = media.uploadFileOrBytes(kVoiceUploadKind, std::move(path), std::nullopt, UploadCallbacks{});
         auto address = co_await std::move(pending);
         co_return address;

@@ -1,5 +1,5 @@
 #pragma once
-// The thread pages' uploads when their caller gave none: through the media service of the user
+// The thread pages' uploads when their caller gave none: through the media uploader of the user
 // signed in at the time of the upload (none signed in: the upload has no tokens and fails).
 
 #include <QCoro/QCoroTask>

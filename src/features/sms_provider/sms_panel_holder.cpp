@@ -72,7 +72,7 @@ std::int64_t activeIdOf(const std::optional<SmsProviderSettings> &active) {
 
 }  // namespace
 
-SmsPanelHolder::SmsPanelHolder(SmsPanelService service, std::function<void(const QString &)> showError,
+SmsPanelHolder::SmsPanelHolder(sync::SmsPanelService service, std::function<void(const QString &)> showError,
                                        QObject *parent)
     : StateHolder(SmsPanelState{}, parent), service_(service), showError_(std::move(showError)) {
     add(LoadSmsPanel{});

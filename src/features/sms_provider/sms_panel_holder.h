@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/state_holder.h"
-#include "features/sms_provider/sms_panel_records.h"
-#include "features/sms_provider/sms_panel_service.h"
+#include "data/sync/sms_panel_service.h"
+#include "network/sms_panel_records.h"
 
 namespace kelvaro::sms {
 
@@ -92,7 +92,7 @@ class SmsPanelHolder
     Q_OBJECT
 public:
     // Starts loading at once. showError shows the error toast of a refused event.
-    SmsPanelHolder(SmsPanelService service, std::function<void(const QString &)> showError,
+    SmsPanelHolder(sync::SmsPanelService service, std::function<void(const QString &)> showError,
                        QObject *parent = nullptr);
 
     QCoro::Task<> handle(const LoadSmsPanel &);
@@ -117,7 +117,7 @@ private:
     QCoro::Task<> templatesAfter(QCoro::Task<std::optional<Json>> call);
     void refuse(const QString &text);
 
-    SmsPanelService service_;
+    sync::SmsPanelService service_;
     std::function<void(const QString &)> showError_;
     ContactMobiles contactMobiles_;
 };

@@ -247,7 +247,7 @@ SmsPanelPage::SmsPanelPage(SmsPanelPageServices services, QWidget *parent)
     setObjectName(QStringLiteral("smsPanelPage"));
     setLayoutDirection(Qt::RightToLeft);
     if (!services_.showError) services_.showError = [](const QString &t) { showToast(t, true); };
-    holder_ = std::make_unique<SmsPanelHolder>(SmsPanelService(*services_.local, *services_.hub),
+    holder_ = std::make_unique<SmsPanelHolder>(sync::SmsPanelService(*services_.local, *services_.hub),
                                                    services_.showError);
     holder_->setContactMobiles(services_.contactMobiles ? services_.contactMobiles
                                                         : storedContactMobiles(*services_.local, *services_.hub));

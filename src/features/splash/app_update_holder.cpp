@@ -143,7 +143,7 @@ QCoro::Task<> AppUpdateHolder::runUpdateStep() {
     }
 
     // 4. The version check, at most versionLimit.
-    VersionService versions(*services_.apiClient);
+    VersionClient versions(*services_.apiClient);
     const std::chrono::milliseconds limit = services_.versionLimit;
     const std::optional<VersionCheckResult> answer =
         co_await versions.requestVersions(assetsVersion, structureVersion, wallpapersVersion, limit);

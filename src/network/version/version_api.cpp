@@ -50,7 +50,7 @@ QCoro::Task<> runCheck(VersionApi api, int a, int s, int w, std::shared_ptr<Pend
 
 }  // namespace
 
-QCoro::Task<std::optional<VersionCheckResult>> VersionService::requestVersions(
+QCoro::Task<std::optional<VersionCheckResult>> VersionClient::requestVersions(
     int assetsVersion, int structureVersion, int wallpapersVersion, std::chrono::milliseconds limit) {
     auto pending = std::make_shared<Pending>();
     QTimer wake;

@@ -24,9 +24,9 @@ private:
     ApiClient &client_;
 };
 
-class VersionService {
+class VersionClient {
 public:
-    explicit VersionService(ApiClient &client) : api_(client) {}
+    explicit VersionClient(ApiClient &client) : api_(client) {}
 
     // The version check, waited for at most `limit`; an answer later than that counts as
     // none (the request itself runs on and its answer is dropped).

@@ -9,16 +9,6 @@ namespace kelvaro::sync {
 
 namespace {
 
-ApiRequestOptions getOptions(const SessionTokens &tokens, Json query) {
-    ApiRequestOptions options;
-    options.version = 1;
-    options.accessToken = tokens.accessToken;
-    options.refreshToken = tokens.refreshToken;
-    options.method = QStringLiteral("GET");
-    options.query = std::move(query);
-    return options;
-}
-
 template <class Map>
 void mergeInto(Map &running, const Map &page) {
     for (const auto &[key, value] : page) running.insert_or_assign(key, value);
@@ -63,35 +53,6 @@ QString syncKindPath(SyncKind kind) {
     return {};
 }
 
-// ---- REST ----------------------------------------------------------------------------------
-
-QCoro::Task<std::optional<Json>> InitialSyncApi::getSyncCount(SessionTokens tokens) {
-    const QString path = QStringLiteral("initial/count");
-    ApiRequestOptions options = getOptions(tokens, Json::object());
-    // Named first: no temporary with a destructor inside the awaited expression.
-    auto task = client_->apiRequest(path, std::move(options));
-    std::optional<Json> reply = co_await std::move(task);
-    co_return reply;
-}
-
-QCoro::Task<std::optional<Json>> InitialSyncApi::getSyncPage(SyncKind kind, int page, SessionTokens tokens) {
-    const QString path = syncKindPath(kind);
-    ApiRequestOptions options = getOptions(tokens, Json{{"page", page}});
-    // Named first: no temporary with a destructor inside the awaited expression.
-    auto task = client_->apiRequest(path, std::move(options));
-    std::optional<Json> reply = co_await std::move(task);
-    co_return reply;
-}
-
-QCoro::Task<std::optional<Json>> InitialSyncApi::fetchSyncStatus(SessionTokens tokens, qint64 lastSync) {
-    const QString path = QStringLiteral("initial/sync");
-    ApiRequestOptions options = getOptions(tokens, Json{{"timestamp", lastSync}});
-    // Named first: no temporary with a destructor inside the awaited expression.
-    auto task = client_->apiRequest(path, std::move(options));
-    std::optional<Json> reply = co_await std::move(task);
-    co_return reply;
-}
-
 // ---- Service -------------------------------------------------------------------------------
 
 SessionTokens InitialSyncService::currentTokens() const {
@@ -120,7 +81,7 @@ QCoro::Task<qint64> InitialSyncService::fetchSyncCount() {
 QCoro::Task<SyncPageResult> InitialSyncService::fetchSyncPage(SyncKind kind, int page, SyncLookupMaps &maps) {
     const SessionTokens tokens = currentTokens();
     InitialSyncApi api(hub_->apiClient());
-    auto task = api.getSyncPage(kind, page, tokens);
+    auto task = api.getSyncPage(syncKindPath(kind), page, tokens);
     std::optional<Json> reply = co_await std::move(task);
     SyncPageResult result;
     if (!reply) {

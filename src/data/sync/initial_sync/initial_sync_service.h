@@ -1,5 +1,5 @@
 #pragma once
-// The REST calls and local writes of the initial synchronisation and of the sync check.
+// The initial synchronisation and the sync check: InitialSyncApi's answers written to the store.
 //
 //   InitialSyncService sync(hub, local);
 //   const qint64 total = co_await sync.fetchSyncCount();           // -1 when it failed
@@ -22,6 +22,7 @@
 #include "data/sync/import/record_import.h"
 #include "data/sync/local_store.h"
 #include "network/api_hub.h"
+#include "network/initial_sync_api.h"
 
 namespace kelvaro::sync {
 
@@ -68,19 +69,6 @@ struct SyncPageResult {
 // Used when the client got no reply for a page.
 inline const QString kSyncPageFailedText =
     QStringLiteral("دریافت اطلاعات از سرور انجام نشد. لطفا اتصال اینترنت را بررسی کنید و دوباره تلاش کنید.");
-
-class InitialSyncApi {
-public:
-    explicit InitialSyncApi(ApiClient &client) : client_(&client) {}
-
-    QCoro::Task<std::optional<Json>> getSyncCount(SessionTokens tokens);
-    QCoro::Task<std::optional<Json>> getSyncPage(SyncKind kind, int page, SessionTokens tokens);
-    // "initial/sync" with the last sync time.
-    QCoro::Task<std::optional<Json>> fetchSyncStatus(SessionTokens tokens, qint64 lastSync);
-
-private:
-    ApiClient *client_;
-};
 
 // How a sync check ended.
 enum class SyncCheckOutcome {

@@ -1,13 +1,12 @@
-#include "features/login/login_service.h"
+#include "data/sync/login_service.h"
 
 #include "data/sync/import/record_import.h"
 #include "data/sync/startup/startup_data.h"
 #include "data/sync/store_access.h"
-#include "features/login/account_records.h"
 #include "network/account_api.h"
 #include "network/api_hub.h"
 
-namespace kelvaro::login {
+namespace kelvaro::sync {
 
 namespace {
 SessionTokens tokensOf(const std::optional<db::User> &user) {
@@ -60,14 +59,14 @@ QCoro::Task<bool> LoginService::requestCode(QString mobile) {
     AuthApi api(hub_->apiClient());
     const std::optional<Json> answer = co_await api.requestCode(mobile);
     if (!answer) co_return false;
-    co_return LoginResponse::fromJson(*answer).data.value_or(false);
+    co_return login::LoginResponse::fromJson(*answer).data.value_or(false);
 }
 
-QCoro::Task<std::optional<AccountResponse>> LoginService::verifyCode(QString mobile, QString code) {
+QCoro::Task<std::optional<login::AccountResponse>> LoginService::verifyCode(QString mobile, QString code) {
     AuthApi api(hub_->apiClient());
     const std::optional<Json> answer = co_await api.verifyCode(mobile, code);
     if (!answer) co_return std::nullopt;
-    co_return AccountResponse::fromJson(*answer);
+    co_return login::AccountResponse::fromJson(*answer);
 }
 
 QCoro::Task<bool> LoginService::login(Json body, SessionTokens tokens) {
@@ -81,13 +80,4 @@ QCoro::Task<bool> LoginService::login(Json body, SessionTokens tokens) {
     co_return true;
 }
 
-QCoro::Task<std::optional<AccountListResponse>> AccountService::fetchMyAccounts() {
-    AccountApi api(hub_->apiClient());
-    const QStringList mobiles = local_.signedInMobiles();
-    const SessionTokens tokens = local_.cachedCurrentUserTokens().value_or(SessionTokens{});
-    const std::optional<Json> answer = co_await api.fetchMyAccount(mobiles, tokens);
-    if (!answer) co_return std::nullopt;
-    co_return AccountListResponse::fromJson(*answer);
-}
-
-}  // namespace kelvaro::login
+}  // namespace kelvaro::sync

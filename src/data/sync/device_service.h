@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "data/sync/local_store.h"
-#include "features/device_list/device_session.h"
+#include "data/sync/device_session.h"
 #include "network/device_api.h"
 
-namespace kelvaro::device_list {
+namespace kelvaro::sync {
 
 class DeviceService {
 public:
-    DeviceService(ApiClient &client, sync::LocalStore &local) : api_(client), local_(&local) {}
+    DeviceService(ApiClient &client, LocalStore &local) : api_(client), local_(&local) {}
 
     // The answer's data as devices; none when no answer or no list came.
     QCoro::Task<std::optional<std::vector<DeviceSession>>> fetchDevices(std::optional<QString> ownerServerId);
@@ -29,7 +29,7 @@ private:
     SessionTokens tokens() const;
 
     DeviceApi api_;
-    sync::LocalStore *local_;
+    LocalStore *local_;
 };
 
-}  // namespace kelvaro::device_list
+}  // namespace kelvaro::sync

@@ -1,10 +1,10 @@
-#include "features/sms_provider/sms_panel_service.h"
+#include "data/sync/sms_panel_service.h"
 
 #include "data/sync/account_scope.h"
 #include "data/sync/local_store.h"
 #include "network/api_hub.h"
 
-namespace kelvaro::sms {
+namespace kelvaro::sync {
 
 std::optional<Json> panelDataOf(const std::optional<Json> &answer) {
     if (!answer || !answer->is_object()) return std::nullopt;
@@ -14,7 +14,7 @@ std::optional<Json> panelDataOf(const std::optional<Json> &answer) {
 }
 
 SmsPanelApi SmsPanelService::api() const { return SmsPanelApi(hub_->apiClient()); }
-SessionTokens SmsPanelService::tokens() const { return sync::signedInTokens(*local_); }
+SessionTokens SmsPanelService::tokens() const { return signedInTokens(*local_); }
 
 QCoro::Task<std::optional<Json>> SmsPanelService::getPanel() {
     SmsPanelApi calls = api();
@@ -77,4 +77,4 @@ QCoro::Task<std::vector<SmsProvider>> SmsPanelService::getProviders() {
     co_return providersFromAnswer(*answer).value_or(std::vector<SmsProvider>{});
 }
 
-}  // namespace kelvaro::sms
+}  // namespace kelvaro::sync

@@ -1,5 +1,6 @@
 #pragma once
-// The service's account records and the envelopes of the login answers. Readers are strict:
+// The service's account records and the envelopes of the login answers, in the login's own
+// namespace (their names would meet the stored entities' in sync and db). Readers are strict:
 // a value of the wrong kind, or a missing `_id` / `mobile` of an account, throws
 // AccountRecordError and no partial record is made. Writers write every key, missing as null.
 

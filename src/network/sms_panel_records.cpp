@@ -1,11 +1,11 @@
-#include "features/sms_provider/sms_panel_records.h"
+#include "network/sms_panel_records.h"
 
 #include "common/json_fields.h"
 
 #include <cmath>
 #include <limits>
 
-namespace kelvaro::sms {
+namespace kelvaro {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::optional<std::vector<SmsProvider>> providersFromAnswer(const Json &answer) 
     return out;
 }
 
-}  // namespace kelvaro::sms
+}  // namespace kelvaro

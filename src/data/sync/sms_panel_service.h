@@ -10,21 +10,19 @@
 #include <optional>
 #include <vector>
 
-#include "features/sms_provider/sms_panel_records.h"
+#include "network/sms_panel_records.h"
 #include "network/sms_panel_api.h"
 
 namespace kelvaro {
 class ApiHub;
 }
 namespace kelvaro::sync {
-class LocalStore;
-}
 
-namespace kelvaro::sms {
+class LocalStore;
 
 class SmsPanelService {
 public:
-    SmsPanelService(sync::LocalStore &local, ApiHub &hub) : local_(&local), hub_(&hub) {}
+    SmsPanelService(LocalStore &local, ApiHub &hub) : local_(&local), hub_(&hub) {}
 
     // Each gives the answer's `data` map (the panel) or none.
     QCoro::Task<std::optional<Json>> getPanel();
@@ -42,11 +40,11 @@ private:
     SmsPanelApi api() const;
     SessionTokens tokens() const;
 
-    sync::LocalStore *local_;
+    LocalStore *local_;
     ApiHub *hub_;
 };
 
 // The answer's `data` when it is a map; none otherwise.
 std::optional<Json> panelDataOf(const std::optional<Json> &answer);
 
-}  // namespace kelvaro::sms
+}  // namespace kelvaro::sync

@@ -1,53 +1,17 @@
-#include "features/file_note/file_note_service.h"
+#include "data/sync/file_note_service.h"
 
 #include <QDebug>
 
-#include "common/json_fields.h"
 #include "data/db/query_properties.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/import/record_import.h"
 #include "data/sync/socket/live_store_ops.h"
 #include "data/sync/store_access.h"
-#include "network/api_paths.h"
 
-namespace kelvaro::file_note {
-
-Json fileNoteRequestBody(const FileNoteBody &body) {
-    Json out = Json::object();
-    out["property_type"] = body.propertyType;
-    out["property_id"] = body.propertyId.toStdString();
-    out["type"] = body.type;
-    out["message"] = body.message.toStdString();
-    out["media_links"] = textListJson(body.mediaLinks);
-    out["replied_to"] = body.repliedTo ? Json(body.repliedTo->toStdString()) : Json(nullptr);
-    return out;
-}
-
-QCoro::Task<std::optional<Json>> FileNoteApi::create(FileNoteBody body, SessionTokens tokens) {
-    auto pending = hub_->apiClient().requestWithTokens(QStringLiteral("propertyNote"), QStringLiteral("POST"),
-                                                       fileNoteRequestBody(body), std::move(tokens));
-    auto answer = co_await std::move(pending);
-    co_return answer;
-}
-
-QCoro::Task<std::optional<Json>> FileNoteApi::edit(QString noteId, FileNoteBody body, SessionTokens tokens) {
-    body.repliedTo.reset();
-    auto pending = hub_->apiClient().requestWithTokens(pathWithId(QStringLiteral("propertyNote/"), noteId),
-                                                       QStringLiteral("PUT"), fileNoteRequestBody(body),
-                                                       std::move(tokens));
-    auto answer = co_await std::move(pending);
-    co_return answer;
-}
-
-QCoro::Task<std::optional<Json>> FileNoteApi::remove(QString noteId, SessionTokens tokens) {
-    auto pending = hub_->apiClient().requestWithTokens(pathWithId(QStringLiteral("propertyNote/"), noteId),
-                                                       QStringLiteral("DELETE"), Json::object(), std::move(tokens));
-    auto answer = co_await std::move(pending);
-    co_return answer;
-}
+namespace kelvaro::sync {
 
 std::optional<db::FileNote> FileNoteLocalSource::storeFileNoteFromJson(const Json &record) const {
-    return sync::storeFileNoteFromJson(local_->entityBox<sync::FileNoteRepository>(), record);
+    return sync::storeFileNoteFromJson(local_->entityBox<FileNoteRepository>(), record);
 }
 
 void FileNoteLocalSource::removeStoredFileNotes(const QString &serverId) const {
@@ -55,7 +19,7 @@ void FileNoteLocalSource::removeStoredFileNotes(const QString &serverId) const {
 }
 
 std::optional<db::FileNote> FileNoteLocalSource::findFileNote(const QString &serverId) const {
-    return sync::findFileNoteByServerId(local_->entityBox<sync::FileNoteRepository>(), serverId);
+    return findFileNoteByServerId(local_->entityBox<FileNoteRepository>(), serverId);
 }
 
 std::vector<db::FileNote> FileNoteLocalSource::loadNotesOfFile(const QString &fileServerId) const {
@@ -73,7 +37,7 @@ QCoro::Task<std::optional<db::FileNote>> FileNoteService::saveFileNote(QString p
                                                                        QString message) {
     FileNoteBody body{propertyType, std::move(propertyId), noteType, std::move(message), std::move(mediaLinks),
                       std::move(repliedTo)};
-    const SessionTokens tokens = sync::signedInTokens(*local_);
+    const SessionTokens tokens = signedInTokens(*local_);
     std::optional<Json> answer;
     if (editTargetId) {
         auto pending = api_.edit(*editTargetId, std::move(body), tokens);
@@ -92,11 +56,11 @@ QCoro::Task<std::optional<db::FileNote>> FileNoteService::saveFileNote(QString p
 }
 
 QCoro::Task<bool> FileNoteService::deleteFileNote(QString serverId) {
-    auto pending = api_.remove(serverId, sync::signedInTokens(*local_));
+    auto pending = api_.remove(serverId, signedInTokens(*local_));
     const std::optional<Json> answer = co_await std::move(pending);
     if (!answer) co_return false;
     source_.removeStoredFileNotes(serverId);
     co_return true;
 }
 
-}  // namespace kelvaro::file_note
+}  // namespace kelvaro::sync

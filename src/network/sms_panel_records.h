@@ -10,7 +10,7 @@
 
 #include "network/sms_panel_api.h"
 
-namespace kelvaro::sms {
+namespace kelvaro {
 
 inline const QString kTokenBasedKind = QStringLiteral("tokenBased");
 
@@ -67,4 +67,4 @@ std::optional<std::vector<SmsProvider>> providersFromAnswer(const Json &answer);
 // A whole number from any JSON number (a real number loses its fraction); none otherwise.
 std::optional<std::int64_t> wholeNumberOf(const Json &value);
 
-}  // namespace kelvaro::sms
+}  // namespace kelvaro

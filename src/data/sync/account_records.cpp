@@ -1,4 +1,4 @@
-#include "features/login/account_records.h"
+#include "data/sync/account_records.h"
 
 #include <cmath>
 

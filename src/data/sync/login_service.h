@@ -1,6 +1,6 @@
 #pragma once
-// The login's server calls and what they write: the code request and verification, the login
-// that stores the tokens and the account, and the accounts of the numbers signed in here.
+// The login's server calls and what they write: the code request and verification, and the login
+// that stores the tokens and the account.
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -8,15 +8,15 @@
 
 #include "data/sync/local_store.h"
 #include "data/sync/socket_holder.h"
-#include "features/login/account_records.h"
+#include "data/sync/account_records.h"
 #include "network/api_hub.h"
 
-namespace kelvaro::login {
+namespace kelvaro::sync {
 
 // The stored accounts as the login reads and writes them.
 class AccountLocalSource {
 public:
-    explicit AccountLocalSource(sync::LocalStore &local) : local_(&local) {}
+    explicit AccountLocalSource(LocalStore &local) : local_(&local) {}
 
     // The tokens stored with exactly this account: the personal row of userId, or with an
     // agentId the member row of agentId under the personal row of userId. Empty texts when
@@ -33,17 +33,17 @@ public:
     void requireSyncWhenStoreHoldsAnother();
 
 private:
-    sync::LocalStore *local_;
+    LocalStore *local_;
 };
 
 class LoginService {
 public:
-    LoginService(ApiHub &hub, sync::LocalStore &local, sync::SocketHolder &socket)
+    LoginService(ApiHub &hub, LocalStore &local, SocketHolder &socket)
         : hub_(&hub), local_(local), socket_(&socket) {}
 
     // True only when the answer's data is true.
     QCoro::Task<bool> requestCode(QString mobile);
-    QCoro::Task<std::optional<AccountResponse>> verifyCode(QString mobile, QString code);
+    QCoro::Task<std::optional<login::AccountResponse>> verifyCode(QString mobile, QString code);
     // False when no answer came; otherwise the answer is stored, the current user reloaded and
     // the live-update connection rejoins as the new account.
     QCoro::Task<bool> login(Json body, SessionTokens tokens);
@@ -53,20 +53,7 @@ public:
 private:
     ApiHub *hub_;
     AccountLocalSource local_;
-    sync::SocketHolder *socket_;
+    SocketHolder *socket_;
 };
 
-// The account calls the login needs of the shared account service.
-class AccountService {
-public:
-    AccountService(ApiHub &hub, sync::LocalStore &local) : hub_(&hub), local_(local) {}
-
-    // account/mine for the mobiles signed in here, with the cached current user's tokens.
-    QCoro::Task<std::optional<AccountListResponse>> fetchMyAccounts();
-
-private:
-    ApiHub *hub_;
-    AccountLocalSource local_;
-};
-
-}  // namespace kelvaro::login
+}  // namespace kelvaro::sync

@@ -1,12 +1,12 @@
-#include "features/device_list/device_list_service.h"
+#include "data/sync/device_service.h"
 
 #include "data/sync/account_scope.h"
 #include "data/sync/store_access.h"
 
-namespace kelvaro::device_list {
+namespace kelvaro::sync {
 
 SessionTokens DeviceService::tokens() const {
-    return sync::signedInTokens(*local_);
+    return signedInTokens(*local_);
 }
 
 QCoro::Task<std::optional<std::vector<DeviceSession>>> DeviceService::fetchDevices(
@@ -39,7 +39,7 @@ std::optional<db::User> DeviceService::accountByIdOrCurrent(std::optional<std::i
         localId = static_cast<std::int64_t>(local_->currentUser->id);
     }
     if (*localId <= 0) return std::nullopt;
-    return local_->entityBox<sync::UserRepository>().box<db::User>().get(static_cast<db::Id>(*localId));
+    return local_->entityBox<UserRepository>().box<db::User>().get(static_cast<db::Id>(*localId));
 }
 
-}  // namespace kelvaro::device_list
+}  // namespace kelvaro::sync

@@ -1,8 +1,7 @@
 #pragma once
-// The notes of a property file: the REST calls (FileNoteApi), the store side
-// (FileNoteLocalSource) and the service that sends a change and stores the service's answer
-// (FileNoteService). A request that gets no answer leaves the store as it was; the REST client
-// has then told the user why.
+// The notes of a property file: the store side (FileNoteLocalSource) and the service that sends
+// a change through FileNoteApi and stores the service's answer (FileNoteService). A request that
+// gets no answer leaves the store as it was; the REST client has then told the user why.
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -14,39 +13,13 @@
 #include "data/sync/import/json_readers.h"
 #include "data/sync/local_store.h"
 #include "network/api_hub.h"
+#include "network/file_note_api.h"
 
-namespace kelvaro::file_note {
-
-using sync::Json;
-
-// The six keys of a create or an edit.
-struct FileNoteBody {
-    std::int64_t propertyType = 0;
-    QString propertyId;
-    std::int64_t type = 1;
-    QString message;
-    QStringList mediaLinks;
-    std::optional<QString> repliedTo;
-};
-Json fileNoteRequestBody(const FileNoteBody &body);
-
-class FileNoteApi {
-public:
-    explicit FileNoteApi(ApiHub &hub) : hub_(&hub) {}
-    // POST propertyNote.
-    QCoro::Task<std::optional<Json>> create(FileNoteBody body, SessionTokens tokens);
-    // PUT propertyNote/<id>; "replied_to" is always null.
-    QCoro::Task<std::optional<Json>> edit(QString noteId, FileNoteBody body, SessionTokens tokens);
-    // DELETE propertyNote/<id> with an empty map.
-    QCoro::Task<std::optional<Json>> remove(QString noteId, SessionTokens tokens);
-
-private:
-    ApiHub *hub_;
-};
+namespace kelvaro::sync {
 
 class FileNoteLocalSource {
 public:
-    explicit FileNoteLocalSource(sync::LocalStore &local) : local_(&local) {}
+    explicit FileNoteLocalSource(LocalStore &local) : local_(&local) {}
     // The service's note record stored (found by "_id" or new); none, with one log line and
     // nothing written, for a record it cannot read.
     std::optional<db::FileNote> storeFileNoteFromJson(const Json &record) const;
@@ -56,12 +29,12 @@ public:
     std::vector<db::FileNote> loadNotesOfFile(const QString &fileServerId) const;
 
 private:
-    sync::LocalStore *local_;
+    LocalStore *local_;
 };
 
 class FileNoteService {
 public:
-    FileNoteService(sync::LocalStore &local, ApiHub &hub) : local_(&local), api_(hub), source_(local) {}
+    FileNoteService(LocalStore &local, ApiHub &hub) : local_(&local), api_(hub), source_(local) {}
 
     std::optional<db::FileNote> findFileNote(const QString &serverId) const { return source_.findFileNote(serverId); }
     std::vector<db::FileNote> loadNotesOfFile(const QString &fileServerId) const {
@@ -77,9 +50,9 @@ public:
     const FileNoteLocalSource &localSource() const { return source_; }
 
 private:
-    sync::LocalStore *local_;
+    LocalStore *local_;
     FileNoteApi api_;
     FileNoteLocalSource source_;
 };
 
-}  // namespace kelvaro::file_note
+}  // namespace kelvaro::sync
