@@ -67,13 +67,6 @@ void CountBadge::paintEvent(QPaintEvent *) {
     p.drawText(r, Qt::AlignCenter, *text);
 }
 
-HeaderCountIcon::HeaderCountIcon(AppIcon icon, std::optional<std::int64_t> count, std::function<void()> tap,
-                                 QWidget *parent)
-    : CountBadge(new IconView(icon, 22, AppColors::iconColor), count, std::move(tap), std::nullopt,
-                 std::nullopt, parent) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-}
-
 sync::FileListArgs oldFilesArgs(const sync::AccountScope &account, std::int64_t nowMillis,
                                 const QString &assetsFolder) {
     const auto filter = [](const QString &key, const QString &v1, std::optional<QString> v2) {

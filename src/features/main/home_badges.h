@@ -38,13 +38,6 @@ private:
     QColor text_;
 };
 
-// An icon of size 22 in the palette's icon colour with its count.
-class HeaderCountIcon : public CountBadge {
-public:
-    HeaderCountIcon(AppIcon icon, std::optional<std::int64_t> count, std::function<void()> onTap,
-                    QWidget *parent = nullptr);
-};
-
 // The list of old files the reminder opens: every trade not archived, the account's files,
 // registered more than a month before `nowMillis`.
 sync::FileListArgs oldFilesArgs(const sync::AccountScope &account, std::int64_t nowMillis,

@@ -1,4 +1,4 @@
-#include "features/home/account_menu.h"
+#include "features/main/account_menu.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -22,10 +22,10 @@
 #include "data/sync/repositories.h"
 #include "data/sync/socket_holder.h"
 #include "data/sync/store_access.h"
-#include "features/home/home_header_bar.h"
+#include "features/main/home_header_bar.h"
 #include "features/shared/identity_check.h"
 
-namespace kelvaro::home {
+namespace kelvaro::main {
 
 namespace {
 
@@ -507,4 +507,4 @@ void AccountMenu::signOut() {
     QTimer::singleShot(200, this, [this] { resetApp(this); });
 }
 
-}  // namespace kelvaro::home
+}  // namespace kelvaro::main

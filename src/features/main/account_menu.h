@@ -28,7 +28,7 @@ namespace kelvaro {
 class SheetRoute;
 }
 
-namespace kelvaro::home {
+namespace kelvaro::main {
 
 struct AccountMenuEntry {
     QString label;
@@ -127,4 +127,4 @@ private:
     QWidget *nightSwitch_ = nullptr;
 };
 
-}  // namespace kelvaro::home
+}  // namespace kelvaro::main

@@ -20,7 +20,7 @@ class ProfilePicture;
 class SheetRoute;
 }  // namespace kelvaro
 
-namespace kelvaro::home {
+namespace kelvaro::main {
 
 // The outline of a Material Design Icons glyph by name; where the installed font is older and
 // lacks the name, the nearest glyph it has.
@@ -64,7 +64,7 @@ public:
     HeaderCountIcon *countIcon(HeaderPart which) const;
 
 signals:
-    void partTapped(kelvaro::home::HeaderPart part);
+    void partTapped(kelvaro::main::HeaderPart part);
 
 private:
     std::array<QWidget *, 5> parts_{};
@@ -97,4 +97,4 @@ void openHomePage(QWidget *from, const QString &title, const QString &route, con
 // Gives the sheet when one opened.
 SheetRoute *openColleagues(QWidget *from, const sync::AccountScope &scope, std::function<void()> reload);
 
-}  // namespace kelvaro::home
+}  // namespace kelvaro::main

@@ -1,11 +1,11 @@
-#include "features/home/home_desk_view.h"
+#include "features/main/home_desk_view.h"
 
 #include <QDateTime>
 #include <QResizeEvent>
 
-#include "features/home/home_drawer.h"
+#include "features/main/home_drawer.h"
 
-namespace kelvaro::home {
+namespace kelvaro::main {
 
 HomeDeskView::HomeDeskView(QWidget *wall, AccountMenuServices services, HomeDeskHooks hooks, QWidget *parent)
     : QWidget(parent), wall_(wall), services_(std::move(services)), hooks_(std::move(hooks)) {
@@ -94,4 +94,4 @@ void HomeDeskView::resizeEvent(QResizeEvent *event) {
     }
 }
 
-}  // namespace kelvaro::home
+}  // namespace kelvaro::main
