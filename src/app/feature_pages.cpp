@@ -11,7 +11,6 @@
 #include "features/contact_list/register_routes.h"
 #include "features/device_list/register_routes.h"
 #include "features/district/register_routes.h"
-#include "features/file/file_editor_state.h"
 #include "features/file/register_routes.h"
 #include "features/file_details/register_routes.h"
 #include "features/file_list/register_routes.h"
@@ -55,14 +54,6 @@ public:
 };
 static_assert(std::is_same_v<RouteArgument, ::kelvaro::RouteArgument>);
 
-// The file details' editor entry: the editor route's query text for a stored file and page type.
-QString fileEditorQuery(db::Id id, std::int64_t pageType) {
-    file_editor::FileEditorArgs args;
-    args.fileId = id;
-    args.pageType = pageType;
-    return file_editor::fileEditorArgsToJson(args);
-}
-
 }  // namespace
 
 void registerFeaturePages(AppServices &services, const QString &baseAddress) {
@@ -102,7 +93,7 @@ void registerFeaturePages(AppServices &services, const QString &baseAddress) {
     report::registerRoutes(routes, context);
     file_list::registerRoutes(routes, context);
     map::registerRoutes(routes, context);
-    file_details::registerRoutes(routes, context, fileEditorQuery);
+    file_details::registerRoutes(routes, context);
     match_filter::registerRoutes(routes, context);
     filter::registerRoutes(routes, context);
     device_list::registerRoutes(routes, context);

@@ -21,7 +21,7 @@
 #include "common/widgets/small_controls.h"
 #include "common/widgets/toast.h"
 #include "data/sync/contact_service.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "features/contact_list/contact_form.h"
 
 namespace kelvaro::contacts {
@@ -354,8 +354,8 @@ SheetRoute *ContactListPage::confirmDelete(const db::Contact &contact, int index
 }
 
 void ContactListPage::openFiles(const db::Contact &contact, std::int64_t kind) {
-    const sync::FileListArgs args =
-        sync::contactFilesArgs(std::int64_t(contact.id), kind, contact.fullName.value_or(QString()));
+    const routes::FileListArgs args =
+        routes::contactFilesArgs(std::int64_t(contact.id), kind, contact.fullName.value_or(QString()));
     openPage(this, QStringLiteral("file_list"),
              {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
 }

@@ -26,7 +26,7 @@
 #include "common/widgets/popup_menu.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/file_record/file_values.h"
 #include "data/sync/file_record/form_keys.h"
 #include "data/sync/file_record/type_names.h"
@@ -107,7 +107,7 @@ QString editorFieldShownText(const FileEditorState &state, const db::FormInput &
 }
 
 QString customerFilesQuery(db::Id customerId, const QString &mobile, const QString &assetsFolder) {
-    sync::FileListArgs args;
+    routes::FileListArgs args;
     db::FilterItem customer;
     customer.key = QStringLiteral("customer_id");
     customer.value.value1 = QString::number(customerId);

@@ -29,7 +29,7 @@
 #include "common/widgets/text_fields.h"
 #include "common/widgets/toast.h"
 #include "data/sync/account_members.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/public_listing.h"
 #include "data/sync/repositories.h"
 #include "data/sync/visit_hours_record.h"
@@ -799,14 +799,14 @@ void FileEditorPage::showSavedNotice(const FileEditorState &state) {
     sheet.thirdIcon = AppIcon::checkCircle;
     sheet.onConfirm = [self, fileId] {
         if (!self) return;
-        sync::FileDetailsArgs args;
+        routes::FileDetailsArgs args;
         args.fileId = fileId;
         openPage(self, QStringLiteral("file_details"),
                  {{QStringLiteral("params"), QString::fromStdString(args.toRouteMap().dump())}});
     };
     sheet.onSecond = [self, fileId] {
         if (!self) return;
-        sync::FileListArgs args;
+        routes::FileListArgs args;
         args.matchFileId = fileId;
         args.pageTitle = QStringLiteral("فایل های مرتبط");
         args.removeWhenDelete = true;

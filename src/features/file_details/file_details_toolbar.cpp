@@ -9,7 +9,7 @@
 #include "common/widgets/desktop_page_panel.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/toast.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/file_texts.h"
 #include "features/file_details/file_share_menu.h"
 #include "features/shared/file_card.h"
@@ -75,7 +75,7 @@ bool openRelatedFilesPage(QWidget *from, const db::FileItem &item) {
     if (!from) return false;
     labelHostTabAfterFrame(from, QStringLiteral("فایل مرتبط با ") + sync::fileCodeText(item),
                            iconName(relatedFilesIcon(item)), QStringLiteral("icon"));
-    sync::FileListArgs args;
+    routes::FileListArgs args;
     args.matchFileId = std::int64_t(item.file.id);
     args.pageTitle = QStringLiteral("فایل های مرتبط");
     args.removeWhenDelete = true;

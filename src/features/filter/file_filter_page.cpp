@@ -164,9 +164,9 @@ std::vector<db::FormInput> rangeInputs(const std::vector<db::FormCard> &cards) {
     return out;
 }
 
-sync::FileListArgs searchResultArgs(const FileFilterState &state, const std::vector<FilterItem> &conditions,
+routes::FileListArgs searchResultArgs(const FileFilterState &state, const std::vector<FilterItem> &conditions,
                                     std::uint64_t count, const QString &assetsFolder) {
-    sync::FileListArgs args;
+    routes::FileListArgs args;
     args.tradeType = state.tradeType;
     args.propertyType = state.propertyType;
     args.filters = conditions;
@@ -217,7 +217,7 @@ FileFilterPage::FileFilterPage(ApiHub &hub, sync::LocalStore &local, const QStri
     frame.canGoBack = true;
     fillWithPageScaffold(this, std::move(frame));
 
-    openResultList = [](QWidget *from, const sync::FileListArgs &args,
+    openResultList = [](QWidget *from, const routes::FileListArgs &args,
                         std::function<void(std::vector<FilterItem>)> onReturned) {
         PageCallbacks callbacks;
         callbacks.onResult = [onReturned](const QVariant &result) {
@@ -697,7 +697,7 @@ void FileFilterPage::runFileSearch() {
         showToast(kSearchFailedText, true);
         return;
     }
-    const sync::FileListArgs args = searchResultArgs(s, conditions, count, assetsFolder());
+    const routes::FileListArgs args = searchResultArgs(s, conditions, count, assetsFolder());
 #ifndef NDEBUG
     qDebug().noquote() << "file search:" << QString::fromStdString(args.toRouteMap().dump());
 #endif

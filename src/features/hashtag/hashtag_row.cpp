@@ -8,7 +8,7 @@
 #include "common/navigation.h"
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/palette.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/local_store.h"
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/repositories.h"
@@ -82,8 +82,8 @@ void HashtagRow::confirmDelete() {
 }
 
 void HashtagRow::openFiles() {
-    const sync::FileListArgs args =
-        sync::hashtagFilesArgs(std::int64_t(hashtag_.id), hashtag_.title.value_or(QString()), assetsFolder());
+    const routes::FileListArgs args =
+        routes::hashtagFilesArgs(std::int64_t(hashtag_.id), hashtag_.title.value_or(QString()), assetsFolder());
     openPage(this, QStringLiteral("file_list"),
              {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
 }

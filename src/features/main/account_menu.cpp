@@ -37,7 +37,7 @@ db::FilterItem enabledFilter(const QString &key, const QString &value) {
     return item;
 }
 
-PageQuery queryOf(const sync::FileListArgs &args) {
+PageQuery queryOf(const routes::FileListArgs &args) {
     return {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}};
 }
 
@@ -97,9 +97,9 @@ std::vector<AccountMenuEntry> accountMenuEntries(const sync::AccountScope &scope
     return entries;
 }
 
-std::optional<sync::FileListArgs> ownFileListArgs(int action, const sync::AccountScope &scope,
+std::optional<routes::FileListArgs> ownFileListArgs(int action, const sync::AccountScope &scope,
                                                   const QString &assetsRoot) {
-    sync::FileListArgs args;
+    routes::FileListArgs args;
     args.channelPage = false;
     args.isSearch = false;
     args.canSetArchiveDate = false;
@@ -133,9 +133,9 @@ std::optional<sync::FileListArgs> ownFileListArgs(int action, const sync::Accoun
     }
 }
 
-sync::FileListArgs channelFileListArgs(const sync::AccountScope &scope) {
+routes::FileListArgs channelFileListArgs(const sync::AccountScope &scope) {
     const bool manager = sync::isManagerLevel(scope);
-    sync::FileListArgs args;
+    routes::FileListArgs args;
     args.filters = {enabledFilter(QStringLiteral("channel"), QStringLiteral("true"))};
     if (!manager)
         args.filters.push_back(enabledFilter(QStringLiteral("agent_id"), QString::number(scope.account.id)));
@@ -185,7 +185,7 @@ std::optional<AccountMenuPage> accountMenuPage(int action, const sync::AccountSc
         case 4:
         case 5:
         case 6: {
-            const std::optional<sync::FileListArgs> args = ownFileListArgs(action, scope, assetsRoot);
+            const std::optional<routes::FileListArgs> args = ownFileListArgs(action, scope, assetsRoot);
             if (!args) return std::nullopt;
             static const char *const keys[] = {"myFiles", "pinFiles", "draftFiles"};
             page.title = action == 4   ? QStringLiteral("فایلهای من")

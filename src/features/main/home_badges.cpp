@@ -67,7 +67,7 @@ void CountBadge::paintEvent(QPaintEvent *) {
     p.drawText(r, Qt::AlignCenter, *text);
 }
 
-sync::FileListArgs oldFilesArgs(const sync::AccountScope &account, std::int64_t nowMillis,
+routes::FileListArgs oldFilesArgs(const sync::AccountScope &account, std::int64_t nowMillis,
                                 const QString &assetsFolder) {
     const auto filter = [](const QString &key, const QString &v1, std::optional<QString> v2) {
         db::FilterItem f;
@@ -77,7 +77,7 @@ sync::FileListArgs oldFilesArgs(const sync::AccountScope &account, std::int64_t 
         f.enabled = true;
         return f;
     };
-    sync::FileListArgs args;
+    routes::FileListArgs args;
     args.filters.push_back(filter(QStringLiteral("trade_ref"), QStringLiteral("1"), QStringLiteral("8")));
     args.filters.push_back(filter(
         QStringLiteral("agent_id"),
@@ -155,7 +155,7 @@ void OldFilesReminder::setStage(int stage) {
 }
 
 void OldFilesReminder::openOldFiles() {
-    const sync::FileListArgs args =
+    const routes::FileListArgs args =
         oldFilesArgs(account_, QDateTime::currentMSecsSinceEpoch(), assetsFolder());
     const PageQuery query{{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}};
     if (inDesktopMode()) {

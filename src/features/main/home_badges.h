@@ -10,7 +10,7 @@
 #include "common/widgets/icons.h"
 #include "common/widgets/small_controls.h"
 #include "data/sync/account_scope.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 
 class QVariantAnimation;
 
@@ -40,7 +40,7 @@ private:
 
 // The list of old files the reminder opens: every trade not archived, the account's files,
 // registered more than a month before `nowMillis`.
-sync::FileListArgs oldFilesArgs(const sync::AccountScope &account, std::int64_t nowMillis,
+routes::FileListArgs oldFilesArgs(const sync::AccountScope &account, std::int64_t nowMillis,
                                 const QString &assetsFolder);
 // "99+" from 100 on.
 QString oldFilesCountText(std::int64_t count);

@@ -64,7 +64,7 @@ void HomeDeskView::runHeaderPart(HeaderPart part) {
             return;
         case HeaderPart::rentDue: {
             const qint64 now = hooks_.now ? hooks_.now() : QDateTime::currentMSecsSinceEpoch();
-            const sync::FileListArgs args = rentDueListArgs(now, services_.assetsRoot);
+            const routes::FileListArgs args = rentDueListArgs(now, services_.assetsRoot);
             openHomePage(this, QStringLiteral("سررسید اجاره"), QStringLiteral("file_list"),
                          QStringLiteral("rentDue"),
                          {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});

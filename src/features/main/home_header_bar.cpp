@@ -144,8 +144,8 @@ void HomeHeaderBar::setValues(const HomeHeaderValues &values) {
     avatar_ = fresh;
 }
 
-sync::FileListArgs rentDueListArgs(qint64 nowMs, const QString &assetsRoot) {
-    sync::FileListArgs args;
+routes::FileListArgs rentDueListArgs(qint64 nowMs, const QString &assetsRoot) {
+    routes::FileListArgs args;
     args.tradeType = 10;
     db::FilterItem date;
     date.key = QStringLiteral("date");

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "data/sync/account_scope.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 
 namespace kelvaro {
 class ProfilePicture;
@@ -74,7 +74,7 @@ private:
 };
 
 // The rent contracts coming due, as the list opens them at that moment.
-sync::FileListArgs rentDueListArgs(qint64 nowMs, const QString &assetsRoot);
+routes::FileListArgs rentDueListArgs(qint64 nowMs, const QString &assetsRoot);
 
 inline const QString kWorkplaceTitle = QStringLiteral("موقعیت محل فعالیت");
 inline const QString kWorkplaceIndependentText = QStringLiteral(

@@ -379,7 +379,7 @@ void MyAgencyPage::runMenuAction(int position) {
             openPage(this, QStringLiteral("report"), {{QStringLiteral("query"), userIdQuery(*member)}});
             break;
         case 3: {
-            const sync::FileListArgs args = memberFilesListArgs(*member, assetsFolder());
+            const routes::FileListArgs args = memberFilesListArgs(*member, assetsFolder());
             openPage(this, QStringLiteral("file_list"),
                      {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
             break;
