@@ -23,6 +23,7 @@
 #include "data/sync/contact_service.h"
 #include "features/shared/routes/file_routes.h"
 #include "features/contact_list/contact_form.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::contacts {
 
@@ -356,8 +357,7 @@ SheetRoute *ContactListPage::confirmDelete(const db::Contact &contact, int index
 void ContactListPage::openFiles(const db::Contact &contact, std::int64_t kind) {
     const routes::FileListArgs args =
         routes::contactFilesArgs(std::int64_t(contact.id), kind, contact.fullName.value_or(QString()));
-    openPage(this, QStringLiteral("file_list"),
-             {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+    routes::openFileList(this, args);
 }
 
 }  // namespace kelvaro::contacts

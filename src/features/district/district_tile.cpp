@@ -14,6 +14,7 @@
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/repositories.h"
 #include "features/shared/vocabulary_list_page.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro {
 
@@ -66,8 +67,7 @@ DistrictTile::DistrictTile(db::District district, int index, const std::vector<d
     setTapHandler([this] {
         const routes::FileListArgs args = routes::districtFilesArgs(
             std::int64_t(district_.id), district_.title.value_or(QString()), assetsFolder());
-        openPage(this, QStringLiteral("file_list"),
-                 {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+        routes::openFileList(this, args);
     });
 }
 

@@ -35,6 +35,7 @@
 #include "data/sync/vocabulary_services.h"
 #include "features/file/editor_district_picker.h"
 #include "features/file/file_form_widgets.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::file_editor {
 
@@ -122,7 +123,7 @@ QString customerFilesQuery(db::Id customerId, const QString &mobile, const QStri
     args.pageTitle = QStringLiteral("فایل های ") + mobile;
     args.isFiltered = true;
     args.lottieAnimation = assetsFolder + QStringLiteral("/lottie/anim_guitar.json");
-    return QString::fromStdString(args.toRouteMap().dump());
+    return routes::routeText(args);
 }
 
 EditorFieldKind editorFieldKindOf(const db::FormInput &input) {

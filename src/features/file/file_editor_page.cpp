@@ -36,6 +36,7 @@
 #include "data/sync/vocabulary_services.h"
 #include "features/file/file_form_widgets.h"
 #include "features/shared/note_form/note_form_parts.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::file_editor {
 
@@ -801,8 +802,7 @@ void FileEditorPage::showSavedNotice(const FileEditorState &state) {
         if (!self) return;
         routes::FileDetailsArgs args;
         args.fileId = fileId;
-        openPage(self, QStringLiteral("file_details"),
-                 {{QStringLiteral("params"), QString::fromStdString(args.toRouteMap().dump())}});
+        routes::openFileDetails(self, args);
     };
     sheet.onSecond = [self, fileId] {
         if (!self) return;
@@ -810,8 +810,7 @@ void FileEditorPage::showSavedNotice(const FileEditorState &state) {
         args.matchFileId = fileId;
         args.pageTitle = QStringLiteral("فایل های مرتبط");
         args.removeWhenDelete = true;
-        openPage(self, QStringLiteral("file_list"),
-                 {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+        routes::openFileList(self, args);
     };
     sheet.onThird = [self] {
         if (self) self->send(SavedNoticeDismissed{});

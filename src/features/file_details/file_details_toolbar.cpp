@@ -13,6 +13,7 @@
 #include "data/sync/file_texts.h"
 #include "features/file_details/file_share_menu.h"
 #include "features/shared/file_card.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::file_details {
 
@@ -79,8 +80,7 @@ bool openRelatedFilesPage(QWidget *from, const db::FileItem &item) {
     args.matchFileId = std::int64_t(item.file.id);
     args.pageTitle = QStringLiteral("فایل های مرتبط");
     args.removeWhenDelete = true;
-    return openPage(from, QStringLiteral("file_list"),
-                    PageQuery{{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+    return routes::openFileList(from, args);
 }
 
 AppIcon relatedFilesIcon(const std::optional<db::FileItem> &item) {

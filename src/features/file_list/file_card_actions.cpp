@@ -23,6 +23,7 @@
 #include "features/shared/file_actions.h"
 #include "features/shared/file_card_looks.h"
 #include "platform/shell_links.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::file_list {
 
@@ -120,7 +121,7 @@ QString relatedFilesQueryText(const db::File &file) {
     args.matchFileId = std::int64_t(file.id);
     args.pageTitle = QStringLiteral("فایل های مرتبط");
     args.removeWhenDelete = true;
-    return jsonText(args.toRouteMap());
+    return routes::routeText(args);
 }
 
 QString filePreviewAddress(const QString &site, const std::optional<Channel> &channel, const db::FileItem &item) {
@@ -306,7 +307,7 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
     case FileActionKey::fileLog: {
         routes::FileLogQuery q;
         q.fileId = file.serverId;
-        openPage(context, QStringLiteral("file_log"), {{QStringLiteral("query"), jsonText(routes::fileLogQueryToJson(q))}});
+        routes::openFileLog(context, q);
         break;
     }
     case FileActionKey::filePreview: {

@@ -26,6 +26,7 @@
 #include "features/file_list/visit_result_menu.h"
 #include "features/file_list/visit_status_tabs.h"
 #include "features/file_list/selection_bar.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::file_list {
 
@@ -482,7 +483,7 @@ void FileListPage::openFilterScreen() {
     for (db::FilterItem &f : args.filters) f.isDefault = true;
     args.canChangeTrade = false;
     args.returnResults = false;
-    openPage(this, QStringLiteral("filter"), {{QStringLiteral("query"), QString::fromStdString(args.toJson().dump())}});
+    routes::openFilter(this, args);
 }
 
 void FileListPage::goBack() {

@@ -39,6 +39,7 @@
 #include "data/sync/repositories.h"
 #include "data/sync/vocabulary_services.h"
 #include "features/shared/file_label_color_row.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::filter {
 
@@ -223,9 +224,7 @@ FileFilterPage::FileFilterPage(ApiHub &hub, sync::LocalStore &local, const QStri
         callbacks.onResult = [onReturned](const QVariant &result) {
             if (result.canConvert<std::vector<FilterItem>>()) onReturned(result.value<std::vector<FilterItem>>());
         };
-        return openPage(from, QStringLiteral("file_list"),
-                        {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}},
-                        std::move(callbacks));
+        return routes::openFileList(from, args, std::move(callbacks));
     };
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { onState(); });

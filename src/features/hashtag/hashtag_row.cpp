@@ -13,6 +13,7 @@
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/repositories.h"
 #include "features/shared/vocabulary_list_page.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro {
 
@@ -84,8 +85,7 @@ void HashtagRow::confirmDelete() {
 void HashtagRow::openFiles() {
     const routes::FileListArgs args =
         routes::hashtagFilesArgs(std::int64_t(hashtag_.id), hashtag_.title.value_or(QString()), assetsFolder());
-    openPage(this, QStringLiteral("file_list"),
-             {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+    routes::openFileList(this, args);
 }
 
 HashtagRowList::HashtagRowList(sync::LocalStore &local, HashtagListCallbacks callbacks, QWidget *parent)

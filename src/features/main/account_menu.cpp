@@ -24,6 +24,7 @@
 #include "data/sync/store_access.h"
 #include "features/main/home_header_bar.h"
 #include "features/shared/identity_check.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::main {
 
@@ -38,7 +39,7 @@ db::FilterItem enabledFilter(const QString &key, const QString &value) {
 }
 
 PageQuery queryOf(const routes::FileListArgs &args) {
-    return {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}};
+    return routes::fileListQuery(args);
 }
 
 // One glyph of the Material Design Icons font, by its name (or a near one an older font has).

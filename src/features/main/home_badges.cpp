@@ -14,6 +14,7 @@
 #include "common/widgets/palette.h"
 #include "data/sync/home_desk.h"
 #include "data/sync/repositories.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::main {
 
@@ -157,7 +158,7 @@ void OldFilesReminder::setStage(int stage) {
 void OldFilesReminder::openOldFiles() {
     const routes::FileListArgs args =
         oldFilesArgs(account_, QDateTime::currentMSecsSinceEpoch(), assetsFolder());
-    const PageQuery query{{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}};
+    const PageQuery query = routes::fileListQuery(args);
     if (inDesktopMode()) {
         openDesktopPage(this, DesktopPageRequest{QStringLiteral("فایلهای قدیمی"), QStringLiteral("file_list"),
                                                  QStringLiteral("icon"), QStringLiteral("oldFiles"), query});

@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 
 #include "features/main/home_drawer.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::main {
 
@@ -67,7 +68,7 @@ void HomeDeskView::runHeaderPart(HeaderPart part) {
             const routes::FileListArgs args = rentDueListArgs(now, services_.assetsRoot);
             openHomePage(this, QStringLiteral("سررسید اجاره"), QStringLiteral("file_list"),
                          QStringLiteral("rentDue"),
-                         {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+                         routes::fileListQuery(args));
             return;
         }
         case HeaderPart::colleagues:

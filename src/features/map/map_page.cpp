@@ -597,8 +597,7 @@ void MapPage::openFilter() {
         if (!self || !result.canConvert<std::vector<db::FilterItem>>()) return;
         self->holder_->add(ApplyMapFilters{result.value<std::vector<db::FilterItem>>()});
     };
-    openPage(this, QStringLiteral("filter"), {{QStringLiteral("query"), QString::fromStdString(args.toJson().dump())}},
-             std::move(callbacks));
+    routes::openFilter(this, args, std::move(callbacks));
 }
 
 void MapPage::showMapFilePreview(int index) {
@@ -625,7 +624,7 @@ void MapPage::openMarkerFile(const MapFileMarker &marker) {
     args.currentId = -1;
     args.page = 1;
     args.fileId = marker.id;
-    openPage(this, QStringLiteral("file_details"), routes::fileDetailsQuery(args));
+    routes::openFileDetails(this, args);
 }
 
 }  // namespace kelvaro::map

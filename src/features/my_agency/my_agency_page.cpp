@@ -26,6 +26,7 @@
 #include "data/sync/account_members.h"
 #include "features/shared/faint_divider.h"
 #include "features/shared/user_search_dialog.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::my_agency {
 
@@ -380,8 +381,7 @@ void MyAgencyPage::runMenuAction(int position) {
             break;
         case 3: {
             const routes::FileListArgs args = memberFilesListArgs(*member, assetsFolder());
-            openPage(this, QStringLiteral("file_list"),
-                     {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+            routes::openFileList(this, args);
             break;
         }
         case 4:

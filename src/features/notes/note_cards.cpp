@@ -124,8 +124,7 @@ bool openFileByCode(QWidget *from, NotesStateHolder &holder, const QString &code
     holder.add(FileCodeTapped{code});
     const std::optional<db::Id> file = holder.state().codeFile;
     if (!file) return false;
-    openPage(from, QStringLiteral("file_details"),
-             routes::fileDetailsQuery(routes::foundFileDetailsArgs(static_cast<std::int64_t>(*file))));
+    routes::openFileDetails(from, routes::foundFileDetailsArgs(*file));
     return true;
 }
 
@@ -154,14 +153,14 @@ QString noteEditArgs(const db::Note &note, std::int64_t nowMillis) {
     a.date = note.alarmDate.value_or(nowMillis);
     a.title = note.title;
     a.body = note.body;
-    return QString::fromStdString(a.toJson().dump());
+    return routes::routeText(a);
 }
 
 QString newNoteArgs(std::int64_t nowMillis) {
     routes::NoteFormArgs a;
     a.color = colorToHexString(noteThemeColor(normalizeNoteColor(std::nullopt)));
     a.date = nowMillis;
-    return QString::fromStdString(a.toJson().dump());
+    return routes::routeText(a);
 }
 
 bool openNoteEditor(QWidget *from, NotesStateHolder *holder, const QString &args, std::optional<int> index) {
@@ -377,7 +376,7 @@ void TaskCard::openMenu() {
             if (label == kMenuEdit) {
                 routes::TaskFormArgs a;
                 a.note_id = self->task_.id;
-                openTaskEditor(self, self->context_.holder, QString::fromStdString(a.toJson().dump()), self->index_);
+                openTaskEditor(self, self->context_.holder, routes::routeText(a), self->index_);
             } else if (label == kMenuDelete) {
                 self->askDelete();
             } else {

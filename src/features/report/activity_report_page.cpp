@@ -17,6 +17,7 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "features/shared/routes/file_routes.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::report {
 namespace {
@@ -296,8 +297,7 @@ void ActivityReportPage::openFileList(bool archived) {
     const routes::FileListArgs args =
         routes::reportFileListArgs(s.startDate, s.endDate, archived, s.account, assetsFolder());
     holder_->add(ReportKindChosen{archived ? 1 : 0});
-    openPage(this, QStringLiteral("file_list"),
-             {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+    routes::openFileList(this, args);
 }
 
 QString ActivityReportPage::quickText() const { return quickLabel_->fullText(); }

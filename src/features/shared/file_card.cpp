@@ -594,7 +594,7 @@ void openFileDetailsFromCard(FileCard &card) {
             if (self && !*returned) refreshFileFromStore(*self);
         };
     }
-    openPage(&card, QStringLiteral("file_details"), routes::fileDetailsQuery(args), std::move(callbacks));
+    routes::openFileDetails(&card, args, std::move(callbacks));
 }
 
 void refreshFileFromStore(FileCard &card) {

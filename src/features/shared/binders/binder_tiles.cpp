@@ -175,7 +175,7 @@ void BinderTile::openPhoneBook() {
 
 void BinderTile::openFileList() {
     const routes::FileListArgs args = routes::binderFileListArgs(inputs_.item);
-    const PageQuery query{{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}};
+    const PageQuery query = routes::fileListQuery(args);
     const QString title = fileListTitle();
     const QString colour = QString::number(inputs_.item.kelvaro.color);
     if (kind_ == BinderTileKind::wall) {

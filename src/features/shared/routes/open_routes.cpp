@@ -1,29 +1,12 @@
 #include "features/shared/routes/open_routes.h"
 
-#include <QDebug>
-#include <exception>
-
-#include "common/json_reader.h"
+#include "features/shared/routes/route_text.h"
 
 namespace kelvaro::routes {
 namespace {
 
 QString jsonText(const db::Json &json) {
     return QString::fromStdString(json.dump());
-}
-
-// The route's object read by `read`; none when the text or a key is not what the route writes.
-template <typename Args, typename Read>
-std::optional<Args> readRoute(const char *route, const QString &text, Read read) {
-    try {
-        const QByteArray bytes = text.toUtf8();
-        const db::Json map = parseJsonBounded(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-        if (!map.is_object()) throw std::runtime_error("not a JSON object");
-        return read(map);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << route << "route: unreadable arguments:" << error.what();
-        return std::nullopt;
-    }
 }
 
 const QString kQuery = QStringLiteral("query");
