@@ -28,6 +28,21 @@ std::vector<db::FilterItem> filtersFromJson(const Json &map) {
     return out;
 }
 
+// An enabled condition on the key.
+db::FilterItem entry(const char *key, const QString &value1, std::optional<QString> value2 = std::nullopt) {
+    db::FilterItem item;
+    item.key = QString::fromLatin1(key);
+    item.value.value1 = value1;
+    item.value.value2 = std::move(value2);
+    item.enabled = true;
+    return item;
+}
+
+// Every trade code, offers and requests, live and archived.
+db::FilterItem allTrades() {
+    return entry("trade_ref", QStringLiteral("1"), QStringLiteral("16"));
+}
+
 void requireObject(const Json &map, const char *what) {
     if (!map.is_object()) throw JsonTypeError(std::string(what) + " is not an object");
 }
@@ -101,19 +116,8 @@ namespace {
 // One key's files: the condition on the key, every trade code, the recycle bin too.
 FileListArgs vocabularyFilesArgs(const char *idKey, std::int64_t localId, QString pageTitle,
                                  const QString &assetsFolder) {
-    auto enabled = [](const char *key, QString value1) {
-        db::FilterItem f;
-        f.key = QString::fromLatin1(key);
-        f.value.value1 = std::move(value1);
-        f.enabled = true;
-        return f;
-    };
     FileListArgs a;
-    a.filters.push_back(enabled(idKey, QString::number(localId)));
-    db::FilterItem trades = enabled("trade_ref", QStringLiteral("1"));
-    trades.value.value2 = QStringLiteral("16");
-    a.filters.push_back(std::move(trades));
-    a.filters.push_back(enabled("ignore_delete", QStringLiteral("true")));
+    a.filters = {entry(idKey, QString::number(localId)), allTrades(), entry("ignore_delete", QStringLiteral("true"))};
     a.pageTitle = std::move(pageTitle);
     a.lottieAnimation = assetsFolder + QStringLiteral("/image/placeholder/kelvaro_empty.webp");
     a.isFiltered = true;
@@ -275,25 +279,6 @@ FileListArgs reportFileListArgs(std::int64_t start, std::int64_t end, bool archi
     args.lottieAnimation = assetsFolder + QStringLiteral("/image/placeholder/kelvaro_empty.webp");
     return args;
 }
-
-
-namespace {
-
-db::FilterItem entry(const char *key, const QString &value1, std::optional<QString> value2 = std::nullopt) {
-    db::FilterItem item;
-    item.key = QString::fromLatin1(key);
-    item.value.value1 = value1;
-    item.value.value2 = std::move(value2);
-    item.enabled = true;
-    return item;
-}
-
-// Every trade code, offers and requests, live and archived.
-db::FilterItem allTrades() {
-    return entry("trade_ref", QStringLiteral("1"), QStringLiteral("16"));
-}
-
-}  // namespace
 
 FileListArgs freeTextSearchArgs(const QString &text) {
     FileListArgs args;
