@@ -6,10 +6,10 @@
 
 #include "app/app_services.h"
 #include "app/app_state.h"
-#include "app/shell_routes.h"
 #include "app/page_navigation.h"
 #include "app/root_view.h"
 #include "app/routes.h"
+#include "app/shell_routes.h"
 #include "app/viewer_wiring.h"
 #include "common/config.h"
 #include "common/kit_host.h"
@@ -85,7 +85,8 @@ ScreenContextRef screenContext(AppServices &services) {
     context->openCropper = openImageCropper;
     context->followRefresh = [](QWidget *page, std::function<void()> refreshed) {
         if (RootView *root = rootViewOf(page))
-            QObject::connect(&root->refreshNotifier(), &AppRefreshNotifier::refreshed, page, std::move(refreshed));
+            QObject::connect(&root->refreshNotifier(), &AppRefreshNotifier::refreshed, page,
+                             std::move(refreshed));
     };
     context->guardExits = [](QWidget *page, std::function<bool()> willPop, std::function<bool()> mayClose) {
         // After this turn: the page is placed in its route only once its builder returned.

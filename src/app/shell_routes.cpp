@@ -69,8 +69,9 @@ QWidget *makeSettingsPage(AppServices *app) {
     };
     auto exportServices = [app] {
         const sync::AccountScope scope = sync::currentAccount(app->localStore);
-        const bool phoneBook = sync::isManagerLevel(scope) ||
-                               sync::canUsePhoneBook(app->localStore.entityBox<sync::UserRepository>(), scope.account);
+        const bool phoneBook =
+            sync::isManagerLevel(scope) ||
+            sync::canUsePhoneBook(app->localStore.entityBox<sync::UserRepository>(), scope.account);
         return settings::defaultExportServices(app->localStore, assetsFolder(), phoneBook);
     };
     hooks.showSpreadsheetExport = [exportServices](QWidget *from) {
@@ -79,7 +80,8 @@ QWidget *makeSettingsPage(AppServices *app) {
     hooks.showVcardExport = [exportServices](QWidget *from) {
         settings::showVcardExportDialog(from, exportServices());
     };
-    return new settings::SettingsPage([app] { return sync::currentAccount(app->localStore); }, std::move(hooks));
+    return new settings::SettingsPage([app] { return sync::currentAccount(app->localStore); },
+                                      std::move(hooks));
 }
 
 QWidget *makeAppearancePage(AppServices *app) {
@@ -107,7 +109,8 @@ QWidget *makeAppearancePage(AppServices *app) {
 void registerSettingsShellRoutes(RouteTable &routes, AppServices &services) {
     AppServices *app = &services;
     routes.add(QStringLiteral("settings"), [app](const RouteArgument &) { return makeSettingsPage(app); });
-    routes.add(QStringLiteral("settings_design"), [app](const RouteArgument &) { return makeAppearancePage(app); });
+    routes.add(QStringLiteral("settings_design"),
+               [app](const RouteArgument &) { return makeAppearancePage(app); });
 }
 
 main::HomeShellHooks homeShellHooks(AppServices &services) {
@@ -127,7 +130,9 @@ void installQuickSearch(AppServices &services) {
     };
 }
 
-QWidget *buildImageCropperPage(const RouteState &state) { return image_cropper::buildCropperPage(state.argument); }
+QWidget *buildImageCropperPage(const RouteState &state) {
+    return image_cropper::buildCropperPage(state.argument);
+}
 
 bool openImageCropper(QWidget *from, const QString &path, std::function<void(QByteArray)> onCropped) {
     PageCallbacks callbacks;

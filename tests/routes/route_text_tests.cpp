@@ -111,7 +111,8 @@ TEST(RouteText, WhatAnOpenerWritesReadsBackToTheSameBytes) {
         {kFileEditor, routeText(FileEditorArgs{})},
         // Texts as links stored by earlier versions hold them.
         {kFileLog, QStringLiteral(R"({"file_id":"a-2"})")},
-        {kFilter, QStringLiteral(R"({"filters":[],"can_change_trade":false,"return_results":true,"trade_type":5})")},
+        {kFilter,
+         QStringLiteral(R"({"filters":[],"can_change_trade":false,"return_results":true,"trade_type":5})")},
         {kTask, QStringLiteral(R"({"note_id":14})")},
         {kFileEditor, QStringLiteral(R"({"file_id":3,"page_type":1})")},
         {kFileDetails, QStringLiteral(R"({"channel_page":false,"current_id":-1,"filters":[],"page":1,)"
@@ -131,12 +132,8 @@ TEST(RouteText, WhatAnOpenerWritesReadsBackToTheSameBytes) {
 
 TEST(RouteText, ATextOfAnotherShapeReadsAsNothing) {
     const QString notAnObject[] = {
-        QString(),
-        QStringLiteral("null"),
-        QStringLiteral("[]"),
-        QStringLiteral("{"),
-        QStringLiteral("\"text\""),
-        QString(200, QLatin1Char('[')),
+        QString(),           QStringLiteral("null"),     QStringLiteral("[]"),
+        QStringLiteral("{"), QStringLiteral("\"text\""), QString(200, QLatin1Char('[')),
     };
     const struct Case {
         const RouteCodec &codec;

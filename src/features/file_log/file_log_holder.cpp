@@ -3,8 +3,8 @@
 #include <QDebug>
 #include <QPointer>
 
-#include "features/shared/routes/open_routes.h"
 #include "data/sync/account_scope.h"
+#include "features/shared/routes/open_routes.h"
 #include "network/property_api.h"
 
 namespace kelvaro::file_log {

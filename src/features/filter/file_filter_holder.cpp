@@ -9,7 +9,6 @@
 #include "common/digits.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/binders/binder_titles.h"
-#include "features/shared/routes/file_routes.h"
 #include "data/sync/file_record/file_values.h"
 #include "data/sync/file_record/type_names.h"
 #include "data/sync/local_store.h"
@@ -17,6 +16,7 @@
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/repositories.h"
 #include "data/sync/vocabulary_services.h"
+#include "features/shared/routes/file_routes.h"
 #include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::filter {

@@ -23,7 +23,8 @@ InstagramTemplateState instagramTemplateStateCopyWith(const InstagramTemplateSta
 
 InstagramTemplateArgs instagramTemplateArgs(const QString &query) {
     const std::optional<InstagramTemplateArgs> args = routes::readRoute<InstagramTemplateArgs>(
-        "instagram", query, [](const sync::Json &json) { return InstagramTemplateArgs{sync::jsonGetInt(json, "file_id")}; });
+        "instagram", query,
+        [](const sync::Json &json) { return InstagramTemplateArgs{sync::jsonGetInt(json, "file_id")}; });
     if (!args) throw sync::JsonTypeError("instagram: the query is not the screen's arguments");
     return *args;
 }

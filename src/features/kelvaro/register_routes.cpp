@@ -11,8 +11,8 @@ void registerRoutes(RouteTable &routes, const ScreenContextRef &context) {
     routes.add(QStringLiteral("kelvaro"), [context](const RouteArgument &argument) -> QWidget * {
         std::optional<qint64> shelvesId;
         if (const auto *n = std::get_if<std::optional<qint64>>(&argument)) shelvesId = *n;
-        binders::BindersServices s =
-            binders::bindersServices(*context->local, *context->hub, *context->emitter, context->settingsChanged);
+        binders::BindersServices s = binders::bindersServices(*context->local, *context->hub,
+                                                              *context->emitter, context->settingsChanged);
         auto *page = new KelvaroPage(std::move(s), shelvesId.value_or(0));
         QPointer<KelvaroPage> guard(page);
         // The application's refresh reads the cabinet again.
@@ -21,7 +21,8 @@ void registerRoutes(RouteTable &routes, const ScreenContextRef &context) {
                 if (guard) guard->refreshRequested();
             });
         // A back step of the navigator first ends the colour and reorder modes.
-        if (context->guardExits) context->guardExits(page, [guard] { return !guard || guard->backAction(); }, {});
+        if (context->guardExits)
+            context->guardExits(page, [guard] { return !guard || guard->backAction(); }, {});
         return page;
     });
 }

@@ -21,7 +21,8 @@ namespace {
 
 std::optional<int> countOf(const std::optional<std::int64_t> &value) {
     if (!value) return std::nullopt;
-    return int(std::clamp<std::int64_t>(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return int(
+        std::clamp<std::int64_t>(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The desk's state on the frame and the view: the door, the header and the drawer's account.
@@ -132,13 +133,12 @@ QWidget *makeHomeDeskPage(const ScreenContextRef &context, const HomeShellHooks 
     followHomeState(frame, view, holder);
     // The back action at the desk's first page asks whether to leave.
     if (context->guardExits) {
-        context->guardExits(
-            frame,
-            [f] {
-                if (f) f->confirmExit();
-                return false;
-            },
-            {});
+        context->guardExits(frame,
+                            [f] {
+                                if (f) f->confirmExit();
+                                return false;
+                            },
+                            {});
     }
     return frame;
 }

@@ -108,8 +108,8 @@ std::optional<MapPlace> mapPlaceFromJson(const QString &text) {
             place.selectable = it->get<bool>();
         if (const auto it = json.find("place"); it != json.end() && it->is_object()) {
             const auto coords = it->find("coordinates");
-            if (coords != it->end() && coords->is_array() && coords->size() >= 2 && (*coords)[0].is_number() &&
-                (*coords)[1].is_number()) {
+            if (coords != it->end() && coords->is_array() && coords->size() >= 2 &&
+                (*coords)[0].is_number() && (*coords)[1].is_number()) {
                 place.place = mapPointAt((*coords)[1].get<double>(), (*coords)[0].get<double>());
             }
         }

@@ -8,8 +8,8 @@
 #include "common/color_utils.h"
 #include "common/widgets/palette.h"
 #include "data/sync/account_members.h"
-#include "features/shared/routes/open_routes.h"
 #include "data/sync/repositories.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::note_form {
 

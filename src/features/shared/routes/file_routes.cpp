@@ -6,9 +6,9 @@
 #include "common/app_folders.h"
 #include "common/jalali.h"
 #include "common/json_fields.h"
+#include "data/sync/import/filter_json.h"
 #include "data/sync/query/activity_report.h"
 #include "data/sync/query/binder_pages.h"
-#include "data/sync/import/filter_json.h"
 
 namespace kelvaro::routes {
 
@@ -117,7 +117,8 @@ namespace {
 FileListArgs vocabularyFilesArgs(const char *idKey, std::int64_t localId, QString pageTitle,
                                  const QString &assetsFolder) {
     FileListArgs a;
-    a.filters = {entry(idKey, QString::number(localId)), allTrades(), entry("ignore_delete", QStringLiteral("true"))};
+    a.filters = {entry(idKey, QString::number(localId)), allTrades(),
+                 entry("ignore_delete", QStringLiteral("true"))};
     a.pageTitle = std::move(pageTitle);
     a.lottieAnimation = assetsFolder + QStringLiteral("/image/placeholder/kelvaro_empty.webp");
     a.isFiltered = true;
@@ -135,14 +136,14 @@ FileListArgs contactFilesArgs(std::int64_t contactLocalId, std::int64_t kind, co
 
 FileListArgs hashtagFilesArgs(std::int64_t hashtagLocalId, const QString &hashtagTitle,
                               const QString &assetsFolder) {
-    return vocabularyFilesArgs("hashtag_id", hashtagLocalId, QString::fromUtf8("فایل های برچسب ") + hashtagTitle,
-                               assetsFolder);
+    return vocabularyFilesArgs("hashtag_id", hashtagLocalId,
+                               QString::fromUtf8("فایل های برچسب ") + hashtagTitle, assetsFolder);
 }
 
 FileListArgs districtFilesArgs(std::int64_t districtLocalId, const QString &districtTitle,
                                const QString &assetsFolder) {
-    return vocabularyFilesArgs("district_id", districtLocalId, QString::fromUtf8("فایل های محله ") + districtTitle,
-                               assetsFolder);
+    return vocabularyFilesArgs("district_id", districtLocalId,
+                               QString::fromUtf8("فایل های محله ") + districtTitle, assetsFolder);
 }
 
 Json filterItemsToJson(const std::vector<db::FilterItem> &filters) {
@@ -291,7 +292,8 @@ FileListArgs freeTextSearchArgs(const QString &text) {
 
 FileListArgs buildCodeSearchFilter(const QString &identifier) {
     FileListArgs args;
-    args.filters = {entry("code.manual", identifier), allTrades(), entry("ignore_delete", QStringLiteral("true"))};
+    args.filters = {entry("code.manual", identifier), allTrades(),
+                    entry("ignore_delete", QStringLiteral("true"))};
     args.pageTitle = QStringLiteral("فایل های شناسه ") + identifier;
     args.isFiltered = true;
     args.lottieAnimation = assetsFolder() + QStringLiteral("/image/placeholder/kelvaro_empty.webp");

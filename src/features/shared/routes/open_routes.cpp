@@ -14,13 +14,27 @@ const QString kParams = QStringLiteral("params");
 
 }  // namespace
 
-QString routeText(const FileListArgs &args) { return jsonText(args.toRouteMap()); }
-QString routeText(const FileDetailsArgs &args) { return jsonText(args.toRouteMap()); }
-QString routeText(const FileLogQuery &query) { return jsonText(fileLogQueryToJson(query)); }
-QString routeText(const FileFilterArgs &args) { return jsonText(args.toJson()); }
-QString routeText(const FileEditorArgs &args) { return fileEditorArgsToJson(args); }
-QString routeText(const NoteFormArgs &args) { return jsonText(args.toJson()); }
-QString routeText(const TaskFormArgs &args) { return jsonText(args.toJson()); }
+QString routeText(const FileListArgs &args) {
+    return jsonText(args.toRouteMap());
+}
+QString routeText(const FileDetailsArgs &args) {
+    return jsonText(args.toRouteMap());
+}
+QString routeText(const FileLogQuery &query) {
+    return jsonText(fileLogQueryToJson(query));
+}
+QString routeText(const FileFilterArgs &args) {
+    return jsonText(args.toJson());
+}
+QString routeText(const FileEditorArgs &args) {
+    return fileEditorArgsToJson(args);
+}
+QString routeText(const NoteFormArgs &args) {
+    return jsonText(args.toJson());
+}
+QString routeText(const TaskFormArgs &args) {
+    return jsonText(args.toJson());
+}
 
 std::optional<FileListArgs> readFileListRoute(const QString &text) {
     return readRoute<FileListArgs>("file_list", text, fileListArgsFromJson);
@@ -50,9 +64,15 @@ FileEditorArgs readFileEditorRoute(const QString &text) {
     return fileEditorArgsFromJson(text);
 }
 
-PageQuery fileListQuery(const FileListArgs &args) { return {{kQuery, routeText(args)}}; }
-PageQuery fileDetailsQuery(const FileDetailsArgs &args) { return {{kParams, routeText(args)}}; }
-PageQuery fileFilterQuery(const FileFilterArgs &args) { return {{kQuery, routeText(args)}}; }
+PageQuery fileListQuery(const FileListArgs &args) {
+    return {{kQuery, routeText(args)}};
+}
+PageQuery fileDetailsQuery(const FileDetailsArgs &args) {
+    return {{kParams, routeText(args)}};
+}
+PageQuery fileFilterQuery(const FileFilterArgs &args) {
+    return {{kQuery, routeText(args)}};
+}
 
 bool openFileList(QWidget *from, const FileListArgs &args, PageCallbacks callbacks) {
     return openPage(from, QStringLiteral("file_list"), fileListQuery(args), std::move(callbacks));
