@@ -1,30 +1,28 @@
 // Route arguments: a location matched in both routers, its argument read by the route's rule,
-// and the JSON arguments read as the file list, details, filter and log pages read them. A
+// and the JSON arguments read as the file pages and the note and task editors read them. A
 // value written into a location by the openers reads back exactly as it was given.
 
 #include <QUrlQuery>
 #include <cstdlib>
-#include <exception>
 #include <variant>
 
 #include "app/routes.h"
 #include "common/navigation.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/open_routes.h"
 #include "fuzz_support.h"
 
 namespace {
 
+// The pages' one reader of each route's text: it gives none for what it cannot read and never throws.
 void readJsonArgument(const QString &route, const QString &text) {
-    using namespace kelvaro::sync;
-    try {
-        const kelvaro::db::Json map = kelvaro::db::Json::parse(text.toStdString());
-        if (route == QLatin1String("file_list")) fileListArgsFromJson(map);
-        if (route == QLatin1String("file_details")) fileDetailsArgsFromJson(map);
-        if (route == QLatin1String("filter")) fileFilterArgsFromJson(map);
-        if (route == QLatin1String("file_log")) fileLogQueryFromJson(map);
-    } catch (const std::exception &) {
-        // The pages' catch: "unreadable arguments", an empty page.
-    }
+    using namespace kelvaro::routes;
+    if (route == QLatin1String("file_list")) readFileListRoute(text);
+    if (route == QLatin1String("file_details")) readFileDetailsRoute(text);
+    if (route == QLatin1String("filter")) readFilterRoute(text);
+    if (route == QLatin1String("file_log")) readFileLogRoute(text);
+    if (route == QLatin1String("file")) readFileEditorRoute(text);
+    if (route == QLatin1String("note_create")) readNoteEditorRoute(text);
+    if (route == QLatin1String("task_create")) readTaskEditorRoute(text);
 }
 
 // What the routers read back of a value: Qt's decoding of a query turns each byte of a Unicode

@@ -20,11 +20,13 @@
 #include "data/sync/startup/form_structure.h"
 #include "data/sync/store_access.h"
 #include "features/file/file_editor_holder.h"
+#include "features/shared/routes/file_routes.h"
 
 using namespace kelvaro;
 using namespace kelvaro::db;
 using namespace kelvaro::sync;
 using namespace kelvaro::file_editor;
+using namespace kelvaro::routes;
 
 namespace {
 

@@ -27,7 +27,7 @@
 
 #include "bench_runs.h"
 #include "bench_sizes.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/query/binder_pages.h"
 #include "features/file_list/file_list_holder.h"
 #include "features/filter/file_filter_holder.h"
@@ -70,14 +70,14 @@ std::unique_ptr<FileListStateHolder> newHolder() {
 }
 
 // Runs the event loop until the list has its first state.
-void start(FileListStateHolder &holder, const sync::FileListArgs &args) {
+void start(FileListStateHolder &holder, const routes::FileListArgs &args) {
     holder.add(FileListStarted{QString::fromStdString(args.toRouteMap().dump())});
     while (holder.state().status == FileListStatus::open) QCoreApplication::processEvents();
 }
 
-sync::FileListArgs binderArgs() {
+routes::FileListArgs binderArgs() {
     const db::Kelvaro binder = *env().store.local.store()->box<db::Kelvaro>().get(env().store.agentBinders.front());
-    sync::FileListArgs a;
+    routes::FileListArgs a;
     a.kelvaroId = std::int64_t(binder.id);
     a.kelvaroColor = binder.color;
     a.actionBarColor = binder.color;
@@ -88,16 +88,16 @@ sync::FileListArgs binderArgs() {
     return a;
 }
 
-sync::FileListArgs filteredArgs() {
-    sync::FileListArgs a;
+routes::FileListArgs filteredArgs() {
+    routes::FileListArgs a;
     a.isFiltered = true;
     a.tradeType = 1;
     a.pageTitle = QStringLiteral("فروش");
     return a;
 }
 
-sync::FileListArgs searchArgs() {
-    sync::FileListArgs a;
+routes::FileListArgs searchArgs() {
+    routes::FileListArgs a;
     a.isSearch = true;
     a.tradeType = 1;
     a.propertyType = 50;
@@ -169,7 +169,7 @@ void BM_SearchTitleCount(benchmark::State &state) {
 
 // A binder's list with 1,000 files loaded.
 std::unique_ptr<FileListStateHolder> thousandLoaded() {
-    sync::FileListArgs a = filteredArgs();
+    routes::FileListArgs a = filteredArgs();
     auto holder = newHolder();
     start(*holder, a);
     while (holder->state().files.size() < 1000 && holder->state().hasMore) holder->add(FileListNextPageRequested{});

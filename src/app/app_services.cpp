@@ -112,4 +112,12 @@ QCoro::Task<bool> AppServices::resetLocalDataAndRestart() {
     co_return reset;
 }
 
+void publishSettings(AppServices &services, const db::Settings &row) {
+    if (services.settingsChanged) {
+        services.settingsChanged(row);
+    } else {
+        setAppSettings(row);
+    }
+}
+
 }  // namespace kelvaro::app

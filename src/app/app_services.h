@@ -79,4 +79,7 @@ private:
     AppCallbacks callbacks_;
 };
 
+// Makes the row the app-wide settings: through the container's hook, else directly.
+void publishSettings(AppServices &services, const db::Settings &row);
+
 }  // namespace kelvaro::app

@@ -21,6 +21,7 @@
 #include "data/sync/socket/realtime_socket_service.h"
 #include "data/sync/store_access.h"
 #include "app/feature_pages.h"
+#include "app/start_pages.h"
 #include "app/splash/splash_route.h"
 #include "common/stack_trace.h"
 #include "network/socketio/live_connection.h"

@@ -6,7 +6,7 @@
 #include "app/app_services.h"
 #include "app/app_state.h"
 #include "app/bootstrap.h"
-#include "app/feature_pages.h"
+#include "app/start_pages.h"
 #include "app/routes.h"
 #include "data/sync/store_access.h"
 #include "features/lock/lock_passcode.h"

@@ -6,9 +6,10 @@
 
 #include "app/app_services.h"
 #include "app/app_state.h"
-#include "app/feature_pages.h"
 #include "app/page_navigation.h"
+#include "app/root_view.h"
 #include "app/routes.h"
+#include "app/shell_routes.h"
 #include "app/viewer_wiring.h"
 #include "common/config.h"
 #include "common/kit_host.h"
@@ -82,6 +83,11 @@ ScreenContextRef screenContext(AppServices &services) {
         return route ? route->resultSlot.take() : PageResultCallback{};
     };
     context->openCropper = openImageCropper;
+    context->followRefresh = [](QWidget *page, std::function<void()> refreshed) {
+        if (RootView *root = rootViewOf(page))
+            QObject::connect(&root->refreshNotifier(), &AppRefreshNotifier::refreshed, page,
+                             std::move(refreshed));
+    };
     context->guardExits = [](QWidget *page, std::function<bool()> willPop, std::function<bool()> mayClose) {
         // After this turn: the page is placed in its route only once its builder returned.
         QPointer<QWidget> guard(page);

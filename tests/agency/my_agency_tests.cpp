@@ -298,7 +298,7 @@ TEST_F(MyAgencyTest, EditorArgumentsAndMemberFiles) {
               R"({"is_editing":true,"type":2,"access":960,"agent_id":"m3","full_name":"آرش","mobile":"09120000003","image":""})");
     EXPECT_EQ(userIdQuery(bare), R"({"user_id":41})");
 
-    const sync::FileListArgs args = memberFilesListArgs(mina, QStringLiteral("/assets"));
+    const routes::FileListArgs args = memberFilesListArgs(mina, QStringLiteral("/assets"));
     const Json map = args.toRouteMap();
     EXPECT_EQ(map["page_title"], "فایل های مینا");
     EXPECT_EQ(map["is_filtered"], true);

@@ -16,23 +16,23 @@
 #include "common/widgets/info_sheet.h"
 #include "data/db/agency_rights.h"
 #include "data/sync/store_access.h"
-#include "features/home/account_menu.h"
-#include "features/home/home_desk_view.h"
-#include "features/home/home_drawer.h"
-#include "features/home/home_header_bar.h"
-#include "features/home/home_page_frame.h"
+#include "features/main/account_menu.h"
+#include "features/main/home_desk_view.h"
+#include "features/main/home_drawer.h"
+#include "features/main/home_header_bar.h"
+#include "features/main/home_page_frame.h"
 #include "features/shared/identity_check.h"
 #include "run_task.h"
 #include "kit_host_edit.h"
 
 using namespace kelvaro;
 using namespace kelvaro::app;
-using kelvaro::home::AccountMenu;
+using kelvaro::main::AccountMenu;
 using kelvaro::test::ShellFixture;
 
 namespace {
 
-QStringList labelsOf(const std::vector<home::AccountMenuEntry> &entries) {
+QStringList labelsOf(const std::vector<main::AccountMenuEntry> &entries) {
     QStringList labels;
     for (const auto &e : entries) labels << e.label;
     return labels;
@@ -82,7 +82,7 @@ struct MenuOnDesk {
         shell.services->localStore.close();
     }
     AccountMenu *make(const db::User &account) {
-        home::AccountMenuServices s;
+        main::AccountMenuServices s;
         s.localStore = &shell.services->localStore;
         s.socketHolder = &shell.services->socketHolder;
         s.hasChannel = [this] { return hasChannel; };
@@ -91,7 +91,7 @@ struct MenuOnDesk {
         s.identityCheck = [this](QWidget *from, const db::User &account, std::function<void()> onVerified) {
             showIdentityCheckDialog(identityCheck, from, account, std::move(onVerified));
         };
-        home::AccountMenuHooks h;
+        main::AccountMenuHooks h;
         h.reload = [this] { ++reloads; };
         h.statusCleared = [this] { ++cleared; };
         h.closeDrawer = [this] { ++drawerClosed; };
@@ -124,22 +124,22 @@ TEST(AccountMenu, EntriesFollowTheRankAndTheLockDeviceRight) {
         QStringLiteral("محلات"),        QStringLiteral("سامانه پیامکی"),      QStringLiteral("فایل های من"),
         QStringLiteral("سنجاق شده ها"), QStringLiteral("پیش نویس ها"),        QStringLiteral("گزارش کار"),
         QStringLiteral("تنظیمات"),      QStringLiteral("خروج از حساب کاربری")};
-    EXPECT_EQ(labelsOf(home::accountMenuEntries(scopeOf(independent()))), all);
-    EXPECT_EQ(labelsOf(home::accountMenuEntries(scopeOf(member(db::AgencyUserType::viceManager)))), all);
+    EXPECT_EQ(labelsOf(main::accountMenuEntries(scopeOf(independent()))), all);
+    EXPECT_EQ(labelsOf(main::accountMenuEntries(scopeOf(member(db::AgencyUserType::viceManager)))), all);
     // A vice manager bound to the device still signs out here.
-    EXPECT_EQ(home::accountMenuEntries(scopeOf(member(db::AgencyUserType::viceManager, 1024))).size(), 11u);
+    EXPECT_EQ(main::accountMenuEntries(scopeOf(member(db::AgencyUserType::viceManager, 1024))).size(), 11u);
 
-    const auto secretary = home::accountMenuEntries(scopeOf(member(db::AgencyUserType::secretary)));
+    const auto secretary = main::accountMenuEntries(scopeOf(member(db::AgencyUserType::secretary)));
     ASSERT_EQ(secretary.size(), 7u);
     std::vector<int> actions;
     for (const auto &e : secretary) actions.push_back(e.action);
     EXPECT_EQ(actions, (std::vector<int>{1, 4, 5, 6, 7, 8, 9}));
-    const auto bound = home::accountMenuEntries(
+    const auto bound = main::accountMenuEntries(
         scopeOf(member(db::AgencyUserType::secretary, std::int64_t(db::AgencyAccessRight::lockDevice) | 1)));
     EXPECT_EQ(bound.size(), 6u);
     EXPECT_NE(bound.back().action, 9);
-    EXPECT_EQ(home::accountKindLine(independent()), QStringLiteral("حساب شخصی"));
-    EXPECT_EQ(home::accountKindLine(member(db::AgencyUserType::secretary)), QStringLiteral("منشی دفتر"));
+    EXPECT_EQ(main::accountKindLine(independent()), QStringLiteral("حساب شخصی"));
+    EXPECT_EQ(main::accountKindLine(member(db::AgencyUserType::secretary)), QStringLiteral("منشی دفتر"));
 }
 
 TEST(AccountMenu, FileListsOfTheOwnEntries) {
@@ -163,7 +163,7 @@ TEST(AccountMenu, FileListsOfTheOwnEntries) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.action);
-        const auto page = home::accountMenuPage(c.action, scopeOf(c.account), QStringLiteral("/assets"));
+        const auto page = main::accountMenuPage(c.action, scopeOf(c.account), QStringLiteral("/assets"));
         ASSERT_TRUE(page);
         EXPECT_EQ(page->route, QStringLiteral("file_list"));
         const Json q = queryJson(page->query);
@@ -181,14 +181,14 @@ TEST(AccountMenu, FileListsOfTheOwnEntries) {
         EXPECT_FALSE(q.contains("trade_type"));
     }
     // Nobody signed in: the own files open nothing.
-    EXPECT_FALSE(home::accountMenuPage(4, sync::AccountScope{}, QString()));
+    EXPECT_FALSE(main::accountMenuPage(4, sync::AccountScope{}, QString()));
     // The channel's posts: the member's own only.
-    const Json mine = home::channelFileListArgs(scopeOf(member(db::AgencyUserType::agent))).toRouteMap();
+    const Json mine = main::channelFileListArgs(scopeOf(member(db::AgencyUserType::agent))).toRouteMap();
     ASSERT_EQ(mine["filters"].size(), 2u);
     EXPECT_EQ(mine["filters"][1]["key"], "agent_id");
     EXPECT_EQ(mine["filters"][1]["value"]["value_1"], "7");
     EXPECT_EQ(mine["page_title"], "آگهی های مینا");
-    const Json managed = home::channelFileListArgs(scopeOf(independent())).toRouteMap();
+    const Json managed = main::channelFileListArgs(scopeOf(independent())).toRouteMap();
     EXPECT_EQ(managed["filters"].size(), 1u);
     EXPECT_EQ(managed["page_title"], "آگهی های کانال");
     EXPECT_EQ(managed["channel_page"], true);
@@ -322,22 +322,22 @@ TEST(AccountMenu, SignOutHandsOverOrStartsOverAndAddAccountGoesToTheLogin) {
 }
 
 TEST(HomeHeader, BadgesCountFromOneAndTheRentDueRangeFollowsTheMoment) {
-    home::HomeHeaderBar bar;
+    main::HomeHeaderBar bar;
     struct Case {
         std::optional<int> count;
         const char *badge;
     };
     for (const Case &c :
          {Case{std::nullopt, ""}, Case{0, ""}, Case{-2, ""}, Case{7, "7"}, Case{120, "120"}}) {
-        bar.setValues(home::HomeHeaderValues{QString(), c.count, c.count, c.count});
-        EXPECT_EQ(bar.countIcon(home::HeaderPart::conversations)->badgeText(), QString::fromUtf8(c.badge));
-        EXPECT_EQ(bar.countIcon(home::HeaderPart::notes)->badgeText(), QString::fromUtf8(c.badge));
+        bar.setValues(main::HomeHeaderValues{QString(), c.count, c.count, c.count});
+        EXPECT_EQ(bar.countIcon(main::HeaderPart::conversations)->badgeText(), QString::fromUtf8(c.badge));
+        EXPECT_EQ(bar.countIcon(main::HeaderPart::notes)->badgeText(), QString::fromUtf8(c.badge));
     }
-    EXPECT_TRUE(bar.countIcon(home::HeaderPart::colleagues)->badgeText().isEmpty());
-    EXPECT_EQ(bar.countIcon(home::HeaderPart::avatar), nullptr);
+    EXPECT_TRUE(bar.countIcon(main::HeaderPart::colleagues)->badgeText().isEmpty());
+    EXPECT_EQ(bar.countIcon(main::HeaderPart::avatar), nullptr);
 
     const qint64 now = 1767168000000;
-    const Json args = home::rentDueListArgs(now, QStringLiteral("/assets")).toRouteMap();
+    const Json args = main::rentDueListArgs(now, QStringLiteral("/assets")).toRouteMap();
     EXPECT_EQ(args["trade_type"], 10);
     ASSERT_EQ(args["filters"].size(), 1u);
     EXPECT_EQ(args["filters"][0]["key"], "date");
@@ -368,9 +368,9 @@ TEST(HomeHeader, ColleaguesNeedAWorkplaceOnTheMap) {
         QString text;
     };
     const Case cases[] = {
-        {"no point", std::nullopt, std::nullopt, false, false, home::kWorkplaceIndependentText},
-        {"(0, 0)", 0.0, 0.0, false, false, home::kWorkplaceIndependentText},
-        {"member at (0, 0)", 0.0, 0.0, true, false, home::kWorkplaceMemberText},
+        {"no point", std::nullopt, std::nullopt, false, false, main::kWorkplaceIndependentText},
+        {"(0, 0)", 0.0, 0.0, false, false, main::kWorkplaceIndependentText},
+        {"member at (0, 0)", 0.0, 0.0, true, false, main::kWorkplaceMemberText},
         {"only a latitude", 35.7, 0.0, false, true, QString()},
         {"a point", 35.7, 51.4, false, true, QString()},
     };
@@ -382,7 +382,7 @@ TEST(HomeHeader, ColleaguesNeedAWorkplaceOnTheMap) {
         if (c.lat || c.lng) account.locationId.setTargetId(place(c.lat, c.lng));
         account.id = users.box<db::User>().put(account);
         sync::AccountScope scope{account, &users};
-        SheetRoute *sheet = home::openColleagues(page, scope, [] {});
+        SheetRoute *sheet = main::openColleagues(page, scope, [] {});
         if (c.opens) {
             EXPECT_EQ(sheet, nullptr);
             ++opened;
@@ -393,7 +393,7 @@ TEST(HomeHeader, ColleaguesNeedAWorkplaceOnTheMap) {
         ASSERT_NE(sheet, nullptr);
         QStringList texts;
         for (AppText *t : sheet->findChildren<AppText *>()) texts << t->fullText();
-        EXPECT_TRUE(texts.contains(home::kWorkplaceTitle));
+        EXPECT_TRUE(texts.contains(main::kWorkplaceTitle));
         EXPECT_TRUE(texts.contains(c.text)) << texts.join(QStringLiteral(" | ")).toStdString();
         sheet->deleteLater();
     }
@@ -403,10 +403,10 @@ TEST(HomeFrame, TheExitQuestionAnswersTheBackActionAndTheDrawerHoldsTheMenu) {
     ShellFixture shell(true);
     MenuOnDesk desk(shell);
     QWidget *page = deskRouter()->currentPage();
-    home::AccountMenuServices s;
+    main::AccountMenuServices s;
     s.localStore = &shell.services->localStore;
-    auto *view = new home::HomeDeskView(new QWidget, s, home::HomeDeskHooks{});
-    auto *frame = new home::HomePageFrame(view, page);
+    auto *view = new main::HomeDeskView(new QWidget, s, main::HomeDeskHooks{});
+    auto *frame = new main::HomePageFrame(view, page);
     frame->resize(800, 600);
     frame->show();
     int closes = 0;
@@ -414,7 +414,7 @@ TEST(HomeFrame, TheExitQuestionAnswersTheBackActionAndTheDrawerHoldsTheMenu) {
     view->setAccount(scopeOf(independent()));
 
     // The avatar opens the drawer with the account's menu; an entry closes it again.
-    QTest::mouseClick(view->header()->part(home::HeaderPart::avatar), Qt::LeftButton);
+    QTest::mouseClick(view->header()->part(main::HeaderPart::avatar), Qt::LeftButton);
     ASSERT_NE(view->accountMenu(), nullptr);
     EXPECT_EQ(view->accountMenu()->entries().size(), 11u);
     view->accountMenu()->runAction(3);

@@ -13,7 +13,7 @@
 
 #include "../updates/zip_fixture.h"
 #include "app/bootstrap.h"
-#include "app/feature_pages.h"
+#include "app/start_pages.h"
 #include "app_fixture.h"
 #include "common/archive.h"
 #include "common/widgets/app_text.h"

@@ -17,7 +17,7 @@
 
 #include "../updates/zip_fixture.h"
 #include "app/bootstrap.h"
-#include "app/feature_pages.h"
+#include "app/start_pages.h"
 #include "app/page_navigation.h"
 #include "app/shell_actions.h"
 #include "app_fixture.h"

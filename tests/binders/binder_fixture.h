@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "account_fixture.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/binders/binder_services.h"
 #include "data/sync/import/json_readers.h"
 
@@ -14,6 +15,7 @@ namespace kelvaro::test {
 
 using namespace kelvaro::db;
 using namespace kelvaro::sync;
+using namespace kelvaro::routes;
 
 class BinderTest : public AccountTest {
 protected:

@@ -5,6 +5,7 @@
 #include "common/app_folders.h"
 #include "common/jalali.h"
 #include "data/sync/binders/binder_titles.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/file_record/type_names.h"
 
 namespace kelvaro::test {

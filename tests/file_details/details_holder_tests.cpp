@@ -24,7 +24,7 @@ namespace {
 
 using namespace kelvaro::file_details;
 
-QString text(const sync::FileDetailsArgs &args) {
+QString text(const routes::FileDetailsArgs &args) {
     return QString::fromStdString(args.toRouteMap().dump());
 }
 
@@ -70,7 +70,7 @@ protected:
         return h;
     }
     // The list as a file list shows it after `pages` pages, and the arguments its card hands on.
-    std::pair<std::vector<QString>, sync::FileDetailsArgs> openedList(const FileListArgs &args, int pages,
+    std::pair<std::vector<QString>, routes::FileDetailsArgs> openedList(const FileListArgs &args, int pages,
                                                                       int tapped) {
         auto list = started(args);
         for (int p = 1; p < pages; ++p) list->add(FileListNextPageRequested{});
@@ -151,7 +151,7 @@ TEST_F(DetailsHolderTest, AnAgentsRelatedAndChannelFilesComeFromTheSharedBinders
     oneFile(6, 50, QStringLiteral("req-2"));
     for (FileListPageType kind : {FileListPageType::match, FileListPageType::channel}) {
         SCOPED_TRACE(fileListPageTypeText(kind).toStdString());
-        sync::FileDetailsArgs args;
+        routes::FileDetailsArgs args;
         args.pageType = kind;
         args.tradeType = 6;
         args.propertyType = 50;
@@ -163,7 +163,7 @@ TEST_F(DetailsHolderTest, AnAgentsRelatedAndChannelFilesComeFromTheSharedBinders
         EXPECT_TRUE(rebuildPagerFiles(local, args, currentAccount(local)).empty());
     }
     cabinet({binder(6, 50, QStringLiteral("k-shared"), QStringList{QStringLiteral("u-agent")})}, true);
-    sync::FileDetailsArgs args;
+    routes::FileDetailsArgs args;
     args.pageType = FileListPageType::match;
     args.tradeType = 6;
     args.propertyType = 50;
@@ -183,16 +183,16 @@ TEST_F(DetailsHolderTest, StartsWithOneFileOrNoneAndFromBrokenArguments) {
         int index;
         FileDetailsStatus status;
     };
-    sync::FileDetailsArgs single;
+    routes::FileDetailsArgs single;
     single.fileId = std::int64_t(one.id);
     single.currentId = -1;
-    sync::FileDetailsArgs missing;
+    routes::FileDetailsArgs missing;
     missing.fileId = 999999;
-    sync::FileDetailsArgs notTapped;
+    routes::FileDetailsArgs notTapped;
     notTapped.tradeType = 1;
     notTapped.propertyType = 50;
     notTapped.currentId = 424242;
-    sync::FileDetailsArgs leftTheList = notTapped;
+    routes::FileDetailsArgs leftTheList = notTapped;
     leftTheList.currentId = std::int64_t(archived.id);
     const auto normal = FileDetailsStatus::normal;
     const std::vector<Case> cases = {
@@ -233,7 +233,7 @@ TEST_F(DetailsHolderTest, AVisitTagKeepsTheFilesWithThatResult) {
     };
     for (const Case &c : std::vector<Case>{{2, {"offer-2", "offer-0"}}, {1, {"offer-1"}}, {0, {"offer-3"}}}) {
         SCOPED_TRACE(c.tag);
-        sync::FileDetailsArgs args;
+        routes::FileDetailsArgs args;
         args.tradeType = 1;
         args.propertyType = 50;
         args.matchTag = c.tag;
@@ -262,7 +262,7 @@ TEST_F(DetailsHolderTest, TheEditCheckRefusesAnotherAgentsFileWithoutAnEmission)
 
 TEST_F(DetailsHolderTest, ActionsSendTheirRequestsAndReloadOrClose) {
     files(3, 1, 50, QStringLiteral("f"));
-    sync::FileDetailsArgs args;
+    routes::FileDetailsArgs args;
     args.tradeType = 1;
     args.propertyType = 50;
     auto h = startedDetails(text(args));
@@ -319,7 +319,7 @@ TEST_F(DetailsHolderTest, EachRemovingActionClosesWithItself) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.action);
         const File f = oneFile(1, 51, QStringLiteral("x-") + QString::number(++n));
-        sync::FileDetailsArgs args;
+        routes::FileDetailsArgs args;
         args.fileId = std::int64_t(f.id);
         auto h = startedDetails(text(args));
         h->add(FileActionRequested{{QString::fromLatin1(c.action), *f.serverId, c.value, std::nullopt}, 0});
@@ -331,7 +331,7 @@ TEST_F(DetailsHolderTest, EachRemovingActionClosesWithItself) {
 
 TEST_F(DetailsHolderTest, TheDelayedCloseDoesNothingOnceThePageHasGone) {
     const File f = oneFile(1, 50, QStringLiteral("gone"));
-    sync::FileDetailsArgs args;
+    routes::FileDetailsArgs args;
     args.fileId = std::int64_t(f.id);
     auto h = details(150);
     h->add(FileDetailsStarted{text(args)});
@@ -358,7 +358,7 @@ TEST_F(DetailsHolderTest, SendSeenHashtagsAndAnEditorsReturn) {
     const File f = oneFile(1, 50, QStringLiteral("s"), [](File &x) {
         x.notSeen = QStringList{QStringLiteral("u-owner"), QStringLiteral("u-agent")};
     });
-    sync::FileDetailsArgs args;
+    routes::FileDetailsArgs args;
     args.fileId = std::int64_t(f.id);
     auto h = startedDetails(text(args));
     int emitted = 0;

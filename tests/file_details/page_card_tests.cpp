@@ -651,7 +651,7 @@ TEST_F(PageCardTest, ATappedFileThatLeftTheListShowsAloneOrIsGone) {
     for (const Case &c : std::vector<Case>{{"archived meanwhile", archived.id, QStringLiteral("archived")},
                                            {"deleted meanwhile", deleted.id, QString()}}) {
         SCOPED_TRACE(c.name);
-        sync::FileDetailsArgs args;
+        routes::FileDetailsArgs args;
         args.tradeType = 1;
         args.propertyType = 50;
         args.pageType = FileListPageType::kelvaro;
@@ -692,7 +692,7 @@ TEST_F(PageCardTest, EditIsRefusedOnAnotherAgentsFileWithoutTheRight) {
     for (const Case &c : std::vector<Case>{{&foreign, false}, {&own, true}}) {
         SCOPED_TRACE(c.file->serverId->toStdString());
         nav.opened.clear();
-        sync::FileDetailsArgs args;
+        routes::FileDetailsArgs args;
         args.fileId = std::int64_t(c.file->id);
         FileDetailsServices services;
         services.local = &local;

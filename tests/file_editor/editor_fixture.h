@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "account_fixture.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/db/query_properties.h"
 #include "data/sync/file_record/form_keys.h"
 #include "data/sync/startup/form_structure.h"
@@ -16,6 +17,7 @@ namespace kelvaro::test {
 
 using namespace kelvaro::db;
 using namespace kelvaro::sync;
+using namespace kelvaro::routes;
 using namespace kelvaro::file_editor;
 
 class FileEditorTest : public AccountTest {

@@ -14,7 +14,7 @@
 #include "common/jalali.h"
 #include "common/widgets/option_chips.h"
 #include "common/widgets/text_fields.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/vocabulary_services.h"
 #include "editor_fixture.h"
 #include "features/filter/file_filter_page.h"
@@ -340,9 +340,9 @@ TEST_F(FilterTest, DateBoundsAreTheStartAndTheEndOfTheLocalDay) {
 TEST_F(FilterTest, TheSearchOpensTheCountedListAndTakesItsConditionsBack) {
     for (int i = 0; i < 3; ++i) storeFile(1, 50, QString("f%1").arg(i));
     FileFilterPage page(hub, local, args(opener(1, 50, false)));
-    std::vector<sync::FileListArgs> opened;
+    std::vector<routes::FileListArgs> opened;
     std::function<void(std::vector<FilterItem>)> giveBack;
-    page.openResultList = [&](QWidget *, const sync::FileListArgs &a, std::function<void(std::vector<FilterItem>)> cb) {
+    page.openResultList = [&](QWidget *, const routes::FileListArgs &a, std::function<void(std::vector<FilterItem>)> cb) {
         opened.push_back(a);
         giveBack = std::move(cb);
         return true;
@@ -369,7 +369,7 @@ TEST_F(FilterTest, TheSearchOpensTheCountedListAndTakesItsConditionsBack) {
 TEST_F(FilterTest, AFailedCountClosesTheWaitAndOpensNothing) {
     FileFilterPage page(hub, local, args(opener(1, 50, false)));
     int opened = 0;
-    page.openResultList = [&](QWidget *, const sync::FileListArgs &, std::function<void(std::vector<FilterItem>)>) {
+    page.openResultList = [&](QWidget *, const routes::FileListArgs &, std::function<void(std::vector<FilterItem>)>) {
         ++opened;
         return true;
     };

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/local_store.h"
 #include "data/sync/query/binder_pages.h"
 #include "features/file_list/file_list_holder.h"
@@ -28,6 +28,7 @@ inline bool waitUntil(const std::function<bool()> &done) {
 
 using namespace kelvaro::db;
 using namespace kelvaro::sync;
+using namespace kelvaro::routes;
 using namespace kelvaro::file_list;
 using namespace kelvaro::file_views;
 

@@ -82,7 +82,7 @@ TEST(HomeBadges, CountsChipAndOldFilesList) {
               (std::vector{-150, -40, -70, 0}));
     sync::AccountScope independent;
     independent.account.accountKind = db::AccountKind::user;
-    const sync::FileListArgs args = oldFilesArgs(independent, 10000000000LL, QStringLiteral("/a"));
+    const routes::FileListArgs args = oldFilesArgs(independent, 10000000000LL, QStringLiteral("/a"));
     ASSERT_EQ(args.filters.size(), 3u);
     EXPECT_EQ(args.filters[0].key, QStringLiteral("trade_ref"));
     EXPECT_EQ(args.filters[1].value.value1, QStringLiteral("0"));

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/feature_pages.h"
+#include "app/shell_routes.h"
 #include "app/page_navigation.h"
 #include "app/routes.h"
 #include "common/navigation.h"

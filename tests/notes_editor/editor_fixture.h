@@ -14,7 +14,7 @@
 #include "common/color_utils.h"
 #include "common/state_holder.h"
 #include "common/widgets/palette.h"
-#include "data/sync/notes/note_form_args.h"
+#include "features/shared/routes/note_routes.h"
 #include "data/sync/notes/note_task_service.h"
 #include "features/note_create/note_editor_holder.h"
 #include "features/task_create/task_editor_holder.h"
@@ -120,7 +120,7 @@ protected:
 
     // The opener's arguments of a new note in the colour and at the moment.
     static QString newNoteQuery(const QColor &colour, std::int64_t date) {
-        sync::NoteFormArgs args;
+        routes::NoteFormArgs args;
         args.color = colorToHexString(colour);
         args.date = date;
         return QString::fromStdString(args.toJson().dump());

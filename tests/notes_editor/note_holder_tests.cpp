@@ -47,19 +47,19 @@ TEST_F(NoteHolder, ANewNoteStartsFromTheColourAndDateAlone) {
 }
 
 TEST(NoteFormArgsRecord, WritesItsKeysInOrderAndReadsThemBack) {
-    sync::NoteFormArgs a;
+    routes::NoteFormArgs a;
     a.note_id = 7;
     a.color = QStringLiteral("#fff9afa8");
     a.date = kAlarm;
     a.body = QStringLiteral("متن");
     EXPECT_EQ(a.toJson().dump(), R"({"note_id":7,"color":"#fff9afa8","date":1767171017250,"body":"متن"})");
-    const sync::NoteFormArgs b = sync::NoteFormArgs::fromJson(a.toJson());
+    const routes::NoteFormArgs b = routes::NoteFormArgs::fromJson(a.toJson());
     EXPECT_EQ(b.note_id, a.note_id);
     EXPECT_EQ(b.color, a.color);
     EXPECT_FALSE(b.title);
-    EXPECT_EQ(sync::TaskFormArgs{5}.toJson().dump(), R"({"note_id":5})");
-    EXPECT_EQ(sync::TaskFormArgs{}.toJson().dump(), "{}");
-    EXPECT_THROW(sync::NoteFormArgs::fromJson(Json{{"color", "#ffffff"}}), sync::JsonTypeError);
+    EXPECT_EQ(routes::TaskFormArgs{5}.toJson().dump(), R"({"note_id":5})");
+    EXPECT_EQ(routes::TaskFormArgs{}.toJson().dump(), "{}");
+    EXPECT_THROW(routes::NoteFormArgs::fromJson(Json{{"color", "#ffffff"}}), sync::JsonTypeError);
 }
 
 TEST_F(NoteHolder, AQuickTitleReplacesTheTitleAndAColourKeepsItSelected) {

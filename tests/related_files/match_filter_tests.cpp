@@ -12,7 +12,7 @@
 #include "app/routes.h"
 #include "common/navigation.h"
 #include "common/widgets/small_controls.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "features/match_filter/match_criteria.h"
 #include "features/match_filter/match_filter_holder.h"
 #include "features/match_filter/match_filter_page.h"
@@ -28,7 +28,7 @@ using namespace kelvaro::match_filter;
 QString queryOf(std::int64_t fileId, const std::vector<db::FilterItem> &filters) {
     Json q = Json::object();
     q["file_id"] = fileId;
-    q["filters"] = sync::filterItemsToJson(filters);
+    q["filters"] = routes::filterItemsToJson(filters);
     return QString::fromStdString(q.dump());
 }
 

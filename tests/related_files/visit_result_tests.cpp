@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/import/record_import.h"
 #include "features/file_list/file_list_holder.h"
 #include "features/file_list/visit_status_tabs.h"
@@ -38,7 +38,7 @@ protected:
         s.hub = &hub;
         s.emitter = &emitter;
         auto h = std::make_unique<FileListStateHolder>(std::move(s));
-        sync::FileListArgs a;
+        routes::FileListArgs a;
         a.matchFileId = std::int64_t(source.id);
         a.pageTitle = QStringLiteral("متقاضیان مرتبط");
         h->add(FileListStarted{QString::fromStdString(a.toRouteMap().dump())});

@@ -4,7 +4,7 @@
 // choice overtakes.
 
 #include "common/jalali.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/query/file_list_services.h"
 #include "report_fixture.h"
 #include "kit_host_edit.h"

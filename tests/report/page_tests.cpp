@@ -15,7 +15,7 @@
 #include "common/widgets/app_text.h"
 #include "common/widgets/chrome.h"
 #include "common/widgets/search_dialog.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/query/file_list_services.h"
 #include "features/report/activity_report_page.h"
 #include "report_fixture.h"

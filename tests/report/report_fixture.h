@@ -8,12 +8,14 @@
 #include <ctime>
 
 #include "features/report/activity_report_holder.h"
+#include "features/shared/routes/file_routes.h"
 #include "run_task.h"
 #include "sync_fixture.h"
 
 namespace kelvaro::test {
 
 using namespace kelvaro::report;
+using namespace kelvaro::routes;
 
 // Sets the process's time zone for the scope.
 class TimeZone {

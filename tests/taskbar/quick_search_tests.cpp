@@ -9,6 +9,7 @@
 #include "features/desktop/quick_search.h"
 #include "taskbar_fixture.h"
 #include "kit_host_edit.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::test {
 namespace {
@@ -56,14 +57,14 @@ TEST_F(QuickSearchTest, FileByCodeHidesWhatTheRankMayNotSee) {
 }
 
 TEST_F(QuickSearchTest, ArgumentRecordsAreWrittenAsTheListAndDetailsPagesRead) {
-    EXPECT_EQ(sync::freeTextSearchArgs(QStringLiteral("ویلا 12")).toRouteMap().dump(),
+    EXPECT_EQ(routes::freeTextSearchArgs(QStringLiteral("ویلا 12")).toRouteMap().dump(),
               R"({"filters":[{"key":"quick_search","value":{"value_1":"ویلا 12"},"enabled":true},)"
               R"({"key":"trade_ref","value":{"value_1":"1","value_2":"16"},"enabled":true}],)"
               R"("channel_page":false,"page_title":"نتایج جستجو \"ویلا 12\"","remove_when_delete":true,)"
               R"("is_search":false,"is_filtered":true,"lottie_animation":"","can_set_archive_date":false})");
 
     const std::string empty = (assetsFolder() + "/image/placeholder/kelvaro_empty.webp").toStdString();
-    EXPECT_EQ(sync::buildCodeSearchFilter(QStringLiteral("A-12")).toRouteMap().dump(),
+    EXPECT_EQ(routes::buildCodeSearchFilter(QStringLiteral("A-12")).toRouteMap().dump(),
               R"({"filters":[{"key":"code.manual","value":{"value_1":"A-12"},"enabled":true},)"
               R"({"key":"trade_ref","value":{"value_1":"1","value_2":"16"},"enabled":true},)"
               R"({"key":"ignore_delete","value":{"value_1":"true"},"enabled":true}],)"
@@ -71,12 +72,12 @@ TEST_F(QuickSearchTest, ArgumentRecordsAreWrittenAsTheListAndDetailsPagesRead) {
               R"("is_search":false,"is_filtered":true,"lottie_animation":")" +
                   empty + R"(","can_set_archive_date":false})");
 
-    EXPECT_EQ(sync::foundFileDetailsArgs(42).toRouteMap().dump(),
+    EXPECT_EQ(routes::foundFileDetailsArgs(42).toRouteMap().dump(),
               R"({"channel_page":false,"current_id":-1,"filters":[],"page":1,"file_id":42})");
 
-    EXPECT_EQ(sync::advancedSearchArgs().toJson().dump(),
+    EXPECT_EQ(routes::advancedSearchArgs().toJson().dump(),
               R"({"filters":[],"can_change_trade":true,"return_results":false})");
-    sync::FileFilterArgs set;
+    routes::FileFilterArgs set;
     set.tradeType = 2;
     set.propertyType = 51;
     set.returnResults = true;
@@ -100,16 +101,16 @@ TEST_F(QuickSearchTest, IdentifierAndFreeTextSearchesFindWhatTheListWouldShow) {
     const Id live = manual("AB-12", false);
     const Id binned = manual("XAB-1", true);
     manual("ZZ", false);
-    auto matching = [&](const sync::FileListArgs &args) {
+    auto matching = [&](const routes::FileListArgs &args) {
         const auto q = sync::buildFileFilterQuery(files(), 0, 0, args.filters);
         std::vector<Id> ids;
         for (const File &f : box<File>().find(q.combined())) ids.push_back(f.id);
         std::sort(ids.begin(), ids.end());
         return ids;
     };
-    EXPECT_EQ(matching(sync::buildCodeSearchFilter("AB")), (std::vector<Id>{live, binned}));
-    EXPECT_EQ(matching(sync::freeTextSearchArgs("AB")).size(), 0u);
-    EXPECT_EQ(matching(sync::freeTextSearchArgs("گلها")).size(), 2u);
+    EXPECT_EQ(matching(routes::buildCodeSearchFilter("AB")), (std::vector<Id>{live, binned}));
+    EXPECT_EQ(matching(routes::freeTextSearchArgs("AB")).size(), 0u);
+    EXPECT_EQ(matching(routes::freeTextSearchArgs("گلها")).size(), 2u);
 }
 
 TEST_F(QuickSearchTest, TaskbarModes) {

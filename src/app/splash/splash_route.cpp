@@ -2,7 +2,7 @@
 
 #include "app/app_services.h"
 #include "app/app_state.h"
-#include "app/feature_pages.h"
+#include "app/start_pages.h"
 #include "app/routes.h"
 #include "app/splash/store_recovery.h"
 #include "features/splash/splash_page.h"

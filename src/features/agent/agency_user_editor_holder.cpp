@@ -4,6 +4,7 @@
 
 #include "data/sync/binders/binder_titles.h"
 #include "data/sync/query/binder_pages.h"
+#include "features/shared/routes/route_text.h"
 
 namespace kelvaro::agent {
 
@@ -41,7 +42,11 @@ AgencyUserEditorHolder::AgencyUserEditorHolder(ApiHub &hub, sync::LocalStore &lo
 }
 
 void AgencyUserEditorHolder::handle(const LoadEditor &e) {
-    const AgencyUserForm form = AgencyUserForm::fromJson(Json::parse(e.query.toStdString()));
+    const std::optional<AgencyUserForm> read =
+        routes::readRoute<AgencyUserForm>("agent", e.query, &AgencyUserForm::fromJson);
+    // The editor stays unopened; the holder reports why.
+    if (!read) throw std::runtime_error("agency user editor: the query is not the editor's form");
+    const AgencyUserForm &form = *read;
     std::vector<EditorOption> binders;
     const auto &binderRepo = local_->entityBox<sync::KelvaroRepository>();
     for (db::Kelvaro &k : sync::loadAllBinders(binderRepo)) {

@@ -17,8 +17,9 @@
 #include "common/widgets/small_controls.h"
 #include "common/widgets/titled_page.h"
 #include "data/sync/contact_service.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "features/contact_list/contact_form.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::contacts {
 
@@ -278,10 +279,9 @@ SheetRoute *ContactListPage::confirmDelete(const db::Contact &contact, int index
 }
 
 void ContactListPage::openFiles(const db::Contact &contact, std::int64_t kind) {
-    const sync::FileListArgs args =
-        sync::contactFilesArgs(std::int64_t(contact.id), kind, contact.fullName.value_or(QString()));
-    openPage(this, QStringLiteral("file_list"),
-             {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+    const routes::FileListArgs args =
+        routes::contactFilesArgs(std::int64_t(contact.id), kind, contact.fullName.value_or(QString()));
+    routes::openFileList(this, args);
 }
 
 }  // namespace kelvaro::contacts

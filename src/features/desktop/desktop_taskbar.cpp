@@ -27,6 +27,7 @@
 #include "data/sync/quick_search.h"
 #include "features/desktop/quick_search.h"
 #include "features/shared/binders/binder_tiles.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::desktop {
 
@@ -531,7 +532,7 @@ void DesktopTaskbar::openShortcut(const QString &iconKey) {
     } else if (iconKey == QLatin1String("filter")) {
         if (!sync::canAdvancedSearch(scope)) return;
         openShortcutPage(QStringLiteral("فیلتر"), QStringLiteral("filter"), iconKey,
-                         sync::fileFilterQuery(sync::advancedSearchArgs()));
+                         routes::fileFilterQuery(routes::advancedSearchArgs()));
     } else if (iconKey == QLatin1String("map")) {
         openShortcutPage(QStringLiteral("نقشه"), QStringLiteral("map"), iconKey, query(QStringLiteral("{}")));
     }

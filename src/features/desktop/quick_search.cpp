@@ -9,6 +9,7 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/toast.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::desktop {
 
@@ -23,9 +24,9 @@ constexpr QColor kChosenBlue{0x19, 0x76, 0xD2};
 constexpr QColor kFindBlue{0x0D, 0x47, 0xA1};
 constexpr QColor kAdvancedTeal{0x00, 0x4D, 0x40};
 
-DesktopPageRequest listPage(const QString &title, const sync::FileListArgs &args) {
+DesktopPageRequest listPage(const QString &title, const routes::FileListArgs &args) {
     return DesktopPageRequest{title, QStringLiteral("file_list"), kSearchIconKind, kSearchIconKey,
-                              sync::fileListQuery(args)};
+                              routes::fileListQuery(args)};
 }
 
 }  // namespace
@@ -42,11 +43,11 @@ TaskbarSearchResult runTaskbarQuickSearch(const QString &mode, const QString &te
         }
         result.page = DesktopPageRequest{kSearchPrefix + text, QStringLiteral("file_details"), QStringLiteral("image"),
                                          QStringLiteral("file_details"),
-                                         sync::fileDetailsQuery(sync::foundFileDetailsArgs(file->id))};
+                                         routes::fileDetailsQuery(routes::foundFileDetailsArgs(file->id))};
     } else if (mode == kSearchModeIdentifier) {
-        result.page = listPage(kSearchPrefix + text, sync::buildCodeSearchFilter(text.trimmed()));
+        result.page = listPage(kSearchPrefix + text, routes::buildCodeSearchFilter(text.trimmed()));
     } else {
-        result.page = listPage(QStringLiteral("نتایج جستجو"), sync::freeTextSearchArgs(text));
+        result.page = listPage(QStringLiteral("نتایج جستجو"), routes::freeTextSearchArgs(text));
     }
     return result;
 }
@@ -87,10 +88,10 @@ void QuickSearchHolder::handle(const QuickSearchFindPressed &) {
             return;
         }
         s.route = QStringLiteral("file_details");
-        s.query = sync::fileDetailsQuery(sync::foundFileDetailsArgs(file->id));
+        s.query = routes::fileDetailsQuery(routes::foundFileDetailsArgs(file->id));
     } else {
         s.route = QStringLiteral("file_list");
-        s.query = sync::fileListQuery(sync::buildCodeSearchFilter(s.text.trimmed()));
+        s.query = routes::fileListQuery(routes::buildCodeSearchFilter(s.text.trimmed()));
     }
     s.status = QuickSearchState::Status::pushRoute;
     emitState(std::move(s));
@@ -101,7 +102,7 @@ void QuickSearchHolder::handle(const QuickSearchAdvancedPressed &) {
     QuickSearchState s = state();
     s.status = QuickSearchState::Status::pushRoute;
     s.route = QStringLiteral("filter");
-    s.query = sync::fileFilterQuery(sync::advancedSearchArgs());
+    s.query = routes::fileFilterQuery(routes::advancedSearchArgs());
     emitState(std::move(s));
 }
 

@@ -9,11 +9,12 @@
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/local_store.h"
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/repositories.h"
 #include "features/shared/vocabulary_list_page.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro {
 
@@ -64,10 +65,9 @@ DistrictTile::DistrictTile(db::District district, int index, const std::vector<d
     setActionHandler(1, [this] { confirmMerge(); });
     setActionHandler(2, [this] { confirmDelete(); });
     setTapHandler([this] {
-        const sync::FileListArgs args = sync::districtFilesArgs(
+        const routes::FileListArgs args = routes::districtFilesArgs(
             std::int64_t(district_.id), district_.title.value_or(QString()), assetsFolder());
-        openPage(this, QStringLiteral("file_list"),
-                 {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+        routes::openFileList(this, args);
     });
 }
 

@@ -26,7 +26,7 @@
 #include "common/widgets/popup_menu.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/file_record/file_values.h"
 #include "data/sync/file_record/form_keys.h"
 #include "data/sync/file_record/type_names.h"
@@ -35,6 +35,7 @@
 #include "data/sync/vocabulary_services.h"
 #include "features/file/editor_district_picker.h"
 #include "features/file/file_form_widgets.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::file_editor {
 
@@ -107,7 +108,7 @@ QString editorFieldShownText(const FileEditorState &state, const db::FormInput &
 }
 
 QString customerFilesQuery(db::Id customerId, const QString &mobile, const QString &assetsFolder) {
-    sync::FileListArgs args;
+    routes::FileListArgs args;
     db::FilterItem customer;
     customer.key = QStringLiteral("customer_id");
     customer.value.value1 = QString::number(customerId);
@@ -122,7 +123,7 @@ QString customerFilesQuery(db::Id customerId, const QString &mobile, const QStri
     args.pageTitle = QStringLiteral("فایل های ") + mobile;
     args.isFiltered = true;
     args.lottieAnimation = assetsFolder + QStringLiteral("/lottie/anim_guitar.json");
-    return QString::fromStdString(args.toRouteMap().dump());
+    return routes::routeText(args);
 }
 
 EditorFieldKind editorFieldKindOf(const db::FormInput &input) {

@@ -19,6 +19,7 @@
 #include "data/sync/server_json.h"
 #include "data/sync/store_access.h"
 #include "data/sync/vocabulary_services.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::file_editor {
 
@@ -168,7 +169,7 @@ FileEditorState withCustomerFiles(sync::LocalStore &local, FileEditorState next,
 
 void FileEditorStateHolder::handle(const EditorStarted &e) {
     sync::LocalStore &local = *services_.local;
-    const FileEditorArgs args = fileEditorArgsFromJson(e.argsJson);
+    const routes::FileEditorArgs args = routes::readFileEditorRoute(e.argsJson);
     const EditorPageKind kind = editorPageKindOf(args.pageType);
     const std::int64_t start = startCodeOf(kind);
     sync::AccountScope scope = sync::currentAccount(local);

@@ -29,13 +29,14 @@
 #include "common/widgets/text_fields.h"
 #include "common/widgets/toast.h"
 #include "data/sync/account_members.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/public_listing.h"
 #include "data/sync/repositories.h"
 #include "data/sync/visit_hours_record.h"
 #include "data/sync/vocabulary_services.h"
 #include "features/file/file_form_widgets.h"
 #include "features/shared/note_form/note_form_parts.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::file_editor {
 
@@ -799,19 +800,17 @@ void FileEditorPage::showSavedNotice(const FileEditorState &state) {
     sheet.thirdIcon = AppIcon::checkCircle;
     sheet.onConfirm = [self, fileId] {
         if (!self) return;
-        sync::FileDetailsArgs args;
+        routes::FileDetailsArgs args;
         args.fileId = fileId;
-        openPage(self, QStringLiteral("file_details"),
-                 {{QStringLiteral("params"), QString::fromStdString(args.toRouteMap().dump())}});
+        routes::openFileDetails(self, args);
     };
     sheet.onSecond = [self, fileId] {
         if (!self) return;
-        sync::FileListArgs args;
+        routes::FileListArgs args;
         args.matchFileId = fileId;
         args.pageTitle = QStringLiteral("فایل های مرتبط");
         args.removeWhenDelete = true;
-        openPage(self, QStringLiteral("file_list"),
-                 {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+        routes::openFileList(self, args);
     };
     sheet.onThird = [self] {
         if (self) self->send(SavedNoticeDismissed{});

@@ -54,25 +54,6 @@ QString editorPageIcon(EditorPageKind kind) {
     return QStringLiteral("noteText");
 }
 
-FileEditorArgs fileEditorArgsFromJson(const QString &json) {
-    FileEditorArgs args;
-    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
-    if (o.value(QStringLiteral("file_id")).isDouble()) {
-        args.fileId = static_cast<db::Id>(o.value(QStringLiteral("file_id")).toInteger());
-    }
-    if (o.value(QStringLiteral("page_type")).isDouble()) {
-        args.pageType = o.value(QStringLiteral("page_type")).toInteger();
-    }
-    return args;
-}
-
-QString fileEditorArgsToJson(const FileEditorArgs &args) {
-    QJsonObject o;
-    if (args.fileId) o.insert(QStringLiteral("file_id"), static_cast<qint64>(*args.fileId));
-    o.insert(QStringLiteral("page_type"), static_cast<qint64>(args.pageType));
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
-
 QString savedNoticeText(const FileEditorState &state) {
     if (!state.lastSavedCode) return {};
     const bool request = state.pageKind == EditorPageKind::requestCreate;

@@ -34,15 +34,6 @@ QString editorPageIcon(EditorPageKind kind);
 
 enum class FileEditorStatus { open, normal, inserted, attrChanged, select, close };
 
-// The route arguments.
-struct FileEditorArgs {
-    std::optional<db::Id> fileId;
-    std::int64_t pageType = 0;
-};
-// Missing or unreadable keys keep their defaults.
-FileEditorArgs fileEditorArgsFromJson(const QString &json);
-QString fileEditorArgsToJson(const FileEditorArgs &args);
-
 using FileItemRef = std::shared_ptr<db::FileItem>;
 using MapControllerRef = std::shared_ptr<MapController>;
 

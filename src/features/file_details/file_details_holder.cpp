@@ -9,6 +9,7 @@
 #include "data/sync/property_actions.h"
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/repositories.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::file_details {
 
@@ -29,7 +30,7 @@ bool keepsVisitResult(std::int64_t tag, const std::optional<db::VisitResult> &re
 
 }  // namespace
 
-std::vector<db::FileItem> rebuildPagerFiles(sync::LocalStore &local, const sync::FileDetailsArgs &args,
+std::vector<db::FileItem> rebuildPagerFiles(sync::LocalStore &local, const routes::FileDetailsArgs &args,
                                             const std::optional<sync::AccountScope> &account) {
     auto &files = local.entityBox<sync::FileRepository>();
     std::vector<db::FileItem> out;
@@ -86,15 +87,13 @@ std::optional<db::FileItem> FileDetailsStateHolder::reload(db::Id id) const {
 void FileDetailsStateHolder::handle(const FileDetailsStarted &e) {
     FileDetailsState next = state();
     next.status = FileDetailsStatus::normal;
-    sync::FileDetailsArgs args;
-    try {
-        args = sync::fileDetailsArgsFromJson(Json::parse(e.params.toStdString()));
-    } catch (const std::exception &error) {
+    const std::optional<routes::FileDetailsArgs> read = routes::readFileDetailsRoute(e.params);
+    if (!read) {
         // An empty pager with its close button rather than a page that never loads.
-        qWarning().noquote() << "file details: unreadable arguments:" << error.what();
         emitState(std::move(next));
         return;
     }
+    const routes::FileDetailsArgs &args = *read;
     next.account = sync::currentAccount(*services_.local);
     next.pageType = args.pageType;
     next.files = rebuildPagerFiles(*services_.local, args, next.account);

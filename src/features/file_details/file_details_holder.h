@@ -18,7 +18,7 @@
 #include "common/widgets/toast.h"
 #include "data/db/json_maps.h"
 #include "data/sync/account_scope.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/local_store.h"
 #include "features/file_details/file_details_routines.h"
 #include "features/shared/file_batch_action.h"
@@ -87,7 +87,7 @@ struct FileDetailsServices {
 };
 
 // The files the details pager shows for these arguments, as the opening list loaded them.
-std::vector<db::FileItem> rebuildPagerFiles(sync::LocalStore &local, const sync::FileDetailsArgs &args,
+std::vector<db::FileItem> rebuildPagerFiles(sync::LocalStore &local, const routes::FileDetailsArgs &args,
                                             const std::optional<sync::AccountScope> &account);
 
 class FileDetailsStateHolder

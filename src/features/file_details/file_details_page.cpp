@@ -12,7 +12,7 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/small_controls.h"
 #include "common/widgets/toast.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/file_texts.h"
 #include "features/file_details/file_contacts_sheet.h"
 #include "features/file_details/file_page_card.h"

@@ -9,10 +9,11 @@
 #include "common/widgets/desktop_page_panel.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/toast.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/file_texts.h"
 #include "features/file_details/file_share_menu.h"
 #include "features/shared/file_card.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::file_details {
 
@@ -75,12 +76,11 @@ bool openRelatedFilesPage(QWidget *from, const db::FileItem &item) {
     if (!from) return false;
     labelHostTabAfterFrame(from, QStringLiteral("فایل مرتبط با ") + sync::fileCodeText(item),
                            iconName(relatedFilesIcon(item)), QStringLiteral("icon"));
-    sync::FileListArgs args;
+    routes::FileListArgs args;
     args.matchFileId = std::int64_t(item.file.id);
     args.pageTitle = QStringLiteral("فایل های مرتبط");
     args.removeWhenDelete = true;
-    return openPage(from, QStringLiteral("file_list"),
-                    PageQuery{{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+    return routes::openFileList(from, args);
 }
 
 AppIcon relatedFilesIcon(const std::optional<db::FileItem> &item) {

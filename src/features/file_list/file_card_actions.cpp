@@ -15,7 +15,7 @@
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
 #include "common/widgets/toast.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/file_rules.h"
 #include "data/sync/file_texts.h"
 #include "data/sync/repositories.h"
@@ -23,6 +23,7 @@
 #include "features/shared/file_actions.h"
 #include "features/shared/file_card_looks.h"
 #include "platform/shell_links.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::file_list {
 
@@ -116,11 +117,11 @@ QString fileEditorQueryText(const db::File &file) {
 }
 
 QString relatedFilesQueryText(const db::File &file) {
-    sync::FileListArgs args;
+    routes::FileListArgs args;
     args.matchFileId = std::int64_t(file.id);
     args.pageTitle = QStringLiteral("فایل های مرتبط");
     args.removeWhenDelete = true;
-    return jsonText(args.toRouteMap());
+    return routes::routeText(args);
 }
 
 QString filePreviewAddress(const QString &site, const std::optional<Channel> &channel, const db::FileItem &item) {
@@ -304,9 +305,9 @@ void runFileCardAction(FileCard *cardPtr, const QString &key, const FileCardActi
         break;
     }
     case FileActionKey::fileLog: {
-        sync::FileLogQuery q;
+        routes::FileLogQuery q;
         q.fileId = file.serverId;
-        openPage(context, QStringLiteral("file_log"), {{QStringLiteral("query"), jsonText(sync::fileLogQueryToJson(q))}});
+        routes::openFileLog(context, q);
         break;
     }
     case FileActionKey::filePreview: {

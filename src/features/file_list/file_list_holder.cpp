@@ -17,11 +17,12 @@
 #include "data/sync/property_actions.h"
 #include "data/sync/settings_service.h"
 #include "data/sync/socket/live_store_ops.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/repositories.h"
 #include "data/sync/store_access.h"
 #include "common/widgets/toast.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::file_list {
 
@@ -226,17 +227,13 @@ QCoro::Task<> FileListStateHolder::handle(const FileListStarted &e) {
     // One start only, also while the first still waits for its turn.
     if (state().status != FileListStatus::open || starting_) co_return;
     starting_ = true;
-    sync::FileListArgs args;
-    try {
-        args = sync::fileListArgsFromJson(Json::parse(e.arguments.toStdString()));
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "file list: unreadable arguments:" << error.what();
-        co_return;
-    }
+    const std::optional<routes::FileListArgs> read = routes::readFileListRoute(e.arguments);
+    if (!read) co_return;
+    const routes::FileListArgs &args = *read;
     QPointer<FileListStateHolder> self(this);
     FileListState next = state();
     next.account = sync::currentAccount(*services_.local);
-    next.pageType = sync::fileListPageKind(args);
+    next.pageType = routes::fileListPageKind(args);
     std::int64_t t = args.tradeType.value_or(-1);
     std::int64_t p = args.propertyType.value_or(-1);
     FilterList c = args.filters;

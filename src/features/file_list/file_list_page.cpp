@@ -18,7 +18,7 @@
 #include "common/widgets/toast.h"
 #include "data/sync/account_members.h"
 #include "data/sync/account_scope.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/repositories.h"
 #include "features/file_list/file_card_actions.h"
@@ -26,6 +26,7 @@
 #include "features/file_list/visit_result_menu.h"
 #include "features/file_list/visit_status_tabs.h"
 #include "features/file_list/selection_bar.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::file_list {
 
@@ -380,7 +381,7 @@ void FileListPage::titleAction() {
             break;
         case FileListPageType::match: {
             db::Json query = db::Json::object();
-            query["filters"] = sync::filterItemsToJson(s.filters);
+            query["filters"] = routes::filterItemsToJson(s.filters);
             query["file_id"] = s.matchSource ? std::int64_t(s.matchSource->file.id) : 0;
             QPointer<FileListStateHolder> h(holder_.get());
             PageCallbacks callbacks;
@@ -474,7 +475,7 @@ void FileListPage::openSortSheet() {
 
 void FileListPage::openFilterScreen() {
     const FileListState &s = holder_->state();
-    sync::FileFilterArgs args;
+    routes::FileFilterArgs args;
     args.tradeType = s.tradeType;
     args.propertyType = s.propertyType;
     args.filters = s.filters;
@@ -482,7 +483,7 @@ void FileListPage::openFilterScreen() {
     for (db::FilterItem &f : args.filters) f.isDefault = true;
     args.canChangeTrade = false;
     args.returnResults = false;
-    openPage(this, QStringLiteral("filter"), {{QStringLiteral("query"), QString::fromStdString(args.toJson().dump())}});
+    routes::openFilter(this, args);
 }
 
 void FileListPage::goBack() {

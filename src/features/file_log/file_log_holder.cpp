@@ -3,18 +3,11 @@
 #include <QDebug>
 #include <QPointer>
 
-#include "common/json_reader.h"
 #include "data/sync/account_scope.h"
+#include "features/shared/routes/open_routes.h"
 #include "network/property_api.h"
 
 namespace kelvaro::file_log {
-
-std::optional<QString> fileLogArgsFileId(const QString &query) {
-    const QByteArray bytes = query.toUtf8();
-    const Json args = parseJsonBounded(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    if (!args.is_object()) throw sync::JsonTypeError("file log arguments are not an object");
-    return sync::jsonString(args, "file_id");
-}
 
 QCoro::Task<std::optional<std::vector<FileLogEntry>>> fetchFileLogs(ApiHub &hub, sync::LocalStore &local,
                                                                     QString fileId) {
@@ -32,9 +25,11 @@ QCoro::Task<> FileLogHolder::handle(const FileLogOpened &e) {
     QPointer<FileLogHolder> self(this);
     std::optional<std::vector<FileLogEntry>> entries;
     try {
-        std::optional<QString> fileId = fileLogArgsFileId(e.query);
-        auto pending = fetchFileLogs(*hub_, *local_, fileId.value_or(QString()));
-        entries = co_await std::move(pending);
+        // An unreadable query asks for nothing.
+        if (const std::optional<routes::FileLogQuery> query = routes::readFileLogRoute(e.query)) {
+            auto pending = fetchFileLogs(*hub_, *local_, query->fileId.value_or(QString()));
+            entries = co_await std::move(pending);
+        }
     } catch (const std::exception &error) {
         // An unreadable query or answer ends in the empty card rather than an endless wait.
         qWarning().noquote() << "file log: cannot read" << error.what();

@@ -29,10 +29,6 @@ struct FileLogOpened {
     QString query;
 };
 
-// `file_id` of the route's query text; none when the text holds none. Throws on a text that
-// is not a JSON object or a `file_id` that is not text.
-std::optional<QString> fileLogArgsFileId(const QString &query);
-
 // GET property/logs/<id> with the signed-in user's tokens: no answer gives an empty list, an
 // answer without "data" none. Throws JsonTypeError on an answer it cannot read.
 QCoro::Task<std::optional<std::vector<FileLogEntry>>> fetchFileLogs(ApiHub &hub, sync::LocalStore &local,

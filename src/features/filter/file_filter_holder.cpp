@@ -9,7 +9,6 @@
 #include "common/digits.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/binders/binder_titles.h"
-#include "data/sync/file_list_args.h"
 #include "data/sync/file_record/file_values.h"
 #include "data/sync/file_record/type_names.h"
 #include "data/sync/local_store.h"
@@ -17,6 +16,8 @@
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/repositories.h"
 #include "data/sync/vocabulary_services.h"
+#include "features/shared/routes/file_routes.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::filter {
 
@@ -142,16 +143,10 @@ FileFilterState FileFilterHolder::withStatus(FileFilterStatus status) const {
 }
 
 void FileFilterHolder::handle(const FilterScreenOpened &e) {
-    db::Json map;
-    sync::FileFilterArgs args;
-    try {
-        map = db::Json::parse(e.query.toStdString());
-        args = sync::fileFilterArgsFromJson(map);
-    } catch (const std::exception &error) {
-        // The page stays empty; nothing else can be done with arguments that cannot be read.
-        qWarning().noquote() << "filter screen arguments unreadable:" << error.what();
-        return;
-    }
+    std::optional<routes::FileFilterArgs> read = routes::readFilterRoute(e.query);
+    // The page stays empty; nothing else can be done with arguments that cannot be read.
+    if (!read) return;
+    routes::FileFilterArgs &args = *read;
     std::vector<db::FormCard> cards;
     if (args.canChangeTrade) {
         if (args.tradeType)

@@ -39,6 +39,7 @@
 #include "data/sync/repositories.h"
 #include "data/sync/vocabulary_services.h"
 #include "features/shared/file_label_color_row.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::filter {
 
@@ -164,9 +165,9 @@ std::vector<db::FormInput> rangeInputs(const std::vector<db::FormCard> &cards) {
     return out;
 }
 
-sync::FileListArgs searchResultArgs(const FileFilterState &state, const std::vector<FilterItem> &conditions,
+routes::FileListArgs searchResultArgs(const FileFilterState &state, const std::vector<FilterItem> &conditions,
                                     std::uint64_t count, const QString &assetsFolder) {
-    sync::FileListArgs args;
+    routes::FileListArgs args;
     args.tradeType = state.tradeType;
     args.propertyType = state.propertyType;
     args.filters = conditions;
@@ -217,15 +218,13 @@ FileFilterPage::FileFilterPage(ApiHub &hub, sync::LocalStore &local, const QStri
     frame.canGoBack = true;
     fillWithPageScaffold(this, std::move(frame));
 
-    openResultList = [](QWidget *from, const sync::FileListArgs &args,
+    openResultList = [](QWidget *from, const routes::FileListArgs &args,
                         std::function<void(std::vector<FilterItem>)> onReturned) {
         PageCallbacks callbacks;
         callbacks.onResult = [onReturned](const QVariant &result) {
             if (result.canConvert<std::vector<FilterItem>>()) onReturned(result.value<std::vector<FilterItem>>());
         };
-        return openPage(from, QStringLiteral("file_list"),
-                        {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}},
-                        std::move(callbacks));
+        return routes::openFileList(from, args, std::move(callbacks));
     };
 
     connect(holder_.get(), &StateHolderBase::stateChanged, this, [this] { onState(); });
@@ -700,7 +699,7 @@ void FileFilterPage::runFileSearch() {
         showToast(kSearchFailedText, true);
         return;
     }
-    const sync::FileListArgs args = searchResultArgs(s, conditions, count, assetsFolder());
+    const routes::FileListArgs args = searchResultArgs(s, conditions, count, assetsFolder());
 #ifndef NDEBUG
     qDebug().noquote() << "file search:" << QString::fromStdString(args.toRouteMap().dump());
 #endif

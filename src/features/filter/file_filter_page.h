@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/widgets/search_dialog.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "features/filter/file_filter_holder.h"
 
 class QScrollArea;
@@ -40,7 +40,7 @@ db::FormCard labelsCard(const std::vector<db::Hashtag> &hashtags);
 // The inputs of the first card that get a range row: filterable, not a district, not the city.
 std::vector<db::FormInput> rangeInputs(const std::vector<db::FormCard> &cards);
 // The file list a search opens: the count in its title, the search's conditions.
-sync::FileListArgs searchResultArgs(const FileFilterState &state, const std::vector<FilterItem> &conditions,
+routes::FileListArgs searchResultArgs(const FileFilterState &state, const std::vector<FilterItem> &conditions,
                                     std::uint64_t count, const QString &assetsFolder);
 
 // A range field's text for a stored bound: thousands grouped for currency, a Jalali date for a
@@ -71,7 +71,7 @@ public:
     void runFileSearch();
     // "ذخیره فیلترها": the waiting dialog, then the search 100 ms later.
     void startSearch();
-    std::function<bool(QWidget *, const sync::FileListArgs &, std::function<void(std::vector<FilterItem>)>)>
+    std::function<bool(QWidget *, const routes::FileListArgs &, std::function<void(std::vector<FilterItem>)>)>
         openResultList;
 
 private:

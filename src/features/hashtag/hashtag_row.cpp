@@ -8,11 +8,12 @@
 #include "common/navigation.h"
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/palette.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/local_store.h"
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/repositories.h"
 #include "features/shared/vocabulary_list_page.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro {
 
@@ -82,10 +83,9 @@ void HashtagRow::confirmDelete() {
 }
 
 void HashtagRow::openFiles() {
-    const sync::FileListArgs args =
-        sync::hashtagFilesArgs(std::int64_t(hashtag_.id), hashtag_.title.value_or(QString()), assetsFolder());
-    openPage(this, QStringLiteral("file_list"),
-             {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+    const routes::FileListArgs args =
+        routes::hashtagFilesArgs(std::int64_t(hashtag_.id), hashtag_.title.value_or(QString()), assetsFolder());
+    routes::openFileList(this, args);
 }
 
 HashtagRowList::HashtagRowList(sync::LocalStore &local, HashtagListCallbacks callbacks, QWidget *parent)

@@ -5,6 +5,7 @@
 
 #include "data/sync/import/json_readers.h"
 #include "data/sync/query/file_list_services.h"
+#include "features/shared/routes/route_text.h"
 
 namespace kelvaro::instagram {
 
@@ -21,9 +22,11 @@ InstagramTemplateState instagramTemplateStateCopyWith(const InstagramTemplateSta
 }
 
 InstagramTemplateArgs instagramTemplateArgs(const QString &query) {
-    const sync::Json json = sync::Json::parse(query.toStdString());
-    if (!json.is_object()) throw sync::JsonTypeError("instagram: the query is no JSON object");
-    return {sync::jsonGetInt(json, "file_id")};
+    const std::optional<InstagramTemplateArgs> args = routes::readRoute<InstagramTemplateArgs>(
+        "instagram", query,
+        [](const sync::Json &json) { return InstagramTemplateArgs{sync::jsonGetInt(json, "file_id")}; });
+    if (!args) throw sync::JsonTypeError("instagram: the query is not the screen's arguments");
+    return *args;
 }
 
 QString instagramTemplateQuery(db::Id fileId) {

@@ -14,6 +14,7 @@
 #include "common/widgets/palette.h"
 #include "data/sync/home_desk.h"
 #include "data/sync/repositories.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::main {
 
@@ -67,14 +68,7 @@ void CountBadge::paintEvent(QPaintEvent *) {
     p.drawText(r, Qt::AlignCenter, *text);
 }
 
-HeaderCountIcon::HeaderCountIcon(AppIcon icon, std::optional<std::int64_t> count, std::function<void()> tap,
-                                 QWidget *parent)
-    : CountBadge(new IconView(icon, 22, AppColors::iconColor), count, std::move(tap), std::nullopt,
-                 std::nullopt, parent) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-}
-
-sync::FileListArgs oldFilesArgs(const sync::AccountScope &account, std::int64_t nowMillis,
+routes::FileListArgs oldFilesArgs(const sync::AccountScope &account, std::int64_t nowMillis,
                                 const QString &assetsFolder) {
     const auto filter = [](const QString &key, const QString &v1, std::optional<QString> v2) {
         db::FilterItem f;
@@ -84,7 +78,7 @@ sync::FileListArgs oldFilesArgs(const sync::AccountScope &account, std::int64_t 
         f.enabled = true;
         return f;
     };
-    sync::FileListArgs args;
+    routes::FileListArgs args;
     args.filters.push_back(filter(QStringLiteral("trade_ref"), QStringLiteral("1"), QStringLiteral("8")));
     args.filters.push_back(filter(
         QStringLiteral("agent_id"),
@@ -162,9 +156,9 @@ void OldFilesReminder::setStage(int stage) {
 }
 
 void OldFilesReminder::openOldFiles() {
-    const sync::FileListArgs args =
+    const routes::FileListArgs args =
         oldFilesArgs(account_, QDateTime::currentMSecsSinceEpoch(), assetsFolder());
-    const PageQuery query{{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}};
+    const PageQuery query = routes::fileListQuery(args);
     if (inDesktopMode()) {
         openDesktopPage(this, DesktopPageRequest{QStringLiteral("فایلهای قدیمی"), QStringLiteral("file_list"),
                                                  QStringLiteral("icon"), QStringLiteral("oldFiles"), query});

@@ -10,7 +10,7 @@
 #include "common/widgets/icons.h"
 #include "common/widgets/small_controls.h"
 #include "data/sync/account_scope.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 
 class QVariantAnimation;
 
@@ -38,16 +38,9 @@ private:
     QColor text_;
 };
 
-// An icon of size 22 in the palette's icon colour with its count.
-class HeaderCountIcon : public CountBadge {
-public:
-    HeaderCountIcon(AppIcon icon, std::optional<std::int64_t> count, std::function<void()> onTap,
-                    QWidget *parent = nullptr);
-};
-
 // The list of old files the reminder opens: every trade not archived, the account's files,
 // registered more than a month before `nowMillis`.
-sync::FileListArgs oldFilesArgs(const sync::AccountScope &account, std::int64_t nowMillis,
+routes::FileListArgs oldFilesArgs(const sync::AccountScope &account, std::int64_t nowMillis,
                                 const QString &assetsFolder);
 // "99+" from 100 on.
 QString oldFilesCountText(std::int64_t count);

@@ -21,9 +21,10 @@
 #include "common/widgets/map/location_preview_map.h"
 #include "common/widgets/map/map_view.h"
 #include "common/widgets/search_dialog.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/file_record/type_names.h"
 #include "data/sync/quick_search.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::map {
 
@@ -583,7 +584,7 @@ void MapPage::openCityChooser() {
 
 void MapPage::openFilter() {
     const MapViewState &s = holder_->state();
-    sync::FileFilterArgs args;
+    routes::FileFilterArgs args;
     args.tradeType = s.tradeType;
     args.propertyType = s.propertyType;
     args.filters = s.filters;
@@ -596,8 +597,7 @@ void MapPage::openFilter() {
         if (!self || !result.canConvert<std::vector<db::FilterItem>>()) return;
         self->holder_->add(ApplyMapFilters{result.value<std::vector<db::FilterItem>>()});
     };
-    openPage(this, QStringLiteral("filter"), {{QStringLiteral("query"), QString::fromStdString(args.toJson().dump())}},
-             std::move(callbacks));
+    routes::openFilter(this, args, std::move(callbacks));
 }
 
 void MapPage::showMapFilePreview(int index) {
@@ -619,12 +619,12 @@ void MapPage::showMapFilePreview(int index) {
 }
 
 void MapPage::openMarkerFile(const MapFileMarker &marker) {
-    sync::FileDetailsArgs args;
+    routes::FileDetailsArgs args;
     args.channelPage = false;
     args.currentId = -1;
     args.page = 1;
     args.fileId = marker.id;
-    openPage(this, QStringLiteral("file_details"), sync::fileDetailsQuery(args));
+    routes::openFileDetails(this, args);
 }
 
 }  // namespace kelvaro::map

@@ -11,6 +11,7 @@
 #include "data/sync/form_choices.h"
 #include "data/sync/local_store.h"
 #include "data/sync/repositories.h"
+#include "features/shared/routes/route_text.h"
 
 namespace kelvaro::map {
 
@@ -101,23 +102,19 @@ std::vector<MapFileMarker> loadMapFiles(const sync::LocalStore &local, const std
 }
 
 std::optional<MapPlace> mapPlaceFromJson(const QString &text) {
-    Json json;
-    try {
-        json = Json::parse(text.toStdString());
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-    if (!json.is_object()) return std::nullopt;
-    MapPlace place;
-    if (const auto it = json.find("selectable"); it != json.end() && it->is_boolean()) place.selectable = it->get<bool>();
-    if (const auto it = json.find("place"); it != json.end() && it->is_object()) {
-        const auto coords = it->find("coordinates");
-        if (coords != it->end() && coords->is_array() && coords->size() >= 2 && (*coords)[0].is_number() &&
-            (*coords)[1].is_number()) {
-            place.place = mapPointAt((*coords)[1].get<double>(), (*coords)[0].get<double>());
+    return routes::readRoute<MapPlace>("map", text, [](const Json &json) {
+        MapPlace place;
+        if (const auto it = json.find("selectable"); it != json.end() && it->is_boolean())
+            place.selectable = it->get<bool>();
+        if (const auto it = json.find("place"); it != json.end() && it->is_object()) {
+            const auto coords = it->find("coordinates");
+            if (coords != it->end() && coords->is_array() && coords->size() >= 2 &&
+                (*coords)[0].is_number() && (*coords)[1].is_number()) {
+                place.place = mapPointAt((*coords)[1].get<double>(), (*coords)[0].get<double>());
+            }
         }
-    }
-    return place;
+        return place;
+    });
 }
 
 QString mapPlaceToJson(const MapPlace &place) {

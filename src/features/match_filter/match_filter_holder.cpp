@@ -9,6 +9,7 @@
 #include "data/sync/repositories.h"
 #include "data/sync/vocabulary_services.h"
 #include "features/match_filter/match_criteria.h"
+#include "features/shared/routes/route_text.h"
 
 namespace kelvaro::match_filter {
 
@@ -44,14 +45,11 @@ MatchFilterHolder::MatchFilterHolder(sync::LocalStore &local, ApiHub &hub, QObje
     : StateHolder(MatchFilterState{}, parent), local_(&local), hub_(&hub) {}
 
 void MatchFilterHolder::handle(const MatchFilterOpened &e) {
-    MatchFilterArgs args;
-    try {
-        args = matchFilterArgsFromJson(sync::Json::parse(e.query.toStdString()));
-    } catch (const std::exception &error) {
-        // The page keeps its title and buttons only.
-        qWarning().noquote() << "match filter: arguments not read:" << error.what();
-        return;
-    }
+    const std::optional<MatchFilterArgs> read =
+        routes::readRoute<MatchFilterArgs>("match_filter", e.query, matchFilterArgsFromJson);
+    // The page keeps its title and buttons only.
+    if (!read) return;
+    const MatchFilterArgs &args = *read;
     MatchFilterState next;
     next.status = MatchFilterStatus::normal;
     next.file = sync::getFileById(local_->entityBox<sync::FileRepository>(), args.fileId);

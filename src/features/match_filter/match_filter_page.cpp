@@ -10,7 +10,7 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/small_controls.h"
 #include "common/widgets/titled_page.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/file_record/file_values.h"
 #include "data/sync/repositories.h"
 #include "features/match_filter/match_criteria.h"

@@ -56,8 +56,8 @@ SelectOption accessOption(const std::optional<QString> &serverId, QString title,
 
 }  // namespace
 
-sync::FileListArgs memberFilesListArgs(const db::User &member, const QString &assetsFolder) {
-    sync::FileListArgs args;
+routes::FileListArgs memberFilesListArgs(const db::User &member, const QString &assetsFolder) {
+    routes::FileListArgs args;
     args.filters = {enabledFilter("agent_id", QString::number(member.id)),
                     enabledFilter("trade_ref", QStringLiteral("1"), QStringLiteral("16")),
                     enabledFilter("ignore_delete", QStringLiteral("true"))};

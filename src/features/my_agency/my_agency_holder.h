@@ -16,7 +16,7 @@
 #include "common/widgets/multi_select_sheet.h"
 #include "data/db/entities.h"
 #include "data/sync/account_scope.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "network/api_client.h"
 
 namespace kelvaro {
@@ -89,7 +89,7 @@ int nextSortCode(int current, int ascending, int descending);
 // access (960 when none), server id, name, mobile and picture.
 Json agencyUserFormFor(const db::User &member, bool editing);
 // The member's files: its own (by local id) of every trade, the recycle bin included.
-sync::FileListArgs memberFilesListArgs(const db::User &member, const QString &assetsFolder);
+routes::FileListArgs memberFilesListArgs(const db::User &member, const QString &assetsFolder);
 // {"user_id": the member's local id}.
 QString userIdQuery(const db::User &member);
 

@@ -26,6 +26,7 @@
 #include "data/sync/account_members.h"
 #include "features/shared/faint_divider.h"
 #include "features/shared/user_search_dialog.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::my_agency {
 
@@ -379,9 +380,8 @@ void MyAgencyPage::runMenuAction(int position) {
             openPage(this, QStringLiteral("report"), {{QStringLiteral("query"), userIdQuery(*member)}});
             break;
         case 3: {
-            const sync::FileListArgs args = memberFilesListArgs(*member, assetsFolder());
-            openPage(this, QStringLiteral("file_list"),
-                     {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+            const routes::FileListArgs args = memberFilesListArgs(*member, assetsFolder());
+            routes::openFileList(this, args);
             break;
         }
         case 4:

@@ -20,10 +20,11 @@
 #include "common/widgets/profile_picture.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/search_field.h"
-#include "data/sync/notes/note_form_args.h"
+#include "features/shared/routes/note_routes.h"
 #include "data/sync/quick_search.h"
 #include "data/sync/repositories.h"
 #include "data/sync/store_access.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::notes {
 
@@ -123,8 +124,7 @@ bool openFileByCode(QWidget *from, NotesStateHolder &holder, const QString &code
     holder.add(FileCodeTapped{code});
     const std::optional<db::Id> file = holder.state().codeFile;
     if (!file) return false;
-    openPage(from, QStringLiteral("file_details"),
-             sync::fileDetailsQuery(sync::foundFileDetailsArgs(static_cast<std::int64_t>(*file))));
+    routes::openFileDetails(from, routes::foundFileDetailsArgs(*file));
     return true;
 }
 
@@ -147,20 +147,20 @@ CodeLinkText::CodeLinkText(const QString &text, NotesStateHolder *holder, QWidge
 // ---- editors --------------------------------------------------------------------------------
 
 QString noteEditArgs(const db::Note &note, std::int64_t nowMillis) {
-    sync::NoteFormArgs a;
+    routes::NoteFormArgs a;
     a.note_id = note.id;
     a.color = colorToHexString(noteThemeColor(normalizeNoteColor(note.color)));
     a.date = note.alarmDate.value_or(nowMillis);
     a.title = note.title;
     a.body = note.body;
-    return QString::fromStdString(a.toJson().dump());
+    return routes::routeText(a);
 }
 
 QString newNoteArgs(std::int64_t nowMillis) {
-    sync::NoteFormArgs a;
+    routes::NoteFormArgs a;
     a.color = colorToHexString(noteThemeColor(normalizeNoteColor(std::nullopt)));
     a.date = nowMillis;
-    return QString::fromStdString(a.toJson().dump());
+    return routes::routeText(a);
 }
 
 bool openNoteEditor(QWidget *from, NotesStateHolder *holder, const QString &args, std::optional<int> index) {
@@ -374,9 +374,9 @@ void TaskCard::openMenu() {
         item.onChosen = [self, label] {
             if (!self || !self->isVisible()) return;
             if (label == kMenuEdit) {
-                sync::TaskFormArgs a;
+                routes::TaskFormArgs a;
                 a.note_id = self->task_.id;
-                openTaskEditor(self, self->context_.holder, QString::fromStdString(a.toJson().dump()), self->index_);
+                openTaskEditor(self, self->context_.holder, routes::routeText(a), self->index_);
             } else if (label == kMenuDelete) {
                 self->askDelete();
             } else {

@@ -18,7 +18,7 @@
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/segmented_tabs.h"
 #include "common/widgets/small_controls.h"
-#include "data/sync/notes/note_form_args.h"
+#include "features/shared/routes/note_routes.h"
 #include "data/sync/repositories.h"
 
 namespace kelvaro::notes {

@@ -7,6 +7,7 @@
 
 #include "common/json_reader.h"
 #include "data/sync/home_records.h"
+#include "features/shared/routes/route_text.h"
 
 namespace kelvaro::report {
 
@@ -34,11 +35,11 @@ ActivityReportState ActivityReportHolder::withStatus(ActivityReportStatus status
 }
 
 QCoro::Task<> ActivityReportHolder::handle(const ReportOpened &e) {
-    const std::optional<sync::Json> map = tryParseJsonBounded(e.query.toStdString());
+    const std::optional<sync::UserIdQuery> query =
+        routes::readRoute<sync::UserIdQuery>("report", e.query, &sync::UserIdQuery::fromJson);
     // The page keeps its initial state; the holder reports why.
-    if (!map || !map->is_object()) throw std::runtime_error("report: the query is not a JSON object");
-    const sync::UserIdQuery query = sync::UserIdQuery::fromJson(*map);
-    latest_.account = accountByIdOrCurrent(query.user_id);
+    if (!query) throw std::runtime_error("report: the query is not the report's arguments");
+    latest_.account = accountByIdOrCurrent(query->user_id);
     const QDateTime now = clock_();
     co_await recomputeReport(sync::quickRangeStart(now, 0), now.toMSecsSinceEpoch(), -1);
 }

@@ -16,6 +16,8 @@
 #include "common/widgets/layout_clearing.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
+#include "features/shared/routes/file_routes.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::report {
 namespace {
@@ -292,11 +294,10 @@ void ActivityReportPage::openChooser(ActivityReportStatus status) {
 
 void ActivityReportPage::openFileList(bool archived) {
     const ActivityReportState &s = holder_->state();
-    const sync::FileListArgs args =
-        sync::reportFileListArgs(s.startDate, s.endDate, archived, s.account, assetsFolder());
+    const routes::FileListArgs args =
+        routes::reportFileListArgs(s.startDate, s.endDate, archived, s.account, assetsFolder());
     holder_->add(ReportKindChosen{archived ? 1 : 0});
-    openPage(this, QStringLiteral("file_list"),
-             {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+    routes::openFileList(this, args);
 }
 
 QString ActivityReportPage::quickText() const { return quickLabel_->fullText(); }

@@ -21,6 +21,7 @@
 #include "data/sync/quick_search.h"
 #include "features/shared/file_card_holder.h"
 #include "features/shared/file_table_row.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::file_views {
 
@@ -539,8 +540,8 @@ std::vector<db::FilterItem> detailsFiltersOf(const FileListState &state) {
     return filters;
 }
 
-sync::FileDetailsArgs fileDetailsArgsFromCard(const FileListState &state, const db::FileItem &item) {
-    sync::FileDetailsArgs args;
+routes::FileDetailsArgs fileDetailsArgsFromCard(const FileListState &state, const db::FileItem &item) {
+    routes::FileDetailsArgs args;
     args.channelPage = false;
     args.page = 1;
     if (state.status == FileListStatus::chatMode) {
@@ -573,7 +574,7 @@ void openFileDetailsFromCard(FileCard &card) {
         labelHostTabAfterFrame(&card, sync::fileCodeText(item), QString::number(item.file.label),
                                QStringLiteral("file"));
     }
-    const sync::FileDetailsArgs args = fileDetailsArgsFromCard(state, item);
+    const routes::FileDetailsArgs args = fileDetailsArgsFromCard(state, item);
     PageCallbacks callbacks;
     if (state.status != FileListStatus::chatMode) {
         QPointer<FileCard> self(&card);
@@ -588,7 +589,7 @@ void openFileDetailsFromCard(FileCard &card) {
             if (self && !*returned) refreshFileFromStore(*self);
         };
     }
-    openPage(&card, QStringLiteral("file_details"), sync::fileDetailsQuery(args), std::move(callbacks));
+    routes::openFileDetails(&card, args, std::move(callbacks));
 }
 
 void refreshFileFromStore(FileCard &card) {

@@ -20,7 +20,7 @@
 #include "common/image_loader.h"
 #include "common/widgets/app_text.h"
 #include "common/widgets/small_controls.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "features/shared/file_card_looks.h"
 #include "features/shared/file_list_state.h"
 
@@ -227,7 +227,7 @@ private:
 };
 
 // The arguments of the details page for the card's file, from the list's mode and query.
-sync::FileDetailsArgs fileDetailsArgsFromCard(const FileListState &state, const db::FileItem &item);
+routes::FileDetailsArgs fileDetailsArgsFromCard(const FileListState &state, const db::FileItem &item);
 // The filters the details page pages through: the list's, then the mode's conditions.
 std::vector<db::FilterItem> detailsFiltersOf(const FileListState &state);
 // Opens the details page of the card's file; a server id coming back goes to fileReturned, any

@@ -85,6 +85,8 @@ struct ScreenContext {
     // Once the page stands in its route: a back step asks willPop first, closing the page that
     // hosts it asks mayClose; false keeps the page. Either may be empty.
     std::function<void(QWidget *page, std::function<bool()> willPop, std::function<bool()> mayClose)> guardExits;
+    // Runs `refreshed` whenever the application asks its pages to read the store again, while the page lives.
+    std::function<void(QWidget *page, std::function<void()> refreshed)> followRefresh;
     // The result callback waiting in the slot of the route that hosts the page (taken: the slot is empty after).
     std::function<PageResultCallback(QWidget *page)> takeResultSlot;
     // The image cropper over `from` for the picture at the path; the callback gets the cropped

@@ -5,6 +5,7 @@
 #include "data/sync/account_members.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/repositories.h"
+#include "features/shared/routes/route_text.h"
 
 namespace kelvaro::shelves {
 
@@ -23,10 +24,11 @@ CabinetEditorHolder::CabinetEditorHolder(CabinetEditorServices services, QObject
 
 void CabinetEditorHolder::handle(const CabinetEditorStarted &e) {
     const sync::AccountScope account = sync::currentAccount(*services_.local);
-    const Json map = Json::parse(e.query.toStdString(), nullptr, false);
-    // Not an object: the editor stays closed to input and shows nothing.
-    if (!map.is_object()) return;
-    const sync::FirstCabinetQuery query = sync::FirstCabinetQuery::fromJson(map);
+    const std::optional<sync::FirstCabinetQuery> read =
+        routes::readRoute<sync::FirstCabinetQuery>("shelves", e.query, &sync::FirstCabinetQuery::fromJson);
+    // Not a cabinet query: the editor stays closed to input and shows nothing.
+    if (!read) return;
+    const sync::FirstCabinetQuery &query = *read;
     std::optional<db::Shelves> cabinet;
     if (query.shelves_id) cabinet = shelves_->getShelfById(*query.shelves_id);
     std::vector<db::User> users;

@@ -200,22 +200,6 @@ QString formatJalaliDate(std::optional<std::int64_t> seconds) {
     return jalaliDateText(*seconds * 1000);
 }
 
-FileListArgs binderFileListArgs(const KelvaroListItem &item) {
-    const db::Kelvaro &binder = item.kelvaro;
-    FileListArgs args;
-    args.tradeType = binder.tradeType;
-    args.propertyType = binder.propertyType;
-    args.filters = binderFilterItems(binder);
-    args.kelvaroId = static_cast<std::int64_t>(binder.id);
-    args.kelvaroColor = binder.color;
-    args.actionBarColor = binder.color;
-    args.pageTitle = binderTitleLine(item);
-    args.orderField = binder.orderField;
-    args.orderType = binder.orderType;
-    args.lottieAnimation = assetsFolder() + QStringLiteral("/image/placeholder/kelvaro_empty.webp");
-    return args;
-}
-
 std::optional<db::FormToggle> findLocalRecordByKey(const FormRepository &forms, std::int64_t key,
                                                    const QString &parentKey) {
     const auto &p = formKeyProps();

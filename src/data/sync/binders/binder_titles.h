@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "data/sync/file_list_args.h"
 #include "data/sync/query/binder_pages.h"
 
 namespace kelvaro::sync {
@@ -36,9 +35,6 @@ std::optional<QString> describeBinderFilter(const StoreRepository &repo, const d
 
 // Seconds since the epoch as the local Jalali date "1402/01/05"; "" for none.
 QString formatJalaliDate(std::optional<std::int64_t> seconds);
-
-// The arguments of the binder's file list (route "file_list", query key "query").
-FileListArgs binderFileListArgs(const KelvaroListItem &item);
 
 // The first option with that key under that parent key.
 std::optional<db::FormToggle> findLocalRecordByKey(const FormRepository &forms, std::int64_t key,

@@ -97,21 +97,12 @@ std::int64_t quickRangeStart(const QDateTime &now, int index) {
     return QDateTime(start, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
 }
 
-FileListArgs reportFileListArgs(std::int64_t start, std::int64_t end, bool archived,
-                                const std::optional<db::User> &account, const QString &assetsFolder) {
-    FileListArgs args;
-    args.filters = {entry("trade_ref", archived ? 9 : 1, archived ? 16 : 8)};
-    if (countsAsAgent(account)) args.filters.push_back(entry("agent_id", std::int64_t(account->id)));
-    args.filters.push_back(entry("date", start, end));
-    args.channelPage = false;
-    args.pageTitle = QStringLiteral("فایل های ثبت شده از تاریخ ") + jalaliDateText(start) +
-                     QStringLiteral(" تا  ") + jalaliDateText(end);
-    args.removeWhenDelete = true;
-    args.isSearch = false;
-    args.isFiltered = true;
-    args.canSetArchiveDate = false;
-    args.lottieAnimation = assetsFolder + QStringLiteral("/image/placeholder/kelvaro_empty.webp");
-    return args;
+std::vector<db::FilterItem> reportFileListFilters(std::int64_t start, std::int64_t end, bool archived,
+                                                  const std::optional<db::User> &account) {
+    std::vector<db::FilterItem> filters{entry("trade_ref", archived ? 9 : 1, archived ? 16 : 8)};
+    if (countsAsAgent(account)) filters.push_back(entry("agent_id", std::int64_t(account->id)));
+    filters.push_back(entry("date", start, end));
+    return filters;
 }
 
 }  // namespace kelvaro::sync

@@ -6,7 +6,7 @@
 //
 //   auto totals = countReportTotals(files, start, end, account);
 //   auto rows = countPropertyTypeRows(local, start, end, 0, account);
-//   auto args = reportFileListArgs(start, end, false, account, assetsFolder());
+//   auto filters = reportFileListFilters(start, end, false, account);
 
 #include <QDateTime>
 #include <QString>
@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "data/sync/file_list_args.h"
+#include "data/db/filter_item.h"
 #include "data/sync/local_store.h"
 
 namespace kelvaro::sync {
@@ -64,8 +64,8 @@ QString quickRangeLabel(int index);
 // any other index gives now itself. Milliseconds since the epoch.
 std::int64_t quickRangeStart(const QDateTime &now, int index);
 
-// The file list a total opens: live (1–8) or archived (9–16) files of the period.
-FileListArgs reportFileListArgs(std::int64_t start, std::int64_t end, bool archived,
-                                const std::optional<db::User> &account, const QString &assetsFolder);
+// The conditions of the file list a total opens: live (1–8) or archived (9–16) files of the period.
+std::vector<db::FilterItem> reportFileListFilters(std::int64_t start, std::int64_t end, bool archived,
+                                                  const std::optional<db::User> &account);
 
 }  // namespace kelvaro::sync

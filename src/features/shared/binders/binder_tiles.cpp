@@ -15,6 +15,7 @@
 #include "data/sync/file_record/type_names.h"
 #include "features/shared/binders/add_binders_panel.h"
 #include "features/shared/binders/binders_holder.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::binders {
 
@@ -173,8 +174,8 @@ void BinderTile::openPhoneBook() {
 }
 
 void BinderTile::openFileList() {
-    const sync::FileListArgs args = sync::binderFileListArgs(inputs_.item);
-    const PageQuery query{{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}};
+    const routes::FileListArgs args = routes::binderFileListArgs(inputs_.item);
+    const PageQuery query = routes::fileListQuery(args);
     const QString title = fileListTitle();
     const QString colour = QString::number(inputs_.item.kelvaro.color);
     if (kind_ == BinderTileKind::wall) {

@@ -8,8 +8,8 @@
 #include "common/color_utils.h"
 #include "common/widgets/palette.h"
 #include "data/sync/account_members.h"
-#include "data/sync/notes/note_form_args.h"
 #include "data/sync/repositories.h"
+#include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::note_form {
 
@@ -57,22 +57,21 @@ EditorState EditorHolder::withStatus(EditorStatus status) const {
 }
 
 void EditorHolder::handle(const EditorStarted &e) {
-    const Json args = Json::parse(e.query.toStdString(), nullptr, false);
     // Without the opener's arguments the form never opens (the error is reported by the holder).
-    if (!args.is_object())
-        throw std::runtime_error(is(EditorKind::note) ? "note editor: the query is not a JSON object"
-                                                      : "task editor: the query is not a JSON object");
     EditorState next = withStatus(EditorStatus::normal);
     if (is(EditorKind::note)) {
-        startNote(args, next);
+        const std::optional<routes::NoteFormArgs> args = routes::readNoteEditorRoute(e.query);
+        if (!args) throw std::runtime_error("note editor: the query is not the editor's arguments");
+        startNote(*args, next);
     } else {
-        startTask(args, next);
+        const std::optional<routes::TaskFormArgs> args = routes::readTaskEditorRoute(e.query);
+        if (!args) throw std::runtime_error("task editor: the query is not the editor's arguments");
+        startTask(*args, next);
     }
     emitState(std::move(next));
 }
 
-void EditorHolder::startNote(const Json &args, EditorState &next) const {
-    const sync::NoteFormArgs a = sync::NoteFormArgs::fromJson(args);
+void EditorHolder::startNote(const routes::NoteFormArgs &a, EditorState &next) const {
     next.id = a.note_id;
     next.color = parseHexColor(a.color);
     next.alarm = a.date;
@@ -80,8 +79,8 @@ void EditorHolder::startNote(const Json &args, EditorState &next) const {
     next.bodyController = std::make_shared<TextController>(a.body.value_or(QString()));
 }
 
-void EditorHolder::startTask(const Json &args, EditorState &next) const {
-    const std::optional<db::Id> taskId = sync::TaskFormArgs::fromJson(args).note_id;
+void EditorHolder::startTask(const routes::TaskFormArgs &args, EditorState &next) const {
+    const std::optional<db::Id> taskId = args.note_id;
     sync::AccountScope account = sync::currentAccount(*services_.local);
     const std::optional<db::User> managing = sync::managingAccountOf(account.account);
     std::vector<db::User> users;

@@ -14,6 +14,7 @@
 #include "common/state_holder.h"
 #include "data/sync/notes/note_task_service.h"
 #include "features/shared/note_form/editor_state.h"
+#include "features/shared/routes/note_routes.h"
 
 namespace kelvaro::note_form {
 
@@ -49,8 +50,8 @@ public:
 private:
     EditorState withStatus(EditorStatus status) const;
     bool is(EditorKind kind) const { return state().kind == kind; }
-    void startNote(const Json &args, EditorState &next) const;
-    void startTask(const Json &args, EditorState &next) const;
+    void startNote(const routes::NoteFormArgs &args, EditorState &next) const;
+    void startTask(const routes::TaskFormArgs &args, EditorState &next) const;
 
     EditorServices services_;
     // The kind's service, shared with a save still awaiting it, so it may outlive the page.

@@ -1,11 +1,12 @@
-#include "features/home/home_desk_view.h"
+#include "features/main/home_desk_view.h"
 
 #include <QDateTime>
 #include <QResizeEvent>
 
-#include "features/home/home_drawer.h"
+#include "features/main/home_drawer.h"
+#include "features/shared/routes/open_routes.h"
 
-namespace kelvaro::home {
+namespace kelvaro::main {
 
 HomeDeskView::HomeDeskView(QWidget *wall, AccountMenuServices services, HomeDeskHooks hooks, QWidget *parent)
     : QWidget(parent), wall_(wall), services_(std::move(services)), hooks_(std::move(hooks)) {
@@ -64,10 +65,10 @@ void HomeDeskView::runHeaderPart(HeaderPart part) {
             return;
         case HeaderPart::rentDue: {
             const qint64 now = hooks_.now ? hooks_.now() : QDateTime::currentMSecsSinceEpoch();
-            const sync::FileListArgs args = rentDueListArgs(now, services_.assetsRoot);
+            const routes::FileListArgs args = rentDueListArgs(now, services_.assetsRoot);
             openHomePage(this, QStringLiteral("سررسید اجاره"), QStringLiteral("file_list"),
                          QStringLiteral("rentDue"),
-                         {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}});
+                         routes::fileListQuery(args));
             return;
         }
         case HeaderPart::colleagues:
@@ -94,4 +95,4 @@ void HomeDeskView::resizeEvent(QResizeEvent *event) {
     }
 }
 
-}  // namespace kelvaro::home
+}  // namespace kelvaro::main

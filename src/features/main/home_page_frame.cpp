@@ -1,4 +1,4 @@
-#include "features/home/home_page_frame.h"
+#include "features/main/home_page_frame.h"
 
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -10,7 +10,7 @@
 #include "common/widgets/asset_image.h"
 #include "common/widgets/chrome.h"
 
-namespace kelvaro::home {
+namespace kelvaro::main {
 
 HomePageFrame::HomePageFrame(QWidget *body, QWidget *parent) : QWidget(parent), body_(body) {
     setObjectName(QStringLiteral("homePageFrame"));
@@ -78,4 +78,4 @@ SheetRoute *HomePageFrame::confirmExit() {
     return exitQuestion_;
 }
 
-}  // namespace kelvaro::home
+}  // namespace kelvaro::main

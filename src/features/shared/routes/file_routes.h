@@ -1,7 +1,8 @@
 #pragma once
-// The route arguments of the file list and the file details pages, written as the JSON object
-// that the opener encodes under the page's query key ("query" for file_list, "params" for
-// file_details). Optional fields are written only when set, never as null.
+// The route arguments of the file pages (the list, the details, the history, the advanced
+// search and the editor), written as the JSON object that the opener encodes under the page's
+// query key ("params" for file_details, "query" for the others). Optional fields are written
+// only when set, never as null. open_routes.h reads and writes the routes' texts.
 
 #include <QMetaType>
 #include <QString>
@@ -10,9 +11,11 @@
 #include <vector>
 
 #include "common/enums.h"
+#include "data/db/entities.h"
 #include "data/db/filter_item.h"
+#include "data/sync/binders/binder_titles.h"
 
-namespace kelvaro::sync {
+namespace kelvaro::routes {
 
 struct FileListArgs {
     std::optional<std::int64_t> tradeType;
@@ -119,7 +122,34 @@ FileFilterArgs fileFilterArgsFromJson(const db::Json &map);
 // The filters as the JSON list the route maps carry.
 db::Json filterItemsToJson(const std::vector<db::FilterItem> &filters);
 
-}  // namespace kelvaro::sync
+// The arguments of the file editor `file`: the stored file to edit (none: a new one) and the
+// kind of page it was opened from.
+struct FileEditorArgs {
+    std::optional<db::Id> fileId;
+    std::int64_t pageType = 0;
+    friend bool operator==(const FileEditorArgs &, const FileEditorArgs &) = default;
+};
+// Missing or unreadable keys keep their defaults.
+FileEditorArgs fileEditorArgsFromJson(const QString &json);
+// {"file_id","page_type"}, the id only when set.
+QString fileEditorArgsToJson(const FileEditorArgs &args);
+
+// The arguments of the binder's file list (route "file_list", query key "query").
+FileListArgs binderFileListArgs(const sync::KelvaroListItem &item);
+// The file list an activity report's total opens: live (1–8) or archived (9–16) files of the period.
+FileListArgs reportFileListArgs(std::int64_t start, std::int64_t end, bool archived,
+                                const std::optional<db::User> &account, const QString &assetsFolder);
+// The quick search's free-text search: files whose texts hold the text (bin left out), titled by the text.
+FileListArgs freeTextSearchArgs(const QString &text);
+// The manual-identifier search for the (trimmed) identifier: files whose identifier contains it,
+// the bin included, with the empty-result picture.
+FileListArgs buildCodeSearchFilter(const QString &identifier);
+// The details of one found file.
+FileDetailsArgs foundFileDetailsArgs(db::Id fileId);
+// The advanced search opened from the quick search: no filters, the trade may change.
+FileFilterArgs advancedSearchArgs();
+
+}  // namespace kelvaro::routes
 
 // The conditions a filter screen hands back to the page that opened it.
 Q_DECLARE_METATYPE(std::vector<kelvaro::db::FilterItem>)

@@ -1,4 +1,4 @@
-#include "features/home/home_header_bar.h"
+#include "features/main/home_header_bar.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@
 #include "common/widgets/small_controls.h"
 #include "data/sync/repositories.h"
 
-namespace kelvaro::home {
+namespace kelvaro::main {
 
 QPainterPath homeGlyphPath(const QString &name) {
     static const QMap<QString, QStringList> nearest{
@@ -144,8 +144,8 @@ void HomeHeaderBar::setValues(const HomeHeaderValues &values) {
     avatar_ = fresh;
 }
 
-sync::FileListArgs rentDueListArgs(qint64 nowMs, const QString &assetsRoot) {
-    sync::FileListArgs args;
+routes::FileListArgs rentDueListArgs(qint64 nowMs, const QString &assetsRoot) {
+    routes::FileListArgs args;
     args.tradeType = 10;
     db::FilterItem date;
     date.key = QStringLiteral("date");
@@ -219,4 +219,4 @@ SheetRoute *openColleagues(QWidget *from, const sync::AccountScope &scope, std::
     return showInfoSheet(std::move(sheet), from);
 }
 
-}  // namespace kelvaro::home
+}  // namespace kelvaro::main

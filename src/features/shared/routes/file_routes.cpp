@@ -1,9 +1,18 @@
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "common/app_folders.h"
+#include "common/jalali.h"
 #include "common/json_fields.h"
 #include "data/sync/import/filter_json.h"
+#include "data/sync/query/activity_report.h"
+#include "data/sync/query/binder_pages.h"
 
-namespace kelvaro::sync {
+namespace kelvaro::routes {
+
+using namespace ::kelvaro::sync;
 
 namespace {
 
@@ -17,6 +26,21 @@ std::vector<db::FilterItem> filtersFromJson(const Json &map) {
     std::vector<db::FilterItem> out;
     for (const Json &entry : jsonGetList(map, "filters")) out.push_back(filterItemFromJson(entry));
     return out;
+}
+
+// An enabled condition on the key.
+db::FilterItem entry(const char *key, const QString &value1, std::optional<QString> value2 = std::nullopt) {
+    db::FilterItem item;
+    item.key = QString::fromLatin1(key);
+    item.value.value1 = value1;
+    item.value.value2 = std::move(value2);
+    item.enabled = true;
+    return item;
+}
+
+// Every trade code, offers and requests, live and archived.
+db::FilterItem allTrades() {
+    return entry("trade_ref", QStringLiteral("1"), QStringLiteral("16"));
 }
 
 void requireObject(const Json &map, const char *what) {
@@ -92,19 +116,9 @@ namespace {
 // One key's files: the condition on the key, every trade code, the recycle bin too.
 FileListArgs vocabularyFilesArgs(const char *idKey, std::int64_t localId, QString pageTitle,
                                  const QString &assetsFolder) {
-    auto enabled = [](const char *key, QString value1) {
-        db::FilterItem f;
-        f.key = QString::fromLatin1(key);
-        f.value.value1 = std::move(value1);
-        f.enabled = true;
-        return f;
-    };
     FileListArgs a;
-    a.filters.push_back(enabled(idKey, QString::number(localId)));
-    db::FilterItem trades = enabled("trade_ref", QStringLiteral("1"));
-    trades.value.value2 = QStringLiteral("16");
-    a.filters.push_back(std::move(trades));
-    a.filters.push_back(enabled("ignore_delete", QStringLiteral("true")));
+    a.filters = {entry(idKey, QString::number(localId)), allTrades(),
+                 entry("ignore_delete", QStringLiteral("true"))};
     a.pageTitle = std::move(pageTitle);
     a.lottieAnimation = assetsFolder + QStringLiteral("/image/placeholder/kelvaro_empty.webp");
     a.isFiltered = true;
@@ -122,14 +136,14 @@ FileListArgs contactFilesArgs(std::int64_t contactLocalId, std::int64_t kind, co
 
 FileListArgs hashtagFilesArgs(std::int64_t hashtagLocalId, const QString &hashtagTitle,
                               const QString &assetsFolder) {
-    return vocabularyFilesArgs("hashtag_id", hashtagLocalId, QString::fromUtf8("فایل های برچسب ") + hashtagTitle,
-                               assetsFolder);
+    return vocabularyFilesArgs("hashtag_id", hashtagLocalId,
+                               QString::fromUtf8("فایل های برچسب ") + hashtagTitle, assetsFolder);
 }
 
 FileListArgs districtFilesArgs(std::int64_t districtLocalId, const QString &districtTitle,
                                const QString &assetsFolder) {
-    return vocabularyFilesArgs("district_id", districtLocalId, QString::fromUtf8("فایل های محله ") + districtTitle,
-                               assetsFolder);
+    return vocabularyFilesArgs("district_id", districtLocalId,
+                               QString::fromUtf8("فایل های محله ") + districtTitle, assetsFolder);
 }
 
 Json filterItemsToJson(const std::vector<db::FilterItem> &filters) {
@@ -217,4 +231,85 @@ bool operator==(const FileDetailsArgs &a, const FileDetailsArgs &b) {
            a.kelvaroColor == b.kelvaroColor;
 }
 
-}  // namespace kelvaro::sync
+FileEditorArgs fileEditorArgsFromJson(const QString &json) {
+    FileEditorArgs args;
+    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+    if (o.value(QStringLiteral("file_id")).isDouble()) {
+        args.fileId = static_cast<db::Id>(o.value(QStringLiteral("file_id")).toInteger());
+    }
+    if (o.value(QStringLiteral("page_type")).isDouble()) {
+        args.pageType = o.value(QStringLiteral("page_type")).toInteger();
+    }
+    return args;
+}
+
+QString fileEditorArgsToJson(const FileEditorArgs &args) {
+    QJsonObject o;
+    if (args.fileId) o.insert(QStringLiteral("file_id"), static_cast<qint64>(*args.fileId));
+    o.insert(QStringLiteral("page_type"), static_cast<qint64>(args.pageType));
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+FileListArgs binderFileListArgs(const sync::KelvaroListItem &item) {
+    const db::Kelvaro &binder = item.kelvaro;
+    FileListArgs args;
+    args.tradeType = binder.tradeType;
+    args.propertyType = binder.propertyType;
+    args.filters = binderFilterItems(binder);
+    args.kelvaroId = static_cast<std::int64_t>(binder.id);
+    args.kelvaroColor = binder.color;
+    args.actionBarColor = binder.color;
+    args.pageTitle = binderTitleLine(item);
+    args.orderField = binder.orderField;
+    args.orderType = binder.orderType;
+    args.lottieAnimation = assetsFolder() + QStringLiteral("/image/placeholder/kelvaro_empty.webp");
+    return args;
+}
+
+FileListArgs reportFileListArgs(std::int64_t start, std::int64_t end, bool archived,
+                                const std::optional<db::User> &account, const QString &assetsFolder) {
+    FileListArgs args;
+    args.filters = reportFileListFilters(start, end, archived, account);
+    args.channelPage = false;
+    args.pageTitle = QStringLiteral("فایل های ثبت شده از تاریخ ") + jalaliDateText(start) +
+                     QStringLiteral(" تا  ") + jalaliDateText(end);
+    args.removeWhenDelete = true;
+    args.isSearch = false;
+    args.isFiltered = true;
+    args.canSetArchiveDate = false;
+    args.lottieAnimation = assetsFolder + QStringLiteral("/image/placeholder/kelvaro_empty.webp");
+    return args;
+}
+
+FileListArgs freeTextSearchArgs(const QString &text) {
+    FileListArgs args;
+    args.filters = {entry("quick_search", text), allTrades()};
+    args.pageTitle = QStringLiteral("نتایج جستجو \"") + text + QLatin1Char('"');
+    args.removeWhenDelete = true;
+    args.isFiltered = true;
+    return args;
+}
+
+FileListArgs buildCodeSearchFilter(const QString &identifier) {
+    FileListArgs args;
+    args.filters = {entry("code.manual", identifier), allTrades(),
+                    entry("ignore_delete", QStringLiteral("true"))};
+    args.pageTitle = QStringLiteral("فایل های شناسه ") + identifier;
+    args.isFiltered = true;
+    args.lottieAnimation = assetsFolder() + QStringLiteral("/image/placeholder/kelvaro_empty.webp");
+    return args;
+}
+
+FileDetailsArgs foundFileDetailsArgs(db::Id fileId) {
+    FileDetailsArgs args;
+    args.fileId = fileId;
+    return args;
+}
+
+FileFilterArgs advancedSearchArgs() {
+    FileFilterArgs args;
+    args.canChangeTrade = true;
+    return args;
+}
+
+}  // namespace kelvaro::routes

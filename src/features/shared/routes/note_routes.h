@@ -9,7 +9,7 @@
 #include "data/db/entities.h"
 #include "network/api_client.h"
 
-namespace kelvaro::sync {
+namespace kelvaro::routes {
 
 struct NoteFormArgs {
     std::optional<db::Id> note_id;  // absent for a new note
@@ -32,4 +32,4 @@ struct TaskFormArgs {
     static TaskFormArgs fromJson(const Json &map);
 };
 
-}  // namespace kelvaro::sync
+}  // namespace kelvaro::routes

@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "data/sync/account_scope.h"
-#include "features/home/account_menu.h"
-#include "features/home/home_header_bar.h"
+#include "features/main/account_menu.h"
+#include "features/main/home_header_bar.h"
 
-namespace kelvaro::home {
+namespace kelvaro::main {
 
 class HomeDrawer;
 
@@ -61,4 +61,4 @@ private:
     HomeHeaderValues values_;
 };
 
-}  // namespace kelvaro::home
+}  // namespace kelvaro::main

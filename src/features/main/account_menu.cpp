@@ -1,4 +1,4 @@
-#include "features/home/account_menu.h"
+#include "features/main/account_menu.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -22,10 +22,11 @@
 #include "data/sync/repositories.h"
 #include "data/sync/socket_holder.h"
 #include "data/sync/store_access.h"
-#include "features/home/home_header_bar.h"
+#include "features/main/home_header_bar.h"
 #include "features/shared/identity_check.h"
+#include "features/shared/routes/open_routes.h"
 
-namespace kelvaro::home {
+namespace kelvaro::main {
 
 namespace {
 
@@ -37,8 +38,8 @@ db::FilterItem enabledFilter(const QString &key, const QString &value) {
     return item;
 }
 
-PageQuery queryOf(const sync::FileListArgs &args) {
-    return {{QStringLiteral("query"), QString::fromStdString(args.toRouteMap().dump())}};
+PageQuery queryOf(const routes::FileListArgs &args) {
+    return routes::fileListQuery(args);
 }
 
 // One glyph of the Material Design Icons font, by its name (or a near one an older font has).
@@ -97,9 +98,9 @@ std::vector<AccountMenuEntry> accountMenuEntries(const sync::AccountScope &scope
     return entries;
 }
 
-std::optional<sync::FileListArgs> ownFileListArgs(int action, const sync::AccountScope &scope,
+std::optional<routes::FileListArgs> ownFileListArgs(int action, const sync::AccountScope &scope,
                                                   const QString &assetsRoot) {
-    sync::FileListArgs args;
+    routes::FileListArgs args;
     args.channelPage = false;
     args.isSearch = false;
     args.canSetArchiveDate = false;
@@ -133,9 +134,9 @@ std::optional<sync::FileListArgs> ownFileListArgs(int action, const sync::Accoun
     }
 }
 
-sync::FileListArgs channelFileListArgs(const sync::AccountScope &scope) {
+routes::FileListArgs channelFileListArgs(const sync::AccountScope &scope) {
     const bool manager = sync::isManagerLevel(scope);
-    sync::FileListArgs args;
+    routes::FileListArgs args;
     args.filters = {enabledFilter(QStringLiteral("channel"), QStringLiteral("true"))};
     if (!manager)
         args.filters.push_back(enabledFilter(QStringLiteral("agent_id"), QString::number(scope.account.id)));
@@ -185,7 +186,7 @@ std::optional<AccountMenuPage> accountMenuPage(int action, const sync::AccountSc
         case 4:
         case 5:
         case 6: {
-            const std::optional<sync::FileListArgs> args = ownFileListArgs(action, scope, assetsRoot);
+            const std::optional<routes::FileListArgs> args = ownFileListArgs(action, scope, assetsRoot);
             if (!args) return std::nullopt;
             static const char *const keys[] = {"myFiles", "pinFiles", "draftFiles"};
             page.title = action == 4   ? QStringLiteral("فایلهای من")
@@ -507,4 +508,4 @@ void AccountMenu::signOut() {
     QTimer::singleShot(200, this, [this] { resetApp(this); });
 }
 
-}  // namespace kelvaro::home
+}  // namespace kelvaro::main

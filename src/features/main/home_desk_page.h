@@ -5,11 +5,11 @@
 
 #include <QWidget>
 
-namespace kelvaro::app {
+#include "features/main/register_routes.h"
 
-class AppServices;
+namespace kelvaro::main {
 
-// The desk of makeHomePage inside its frame and view.
-QWidget *makeHomeDeskPage(AppServices &services, bool openDoor);
+// The desk over its own holder inside its frame and view.
+QWidget *makeHomeDeskPage(const ScreenContextRef &context, const HomeShellHooks &shell, bool openDoor);
 
-}  // namespace kelvaro::app
+}  // namespace kelvaro::main

@@ -1,4 +1,4 @@
-#include "features/home/home_drawer.h"
+#include "features/main/home_drawer.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-namespace kelvaro::home {
+namespace kelvaro::main {
 
 HomeDrawer::HomeDrawer(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("homeDrawer"));
@@ -96,4 +96,4 @@ void HomeDrawer::paintEvent(QPaintEvent *) {
     p.fillRect(rect(), QColor(0, 0, 0, int(0x61 * shown_)));
 }
 
-}  // namespace kelvaro::home
+}  // namespace kelvaro::main

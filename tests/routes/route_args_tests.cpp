@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "data/sync/import/json_readers.h"
 
 namespace kelvaro::test {
@@ -11,6 +11,7 @@ namespace {
 
 using db::Json;
 using namespace kelvaro::sync;
+using namespace kelvaro::routes;
 
 db::FilterItem filter(const char *key, const char *v1, const char *v2 = nullptr) {
     db::FilterItem f;

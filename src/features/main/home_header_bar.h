@@ -13,14 +13,14 @@
 #include <optional>
 
 #include "data/sync/account_scope.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 
 namespace kelvaro {
 class ProfilePicture;
 class SheetRoute;
 }  // namespace kelvaro
 
-namespace kelvaro::home {
+namespace kelvaro::main {
 
 // The outline of a Material Design Icons glyph by name; where the installed font is older and
 // lacks the name, the nearest glyph it has.
@@ -64,7 +64,7 @@ public:
     HeaderCountIcon *countIcon(HeaderPart which) const;
 
 signals:
-    void partTapped(kelvaro::home::HeaderPart part);
+    void partTapped(kelvaro::main::HeaderPart part);
 
 private:
     std::array<QWidget *, 5> parts_{};
@@ -74,7 +74,7 @@ private:
 };
 
 // The rent contracts coming due, as the list opens them at that moment.
-sync::FileListArgs rentDueListArgs(qint64 nowMs, const QString &assetsRoot);
+routes::FileListArgs rentDueListArgs(qint64 nowMs, const QString &assetsRoot);
 
 inline const QString kWorkplaceTitle = QStringLiteral("موقعیت محل فعالیت");
 inline const QString kWorkplaceIndependentText = QStringLiteral(
@@ -97,4 +97,4 @@ void openHomePage(QWidget *from, const QString &title, const QString &route, con
 // Gives the sheet when one opened.
 SheetRoute *openColleagues(QWidget *from, const sync::AccountScope &scope, std::function<void()> reload);
 
-}  // namespace kelvaro::home
+}  // namespace kelvaro::main

@@ -16,7 +16,7 @@
 
 #include "common/navigation.h"
 #include "data/sync/account_scope.h"
-#include "data/sync/file_list_args.h"
+#include "features/shared/routes/file_routes.h"
 #include "features/shared/screen_context.h"
 
 namespace kelvaro::sync {
@@ -28,7 +28,7 @@ namespace kelvaro {
 class SheetRoute;
 }
 
-namespace kelvaro::home {
+namespace kelvaro::main {
 
 struct AccountMenuEntry {
     QString label;
@@ -56,10 +56,10 @@ struct AccountMenuPage {
 std::optional<AccountMenuPage> accountMenuPage(int action, const sync::AccountScope &scope,
                                                const QString &assetsRoot);
 // The file lists of actions 4 to 6.
-std::optional<sync::FileListArgs> ownFileListArgs(int action, const sync::AccountScope &scope,
+std::optional<routes::FileListArgs> ownFileListArgs(int action, const sync::AccountScope &scope,
                                                   const QString &assetsRoot);
 // The channel's own posts (action 1 once the account has a channel).
-sync::FileListArgs channelFileListArgs(const sync::AccountScope &scope);
+routes::FileListArgs channelFileListArgs(const sync::AccountScope &scope);
 
 // "حساب شخصی" for a personal account, else the title of its agent type.
 QString accountKindLine(const db::User &account);
@@ -127,4 +127,4 @@ private:
     QWidget *nightSwitch_ = nullptr;
 };
 
-}  // namespace kelvaro::home
+}  // namespace kelvaro::main

@@ -14,7 +14,7 @@ class SheetRoute;
 class StartingDoorPanel;
 }  // namespace kelvaro
 
-namespace kelvaro::home {
+namespace kelvaro::main {
 
 inline const QString kExitQuestionTitle = QStringLiteral("خروج از برنامه");
 inline const QString kExitQuestionText = QStringLiteral("آیا مطمئن هستید که میخواهید خارج شوید؟");
@@ -50,4 +50,4 @@ private:
     QPointer<SheetRoute> exitQuestion_;
 };
 
-}  // namespace kelvaro::home
+}  // namespace kelvaro::main

@@ -1,8 +1,10 @@
-#include "data/sync/notes/note_form_args.h"
+#include "features/shared/routes/note_routes.h"
 
 #include "data/sync/import/json_readers.h"
 
-namespace kelvaro::sync {
+namespace kelvaro::routes {
+
+using namespace ::kelvaro::sync;
 
 Json NoteFormArgs::toJson() const {
     Json out = Json::object();
@@ -36,4 +38,4 @@ TaskFormArgs TaskFormArgs::fromJson(const Json &map) {
     return a;
 }
 
-}  // namespace kelvaro::sync
+}  // namespace kelvaro::routes

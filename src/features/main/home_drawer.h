@@ -7,7 +7,7 @@
 
 class QVariantAnimation;
 
-namespace kelvaro::home {
+namespace kelvaro::main {
 
 class HomeDrawer : public QWidget {
     Q_OBJECT
@@ -41,4 +41,4 @@ private:
     bool open_ = false;
 };
 
-}  // namespace kelvaro::home
+}  // namespace kelvaro::main
