@@ -1,0 +1,156 @@
+#include "data/store/search_marks.h"
+
+#include <exception>
+#include <thread>
+
+namespace kelvaro::store {
+
+namespace {
+
+bool holds(const RecordView &rec, obx_schema_id property, std::string_view text) {
+    const auto v = rec.getStringView(property);
+    return v && v->find(text) != std::string_view::npos;
+}
+
+// More than this many rows to read are read in parts.
+constexpr size_t kRowsForParts = 16384;
+
+}  // namespace
+
+const RowMark *ColumnCache::findSearch(obx_schema_id property, std::string_view text) const {
+    for (SearchMark &s : searches) {
+        if (s.property == property && s.mark.text == text) {
+            s.mark.lastUse = ++searchClock;
+            return &s.mark;
+        }
+    }
+    return nullptr;
+}
+
+const RowMark &ColumnCache::keepSearch(obx_schema_id property, RowMark &&made) const {
+    // Six texts of a few keywords; each mark holds a bit per row.
+    constexpr size_t kMaxSearches = 36;
+    if (searches.size() >= kMaxSearches) {
+        auto oldest = searches.begin();
+        for (auto it = searches.begin(); it != searches.end(); ++it) {
+            if (it->mark.lastUse < oldest->mark.lastUse) oldest = it;
+        }
+        searches.erase(oldest);
+    }
+    made.kind = RowMark::Kind::Contains;
+    made.lastUse = ++searchClock;
+    searches.push_back({property, std::move(made)});
+    return searches.back().mark;
+}
+
+void ColumnCache::searchesEraseRow(size_t row) {
+    for (SearchMark &s : searches) eraseBit(s.mark.bits, ids.size(), row);
+}
+
+void ColumnCache::searchesInsertRow(size_t row, const RecordView &rec) {
+    for (SearchMark &s : searches) insertBit(s.mark.bits, ids.size(), row, holds(rec, s.property, s.mark.text));
+}
+
+void ColumnCache::searchesSetRow(size_t row, const RecordView &rec) {
+    for (SearchMark &s : searches) s.mark.assign(row, holds(rec, s.property, s.mark.text));
+}
+
+void searchRecords(StoreImpl &s, TxnImpl &t, const EntityInfo &info, std::vector<RecordSearch> &searches) {
+    const std::vector<uint64_t> &ids = info.cache.ids;
+    const size_t n = ids.size();
+    const size_t words = (n + 63) / 64;
+    // Each search's candidates as bits, and the rows any of them names.
+    std::vector<std::vector<uint64_t>> wanted(searches.size());
+    std::vector<uint64_t> any(words, 0);
+    for (size_t i = 0; i < searches.size(); ++i) {
+        std::vector<uint64_t> &bits = wanted[i];
+        if (searches[i].candidates) {
+            bits.assign(words, 0);
+            for (uint32_t r : *searches[i].candidates) bits[r >> 6] |= uint64_t(1) << (r & 63);
+        } else {
+            bits.assign(words, ~uint64_t(0));
+            if (n % 64) bits.back() = (uint64_t(1) << (n % 64)) - 1;
+        }
+        for (size_t w = 0; w < words; ++w) any[w] |= bits[w];
+    }
+    std::vector<uint32_t> rows;
+    for (size_t w = 0; w < words; ++w) {
+        for (uint64_t word = any[w]; word; word &= word - 1)
+            rows.push_back(uint32_t(w * 64 + size_t(__builtin_ctzll(word))));
+    }
+
+    struct Part {
+        std::vector<std::vector<uint32_t>> hits;  // by search
+        std::exception_ptr error;
+        bool otherSnapshot = false;
+    };
+    auto read = [&](MDB_txn *txn, size_t from, size_t to, Part &part) {
+        part.hits.assign(searches.size(), {});
+        MDB_cursor *cur;
+        checkMdb(mdb_cursor_open(txn, info.dbi, &cur), "open cursor");
+        try {
+            for (size_t i = from; i < to; ++i) {
+                const uint32_t r = rows[i];
+                uint8_t key[8];
+                putBigEndian64(key, ids[r]);
+                MDB_val k{8, key}, v;
+                // Ascending keys: a key on the cursor's page is found without a search from the root.
+                const int rc = mdb_cursor_get(cur, &k, &v, MDB_SET_KEY);
+                if (rc == MDB_NOTFOUND) throwCorrupt("a cached row is missing from its snapshot");
+                checkMdb(rc, "read row");
+                const RecordView rec(std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
+                for (size_t q = 0; q < searches.size(); ++q) {
+                    if (((wanted[q][r >> 6] >> (r & 63)) & 1) && holds(rec, searches[q].property, searches[q].operand))
+                        part.hits[q].push_back(r);
+                }
+            }
+        } catch (...) {
+            mdb_cursor_close(cur);
+            throw;
+        }
+        mdb_cursor_close(cur);
+    };
+
+    const size_t parts =
+        rows.size() < kRowsForParts ? 1 : std::min<size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<Part> found(parts);
+    if (parts > 1) {
+        std::vector<std::thread> workers;
+        for (size_t p = 0; p < parts; ++p) {
+            workers.emplace_back([&, p] {
+                MDB_txn *rtxn = nullptr;
+                try {
+                    checkMdb(mdb_txn_begin(s.env, nullptr, MDB_RDONLY, &rtxn), "begin read");
+                    if (mdb_txn_id(rtxn) != info.cache.txnId)
+                        found[p].otherSnapshot = true;
+                    else
+                        read(rtxn, rows.size() * p / parts, rows.size() * (p + 1) / parts, found[p]);
+                } catch (...) {
+                    found[p].error = std::current_exception();
+                }
+                if (rtxn) mdb_txn_abort(rtxn);
+            });
+        }
+        for (auto &w : workers) w.join();
+        for (const Part &part : found) {
+            if (part.otherSnapshot) {
+                // Someone committed meanwhile: all of it in the caller's transaction.
+                found.assign(1, Part());
+                break;
+            }
+        }
+        for (const Part &part : found) {
+            if (part.error) std::rethrow_exception(part.error);
+        }
+    }
+    if (found.size() == 1) read(t.txn, 0, rows.size(), found[0]);
+    for (size_t q = 0; q < searches.size(); ++q) {
+        std::vector<uint64_t> &bits = searches[q].bits;
+        bits.assign(words, 0);
+        for (const Part &part : found) {
+            for (uint32_t r : part.hits[q]) bits[r >> 6] |= uint64_t(1) << (r & 63);
+        }
+    }
+}
+
+}  // namespace kelvaro::store
