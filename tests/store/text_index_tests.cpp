@@ -43,6 +43,7 @@ Fields randomFile(std::mt19937_64 &rng, int64_t code) {
     }
     f["autoCode"] = code;
     f["recycleBin"] = rng() % 10 == 0;
+    f["tradeType"] = int64_t(1 + rng() % 4);
     return f;
 }
 
@@ -52,6 +53,7 @@ struct PlainRows {
     std::vector<std::vector<std::optional<std::string>>> texts;  // by row, then kTexts
     std::vector<bool> binned;
     std::vector<int64_t> codes;
+    std::vector<int64_t> trades;
 
     PlainRows(Box &files, Transaction &txn) {
         const EntityModel &e = files.entity();
@@ -64,16 +66,19 @@ struct PlainRows {
             }
             binned.push_back(rec.getBool(e.property("recycleBin")->id.id).value_or(false));
             codes.push_back(rec.getLong(e.property("autoCode")->id.id).value_or(0));
+            trades.push_back(rec.getLong(e.property("tradeType")->id.id).value_or(0));
             return true;
         });
     }
 
-    // The rows one of whose texts (by place in kTexts) holds the operand, or whose code is `code`.
+    // The rows one of whose texts (by place in kTexts) holds the operand, or whose code is `code`;
+    // of one trade only when it is given.
     std::vector<uint64_t> holding(const std::vector<size_t> &fields, const std::string &operand, bool liveOnly,
-                                  std::optional<int64_t> code = std::nullopt) const {
+                                  std::optional<int64_t> code = std::nullopt,
+                                  std::optional<int64_t> trade = std::nullopt) const {
         std::vector<uint64_t> out;
         for (size_t r = 0; r < ids.size(); ++r) {
-            if (liveOnly && binned[r]) continue;
+            if ((liveOnly && binned[r]) || (trade && trades[r] != *trade)) continue;
             bool hit = code && codes[r] == *code;
             for (size_t f : fields) hit = hit || (texts[r][f] && texts[r][f]->find(operand) != std::string::npos);
             if (hit) out.push_back(ids[r]);
@@ -112,6 +117,10 @@ void expectSameAsScan(Store &store, std::mt19937_64 &rng, const std::string &whe
             << when << ", six texts hold \"" << op << "\"";
         EXPECT_EQ(files.query(any(any6) && live).count(txn), plain.holding(six, op, true).size())
             << when << ", live files whose texts hold \"" << op << "\"";
+        // A binder's count: its trade, live files, the search.
+        const Condition binder = all({IntegerProperty(e, "tradeType").equals(2), live, any(any6)});
+        EXPECT_EQ(files.query(binder).count(txn), plain.holding(six, op, true, std::nullopt, 2).size())
+            << when << ", live files of trade 2 whose texts hold \"" << op << "\"";
         EXPECT_EQ(files.query(TextProperty(e, "address").contains(op)).findIds(txn), plain.holding({0}, op, false))
             << when << ", the address holds \"" << op << "\"";
         // The quick search's form: the texts, or the file code.
@@ -126,9 +135,11 @@ struct TextStoreTest : ::testing::Test {
     std::string folder = freshStoreFolder();
 };
 
-TEST_F(TextStoreTest, SubstringIndexAnswersAsTheScanThroughEditsRemovalsAbortedWritesAndReopening) {
+// Random loads, edits (a file's trade and bin too), removals and aborted writes, with reopening,
+// each followed by every search, with a given budget of the column cache.
+void answersAsTheScanThroughChanges(const std::string &folder, size_t cacheBytes) {
     std::mt19937_64 rng(83);
-    auto store = openModelStore(folder);
+    auto store = openModelStore(folder, cacheBytes);
     std::vector<uint64_t> live;
     int64_t code = 0;
     // Enough rows and chunks that the index is read and chunks are written anew.
@@ -166,10 +177,20 @@ TEST_F(TextStoreTest, SubstringIndexAnswersAsTheScanThroughEditsRemovalsAbortedW
         expectSameAsScan(*store, rng, when + (abort ? " (aborted)" : ""));
         if (step % 6 == 5) {
             store.reset();
-            store = openModelStore(folder);
+            store = openModelStore(folder, cacheBytes);
             expectSameAsScan(*store, rng, when + ", reopened");
         }
     }
+}
+
+TEST_F(TextStoreTest, SubstringIndexAnswersAsTheScanThroughEditsRemovalsAbortedWritesAndReopening) {
+    answersAsTheScanThroughChanges(folder, StoreOptions{}.columnCacheBytes);
+}
+
+// A cache that holds the ids and numbers but none of the texts, as at a million files: the
+// searches are answered from the records the index names, their marks kept through the changes.
+TEST_F(TextStoreTest, TextsLeftOutOfTheCacheAnswerAsTheScanThroughTheSameChanges) {
+    answersAsTheScanThroughChanges(folder, size_t(1) << 20);
 }
 
 // A store made before the model had its extra indexes: they are built when it opens with them.
