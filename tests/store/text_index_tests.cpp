@@ -103,10 +103,9 @@ std::vector<std::string> operands(const PlainRows &plain, std::mt19937_64 &rng) 
     return out;
 }
 
-void expectSameAsScan(Store &store, std::mt19937_64 &rng, const std::string &when) {
+void expectSameAsScan(Store &store, Transaction &txn, std::mt19937_64 &rng, const std::string &when) {
     Box &files = store.box("File");
     const EntityModel &e = files.entity();
-    Transaction txn = store.beginRead();
     const PlainRows plain(files, txn);
     const std::vector<size_t> six = {0, 1, 2, 3, 4, 5};
     for (const std::string &op : operands(plain, rng)) {
@@ -131,13 +130,18 @@ void expectSameAsScan(Store &store, std::mt19937_64 &rng, const std::string &whe
     }
 }
 
+void expectSameAsScan(Store &store, std::mt19937_64 &rng, const std::string &when) {
+    Transaction txn = store.beginRead();
+    expectSameAsScan(store, txn, rng, when);
+}
+
 struct TextStoreTest : ::testing::Test {
     std::string folder = freshStoreFolder();
 };
 
 // Random loads, edits (a file's trade and bin too), removals and aborted writes, with reopening,
 // each followed by every search, with a given budget of the column cache.
-void answersAsTheScanThroughChanges(const std::string &folder, size_t cacheBytes) {
+void answersAsTheScanThroughChanges(const std::string &folder, size_t cacheBytes, int steps = 16) {
     std::mt19937_64 rng(83);
     auto store = openModelStore(folder, cacheBytes);
     std::vector<uint64_t> live;
@@ -148,7 +152,7 @@ void answersAsTheScanThroughChanges(const std::string &folder, size_t cacheBytes
     });
     expectSameAsScan(*store, rng, "after the first load");
 
-    for (int step = 0; step < 16; ++step) {
+    for (int step = 0; step < steps; ++step) {
         std::string when = "step ";  // appended: GCC 12 at -O3 warns falsely on "x" + std::to_string
         when += std::to_string(step);
         // Some steps touch a few rows (few chunks stay marked), others many (all are written anew).
@@ -168,6 +172,8 @@ void answersAsTheScanThroughChanges(const std::string &folder, size_t cacheBytes
                 putFields(*store, txn, "File", kept[rng() % kept.size()], randomFile(rng, ++code));
             }
         }
+        // Inside the write, which sees its own changes before the index does.
+        if (step % 4 == 1) expectSameAsScan(*store, txn, rng, when + " (inside the write)");
         if (abort) {
             txn.abort();
         } else {
@@ -190,7 +196,12 @@ TEST_F(TextStoreTest, SubstringIndexAnswersAsTheScanThroughEditsRemovalsAbortedW
 // A cache that holds the ids and numbers but none of the texts, as at a million files: the
 // searches are answered from the records the index names, their marks kept through the changes.
 TEST_F(TextStoreTest, TextsLeftOutOfTheCacheAnswerAsTheScanThroughTheSameChanges) {
-    answersAsTheScanThroughChanges(folder, size_t(1) << 20);
+    answersAsTheScanThroughChanges(folder, size_t(1) << 20, 8);
+}
+
+// No cache at all: the records the index names are read and tested one by one.
+TEST_F(TextStoreTest, WithoutACacheTheIndexedRecordsAnswerAsTheScan) {
+    answersAsTheScanThroughChanges(folder, 0, 8);
 }
 
 // A store made before the model had its extra indexes: they are built when it opens with them.

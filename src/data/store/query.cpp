@@ -1053,6 +1053,56 @@ struct QueryRunner {
         return true;
     }
 
+    // Without the cache: the ids the substring index (and the value indexes) give for a
+    // condition that needs a text search they can narrow, a superset of its matches; nothing
+    // for another condition.
+    std::optional<std::vector<uint64_t>> textNarrowedIds(uint32_t e, const ConditionNode &node) const {
+        const EntityInfo &info = s.entities[e];
+        switch (node.kind) {
+            case ConditionNode::Kind::All: {
+                // Each part holds every match: the narrowest one is enough.
+                std::optional<std::vector<uint64_t>> best;
+                for (const auto &c : node.children) {
+                    auto ids = textNarrowedIds(e, c.node());
+                    if (ids && (!best || ids->size() < best->size())) best = std::move(ids);
+                }
+                return best;
+            }
+            case ConditionNode::Kind::Any: {
+                std::vector<uint64_t> all, both;
+                bool text = false;
+                for (const auto &c : node.children) {
+                    const ConditionNode &part = c.node();
+                    std::optional<std::vector<uint64_t>> ids;
+                    if (part.kind == ConditionNode::Kind::Leaf && part.op == ConditionOp::Contains) {
+                        ids = textNarrowedIds(e, part);
+                        text = true;
+                    } else if (part.kind == ConditionNode::Kind::Leaf) {
+                        ids = leafCandidates(info, part, 4096);
+                    } else {
+                        ids = textNarrowedIds(e, part);
+                        text = true;
+                    }
+                    if (!ids) return std::nullopt;
+                    both.clear();
+                    std::set_union(all.begin(), all.end(), ids->begin(), ids->end(), std::back_inserter(both));
+                    all.swap(both);
+                }
+                if (!text) return std::nullopt;
+                return all;
+            }
+            case ConditionNode::Kind::Leaf: {
+                if (node.op != ConditionOp::Contains) return std::nullopt;
+                const TextIndexInfo *ix = info.textIndexFor(node.propertyId);
+                if (!ix) return std::nullopt;
+                return textCandidateIds(t, e, *ix, node.propertyId, node.text);
+            }
+            case ConditionNode::Kind::Link:
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
     // ---- rows narrowed by indexes before they are tested
 
     // The cache rows an index names for a text search, a value lookup, or an OR of them: a
@@ -1320,6 +1370,18 @@ struct QueryRunner {
             }
             m.fromCache = true;
             return m;
+        }
+        if (auto ids = textNarrowedIds(e, node)) {
+            // Few enough to read one by one rather than all of them in parts.
+            MDB_stat st;
+            checkMdb(mdb_stat(t.txn, info.dbi, &st), "count rows");
+            if (ids->size() <= st.ms_entries / 4 || t.write) {
+                for (uint64_t id : *ids) {
+                    auto rec = getRecord(t, info, id);
+                    if (rec && evalRecord(info, node, id, *rec)) m.ids.push_back(id);
+                }
+                return m;
+            }
         }
         if (!t.write && scanRecordsInParts(info, node, m.ids)) return m;
         scanRecords(t.txn, info, node, 0, 0, m.ids);
