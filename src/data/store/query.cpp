@@ -1439,36 +1439,12 @@ struct QueryRunner {
         for (size_t i = 0; i <= parts; ++i) bounds[i] = firstId + span / parts * i;
         bounds[0] = 0;
         bounds[parts] = 0;
-        struct Part {
-            std::vector<uint64_t> ids;
-            std::exception_ptr error;
-            bool otherSnapshot = false;
-        };
-        std::vector<Part> found(parts);
-        std::vector<std::thread> workers;
-        for (size_t i = 0; i < parts; ++i) {
-            workers.emplace_back([&, i] {
-                MDB_txn *rtxn = nullptr;
-                try {
-                    checkMdb(mdb_txn_begin(s.env, nullptr, MDB_RDONLY, &rtxn), "begin read");
-                    if (mdb_txn_id(rtxn) != t.txnId)
-                        found[i].otherSnapshot = true;
-                    else
-                        scanRecords(rtxn, info, node, bounds[i], bounds[i + 1], found[i].ids);
-                } catch (...) {
-                    found[i].error = std::current_exception();
-                }
-                if (rtxn) mdb_txn_abort(rtxn);
-            });
-        }
-        for (auto &w : workers) w.join();
-        for (const Part &part : found) {
-            if (part.otherSnapshot) return false;
-        }
-        for (const Part &part : found) {
-            if (part.error) std::rethrow_exception(part.error);
-        }
-        for (const Part &part : found) out.insert(out.end(), part.ids.begin(), part.ids.end());
+        std::vector<std::vector<uint64_t>> found(parts);
+        if (!runInSnapshotParts(s.env, t.txnId, parts, [&](MDB_txn *txn, size_t i) {
+                scanRecords(txn, info, node, bounds[i], bounds[i + 1], found[i]);
+            }))
+            return false;
+        for (const auto &ids : found) out.insert(out.end(), ids.begin(), ids.end());
         return true;
     }
 

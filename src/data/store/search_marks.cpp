@@ -55,6 +55,39 @@ void ColumnCache::searchesSetRow(size_t row, const RecordView &rec) {
     for (SearchMark &s : searches) s.mark.assign(row, holds(rec, s.property, s.mark.text));
 }
 
+bool runInSnapshotParts(MDB_env *env, uint64_t snapshot, size_t parts,
+                        const std::function<void(MDB_txn *, size_t)> &work) {
+    struct Part {
+        std::exception_ptr error;
+        bool otherSnapshot = false;
+    };
+    std::vector<Part> found(parts);
+    std::vector<std::thread> workers;
+    for (size_t p = 0; p < parts; ++p) {
+        workers.emplace_back([&, p] {
+            MDB_txn *rtxn = nullptr;
+            try {
+                checkMdb(mdb_txn_begin(env, nullptr, MDB_RDONLY, &rtxn), "begin read");
+                if (mdb_txn_id(rtxn) != snapshot)
+                    found[p].otherSnapshot = true;
+                else
+                    work(rtxn, p);
+            } catch (...) {
+                found[p].error = std::current_exception();
+            }
+            if (rtxn) mdb_txn_abort(rtxn);
+        });
+    }
+    for (auto &w : workers) w.join();
+    for (const Part &part : found) {
+        if (part.otherSnapshot) return false;
+    }
+    for (const Part &part : found) {
+        if (part.error) std::rethrow_exception(part.error);
+    }
+    return true;
+}
+
 void searchRecords(StoreImpl &s, TxnImpl &t, const EntityInfo &info, std::vector<RecordSearch> &searches) {
     const std::vector<uint64_t> &ids = info.cache.ids;
     const size_t n = ids.size();
@@ -79,13 +112,9 @@ void searchRecords(StoreImpl &s, TxnImpl &t, const EntityInfo &info, std::vector
             rows.push_back(uint32_t(w * 64 + size_t(__builtin_ctzll(word))));
     }
 
-    struct Part {
-        std::vector<std::vector<uint32_t>> hits;  // by search
-        std::exception_ptr error;
-        bool otherSnapshot = false;
-    };
-    auto read = [&](MDB_txn *txn, size_t from, size_t to, Part &part) {
-        part.hits.assign(searches.size(), {});
+    using Hits = std::vector<std::vector<uint32_t>>;  // by search
+    auto read = [&](MDB_txn *txn, size_t from, size_t to, Hits &hits) {
+        hits.assign(searches.size(), {});
         MDB_cursor *cur;
         checkMdb(mdb_cursor_open(txn, info.dbi, &cur), "open cursor");
         try {
@@ -101,7 +130,7 @@ void searchRecords(StoreImpl &s, TxnImpl &t, const EntityInfo &info, std::vector
                 const RecordView rec(std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
                 for (size_t q = 0; q < searches.size(); ++q) {
                     if (((wanted[q][r >> 6] >> (r & 63)) & 1) && holds(rec, searches[q].property, searches[q].operand))
-                        part.hits[q].push_back(r);
+                        hits[q].push_back(r);
                 }
             }
         } catch (...) {
@@ -113,42 +142,19 @@ void searchRecords(StoreImpl &s, TxnImpl &t, const EntityInfo &info, std::vector
 
     const size_t parts =
         rows.size() < kRowsForParts ? 1 : std::min<size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<Part> found(parts);
-    if (parts > 1) {
-        std::vector<std::thread> workers;
-        for (size_t p = 0; p < parts; ++p) {
-            workers.emplace_back([&, p] {
-                MDB_txn *rtxn = nullptr;
-                try {
-                    checkMdb(mdb_txn_begin(s.env, nullptr, MDB_RDONLY, &rtxn), "begin read");
-                    if (mdb_txn_id(rtxn) != info.cache.txnId)
-                        found[p].otherSnapshot = true;
-                    else
-                        read(rtxn, rows.size() * p / parts, rows.size() * (p + 1) / parts, found[p]);
-                } catch (...) {
-                    found[p].error = std::current_exception();
-                }
-                if (rtxn) mdb_txn_abort(rtxn);
-            });
-        }
-        for (auto &w : workers) w.join();
-        for (const Part &part : found) {
-            if (part.otherSnapshot) {
-                // Someone committed meanwhile: all of it in the caller's transaction.
-                found.assign(1, Part());
-                break;
-            }
-        }
-        for (const Part &part : found) {
-            if (part.error) std::rethrow_exception(part.error);
-        }
+    std::vector<Hits> found(parts);
+    const bool inParts = parts > 1 && runInSnapshotParts(s.env, info.cache.txnId, parts, [&](MDB_txn *txn, size_t p) {
+        read(txn, rows.size() * p / parts, rows.size() * (p + 1) / parts, found[p]);
+    });
+    if (!inParts) {
+        found.assign(1, Hits());
+        read(t.txn, 0, rows.size(), found[0]);
     }
-    if (found.size() == 1) read(t.txn, 0, rows.size(), found[0]);
     for (size_t q = 0; q < searches.size(); ++q) {
         std::vector<uint64_t> &bits = searches[q].bits;
         bits.assign(words, 0);
-        for (const Part &part : found) {
-            for (uint32_t r : part.hits[q]) bits[r >> 6] |= uint64_t(1) << (r & 63);
+        for (const Hits &hits : found) {
+            for (uint32_t r : hits[q]) bits[r >> 6] |= uint64_t(1) << (r & 63);
         }
     }
 }
