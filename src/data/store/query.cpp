@@ -1074,10 +1074,7 @@ struct QueryRunner {
                 for (const auto &c : node.children) {
                     const ConditionNode &part = c.node();
                     std::optional<std::vector<uint64_t>> ids;
-                    if (part.kind == ConditionNode::Kind::Leaf && part.op == ConditionOp::Contains) {
-                        ids = textNarrowedIds(e, part);
-                        text = true;
-                    } else if (part.kind == ConditionNode::Kind::Leaf) {
+                    if (part.kind == ConditionNode::Kind::Leaf && part.op != ConditionOp::Contains) {
                         ids = leafCandidates(info, part, 4096);
                     } else {
                         ids = textNarrowedIds(e, part);
@@ -1375,7 +1372,7 @@ struct QueryRunner {
             // Few enough to read one by one rather than all of them in parts.
             MDB_stat st;
             checkMdb(mdb_stat(t.txn, info.dbi, &st), "count rows");
-            if (ids->size() <= st.ms_entries / 4 || t.write) {
+            if (ids->size() <= st.ms_entries / 4) {
                 for (uint64_t id : *ids) {
                     auto rec = getRecord(t, info, id);
                     if (rec && evalRecord(info, node, id, *rec)) m.ids.push_back(id);

@@ -3,6 +3,10 @@
 #include <exception>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace kelvaro::store {
 
 namespace {
@@ -156,6 +160,13 @@ void searchRecords(StoreImpl &s, TxnImpl &t, const EntityInfo &info, std::vector
         for (const Hits &hits : found) {
             for (uint32_t r : hits[q]) bits[r >> 6] |= uint64_t(1) << (r & 63);
         }
+    }
+    if (inParts) {
+        // The reading threads' heaps keep what they freed; give it back.
+        found.clear();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
     }
 }
 
