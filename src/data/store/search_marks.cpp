@@ -122,15 +122,27 @@ void searchRecords(StoreImpl &s, TxnImpl &t, const EntityInfo &info, std::vector
         MDB_cursor *cur;
         checkMdb(mdb_cursor_open(txn, info.dbi, &cur), "open cursor");
         try {
+            size_t previous = SIZE_MAX;
             for (size_t i = from; i < to; ++i) {
                 const uint32_t r = rows[i];
-                uint8_t key[8];
-                putBigEndian64(key, ids[r]);
-                MDB_val k{8, key}, v;
-                // Ascending keys: a key on the cursor's page is found without a search from the root.
-                const int rc = mdb_cursor_get(cur, &k, &v, MDB_SET_KEY);
+                MDB_val k, v;
+                int rc = MDB_NOTFOUND;
+                // The row after the last one read is the cursor's next; another is looked up (ascending
+                // keys: one on the cursor's page is found without a search from the root).
+                if (previous + 1 == r) {
+                    rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT);
+                    if (rc == MDB_SUCCESS && (k.mv_size != 8 || getBigEndian64(static_cast<const uint8_t *>(k.mv_data)) != ids[r]))
+                        rc = MDB_NOTFOUND;
+                }
+                if (rc != MDB_SUCCESS) {
+                    uint8_t key[8];
+                    putBigEndian64(key, ids[r]);
+                    k = MDB_val{8, key};
+                    rc = mdb_cursor_get(cur, &k, &v, MDB_SET_KEY);
+                }
                 if (rc == MDB_NOTFOUND) throwCorrupt("a cached row is missing from its snapshot");
                 checkMdb(rc, "read row");
+                previous = r;
                 const RecordView rec(std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
                 for (size_t q = 0; q < searches.size(); ++q) {
                     if (((wanted[q][r >> 6] >> (r & 63)) & 1) && holds(rec, searches[q].property, searches[q].operand))
