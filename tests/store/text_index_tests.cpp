@@ -73,8 +73,8 @@ struct PlainRows {
 
     // The rows one of whose texts (by place in kTexts) holds the operand, or whose code is `code`;
     // of one trade only when it is given.
-    std::vector<uint64_t> holding(const std::vector<size_t> &fields, const std::string &operand, bool liveOnly,
-                                  std::optional<int64_t> code = std::nullopt,
+    std::vector<uint64_t> holding(const std::vector<size_t> &fields, const std::string &operand,
+                                  bool liveOnly, std::optional<int64_t> code = std::nullopt,
                                   std::optional<int64_t> trade = std::nullopt) const {
         std::vector<uint64_t> out;
         for (size_t r = 0; r < ids.size(); ++r) {

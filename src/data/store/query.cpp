@@ -1039,7 +1039,8 @@ struct QueryRunner {
 
     // The cache made current for every column but the texts the condition only searches, when
     // all of them do not fit: those searches get marks from the records.
-    bool prepareLeavingSearches(uint32_t e, const ConditionNode &node, const std::vector<obx_schema_id> &props) {
+    bool prepareLeavingSearches(uint32_t e, const ConditionNode &node,
+                                const std::vector<obx_schema_id> &props) {
         EntityInfo &info = s.entities[e];
         std::vector<obx_schema_id> kept;
         for (obx_schema_id pid : props) {
@@ -1082,7 +1083,8 @@ struct QueryRunner {
                     }
                     if (!ids) return std::nullopt;
                     both.clear();
-                    std::set_union(all.begin(), all.end(), ids->begin(), ids->end(), std::back_inserter(both));
+                    std::set_union(all.begin(), all.end(), ids->begin(), ids->end(),
+                                   std::back_inserter(both));
                     all.swap(both);
                 }
                 if (!text) return std::nullopt;

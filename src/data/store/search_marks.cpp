@@ -52,7 +52,8 @@ void ColumnCache::searchesEraseRow(size_t row) {
 }
 
 void ColumnCache::searchesInsertRow(size_t row, const RecordView &rec) {
-    for (SearchMark &s : searches) insertBit(s.mark.bits, ids.size(), row, holds(rec, s.property, s.mark.text));
+    for (SearchMark &s : searches)
+        insertBit(s.mark.bits, ids.size(), row, holds(rec, s.property, s.mark.text));
 }
 
 void ColumnCache::searchesSetRow(size_t row, const RecordView &rec) {
@@ -131,7 +132,8 @@ void searchRecords(StoreImpl &s, TxnImpl &t, const EntityInfo &info, std::vector
                 // keys: one on the cursor's page is found without a search from the root).
                 if (previous + 1 == r) {
                     rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT);
-                    if (rc == MDB_SUCCESS && (k.mv_size != 8 || getBigEndian64(static_cast<const uint8_t *>(k.mv_data)) != ids[r]))
+                    if (rc == MDB_SUCCESS &&
+                        (k.mv_size != 8 || getBigEndian64(static_cast<const uint8_t *>(k.mv_data)) != ids[r]))
                         rc = MDB_NOTFOUND;
                 }
                 if (rc != MDB_SUCCESS) {
@@ -143,9 +145,11 @@ void searchRecords(StoreImpl &s, TxnImpl &t, const EntityInfo &info, std::vector
                 if (rc == MDB_NOTFOUND) throwCorrupt("a cached row is missing from its snapshot");
                 checkMdb(rc, "read row");
                 previous = r;
-                const RecordView rec(std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
+                const RecordView rec(
+                    std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
                 for (size_t q = 0; q < searches.size(); ++q) {
-                    if (((wanted[q][r >> 6] >> (r & 63)) & 1) && holds(rec, searches[q].property, searches[q].operand))
+                    if (((wanted[q][r >> 6] >> (r & 63)) & 1) &&
+                        holds(rec, searches[q].property, searches[q].operand))
                         hits[q].push_back(r);
                 }
             }
@@ -156,12 +160,14 @@ void searchRecords(StoreImpl &s, TxnImpl &t, const EntityInfo &info, std::vector
         mdb_cursor_close(cur);
     };
 
-    const size_t parts =
-        rows.size() < kRowsForParts ? 1 : std::min<size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t parts = rows.size() < kRowsForParts
+                             ? 1
+                             : std::min<size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
     std::vector<Hits> found(parts);
-    const bool inParts = parts > 1 && runInSnapshotParts(s.env, info.cache.txnId, parts, [&](MDB_txn *txn, size_t p) {
-        read(txn, rows.size() * p / parts, rows.size() * (p + 1) / parts, found[p]);
-    });
+    const bool inParts =
+        parts > 1 && runInSnapshotParts(s.env, info.cache.txnId, parts, [&](MDB_txn *txn, size_t p) {
+            read(txn, rows.size() * p / parts, rows.size() * (p + 1) / parts, found[p]);
+        });
     if (!inParts) {
         found.assign(1, Hits());
         read(t.txn, 0, rows.size(), found[0]);

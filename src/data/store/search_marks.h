@@ -14,7 +14,7 @@ struct RecordSearch {
     obx_schema_id property = 0;
     std::string_view operand;
     const std::vector<uint32_t> *candidates = nullptr;  // cache rows, ascending; none: every row
-    std::vector<uint64_t> bits;                          // the answer: the rows whose text holds it
+    std::vector<uint64_t> bits;                         // the answer: the rows whose text holds it
 };
 
 // Runs work(txn, part) for parts 0 … parts-1 at once, each on a thread and in a read transaction
