@@ -123,14 +123,14 @@ void searchRecords(StoreImpl &s, TxnImpl &t, const EntityInfo &info, std::vector
         MDB_cursor *cur;
         checkMdb(mdb_cursor_open(txn, info.dbi, &cur), "open cursor");
         try {
-            size_t previous = SIZE_MAX;
+            uint64_t following = UINT64_MAX;  // the row at the cursor's next entry
             for (size_t i = from; i < to; ++i) {
                 const uint32_t r = rows[i];
                 MDB_val k, v;
                 int rc = MDB_NOTFOUND;
                 // The row after the last one read is the cursor's next; another is looked up (ascending
                 // keys: one on the cursor's page is found without a search from the root).
-                if (previous + 1 == r) {
+                if (r == following) {
                     rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT);
                     if (rc == MDB_SUCCESS &&
                         (k.mv_size != 8 || getBigEndian64(static_cast<const uint8_t *>(k.mv_data)) != ids[r]))
@@ -144,7 +144,7 @@ void searchRecords(StoreImpl &s, TxnImpl &t, const EntityInfo &info, std::vector
                 }
                 if (rc == MDB_NOTFOUND) throwCorrupt("a cached row is missing from its snapshot");
                 checkMdb(rc, "read row");
-                previous = r;
+                following = uint64_t(r) + 1;
                 const RecordView rec(
                     std::span<const uint8_t>(static_cast<const uint8_t *>(v.mv_data), v.mv_size));
                 for (size_t q = 0; q < searches.size(); ++q) {
