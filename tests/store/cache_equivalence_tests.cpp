@@ -303,6 +303,8 @@ protected:
 
     std::vector<uint64_t> storedIdsIn(Transaction &txn) { return box->allIds(txn); }
 
+    void repeatedCountsFollowChanges(size_t cacheBytes);
+
     std::vector<uint64_t> storedIds() {
         Transaction txn = store->beginRead();
         return box->allIds(txn);
@@ -383,10 +385,16 @@ TEST_F(CacheEquivalence, RandomWorkloadAgreesWithPlainScan) {
 }
 
 // The counts the screens ask again and again (binder tiles and their unseen badges, list
-// tabs, an agent's shared binders as one OR), each asked twice so its ranges get marks of
-// their own, against the plain answer, over a seeded run of edits, moves from one binder's
-// kinds and prices into another's, removals anywhere, new files, reopenings and aborted writes.
-TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbortedWrites) {
+// tabs, an agent's shared binders as one OR, a quick search), each asked twice so its ranges
+// get marks of their own, against the plain answer, over a seeded run of edits, moves from one
+// binder's kinds and prices into another's, removals anywhere, new files, reopenings and aborted
+// writes; with a given budget of the column cache.
+void CacheEquivalence::repeatedCountsFollowChanges(size_t cacheBytes) {
+    const std::string folder = store->directory();
+    box = nullptr;
+    store.reset();
+    store = openModelStore(folder, cacheBytes);
+    box = &store->box("File");
     auto binder = [&](int64_t trade, int64_t property, std::vector<Condition> filters) {
         std::vector<Condition> parts{p.id.greaterThan(0), p.tradeType.equals(trade),
                                      p.propertyType.equals(property)};
@@ -408,6 +416,7 @@ TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbort
         binder(4, 2, {any({p.districts.containsElement("d1"), p.districts.containsElement("d4")})}),
         binder(1, 3, {p.autoCode.between(10000, 60000)}),
         binder(2, 2, {any({p.address.contains("1"), p.autoCode.equals(4242)})}),
+        binder(1, 1, {any({p.address.contains("کوچه 1"), p.autoCode.equals(4242)})}),
         any({binder(1, 1, {priced}), binder(2, 2, {}), binder(5, 1, {p.price1.between(0, 100000)})}),
         all({p.id.greaterThan(0), p.tradeType.between(1, 4), p.price1.lessOrEqual(700000),
              p.isPrivate.equals(false)}),
@@ -519,10 +528,9 @@ TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbort
                 continue;
             }
             default: {
-                const std::string folder = store->directory();
                 box = nullptr;
                 store.reset();
-                store = openModelStore(folder);
+                store = openModelStore(folder, cacheBytes);
                 box = &store->box("File");
                 break;
             }
@@ -530,6 +538,16 @@ TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbort
         check(name);
         ASSERT_FALSE(HasFailure());
     }
+}
+
+TEST_F(CacheEquivalence, RepeatedCountsFollowEditsMovesRemovalsReopeningAndAbortedWrites) {
+    repeatedCountsFollowChanges(StoreOptions{}.columnCacheBytes);
+}
+
+// A budget that holds the numbers a count reads but not the address with them, as a million
+// files' texts do not fit: its searches are answered from the records the substring index names.
+TEST_F(CacheEquivalence, RepeatedCountsWithTheTextsLeftOutOfTheCache) {
+    repeatedCountsFollowChanges(size_t(170) << 10);
 }
 
 // Another process writes to the same store between two counts: the counts, asked again and

@@ -46,6 +46,7 @@ Fields randomFile(std::mt19937_64 &rng, int64_t code) {
     }
     f["autoCode"] = code;
     f["recycleBin"] = rng() % 10 == 0;
+    f["tradeType"] = int64_t(1 + rng() % 4);
     return f;
 }
 
@@ -55,6 +56,7 @@ struct PlainRows {
     std::vector<std::vector<std::optional<std::string>>> texts;  // by row, then kTexts
     std::vector<bool> binned;
     std::vector<int64_t> codes;
+    std::vector<int64_t> trades;
 
     PlainRows(Box &files, Transaction &txn) {
         const EntityModel &e = files.entity();
@@ -67,16 +69,19 @@ struct PlainRows {
             }
             binned.push_back(rec.getBool(e.property("recycleBin")->id.id).value_or(false));
             codes.push_back(rec.getLong(e.property("autoCode")->id.id).value_or(0));
+            trades.push_back(rec.getLong(e.property("tradeType")->id.id).value_or(0));
             return true;
         });
     }
 
-    // The rows one of whose texts (by place in kTexts) holds the operand, or whose code is `code`.
-    std::vector<uint64_t> holding(const std::vector<size_t> &fields, const std::string &operand, bool liveOnly,
-                                  std::optional<int64_t> code = std::nullopt) const {
+    // The rows one of whose texts (by place in kTexts) holds the operand, or whose code is `code`;
+    // of one trade only when it is given.
+    std::vector<uint64_t> holding(const std::vector<size_t> &fields, const std::string &operand,
+                                  bool liveOnly, std::optional<int64_t> code = std::nullopt,
+                                  std::optional<int64_t> trade = std::nullopt) const {
         std::vector<uint64_t> out;
         for (size_t r = 0; r < ids.size(); ++r) {
-            if (liveOnly && binned[r]) continue;
+            if ((liveOnly && binned[r]) || (trade && trades[r] != *trade)) continue;
             bool hit = code && codes[r] == *code;
             for (size_t f : fields) hit = hit || (texts[r][f] && texts[r][f]->find(operand) != std::string::npos);
             if (hit) out.push_back(ids[r]);
@@ -101,10 +106,9 @@ std::vector<std::string> operands(const PlainRows &plain, std::mt19937_64 &rng) 
     return out;
 }
 
-void expectSameAsScan(Store &store, std::mt19937_64 &rng, const std::string &when) {
+void expectSameAsScan(Store &store, Transaction &txn, std::mt19937_64 &rng, const std::string &when) {
     Box &files = store.box("File");
     const EntityModel &e = files.entity();
-    Transaction txn = store.beginRead();
     const PlainRows plain(files, txn);
     const std::vector<size_t> six = {0, 1, 2, 3, 4, 5};
     for (const std::string &op : operands(plain, rng)) {
@@ -115,6 +119,10 @@ void expectSameAsScan(Store &store, std::mt19937_64 &rng, const std::string &whe
             << when << ", six texts hold \"" << op << "\"";
         EXPECT_EQ(files.query(any(any6) && live).count(txn), plain.holding(six, op, true).size())
             << when << ", live files whose texts hold \"" << op << "\"";
+        // A binder's count: its trade, live files, the search.
+        const Condition binder = all({IntegerProperty(e, "tradeType").equals(2), live, any(any6)});
+        EXPECT_EQ(files.query(binder).count(txn), plain.holding(six, op, true, std::nullopt, 2).size())
+            << when << ", live files of trade 2 whose texts hold \"" << op << "\"";
         EXPECT_EQ(files.query(TextProperty(e, "address").contains(op)).findIds(txn), plain.holding({0}, op, false))
             << when << ", the address holds \"" << op << "\"";
         // The quick search's form: the texts, or the file code.
@@ -125,13 +133,20 @@ void expectSameAsScan(Store &store, std::mt19937_64 &rng, const std::string &whe
     }
 }
 
+void expectSameAsScan(Store &store, std::mt19937_64 &rng, const std::string &when) {
+    Transaction txn = store.beginRead();
+    expectSameAsScan(store, txn, rng, when);
+}
+
 struct TextStoreTest : ::testing::Test {
     std::string folder = freshStoreFolder();
 };
 
-TEST_F(TextStoreTest, SubstringIndexAnswersAsTheScanThroughEditsRemovalsAbortedWritesAndReopening) {
+// Random loads, edits (a file's trade and bin too), removals and aborted writes, with reopening,
+// each followed by every search, with a given budget of the column cache.
+void answersAsTheScanThroughChanges(const std::string &folder, size_t cacheBytes, int steps = 16) {
     std::mt19937_64 rng(83);
-    auto store = openModelStore(folder);
+    auto store = openModelStore(folder, cacheBytes);
     std::vector<uint64_t> live;
     int64_t code = 0;
     // Enough rows and chunks that the index is read and chunks are written anew.
@@ -140,7 +155,7 @@ TEST_F(TextStoreTest, SubstringIndexAnswersAsTheScanThroughEditsRemovalsAbortedW
     });
     expectSameAsScan(*store, rng, "after the first load");
 
-    for (int step = 0; step < 16; ++step) {
+    for (int step = 0; step < steps; ++step) {
         std::string when = "step ";  // appended: GCC 12 at -O3 warns falsely on "x" + std::to_string
         when += std::to_string(step);
         // Some steps touch a few rows (few chunks stay marked), others many (all are written anew).
@@ -160,6 +175,8 @@ TEST_F(TextStoreTest, SubstringIndexAnswersAsTheScanThroughEditsRemovalsAbortedW
                 putFields(*store, txn, "File", kept[rng() % kept.size()], randomFile(rng, ++code));
             }
         }
+        // Inside the write, which sees its own changes before the index does.
+        if (step % 4 == 1) expectSameAsScan(*store, txn, rng, when + " (inside the write)");
         if (abort) {
             txn.abort();
         } else {
@@ -169,10 +186,25 @@ TEST_F(TextStoreTest, SubstringIndexAnswersAsTheScanThroughEditsRemovalsAbortedW
         expectSameAsScan(*store, rng, when + (abort ? " (aborted)" : ""));
         if (step % 6 == 5) {
             store.reset();
-            store = openModelStore(folder);
+            store = openModelStore(folder, cacheBytes);
             expectSameAsScan(*store, rng, when + ", reopened");
         }
     }
+}
+
+TEST_F(TextStoreTest, SubstringIndexAnswersAsTheScanThroughEditsRemovalsAbortedWritesAndReopening) {
+    answersAsTheScanThroughChanges(folder, StoreOptions{}.columnCacheBytes);
+}
+
+// A cache that holds the ids and numbers but none of the texts, as at a million files: the
+// searches are answered from the records the index names, their marks kept through the changes.
+TEST_F(TextStoreTest, TextsLeftOutOfTheCacheAnswerAsTheScanThroughTheSameChanges) {
+    answersAsTheScanThroughChanges(folder, size_t(1) << 20, 8);
+}
+
+// No cache at all: the records the index names are read and tested one by one.
+TEST_F(TextStoreTest, WithoutACacheTheIndexedRecordsAnswerAsTheScan) {
+    answersAsTheScanThroughChanges(folder, 0, 8);
 }
 
 // A store made before the model had its extra indexes: they are built when it opens with them.

@@ -8,6 +8,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "data/store/search_marks.h"
 #include "data/store/store_internal.h"
 #include "data/store/text_index.h"
 
@@ -524,6 +525,7 @@ struct QueryRunner {
     // Whether a leaf has, or may be given, a mark.
     bool leafMarkable(const EntityInfo &info, const ConditionNode &node) const {
         if (node.kind != ConditionNode::Kind::Leaf || node.propertyId == info.idProperty) return false;
+        if (searchedInRecords(info, node)) return true;
         auto it = info.cache.columns.find(node.propertyId);
         if (it == info.cache.columns.end()) return false;
         const Column &col = it->second;
@@ -553,6 +555,7 @@ struct QueryRunner {
     }
 
     const RowMark &leafMark(const EntityInfo &info, const ConditionNode &node) const {
+        if (searchedInRecords(info, node)) return searchMark(info, node);
         const Column &col = info.cache.columns.at(node.propertyId);
         if (node.op == ConditionOp::IsNull) return col.mark(RowMark::Kind::Null, 0, {});
         if (node.op == ConditionOp::ContainsElement) return col.mark(RowMark::Kind::Element, 0, node.text);
@@ -721,6 +724,7 @@ struct QueryRunner {
             if (op == ConditionOp::NotNull) return true;
             return cmpInt(op, int64_t(c.ids[r]), node.int1, node.int2);
         }
+        if (searchedInRecords(info, node)) return searchMark(info, node).test(r);
         const Column &col = c.columns.at(node.propertyId);
         if (op == ConditionOp::IsNull) return !col.present[r];
         if (op == ConditionOp::NotNull) return col.present[r] != 0;
@@ -961,6 +965,143 @@ struct QueryRunner {
         }
     }
 
+    // ---- text searches over columns the cache leaves out
+
+    // A search of a text column the cache does not hold (a big box's texts exceed its budget):
+    // answered by a mark made from the records.
+    static bool searchedInRecords(const EntityInfo &info, const ConditionNode &node) {
+        return node.kind == ConditionNode::Kind::Leaf && node.type == PropertyType::String &&
+               node.op == ConditionOp::Contains && !info.cache.columns.count(node.propertyId);
+    }
+
+    static void searchLeaves(const EntityInfo &info, const ConditionNode &node,
+                             std::vector<const ConditionNode *> &out) {
+        if (node.kind == ConditionNode::Kind::Link) return;
+        if (node.kind == ConditionNode::Kind::Leaf) {
+            if (searchedInRecords(info, node)) out.push_back(&node);
+            return;
+        }
+        for (const auto &c : node.children) searchLeaves(info, c.node(), out);
+    }
+
+    // Whether the condition reads a property only to search its text.
+    static bool onlySearched(const ConditionNode &node, obx_schema_id property) {
+        if (node.kind == ConditionNode::Kind::All || node.kind == ConditionNode::Kind::Any) {
+            for (const auto &c : node.children) {
+                if (!onlySearched(c.node(), property)) return false;
+            }
+            return true;
+        }
+        return node.propertyId != property ||
+               (node.kind == ConditionNode::Kind::Leaf && node.type == PropertyType::String &&
+                node.op == ConditionOp::Contains);
+    }
+
+    // The cache rows the substring index names for a search, or nothing when it cannot narrow it.
+    const std::vector<uint32_t> *textIndexRows(const EntityInfo &info, const ConditionNode &node) const {
+        const TextIndexInfo *ix = info.textIndexFor(node.propertyId);
+        if (!ix) return nullptr;
+        const auto key = std::make_pair(node.propertyId, node.text);
+        auto it = textRows.find(key);
+        if (it == textRows.end()) {
+            auto rows = textCandidateRows(t, info, *ix, node.propertyId, node.text);
+            if (!rows) return nullptr;
+            it = textRows.emplace(key, std::move(*rows)).first;
+        }
+        return &it->second;
+    }
+
+    // Marks for the searches that have none, from one read of their candidates' records.
+    void makeSearchMarks(const EntityInfo &info, const std::vector<const ConditionNode *> &leaves) const {
+        std::vector<RecordSearch> searches;
+        for (const ConditionNode *leaf : leaves) {
+            if (info.cache.findSearch(leaf->propertyId, leaf->text)) continue;
+            const bool again = std::any_of(searches.begin(), searches.end(), [&](const RecordSearch &r) {
+                return r.property == leaf->propertyId && r.operand == leaf->text;
+            });
+            if (!again) searches.push_back({leaf->propertyId, leaf->text, textIndexRows(info, *leaf), {}});
+        }
+        if (searches.empty()) return;
+        searchRecords(s, t, info, searches);
+        for (RecordSearch &r : searches) {
+            RowMark m;
+            m.text = std::string(r.operand);
+            m.bits = std::move(r.bits);
+            info.cache.keepSearch(r.property, std::move(m));
+        }
+    }
+
+    const RowMark &searchMark(const EntityInfo &info, const ConditionNode &node) const {
+        if (const RowMark *m = info.cache.findSearch(node.propertyId, node.text)) return *m;
+        makeSearchMarks(info, {&node});
+        return *info.cache.findSearch(node.propertyId, node.text);
+    }
+
+    // The cache made current for every column but the texts the condition only searches, when
+    // all of them do not fit: those searches get marks from the records.
+    bool prepareLeavingSearches(uint32_t e, const ConditionNode &node,
+                                const std::vector<obx_schema_id> &props) {
+        EntityInfo &info = s.entities[e];
+        std::vector<obx_schema_id> kept;
+        for (obx_schema_id pid : props) {
+            const PropertyModel *p = info.model->property(pid);
+            if (!p || p->type != PropertyType::String || !onlySearched(node, pid)) kept.push_back(pid);
+        }
+        if (kept.size() == props.size() || !s.prepareCache(t, e, kept)) return false;
+        std::vector<const ConditionNode *> leaves;
+        searchLeaves(info, node, leaves);
+        makeSearchMarks(info, leaves);
+        return true;
+    }
+
+    // Without the cache: the ids the substring index (and the value indexes) give for a
+    // condition that needs a text search they can narrow, a superset of its matches; nothing
+    // for another condition.
+    std::optional<std::vector<uint64_t>> textNarrowedIds(uint32_t e, const ConditionNode &node) const {
+        const EntityInfo &info = s.entities[e];
+        switch (node.kind) {
+            case ConditionNode::Kind::All: {
+                // Each part holds every match: the narrowest one is enough.
+                std::optional<std::vector<uint64_t>> best;
+                for (const auto &c : node.children) {
+                    auto ids = textNarrowedIds(e, c.node());
+                    if (ids && (!best || ids->size() < best->size())) best = std::move(ids);
+                }
+                return best;
+            }
+            case ConditionNode::Kind::Any: {
+                std::vector<uint64_t> all, both;
+                bool text = false;
+                for (const auto &c : node.children) {
+                    const ConditionNode &part = c.node();
+                    std::optional<std::vector<uint64_t>> ids;
+                    if (part.kind == ConditionNode::Kind::Leaf && part.op != ConditionOp::Contains) {
+                        ids = leafCandidates(info, part, 4096);
+                    } else {
+                        ids = textNarrowedIds(e, part);
+                        text = true;
+                    }
+                    if (!ids) return std::nullopt;
+                    both.clear();
+                    std::set_union(all.begin(), all.end(), ids->begin(), ids->end(),
+                                   std::back_inserter(both));
+                    all.swap(both);
+                }
+                if (!text) return std::nullopt;
+                return all;
+            }
+            case ConditionNode::Kind::Leaf: {
+                if (node.op != ConditionOp::Contains) return std::nullopt;
+                const TextIndexInfo *ix = info.textIndexFor(node.propertyId);
+                if (!ix) return std::nullopt;
+                return textCandidateIds(t, e, *ix, node.propertyId, node.text);
+            }
+            case ConditionNode::Kind::Link:
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
     // ---- rows narrowed by indexes before they are tested
 
     // The cache rows an index names for a text search, a value lookup, or an OR of them: a
@@ -979,16 +1120,9 @@ struct QueryRunner {
         }
         if (node.kind != ConditionNode::Kind::Leaf) return std::nullopt;
         if (node.op == ConditionOp::Contains) {
-            const TextIndexInfo *ix = info.textIndexFor(node.propertyId);
-            if (!ix) return std::nullopt;
-            const auto key = std::make_pair(node.propertyId, node.text);
-            auto it = textRows.find(key);
-            if (it == textRows.end()) {
-                auto rows = textCandidateRows(t, info, *ix, node.propertyId, node.text);
-                if (!rows) return std::nullopt;
-                it = textRows.emplace(key, std::move(*rows)).first;
-            }
-            return it->second;
+            const std::vector<uint32_t> *rows = textIndexRows(info, node);
+            if (!rows) return std::nullopt;
+            return *rows;
         }
         if (node.op != ConditionOp::Equal || node.propertyId == info.idProperty) return std::nullopt;
         auto ids = leafCandidates(info, node, 4096);
@@ -1213,7 +1347,7 @@ struct QueryRunner {
         computeLinks(node);
         std::vector<obx_schema_id> props;
         collectProperties(node, props);
-        if (s.prepareCache(t, e, props)) {
+        if (s.prepareCache(t, e, props) || prepareLeavingSearches(e, node, props)) {
             m.fromCache = true;
             if (!wantIds && node.kind != ConditionNode::Kind::Link && markable(info, node)) {
                 // Every part marked: the count is the bits' own.
@@ -1235,6 +1369,18 @@ struct QueryRunner {
             }
             m.fromCache = true;
             return m;
+        }
+        if (auto ids = textNarrowedIds(e, node)) {
+            // Few enough to read one by one rather than all of them in parts.
+            MDB_stat st;
+            checkMdb(mdb_stat(t.txn, info.dbi, &st), "count rows");
+            if (ids->size() <= st.ms_entries / 4) {
+                for (uint64_t id : *ids) {
+                    auto rec = getRecord(t, info, id);
+                    if (rec && evalRecord(info, node, id, *rec)) m.ids.push_back(id);
+                }
+                return m;
+            }
         }
         if (!t.write && scanRecordsInParts(info, node, m.ids)) return m;
         scanRecords(t.txn, info, node, 0, 0, m.ids);
@@ -1292,36 +1438,12 @@ struct QueryRunner {
         for (size_t i = 0; i <= parts; ++i) bounds[i] = firstId + span / parts * i;
         bounds[0] = 0;
         bounds[parts] = 0;
-        struct Part {
-            std::vector<uint64_t> ids;
-            std::exception_ptr error;
-            bool otherSnapshot = false;
-        };
-        std::vector<Part> found(parts);
-        std::vector<std::thread> workers;
-        for (size_t i = 0; i < parts; ++i) {
-            workers.emplace_back([&, i] {
-                MDB_txn *rtxn = nullptr;
-                try {
-                    checkMdb(mdb_txn_begin(s.env, nullptr, MDB_RDONLY, &rtxn), "begin read");
-                    if (mdb_txn_id(rtxn) != t.txnId)
-                        found[i].otherSnapshot = true;
-                    else
-                        scanRecords(rtxn, info, node, bounds[i], bounds[i + 1], found[i].ids);
-                } catch (...) {
-                    found[i].error = std::current_exception();
-                }
-                if (rtxn) mdb_txn_abort(rtxn);
-            });
-        }
-        for (auto &w : workers) w.join();
-        for (const Part &part : found) {
-            if (part.otherSnapshot) return false;
-        }
-        for (const Part &part : found) {
-            if (part.error) std::rethrow_exception(part.error);
-        }
-        for (const Part &part : found) out.insert(out.end(), part.ids.begin(), part.ids.end());
+        std::vector<std::vector<uint64_t>> found(parts);
+        if (!runInSnapshotParts(s.env, t.txnId, parts, [&](MDB_txn *txn, size_t i) {
+                scanRecords(txn, info, node, bounds[i], bounds[i + 1], found[i]);
+            }))
+            return false;
+        for (const auto &ids : found) out.insert(out.end(), ids.begin(), ids.end());
         return true;
     }
 
@@ -1352,7 +1474,8 @@ struct QueryRunner {
         std::vector<obx_schema_id> props;
         collectProperties(q.condition_.node(), props);
         props.push_back(op);
-        if (!s.prepareCache(t, e, props)) return std::nullopt;
+        if (!s.prepareCache(t, e, props) && !prepareLeavingSearches(e, q.condition_.node(), props))
+            return std::nullopt;
         ColumnCache &c = info.cache;
         const size_t n = c.ids.size();
         const size_t want = size_t(q.offset_ + q.limit_);

@@ -165,6 +165,7 @@ void dropMarksBeforeManyMoves(ColumnCache &cache, const std::vector<Change> &cha
             ++moves;
         if (moves > kMovesKept) {
             for (auto &[pid, col] : cache.columns) col.dropMarks();
+            cache.searches.clear();
             return;
         }
     }

@@ -1269,6 +1269,7 @@ void Transaction::commit() {
         if (ch.kind == Change::Kind::Reset) {
             c.ids.clear();
             c.orders.clear();
+            c.searches.clear();
             for (auto &[pid, col] : c.columns) col.clear();
             continue;
         }
@@ -1277,6 +1278,7 @@ void Transaction::commit() {
         const bool found = it != c.ids.end() && *it == ch.id;
         if (ch.kind == Change::Kind::Remove) {
             if (!found) continue;
+            c.searchesEraseRow(row);
             c.ids.erase(it);
             for (auto &[pid, col] : c.columns) col.eraseRow(row);
             if (row != c.ids.size()) {
@@ -1290,9 +1292,11 @@ void Transaction::commit() {
             std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(ch.bytes.data()), ch.bytes.size()));
         if (found) {
             for (auto &[pid, order] : c.orders) order.erase(std::find(order.begin(), order.end(), uint32_t(row)));
+            c.searchesSetRow(row, rec);
             for (auto &[pid, col] : c.columns) col.set(row, rec, pid);
             for (auto &[pid, order] : c.orders) orderInsert(order, c.columns.at(pid), uint32_t(row));
         } else {
+            c.searchesInsertRow(row, rec);
             c.ids.insert(it, ch.id);
             for (auto &[pid, col] : c.columns) col.insertRow(row, &rec, pid);
             if (row + 1 != c.ids.size()) {

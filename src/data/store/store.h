@@ -97,7 +97,8 @@ struct StoreOptions {
     bool syncOnCommit = true;
     // The most the column caches of all boxes hold in memory (their ids and values; the row
     // marks and sorted rows made from them are bounded on their own). Columns no query used for
-    // the longest make room; a query whose columns do not fit even so reads the records instead.
+    // the longest make room; a query whose columns do not fit even so reads the records instead
+    // (a text search among them, only the records its substring index names, kept as row marks).
     size_t columnCacheBytes = size_t(256) << 20;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -176,6 +177,14 @@ private:
     std::vector<int64_t> i64_;
 };
 
+// A text search over a String column the cache does not hold (more than its budget allows):
+// the rows whose text holds mark.text, found in their records, and kept in step with the rows
+// as a column's marks are. Code of its own: search_marks.cpp.
+struct SearchMark {
+    obx_schema_id property = 0;
+    RowMark mark;
+};
+
 // The rows of one entity as of one committed LMDB transaction, kept in memory for scans.
 struct ColumnCache {
     bool valid = false;
@@ -185,6 +194,17 @@ struct ColumnCache {
     // Rows sorted by one integer column, ascending: rows without a value first, ties in row
     // order. Made by an ordered query with a limit, kept in step by small commits.
     mutable std::unordered_map<obx_schema_id, std::vector<uint32_t>> orders;
+    // Searches of columns left out; a list, so a mark stays where it is while others come and go.
+    mutable std::list<SearchMark> searches;
+    mutable uint64_t searchClock = 0;
+
+    const RowMark *findSearch(obx_schema_id property, std::string_view text) const;
+    // Keeps a search's mark (its bits made by the caller), making room among the least used.
+    const RowMark &keepSearch(obx_schema_id property, RowMark &&made) const;
+    // A commit's change of row `row`, applied to the searches before it is applied to ids.
+    void searchesEraseRow(size_t row);
+    void searchesInsertRow(size_t row, const RecordView &rec);
+    void searchesSetRow(size_t row, const RecordView &rec);
 
     // The bytes of the ids and the columns' values; marks and sorted rows, derived and bounded
     // on their own, left out.
@@ -200,6 +220,7 @@ struct ColumnCache {
         ids.shrink_to_fit();
         columns.clear();
         orders.clear();
+        searches.clear();
     }
 };
 

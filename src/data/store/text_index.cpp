@@ -430,18 +430,25 @@ void clearTextIndexes(TxnImpl &t, uint32_t entity) {
         checkMdb(mdb_drop(t.txn, ix.dbi, 0), "clear substring index");
 }
 
-std::optional<std::vector<uint32_t>> textCandidateRows(TxnImpl &t, const EntityInfo &info,
-                                                       const TextIndexInfo &ix, obx_schema_id propertyId,
-                                                       std::string_view operand) {
+namespace {
+
+// One operand of one property, as the index is asked for it.
+struct Lookup {
+    uint8_t slot = 0;
+    std::vector<Trigram> wanted;
+};
+
+std::optional<Lookup> lookupOf(const TextIndexInfo &ix, obx_schema_id propertyId, std::string_view operand) {
     const auto &properties = ix.model->properties;
     const auto place = std::find(properties.begin(), properties.end(), propertyId);
     if (place == properties.end()) return std::nullopt;
-    const auto slot = uint8_t(place - properties.begin());
+    Lookup l;
+    l.slot = uint8_t(place - properties.begin());
     if (!isValidUtf8(operand)) return std::nullopt;
     std::vector<char32_t> points;
     decode(operand, points);
     if (points.size() < 3) return std::nullopt;
-    std::vector<Trigram> wanted;
+    std::vector<Trigram> &wanted = l.wanted;
     for (size_t i = 0; i + 2 < points.size(); ++i) wanted.push_back(pack(points[i], points[i + 1], points[i + 2]));
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
@@ -451,14 +458,40 @@ std::optional<std::vector<uint32_t>> textCandidateRows(TxnImpl &t, const EntityI
             some.push_back(wanted[i * (wanted.size() - 1) / (kMaxOperandTrigrams - 1)]);
         wanted.swap(some);
     }
+    return l;
+}
 
+// The offsets in one unmarked chunk whose rows hold every trigram wanted; false when none does.
+bool chunkRows(Cursor &cur, uint64_t chunk, const Lookup &l, uint64_t *acc) {
+    uint8_t key[kMaxKey];
+    uint64_t part[kWords];
+    std::fill(acc, acc + kWords, ~uint64_t(0));
+    for (Trigram tri : l.wanted) {
+        MDB_val k = val(key, trigramKey(key, chunk, l.slot, tri)), v;
+        const int rc = cur.get(k, v, MDB_SET_KEY);
+        if (rc == MDB_NOTFOUND) return false;
+        checkMdb(rc, "read substring index");
+        readRows(v, part);
+        uint64_t left = 0;
+        for (size_t w = 0; w < kWords; ++w) left |= (acc[w] &= part[w]);
+        if (!left) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint32_t>> textCandidateRows(TxnImpl &t, const EntityInfo &info,
+                                                       const TextIndexInfo &ix, obx_schema_id propertyId,
+                                                       std::string_view operand) {
+    const auto lookup = lookupOf(ix, propertyId, operand);
+    if (!lookup) return std::nullopt;
     const std::vector<uint64_t> marked = markedChunks(t.txn, ix);
     const std::vector<uint64_t> &ids = info.cache.ids;
     const size_t n = ids.size();
     std::vector<uint32_t> rows;
     Cursor cur(t.txn, ix.dbi);
-    uint8_t key[kMaxKey];
-    uint64_t acc[kWords], part[kWords];
+    uint64_t acc[kWords];
     size_t r = 0;
     while (r < n) {
         const uint64_t chunk = ids[r] >> kChunkBits;
@@ -469,25 +502,7 @@ std::optional<std::vector<uint32_t>> textCandidateRows(TxnImpl &t, const EntityI
             for (; r < last; ++r) rows.push_back(uint32_t(r));
             continue;
         }
-        bool any = true;
-        std::fill(acc, acc + kWords, ~uint64_t(0));
-        for (Trigram tri : wanted) {
-            MDB_val k = val(key, trigramKey(key, chunk, slot, tri)), v;
-            const int rc = cur.get(k, v, MDB_SET_KEY);
-            if (rc == MDB_NOTFOUND) {
-                any = false;
-                break;
-            }
-            checkMdb(rc, "read substring index");
-            readRows(v, part);
-            uint64_t left = 0;
-            for (size_t w = 0; w < kWords; ++w) left |= (acc[w] &= part[w]);
-            if (!left) {
-                any = false;
-                break;
-            }
-        }
-        if (any) {
+        if (chunkRows(cur, chunk, *lookup, acc)) {
             for (; r < last; ++r) {
                 const uint64_t off = ids[r] & (kChunkRows - 1);
                 if ((acc[off / 64] >> (off % 64)) & 1) rows.push_back(uint32_t(r));
@@ -496,6 +511,49 @@ std::optional<std::vector<uint32_t>> textCandidateRows(TxnImpl &t, const EntityI
         r = last;
     }
     return rows;
+}
+
+std::optional<std::vector<uint64_t>> textCandidateIds(TxnImpl &t, uint32_t entity, const TextIndexInfo &ix,
+                                                      obx_schema_id propertyId, std::string_view operand) {
+    const auto lookup = lookupOf(ix, propertyId, operand);
+    if (!lookup) return std::nullopt;
+    const EntityInfo &info = t.store->entities[entity];
+    // Chunks this write changed are written anew only when it commits.
+    std::vector<uint64_t> marked = markedChunks(t.txn, ix);
+    if (auto it = t.textChunks.find(entity); it != t.textChunks.end())
+        marked.insert(marked.end(), it->second.begin(), it->second.end());
+    std::sort(marked.begin(), marked.end());
+    std::vector<uint64_t> ids;
+    Cursor rows(t.txn, info.dbi);
+    Cursor cur(t.txn, ix.dbi);
+    uint64_t acc[kWords];
+    uint64_t next = 0;
+    for (;;) {
+        // The chunk of the next stored row at or after `next`.
+        uint8_t from[8];
+        putBigEndian64(from, next);
+        MDB_val k = val(from, 8), v;
+        if (rows.get(k, v, MDB_SET_RANGE) != MDB_SUCCESS) break;
+        if (k.mv_size != 8) throwCorrupt("bad row key");
+        const uint64_t chunk = getBigEndian64(static_cast<const uint8_t *>(k.mv_data)) >> kChunkBits;
+        const uint64_t end = (chunk + 1) << kChunkBits;
+        if (std::binary_search(marked.begin(), marked.end(), chunk)) {
+            for (int rc = MDB_SUCCESS; rc == MDB_SUCCESS; rc = rows.get(k, v, MDB_NEXT)) {
+                if (k.mv_size != 8) throwCorrupt("bad row key");
+                const uint64_t id = getBigEndian64(static_cast<const uint8_t *>(k.mv_data));
+                if (end != 0 && id >= end) break;
+                ids.push_back(id);
+            }
+        } else if (chunkRows(cur, chunk, *lookup, acc)) {
+            for (size_t w = 0; w < kWords; ++w) {
+                for (uint64_t word = acc[w]; word; word &= word - 1)
+                    ids.push_back((chunk << kChunkBits) | (w * 64 + size_t(__builtin_ctzll(word))));
+            }
+        }
+        if (end == 0) break;  // the last chunk of the id range
+        next = end;
+    }
+    return ids;
 }
 
 }  // namespace kelvaro::store

@@ -46,4 +46,9 @@ std::optional<std::vector<uint32_t>> textCandidateRows(TxnImpl &t, const EntityI
                                                        const TextIndexInfo &index, obx_schema_id propertyId,
                                                        std::string_view operand);
 
+// The same without the cache: the ids (ascending) that may hold it, every row this write
+// transaction changed among them.
+std::optional<std::vector<uint64_t>> textCandidateIds(TxnImpl &t, uint32_t entity, const TextIndexInfo &index,
+                                                      obx_schema_id propertyId, std::string_view operand);
+
 }  // namespace kelvaro::store
