@@ -213,20 +213,6 @@ Json UserAccount::toJson() const {
     return m;
 }
 
-AgencyUserType agencyUserTypeOf(const OptInt &type) {
-    if (!type) return AgencyUserType::unknown;
-    switch (*type) {
-        case 0:
-            return AgencyUserType::agent;
-        case 1:
-            return AgencyUserType::secretary;
-        case 2:
-            return AgencyUserType::viceManager;
-        default:
-            return AgencyUserType::unknown;
-    }
-}
-
 AgencyMembership AgencyMembership::fromJson(const Json &m) {
     AgencyMembership a;
     a.type = integer(m, "type");

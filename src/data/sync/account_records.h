@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "data/db/enums.h"
 #include "data/sync/record_helpers.h"
 
 namespace kelvaro::login {
@@ -87,8 +88,11 @@ struct UserAccount {
     Json toJson() const;
 };
 
-enum class AgencyUserType { agent, secretary, viceManager, unknown };
-AgencyUserType agencyUserTypeOf(const OptInt &type);
+using db::AgencyUserType;
+// An account's agency role from its stored code; unknown when there is none.
+constexpr AgencyUserType agencyUserTypeOf(const OptInt &type) {
+    return type ? db::agencyUserTypeFromCode(*type) : AgencyUserType::unknown;
+}
 
 struct AgencyMembership {
     OptInt type;
