@@ -13,14 +13,16 @@
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
 #include "common/widgets/toast.h"
-#include "data/sync/agency_service.h"
-#include "data/sync/friend_service.h"
 
 namespace kelvaro {
 
 bool isIranianMobile(const QString &number) {
     static const QRegularExpression pattern(QStringLiteral("^09[0-9]{9}$"));
     return pattern.match(number).hasMatch();
+}
+
+QCoro::Task<std::optional<db::User>> noUserFound() {
+    co_return std::nullopt;
 }
 
 UserSearchView::UserSearchView(UserSearchDialog record, SearchDialog *dialog, QWidget *parent)
@@ -172,21 +174,13 @@ QCoro::Task<> UserSearchView::searchUserByMobile() {
         refuse(kOwnMobileText);
         co_return;
     }
-    if (record_.hub == nullptr || record_.local == nullptr) co_return;
+    if (!record_.lookUp) co_return;
     record_.attempted = true;
     record_.busy = true;
     refresh();
     QPointer<UserSearchView> self(this);
-    std::optional<db::User> user;
-    if (record_.friendMode) {
-        sync::FriendService friends(*record_.hub, *record_.local);
-        auto lookUp = friends.findUserByMobile(number);
-        user = co_await std::move(lookUp);
-    } else {
-        sync::AgencyService agency(*record_.hub, *record_.local);
-        auto lookUp = agency.findAgentByMobile(number);
-        user = co_await std::move(lookUp);
-    }
+    auto lookUp = record_.lookUp(number);
+    std::optional<db::User> user = co_await std::move(lookUp);
     // The dialog may have gone while the service was asked.
     if (!self) co_return;
     record_.busy = false;
