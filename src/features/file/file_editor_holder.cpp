@@ -735,4 +735,9 @@ void FileEditorStateHolder::startChannelPost(const db::FileItem &stored) {
     runChannelPost(network, QPointer<FileEditorStateHolder>(this), services_.bridge, channel, text, pics);
 }
 
+QCoro::Task<std::optional<QString>> FileEditorStateHolder::uploadMedia(MediaUploadLinkRef link,
+                                                                        MediaUploadCompletion completion) {
+    return uploadMediaItem(uploads_, std::move(link), std::move(completion));
+}
+
 }  // namespace kelvaro::file_editor

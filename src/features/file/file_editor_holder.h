@@ -23,6 +23,7 @@
 #include "features/file/file_editor_state.h"
 #include "network/api_hub.h"
 #include "network/channel_bridge.h"
+#include "network/media_upload.h"
 
 class QNetworkAccessManager;
 
@@ -117,6 +118,12 @@ public:
     bool setMediaUrl(const MediaItem &item, std::optional<QString> url);
     bool removeMedia(const MediaItem &item);
 
+    // Where the section's photos and videos upload, with the signed-in user's tokens.
+    void setMediaUploads(std::shared_ptr<MediaService> uploads) { uploads_ = std::move(uploads); }
+    // The upload of the item the link's tile shows (see uploadMediaItem); it outlasts the
+    // holder once started. None at once without an upload service or a mounted tile.
+    QCoro::Task<std::optional<QString>> uploadMedia(MediaUploadLinkRef link, MediaUploadCompletion completion);
+
 signals:
     // A channel post of a new file ended (true when the bridge answered); nothing else waits on it.
     void channelPostFinished(bool answered);
@@ -131,6 +138,7 @@ private:
     FileEditorServices services_;
     DistrictMaker makeDistrict_;
     HashtagMaker makeHashtag_;
+    std::shared_ptr<MediaService> uploads_;
     std::unique_ptr<Impl> impl_;
 };
 
