@@ -66,7 +66,21 @@ QStringList labelsOf(const std::vector<SettingsSection> &sections, std::size_t w
     return out;
 }
 
-class SettingsMenu : public ExportStore {};
+class SettingsMenu : public ExportStore {
+protected:
+    // An independent account with sixty stored files; the dialogs write into `documents` and
+    // their toasts are kept.
+    ExportDialogServices servicesOverSixtyFiles() {
+        const db::User owner = signIn(independent());
+        seedForm();
+        for (int i = 0; i < 60; ++i) file(owner, 1, 50, 100 + i);
+        ExportDialogServices s = defaultExportServices(local, dir.path(), true);
+        s.documentsFolder = [this] { return documents; };
+        s.toast = [this](const QString &text, bool) { toasts << text; };
+        return s;
+    }
+    QStringList toasts;
+};
 
 TEST_F(SettingsMenu, AccountEntriesByRole) {
     const db::User owner = independent();
@@ -187,13 +201,7 @@ int waitForStep(ExportProgressView &view, int step) {
 }
 
 TEST_F(SettingsMenu, SpreadsheetDialogRunsAndOpensTheFile) {
-    const db::User owner = signIn(independent());
-    seedForm();
-    for (int i = 0; i < 60; ++i) file(owner, 1, 50, 100 + i);
-    ExportDialogServices s = defaultExportServices(local, dir.path(), true);
-    s.documentsFolder = [this] { return documents; };
-    QStringList toasts;
-    s.toast = [&](const QString &text, bool) { toasts << text; };
+    ExportDialogServices s = servicesOverSixtyFiles();
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler("file", &recorder, "open");
     ExportProgressView view(ExportKind::spreadsheet, s);
@@ -244,13 +252,7 @@ TEST_F(SettingsMenu, AnExportWithoutDocumentsGoesBackToTheStart) {
 
 // One export at a time; a dialog closed while its export runs leaves it to finish.
 TEST_F(SettingsMenu, TheExportHolderRunsOneExportAndOutlivesItsDialog) {
-    const db::User owner = signIn(independent());
-    seedForm();
-    for (int i = 0; i < 60; ++i) file(owner, 1, 50, 100 + i);
-    ExportDialogServices s = defaultExportServices(local, dir.path(), true);
-    s.documentsFolder = [this] { return documents; };
-    QStringList toasts;
-    s.toast = [&](const QString &text, bool) { toasts << text; };
+    ExportDialogServices s = servicesOverSixtyFiles();
     s.pauseInterval = std::chrono::milliseconds(0);
     auto holder = std::make_unique<ExportHolder>(s);
     holder->add(ExportStarted{ExportWork::files});
