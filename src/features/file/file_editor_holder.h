@@ -74,6 +74,10 @@ public:
     ~FileEditorStateHolder() override;
 
     sync::LocalStore &localStore() const { return *services_.local; }
+    // The stored cities of the city list; none when they cannot be read.
+    std::optional<std::vector<db::City>> storedCities() const;
+    // The agency's users the file may be assigned to (none without an account in the state).
+    std::vector<db::User> assignableUsers() const;
     const FileEditorServices &services() const { return services_; }
 
     void handle(const EditorStarted &e);
