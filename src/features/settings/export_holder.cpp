@@ -39,7 +39,9 @@ QCoro::Task<> ExportHolder::handle(const ExportStarted &e) {
             qWarning().noquote() << "the phone book export failed:" << error.what();
         }
         path = result.path;
-        if (!path) failure = exportFolderIn(documents, QStringLiteral("kelvaro")) ? kExportFailedText : kNoDocumentsText;
+        if (!path)
+            failure =
+                exportFolderIn(documents, QStringLiteral("kelvaro")) ? kExportFailedText : kNoDocumentsText;
     } else {
         const QDateTime now = services_.clock ? services_.clock() : QDateTime::currentDateTime();
         SpreadsheetExportResult result;
