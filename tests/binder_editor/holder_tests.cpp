@@ -88,6 +88,44 @@ TEST_F(EditorHolderTest, StepsKindsAndFiltersInOrder) {
     EXPECT_TRUE(toasts.isEmpty());
 }
 
+// The filter dialogs take their lists from the holder: for the kinds chosen so far and the
+// members of the state's account, read afresh each time.
+TEST_F(EditorHolderTest, TheFilterDialogsListsFollowTheChosenKindsAndTheAccount) {
+    member("m-1", "سارا");
+    auto h = editor();
+    EXPECT_TRUE(h->accountMembers().empty());
+    h->add(BinderEditorStarted{"12"});
+    h->add(BinderColorChosen{7});
+    h->add(BinderTradeTypeChosen{1, "فروش"});
+    const FormRepository &forms = local.entityBox<FormRepository>();
+    const auto titles = [](const std::vector<FormToggle> &types) {
+        QStringList out;
+        for (const FormToggle &t : types) out << t.title.value_or(QString());
+        return out;
+    };
+    EXPECT_EQ(titles(h->tradeTypes()), titles(loadTradeTypes(forms)));
+    EXPECT_EQ(titles(h->propertyTypes()), titles(binderPropertyTypes(forms, 1)));
+    h->add(BinderTradeTypeChosen{5, "درخواست خرید"});
+    EXPECT_EQ(titles(h->propertyTypes()), titles(binderPropertyTypes(forms, 5)));
+    h->add(BinderPropertyTypeChosen{50, "آپارتمان"});
+    EXPECT_EQ(h->filterChoices(), binderFilterChoices(forms, 5, 50));
+    EXPECT_FALSE(h->filterChoices().empty());
+
+    QStringList members;
+    for (const User &u : h->accountMembers()) members << u.serverId.value_or(QString());
+    EXPECT_TRUE(members.contains("m-1"));
+    district("d-9", "تجریش");
+    hashtag("h-9", "نورگیر");
+    EXPECT_EQ(h->districts().back().serverId, "d-9");
+    EXPECT_EQ(h->hashtags().back().serverId, "h-9");
+
+    const std::optional<FormInput> year = h->formInput(10);
+    ASSERT_TRUE(year);
+    const FilterItem range = h->rangeFilterEntry(*year, "1400", "1402");
+    EXPECT_EQ(range.key, "info.build_year");
+    EXPECT_EQ(range.title, "سال ساخت 1400 تا 1402");
+}
+
 TEST_F(EditorHolderTest, TheSameConditionTwiceIsRefused) {
     auto h = readyEditor(shelf("s1"));
     h->add(BinderFilterAdded{entry("district_ref", "d1", {}, "ونک")});

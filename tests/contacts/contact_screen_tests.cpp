@@ -192,7 +192,11 @@ protected:
         in.showJob = showJob;
         in.onSaved = [this](const db::Contact &c) { saved.push_back(c); };
         in.toast = [this](const QString &text, bool error) { toasts << (error ? "!" : "") + text; };
-        dialog = showContactForm(host.get(), service, std::move(in));
+        formHolder = makeHolder();
+        in.save = [h = formHolder.get()](ContactFields fields, std::optional<QString> serverId) {
+            return h->saveContact(std::move(fields), std::move(serverId));
+        };
+        dialog = showContactForm(host.get(), std::move(in));
         return contactFormOf(dialog);
     }
     static void type(AppTextField *field, const QString &text) {
@@ -202,6 +206,7 @@ protected:
     }
 
     std::unique_ptr<QWidget> host;
+    std::unique_ptr<ContactListHolder> formHolder;
     QPointer<SearchDialog> dialog;
     std::vector<db::Contact> saved;
 };

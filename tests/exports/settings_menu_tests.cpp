@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
 #include <QTest>
 
 #include "common/widgets/search_dialog.h"
@@ -65,7 +66,21 @@ QStringList labelsOf(const std::vector<SettingsSection> &sections, std::size_t w
     return out;
 }
 
-class SettingsMenu : public ExportStore {};
+class SettingsMenu : public ExportStore {
+protected:
+    // An independent account with sixty stored files; the dialogs write into `documents` and
+    // their toasts are kept.
+    ExportDialogServices servicesOverSixtyFiles() {
+        const db::User owner = signIn(independent());
+        seedForm();
+        for (int i = 0; i < 60; ++i) file(owner, 1, 50, 100 + i);
+        ExportDialogServices s = defaultExportServices(local, dir.path(), true);
+        s.documentsFolder = [this] { return documents; };
+        s.toast = [this](const QString &text, bool) { toasts << text; };
+        return s;
+    }
+    QStringList toasts;
+};
 
 TEST_F(SettingsMenu, AccountEntriesByRole) {
     const db::User owner = independent();
@@ -186,13 +201,7 @@ int waitForStep(ExportProgressView &view, int step) {
 }
 
 TEST_F(SettingsMenu, SpreadsheetDialogRunsAndOpensTheFile) {
-    const db::User owner = signIn(independent());
-    seedForm();
-    for (int i = 0; i < 60; ++i) file(owner, 1, 50, 100 + i);
-    ExportDialogServices s = defaultExportServices(local, dir.path(), true);
-    s.documentsFolder = [this] { return documents; };
-    QStringList toasts;
-    s.toast = [&](const QString &text, bool) { toasts << text; };
+    ExportDialogServices s = servicesOverSixtyFiles();
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler("file", &recorder, "open");
     ExportProgressView view(ExportKind::spreadsheet, s);
@@ -239,6 +248,27 @@ TEST_F(SettingsMenu, AnExportWithoutDocumentsGoesBackToTheStart) {
     for (int i = 0; i < 200 && toasts.isEmpty(); ++i) QTest::qWait(10);
     EXPECT_EQ(toasts, QStringList({kNoDocumentsText}));
     EXPECT_EQ(view.step(), 0);
+}
+
+// One export at a time; a dialog closed while its export runs leaves it to finish.
+TEST_F(SettingsMenu, TheExportHolderRunsOneExportAndOutlivesItsDialog) {
+    ExportDialogServices s = servicesOverSixtyFiles();
+    s.pauseInterval = std::chrono::milliseconds(0);
+    auto holder = std::make_unique<ExportHolder>(s);
+    holder->add(ExportStarted{ExportWork::files});
+    ASSERT_EQ(holder->state().status, ExportStatus::running);
+    holder->add(ExportStarted{ExportWork::phones});
+    holder.reset();
+    const auto written = [this] {
+        QStringList out;
+        QDirIterator it(documents, {QStringLiteral("*.xlsx")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) out << it.next();
+        return out;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !written().isEmpty(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(written().size(), 1);
+    EXPECT_TRUE(toasts.isEmpty());
 }
 
 class Restart : public ExportStore {

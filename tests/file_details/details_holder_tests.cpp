@@ -349,6 +349,24 @@ TEST_F(DetailsHolderTest, TheDelayedCloseDoesNothingOnceThePageHasGone) {
     waitMs(300);
 }
 
+// The hashtag chooser's entries are read afresh at each opening, in place.
+TEST_F(DetailsHolderTest, TheHashtagChooserReadsTheStoredHashtagsWithoutAnEmission) {
+    auto h = details();
+    int emitted = 0;
+    QObject::connect(h.get(), &StateHolderBase::stateChanged, [&] { ++emitted; });
+    h->add(FileHashtagsRequested{});
+    EXPECT_TRUE(h->state().hashtags.empty());
+    Hashtag tag;
+    tag.serverId = QStringLiteral("h-2");
+    tag.title = QStringLiteral("بازسازی");
+    tag.userId.setTargetId(owner.id);
+    box<Hashtag>().put(tag);
+    h->add(FileHashtagsRequested{});
+    ASSERT_EQ(h->state().hashtags.size(), 1u);
+    EXPECT_EQ(h->state().hashtags.front().serverId, QStringLiteral("h-2"));
+    EXPECT_EQ(emitted, 0);
+}
+
 TEST_F(DetailsHolderTest, SendSeenHashtagsAndAnEditorsReturn) {
     Hashtag tag;
     tag.serverId = QStringLiteral("h-1");

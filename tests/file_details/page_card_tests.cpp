@@ -19,6 +19,7 @@
 #include "common/widgets/toast.h"
 #include "data/db/agency_rights.h"
 #include "data/sync/file_record/form_keys.h"
+#include "data/sync/file_rules.h"
 #include "data/sync/query/file_list_services.h"
 #include "features/file_details/file_contacts_sheet.h"
 #include "features/file_details/file_details_page.h"
@@ -107,8 +108,8 @@ protected:
         in.view.forms = &local.entityBox<FormRepository>();
         in.scope = std::move(scope);
         in.index = index;
-        in.local = &local;
-        in.hub = &hub;
+        in.editRefusal = [this](const File &f) { return checkFileEditAccess(local.entityBox<UserRepository>(), f); };
+        in.hashtags = [this] { return HashtagLocalSource(local).getHashtags(); };
         in.send = [this](FileDetailsStateHolder::Event e) { sent.push_back(std::move(e)); };
         auto *c = new FilePageCard(std::move(in), &window);
         c->resize(390, 700);

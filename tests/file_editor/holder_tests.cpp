@@ -330,5 +330,29 @@ TEST_F(EditorHolderTest, PickersMakeTheirEntriesThroughTheHolder) {
     EXPECT_EQ(std::int64_t(h->state().createdHashtags[0].id), tag->id);
 }
 
+// The city list and the assignment list of the form read the store through the holder.
+TEST_F(EditorHolderTest, TheCityAndAssignmentListsComeFromTheHolder) {
+    City tehran;
+    tehran.serverId = QStringLiteral("c-1");
+    tehran.title = QStringLiteral("تهران");
+    box<City>().put(tehran);
+    User agent;
+    agent.serverId = QStringLiteral("m-1");
+    agent.fullName = QStringLiteral("سارا");
+    agent.accountKind = AccountKind::agent;
+    agent.agencyUserType = AgencyUserType::agent;
+    agent.parentId.setTargetId(me.id);
+    box<User>().put(agent);
+    auto h = editor(0);
+    ASSERT_TRUE(h->state().accountScope);
+    const std::optional<std::vector<City>> cities = h->storedCities();
+    ASSERT_TRUE(cities);
+    ASSERT_EQ(cities->size(), 1u);
+    EXPECT_EQ(cities->front().serverId, QStringLiteral("c-1"));
+    QStringList users;
+    for (const User &u : h->assignableUsers()) users << u.serverId.value_or(QString());
+    EXPECT_TRUE(users.contains(QStringLiteral("m-1")));
+}
+
 }  // namespace
 }  // namespace kelvaro::test

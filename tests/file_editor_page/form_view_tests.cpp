@@ -29,7 +29,7 @@ protected:
             sent.push_back(e);
             if (forward) holder->add(std::move(e));
         };
-        c->local = &local;
+        c->cities = [holder] { return holder->storedCities(); };
         return c;
     }
     template <class E>

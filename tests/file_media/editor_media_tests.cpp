@@ -41,8 +41,8 @@ protected:
     // The section as the page keeps it: built again on every state of the holder.
     file_editor::FileMediaSection *sectionFor(FileEditorStateHolder &h) {
         file_editor::FileMediaSectionSettings s;
+        h.setMediaUploads(media);
         s.editor = file_editor::mediaSectionEditorFor(h);
-        s.media = media;
         auto *section = new file_editor::FileMediaSection(std::move(s), window.get());
         section->setGeometry(0, 0, 760, 400);
         section->show();

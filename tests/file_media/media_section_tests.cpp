@@ -83,7 +83,9 @@ protected:
     FileMediaSection *makeSection() {
         FileMediaSectionSettings s;
         s.editor = editor.hooks();
-        s.media = media;
+        s.editor.upload = [media = media](MediaUploadLinkRef link, MediaUploadDone done) {
+            return uploadMediaItem(media, std::move(link), std::move(done));
+        };
         s.sideMargin = 16;
         auto *section = new FileMediaSection(std::move(s), window.get());
         section->setGeometry(0, 0, 760, section->heightForWidth(760));

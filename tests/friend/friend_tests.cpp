@@ -20,6 +20,8 @@
 #include "features/friend/colleague_row.h"
 #include "features/friend/send_to_colleagues_holder.h"
 #include "features/friend/send_to_colleagues_page.h"
+#include "features/my_agency/my_agency_holder.h"
+#include "common/event_emitter.h"
 #include "features/shared/user_search_dialog.h"
 #include "run_task.h"
 #include "kit_host_edit.h"
@@ -29,6 +31,15 @@ using namespace kelvaro::friends;
 using namespace kelvaro::test;
 
 namespace {
+
+QCoro::Task<std::optional<db::User>> lookUpIn(ApiHub *hub, sync::LocalStore *local, bool friendMode, QString mobile) {
+    if (friendMode) {
+        sync::FriendService friends(*hub, *local);
+        co_return co_await friends.findUserByMobile(std::move(mobile));
+    }
+    sync::AgencyService agency(*hub, *local);
+    co_return co_await agency.findAgentByMobile(std::move(mobile));
+}
 
 class FriendTest : public AccountTest {
 protected:
@@ -200,8 +211,7 @@ TEST_F(FriendTest, UserSearchDialogInBothModes) {
         UserSearchDialog record;
         record.friendMode = friendMode;
         record.addLabel = friendMode ? QStringLiteral("افزودن") : QStringLiteral("اضافه به بنگاه");
-        record.hub = &hub;
-        record.local = &local;
+        record.lookUp = [this, friendMode](QString mobile) { return lookUpIn(&hub, &local, friendMode, mobile); };
         record.onAdd = [&](const db::User &u) { added.push_back(u); };
         if (!friendMode) {
             record.members = {user("m1", "عضو", "09121110001")};
@@ -397,6 +407,26 @@ TEST_F(FriendTest, ControllerKeepsMarksAndSendsThemInListOrder) {
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0].toStringList(), (QStringList{"fr-02", "fr-03", "fr-06"}));
     EXPECT_EQ(holder.state().status, FriendStatus::close);
+}
+
+// The search dialog asks the page's holder; a look-up under way ends well when the page and its
+// holder go first.
+TEST_F(FriendTest, TheHoldersLookUpsOutliveTheirHolders) {
+    auto friends = std::make_unique<SendToColleaguesHolder>(hub, local, QString(), [](const QVariant &) { return true; });
+    EventEmitter emitter;
+    auto agency = std::make_unique<my_agency::MyAgencyHolder>(hub, local, emitter);
+    auto friendLookUp = friends->findUserByMobile(QStringLiteral("09121110006"));
+    auto agentLookUp = agency->findAgentByMobile(QStringLiteral("09121110003"));
+    friends.reset();
+    agency.reset();
+    const std::optional<db::User> friendFound = runTask(std::move(friendLookUp));
+    ASSERT_TRUE(friendFound);
+    EXPECT_EQ(friendFound->serverId, QStringLiteral("fr-06"));
+    const std::optional<db::User> agentFound = runTask(std::move(agentLookUp));
+    ASSERT_TRUE(agentFound);
+    EXPECT_EQ(agentFound->serverId, QStringLiteral("fr-03"));
+    EXPECT_EQ(requestsTo("/v1/friend/search").size(), 1u);
+    EXPECT_EQ(requestsTo("/v1/agency/find/09121110003", "arrivedPath").size(), 1u);
 }
 
 TEST_F(FriendTest, ControllerWithAnUnreachableListAndNothingMarked) {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QCoro/QCoroTimer>
 #include <QTest>
 
 #include "common/widgets/app_sheet.h"
@@ -11,6 +12,7 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/small_controls.h"
 #include "features/splash/splash_page.h"
+#include "features/splash/store_failure_holder.h"
 #include "run_task.h"
 #include "splash_fixture.h"
 
@@ -147,6 +149,39 @@ TEST_F(SplashTest, PageGivesItsPlaceToTheChosenPage) {
     EXPECT_EQ(asked, std::vector<AppUpdateStatus>{AppUpdateStatus::navigateToLogin});
     EXPECT_TRUE(page.destination()->isVisible());
     EXPECT_FALSE(page.splashView()->isVisible());
+}
+
+QCoro::Task<bool> startOverAfterATurn(int *calls, bool answer) {
+    ++*calls;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_return answer;
+}
+
+// The damaged store is moved aside once at a time; a failure says so and may be tried again, a
+// success leaves the page busy until the router drops it.
+TEST(StoreFailureHolderTest, StartsOverOnceAtATimeAndSaysWhenItFailed) {
+    int calls = 0;
+    bool answer = false;
+    StoreFailureHolder holder([&] { return startOverAfterATurn(&calls, answer); });
+    holder.add(StartOverAsked{});
+    EXPECT_TRUE(holder.state().running);
+    EXPECT_FALSE(holder.state().failed);
+    holder.add(StartOverAsked{});
+    ASSERT_TRUE(waitUntil([&] { return !holder.state().running; }));
+    EXPECT_TRUE(holder.state().failed);
+    EXPECT_EQ(calls, 1);
+
+    answer = true;
+    holder.add(StartOverAsked{});
+    EXPECT_FALSE(holder.state().failed);
+    QTest::qWait(20);
+    EXPECT_TRUE(holder.state().running);
+    EXPECT_FALSE(holder.state().failed);
+    EXPECT_EQ(calls, 2);
+
+    StoreFailureHolder none({});
+    none.add(StartOverAsked{});
+    EXPECT_FALSE(none.state().running);
 }
 
 TEST(SplashUpdatePrompt, OneDownloadActionUnderTheFixedTitle) {

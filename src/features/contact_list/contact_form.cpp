@@ -9,7 +9,6 @@
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
 #include "common/widgets/toast.h"
-#include "data/sync/contact_service.h"
 
 namespace kelvaro::contacts {
 
@@ -28,9 +27,12 @@ AppTextField *oneLineField(const QString &label, const QString &text, QWidget *p
 
 }  // namespace
 
-ContactFormView::ContactFormView(ContactFormInputs inputs, std::shared_ptr<sync::ContactService> service,
-                                 std::function<void()> closeDialog, QWidget *parent)
-    : QWidget(parent), inputs_(std::move(inputs)), service_(std::move(service)), closeDialog_(std::move(closeDialog)) {
+QCoro::Task<std::optional<db::Contact>> noContactSaved() {
+    co_return std::nullopt;
+}
+
+ContactFormView::ContactFormView(ContactFormInputs inputs, std::function<void()> closeDialog, QWidget *parent)
+    : QWidget(parent), inputs_(std::move(inputs)), closeDialog_(std::move(closeDialog)) {
     setObjectName(QStringLiteral("contactForm"));
     const db::Contact shown = inputs_.contact.value_or(db::Contact{});
     loadedJob_ = shown.job.value_or(QString());
@@ -74,6 +76,7 @@ QCoro::Task<> ContactFormView::submit() {
             showToast(kFirstMobileNeeded, false);
         co_return;
     }
+    if (!inputs_.save) co_return;
     busy_ = true;
     submit_->setBusy(true);
     ContactFields fields;
@@ -90,10 +93,9 @@ QCoro::Task<> ContactFormView::submit() {
         serverId = inputs_.contact->serverId;
     }
     QPointer<ContactFormView> self(this);
-    std::shared_ptr<sync::ContactService> service = service_;
     std::function<void(const db::Contact &)> onSaved = inputs_.onSaved;
     std::function<void()> closeDialog = closeDialog_;
-    auto request = service->saveContact(std::move(fields), std::move(serverId));
+    auto request = inputs_.save(std::move(fields), std::move(serverId));
     const std::optional<db::Contact> saved = co_await std::move(request);
     if (!saved) {
         // The values stay for another try; the client has told the user why.
@@ -107,15 +109,14 @@ QCoro::Task<> ContactFormView::submit() {
     if (onSaved) onSaved(*saved);
 }
 
-SearchDialog *showContactForm(QWidget *context, std::shared_ptr<sync::ContactService> service,
-                              ContactFormInputs inputs) {
+SearchDialog *showContactForm(QWidget *context, ContactFormInputs inputs) {
     const bool editing = inputs.contact.has_value();
     auto dialog = std::make_shared<QPointer<SearchDialog>>();
     SearchDialog *shown = showFramedDialog(
         context, 550, editing ? kEditContactTitle : kNewContactTitle,
         editing ? AppIcon::accountEdit : AppIcon::accountPlus, false,
-        [inputs = std::move(inputs), service = std::move(service), dialog]() -> QWidget * {
-            return new ContactFormView(inputs, service, [dialog] {
+        [inputs = std::move(inputs), dialog]() -> QWidget * {
+            return new ContactFormView(inputs, [dialog] {
                 if (*dialog && !(*dialog)->isClosing()) (*dialog)->close();
             });
         });

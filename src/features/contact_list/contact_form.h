@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "data/db/entities.h"
+#include "data/sync/contact_service.h"
 
 namespace kelvaro {
 class AppButton;
@@ -18,19 +19,24 @@ class AppTextField;
 class SearchDialog;
 }  // namespace kelvaro
 
-namespace kelvaro::sync {
-class ContactService;
-}
-
 namespace kelvaro::contacts {
 
 inline const QString kNewContactTitle = QStringLiteral("افزودن مخاطب جدید");
 inline const QString kEditContactTitle = QStringLiteral("ویرایش مخاطب");
 inline const QString kFirstMobileNeeded = QStringLiteral("وارد کردن تلفن همراه 1 ضروری است!");
 
+// The contact list holder's save: the service, then the store; none when it failed (the client
+// has told the user why).
+using ContactSave =
+    std::function<QCoro::Task<std::optional<db::Contact>>(ContactFields fields, std::optional<QString> serverId)>;
+// The save of a holder that has gone: nothing is saved.
+QCoro::Task<std::optional<db::Contact>> noContactSaved();
+
 struct ContactFormInputs {
     // None for a new contact.
     std::optional<db::Contact> contact;
+    // None: the form checks the fields and saves nothing.
+    ContactSave save;
     std::function<void(const db::Contact &)> onSaved;
     bool showJob = true;
     // The kit's toast unless a host hands its own.
@@ -40,8 +46,7 @@ struct ContactFormInputs {
 class ContactFormView : public QWidget {
     Q_OBJECT
 public:
-    ContactFormView(ContactFormInputs inputs, std::shared_ptr<sync::ContactService> service,
-                    std::function<void()> closeDialog, QWidget *parent = nullptr);
+    ContactFormView(ContactFormInputs inputs, std::function<void()> closeDialog, QWidget *parent = nullptr);
 
     AppTextField *nameField() const { return name_; }
     AppTextField *jobField() const { return job_; }
@@ -55,7 +60,6 @@ public:
 
 private:
     ContactFormInputs inputs_;
-    std::shared_ptr<sync::ContactService> service_;
     std::function<void()> closeDialog_;
     AppTextField *name_ = nullptr;
     AppTextField *job_ = nullptr;
@@ -68,8 +72,7 @@ private:
     bool busy_ = false;
 };
 
-SearchDialog *showContactForm(QWidget *context, std::shared_ptr<sync::ContactService> service,
-                              ContactFormInputs inputs);
+SearchDialog *showContactForm(QWidget *context, ContactFormInputs inputs);
 // The form inside a shown dialog; none when the dialog holds none.
 ContactFormView *contactFormOf(SearchDialog *dialog);
 

@@ -127,4 +127,12 @@ void ContactListHolder::handle(const ContactAdded &e) {
     publish(std::move(next), ContactListStatus::normal);
 }
 
+QCoro::Task<std::optional<db::Contact>> ContactListHolder::saveContact(ContactFields fields,
+                                                                      std::optional<QString> serverId) const {
+    // The form may outlive the page and its holder; the service stays while the request runs.
+    const std::shared_ptr<sync::ContactService> service = service_;
+    auto request = service->saveContact(std::move(fields), std::move(serverId));
+    co_return co_await std::move(request);
+}
+
 }  // namespace kelvaro::contacts

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/state_holder.h"
 #include "data/db/entities.h"
+#include "data/sync/contact_service.h"
 
 namespace kelvaro::sync {
 class ContactService;
@@ -82,6 +84,8 @@ public:
     ContactListHolder(sync::LocalStore &local, std::shared_ptr<sync::ContactService> service, Toast toast = {});
 
     const std::shared_ptr<sync::ContactService> &service() const { return service_; }
+    // The contact form's save (service, then store); it outlasts the holder once started.
+    QCoro::Task<std::optional<db::Contact>> saveContact(ContactFields fields, std::optional<QString> serverId) const;
     bool hasMore(int column) const { return column >= 0 && column < kContactColumnCount && hasMore_[column]; }
 
     void handle(const LoadContacts &);

@@ -252,6 +252,9 @@ SearchDialog *ContactListPage::openForm(const std::optional<db::Contact> &contac
     inputs.contact = contact;
     inputs.showJob = showJob;
     QPointer<ContactListHolder> holder(holder_.get());
+    inputs.save = [holder](ContactFields fields, std::optional<QString> serverId) {
+        return holder ? holder->saveContact(std::move(fields), std::move(serverId)) : noContactSaved();
+    };
     if (contact) {
         inputs.onSaved = [holder, index, kind](const db::Contact &saved) {
             if (holder) holder->add(ContactUpdated{saved, index, kind});
@@ -261,7 +264,7 @@ SearchDialog *ContactListPage::openForm(const std::optional<db::Contact> &contac
             if (holder) holder->add(ContactAdded{saved});
         };
     }
-    return showContactForm(this, holder_->service(), std::move(inputs));
+    return showContactForm(this, std::move(inputs));
 }
 
 SheetRoute *ContactListPage::confirmDelete(const db::Contact &contact, int index, std::int64_t kind) {

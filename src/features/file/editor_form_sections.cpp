@@ -464,8 +464,10 @@ SearchDialog *FormInputField::openChooser() {
     }
     if (k == QLatin1String("city")) {
         const auto onCity = [send](const db::City &city) { send(CityChosen{city}); };
-        if (context_->local) return chooseCity(this, *context_->local, onCity);
-        return chooseCity(this, std::vector<db::City>{}, onCity);
+        if (!context_->cities) return chooseCity(this, std::vector<db::City>{}, onCity);
+        std::optional<std::vector<db::City>> cities = context_->cities();
+        if (!cities) return nullptr;
+        return chooseCity(this, std::move(*cities), onCity);
     }
     if (k == QLatin1String("due_date")) {
         std::optional<qint64> start;

@@ -43,8 +43,9 @@ using EditorEvent = FileEditorStateHolder::Event;
 struct EditorFormContext {
     std::function<void(EditorEvent)> send;
     std::function<const FileEditorState &()> state;
-    // The city list reads the stored cities through it; none: the list opens empty.
-    sync::LocalStore *local = nullptr;
+    // The holder's read of the stored cities for the city list (none: they could not be read,
+    // and no list opens); no reader: the list opens empty.
+    std::function<std::optional<std::vector<db::City>>()> cities;
     // Makes a district typed into the district picker (the holder keeps it in the state's
     // createdDistricts); none: the picker offers no creation.
     std::function<QCoro::Task<std::optional<PickerItem>>(QString)> createDistrict;

@@ -15,6 +15,7 @@
 #include "data/sync/file_record/share_text.h"
 #include "data/sync/file_rules.h"
 #include "data/sync/property_actions.h"
+#include "data/sync/form_choices.h"
 #include "data/sync/query/file_list_services.h"
 #include "data/sync/server_json.h"
 #include "data/sync/store_access.h"
@@ -714,6 +715,25 @@ void FileEditorStateHolder::startChannelPost(const db::FileItem &stored) {
         network = impl_->ownNetwork;
     }
     runChannelPost(network, QPointer<FileEditorStateHolder>(this), services_.bridge, channel, text, pics);
+}
+
+QCoro::Task<std::optional<QString>> FileEditorStateHolder::uploadMedia(MediaUploadLinkRef link,
+                                                                        MediaUploadCompletion completion) {
+    return uploadMediaItem(uploads_, std::move(link), std::move(completion));
+}
+
+std::optional<std::vector<db::City>> FileEditorStateHolder::storedCities() const {
+    try {
+        return sync::storedCities(*services_.local);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "cities could not be read:" << e.what();
+        return std::nullopt;
+    }
+}
+
+std::vector<db::User> FileEditorStateHolder::assignableUsers() const {
+    if (!state().accountScope) return {};
+    return sync::getUsers(*services_.local, sync::managingAccountOf(*state().accountScope));
 }
 
 }  // namespace kelvaro::file_editor

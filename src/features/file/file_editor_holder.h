@@ -23,6 +23,7 @@
 #include "features/file/file_editor_state.h"
 #include "network/api_hub.h"
 #include "network/channel_bridge.h"
+#include "network/media_upload.h"
 
 class QNetworkAccessManager;
 
@@ -67,6 +68,10 @@ public:
     ~FileEditorStateHolder() override;
 
     sync::LocalStore &localStore() const { return *services_.local; }
+    // The stored cities of the city list; none when they cannot be read.
+    std::optional<std::vector<db::City>> storedCities() const;
+    // The agency's users the file may be assigned to (none without an account in the state).
+    std::vector<db::User> assignableUsers() const;
     const FileEditorServices &services() const { return services_; }
 
     void handle(const EditorStarted &e);
@@ -111,6 +116,12 @@ public:
     bool setMediaUrl(const MediaItem &item, std::optional<QString> url);
     bool removeMedia(const MediaItem &item);
 
+    // Where the section's photos and videos upload, with the signed-in user's tokens.
+    void setMediaUploads(std::shared_ptr<MediaUploader> uploads) { uploads_ = std::move(uploads); }
+    // The upload of the item the link's tile shows (see uploadMediaItem); it outlasts the
+    // holder once started. None at once without an upload service or a mounted tile.
+    QCoro::Task<std::optional<QString>> uploadMedia(MediaUploadLinkRef link, MediaUploadCompletion completion);
+
 signals:
     // A channel post of a new file ended (true when the bridge answered); nothing else waits on it.
     void channelPostFinished(bool answered);
@@ -125,6 +136,7 @@ private:
     FileEditorServices services_;
     DistrictMaker makeDistrict_;
     HashtagMaker makeHashtag_;
+    std::shared_ptr<MediaUploader> uploads_;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -236,7 +236,11 @@ FileEditorPage::FileEditorPage(std::unique_ptr<FileEditorStateHolder> holder, Fi
     };
     FileEditorStateHolder *h = holder_.get();
     context->state = [h]() -> const FileEditorState & { return h->state(); };
-    context->local = &holder_->localStore();
+    QPointer<FileEditorStateHolder> reader(h);
+    context->cities = [reader]() -> std::optional<std::vector<db::City>> {
+        if (!reader) return std::vector<db::City>{};
+        return reader->storedCities();
+    };
     holder_->setVocabularyMakers(hooks_.createDistrict, hooks_.createHashtag);
     if (hooks_.createDistrict) {
         QPointer<FileEditorStateHolder> made(h);
@@ -857,10 +861,8 @@ void FileEditorPage::addMedia() {
 }
 
 SearchDialog *FileEditorPage::chooseAgent() {
-    const FileEditorState &s = holder_->state();
-    if (!s.accountScope) return nullptr;
-    const std::vector<db::User> users =
-        sync::getUsers(holder_->localStore(), sync::managingAccountOf(*s.accountScope));
+    if (!holder_->state().accountScope) return nullptr;
+    const std::vector<db::User> users = holder_->assignableUsers();
     SearchableDropdown dropdown;
     dropdown.title = QStringLiteral("اختصاص به");
     dropdown.leading = [] { return new IconView(AppIcon::accountCheck, 22, AppColors::accentText); };

@@ -12,7 +12,6 @@
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
 #include "data/sync/form_choices.h"
-#include "data/sync/local_store.h"
 
 namespace kelvaro::file_editor {
 
@@ -72,17 +71,6 @@ SearchDialog *chooseCity(QWidget *field, std::vector<db::City> cities, std::func
         if (auto city = sync::cityAtPosition(cities, index)) onChosen(*city);
     };
     return buildSearchableDropdown(std::move(dropdown), field);
-}
-
-SearchDialog *chooseCity(QWidget *field, const sync::LocalStore &local, std::function<void(const db::City &)> onChosen) {
-    std::vector<db::City> cities;
-    try {
-        cities = sync::storedCities(local);
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "cities could not be read:" << e.what();
-        return nullptr;
-    }
-    return chooseCity(field, std::move(cities), std::move(onChosen));
 }
 
 }  // namespace kelvaro::file_editor

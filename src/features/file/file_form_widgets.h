@@ -58,10 +58,7 @@ bool isWholeTextEdit(const QString &before, const QString &after);
 QString normalizePhoneInput(const QString &text);
 
 // The searchable drop-down "انتخاب شهر" of the stored cities in store order (a city without a
-// title shows the empty text); choosing entry n hands over the n-th city. Nothing opens when
-// the cities cannot be read.
-SearchDialog *chooseCity(QWidget *field, const sync::LocalStore &local,
-                         std::function<void(const db::City &)> onChosen);
+// title shows the empty text); choosing entry n hands over the n-th city.
 SearchDialog *chooseCity(QWidget *field, std::vector<db::City> cities,
                          std::function<void(const db::City &)> onChosen);
 

@@ -14,7 +14,6 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/popup_menu.h"
 #include "features/file/file_editor_holder.h"
-#include "network/media_upload.h"
 
 namespace kelvaro::file_editor {
 
@@ -28,6 +27,11 @@ int indexOfEqual(const QList<MediaItemRef> &list, const MediaItem &item) {
         if (list[i] && *list[i] == item) return i;
     }
     return -1;
+}
+
+// The upload of a holder that has gone: nothing is sent, the tile is left as it is.
+QCoro::Task<std::optional<QString>> noUpload() {
+    co_return std::nullopt;
 }
 
 }  // namespace
@@ -58,6 +62,10 @@ MediaSectionEditor mediaSectionEditorFor(FileEditorStateHolder &holder) {
     };
     e.refreshRequested = [h] {
         if (h) h->add(EditorRefreshRequested{});
+    };
+    e.upload = [h](MediaUploadLinkRef link, MediaUploadDone done) -> QCoro::Task<std::optional<QString>> {
+        if (h) return h->uploadMedia(std::move(link), std::move(done));
+        return noUpload();
     };
     return e;
 }
@@ -149,9 +157,8 @@ MediaUploadTileSettings FileMediaSection::tileSettings(const MediaItemRef &item,
         // Busy ends only when nothing else still waits: other items may be queued behind this one.
         if (!self->anyPending() && self->settings_.editor.busyChanged) self->settings_.editor.busyChanged(false);
     };
-    const std::shared_ptr<MediaUploader> media = settings_.media;
-    s.upload = [media](MediaUploadLinkRef l, MediaUploadDone done) {
-        uploadMediaItem(media, std::move(l), std::move(done));
+    s.upload = [upload = settings_.editor.upload](MediaUploadLinkRef l, MediaUploadDone done) {
+        if (upload) upload(std::move(l), std::move(done));
     };
     s.loadImage = settings_.loadImage;
     // Only uploaded items have a menu; the address may arrive after this tile was set up.
@@ -443,7 +450,8 @@ QCoro::Task<> FileMediaSection::runUploadQueue() {
             if (self && !self->anyPending() && self->settings_.editor.busyChanged)
                 self->settings_.editor.busyChanged(false);
         };
-        auto upload = uploadMediaItem(settings_.media, links[std::size_t(position)], std::move(completion));
+        if (!editor.upload) break;
+        auto upload = editor.upload(links[std::size_t(position)], std::move(completion));
         co_await std::move(upload);
     }
     if (self) queueRunning_ = false;
@@ -452,8 +460,8 @@ QCoro::Task<> FileMediaSection::runUploadQueue() {
 FileMediaSection *makeEditorMediaSection(FileEditorStateHolder &holder, std::shared_ptr<MediaUploader> media,
                                          ImageLoader loadImage, QWidget *parent) {
     FileMediaSectionSettings settings;
+    holder.setMediaUploads(std::move(media));
     settings.editor = mediaSectionEditorFor(holder);
-    settings.media = std::move(media);
     settings.loadImage = std::move(loadImage);
     auto *section = new FileMediaSection(std::move(settings), parent);
     QObject::connect(&holder, &StateHolderBase::stateChanged, section, [section] { section->loadSectionMedia(); });

@@ -42,6 +42,8 @@ struct MediaSectionEditor {
     // An address, or an empty text for no cover.
     std::function<void(const QString &)> coverChosen;
     std::function<void()> refreshRequested;
+    // The holder's upload of the item the link's tile shows; the completion gets its key.
+    std::function<QCoro::Task<std::optional<QString>>(MediaUploadLinkRef, MediaUploadDone)> upload;
 };
 
 class FileEditorStateHolder;
@@ -51,7 +53,6 @@ MediaSectionEditor mediaSectionEditorFor(FileEditorStateHolder &holder);
 
 struct FileMediaSectionSettings {
     MediaSectionEditor editor;
-    std::shared_ptr<MediaUploader> media;
     ImageLoader loadImage;
     // The page's side margin; the grids' cells are squares a quarter of the inner width.
     int sideMargin = 0;
@@ -144,7 +145,7 @@ private:
 };
 
 // The section of the holder's editor as the page shows it: built again on every state of the
-// holder; uploads go through the media uploader, stored pictures through the loader.
+// holder; the holder uploads through the media uploader, stored pictures come through the loader.
 FileMediaSection *makeEditorMediaSection(FileEditorStateHolder &holder, std::shared_ptr<MediaUploader> media,
                                          ImageLoader loadImage, QWidget *parent = nullptr);
 

@@ -76,6 +76,10 @@ void FileDetailsStateHolder::handle(const FileEditAsked &e) {
         sync::checkFileEditAccess(services_.local->entityBox<sync::UserRepository>(), e.file);
 }
 
+void FileDetailsStateHolder::handle(const FileHashtagsRequested &) {
+    mutableState().hashtags = sync::HashtagLocalSource(*services_.local).getHashtags();
+}
+
 sync::FileRepository &FileDetailsStateHolder::files() const {
     return services_.local->entityBox<sync::FileRepository>();
 }

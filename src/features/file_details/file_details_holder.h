@@ -46,6 +46,8 @@ struct FileDetailsState {
     const sync::FormRepository *forms = nullptr;
     // Why the file of the last FileEditAsked may not be edited by this user; none: it may.
     std::optional<QString> editRefusal;
+    // The stored hashtags as the last FileHashtagsRequested read them.
+    std::vector<db::Hashtag> hashtags;
 };
 
 struct FileDetailsStarted {
@@ -76,6 +78,8 @@ struct FilePersonTapped {
 struct FileEditAsked {
     db::File file;
 };
+// A card's hashtag chooser opens: the holder reads the stored hashtags in place.
+struct FileHashtagsRequested {};
 
 struct FileDetailsServices {
     sync::LocalStore *local = nullptr;
@@ -93,7 +97,7 @@ std::vector<db::FileItem> rebuildPagerFiles(sync::LocalStore &local, const route
 class FileDetailsStateHolder
     : public StateHolder<FileDetailsStateHolder, FileDetailsState, FileDetailsStarted, FilePageSettled,
                          FileActionRequested, FileEditReturned, FileHashtagsChanged, FileSendRequested, FileSeen,
-                         FilePersonTapped, FileEditAsked> {
+                         FilePersonTapped, FileEditAsked, FileHashtagsRequested> {
     Q_OBJECT
 public:
     explicit FileDetailsStateHolder(FileDetailsServices services, QObject *parent = nullptr);
@@ -107,6 +111,7 @@ public:
     QCoro::Task<> handle(const FileSeen &e);
     void handle(const FilePersonTapped &) {}
     void handle(const FileEditAsked &e);
+    void handle(const FileHashtagsRequested &);
 
 private:
     sync::FileRepository &files() const;

@@ -154,8 +154,16 @@ QWidget *FileDetailsPage::makePage(int index) {
     };
     in.scope = s.account;
     in.index = index;
-    in.local = services_.local;
-    in.hub = services_.hub;
+    in.editRefusal = [self](const db::File &file) -> std::optional<QString> {
+        if (!self) return std::nullopt;
+        self->holder_->add(FileEditAsked{file});
+        return self->holder_->state().editRefusal;
+    };
+    in.hashtags = [self]() -> std::vector<db::Hashtag> {
+        if (!self) return {};
+        self->holder_->add(FileHashtagsRequested{});
+        return self->holder_->state().hashtags;
+    };
     in.send = [self](FileDetailsStateHolder::Event e) {
         if (self) std::visit([&](auto &&event) { self->holder_->add(std::move(event)); }, std::move(e));
     };

@@ -11,9 +11,14 @@ namespace kelvaro {
 
 SearchDialog *showFileLabelPicker(QWidget *card, const db::File &file, int position,
                                   const sync::HashtagService &hashtags, FileDetailsEventSink sink) {
+    return showFileLabelPicker(card, file, position, hashtags.getHashtags(), std::move(sink));
+}
+
+SearchDialog *showFileLabelPicker(QWidget *card, const db::File &file, int position,
+                                  const std::vector<db::Hashtag> &hashtags, FileDetailsEventSink sink) {
     const QStringList held = file.hashtags.value_or(QStringList());
     auto options = std::make_shared<SelectOptions>();
-    for (const db::Hashtag &tag : hashtags.getHashtags()) {
+    for (const db::Hashtag &tag : hashtags) {
         const QString id = tag.serverId.value_or(QString());
         const bool on = !id.isEmpty() && held.contains(id);
         SelectOption option;

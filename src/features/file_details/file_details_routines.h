@@ -41,6 +41,8 @@ inline const QString kFileLabelPickerTitle = QStringLiteral("انتخاب برچ
 // The sheet "انتخاب برچسب" over the card with every stored hashtag, ticked when the file holds
 // it; its submit sends the changes. None when the card is gone.
 SearchDialog *showFileLabelPicker(QWidget *card, const db::File &file, int position,
+                                  const std::vector<db::Hashtag> &hashtags, FileDetailsEventSink sink);
+SearchDialog *showFileLabelPicker(QWidget *card, const db::File &file, int position,
                                   const sync::HashtagService &hashtags, FileDetailsEventSink sink);
 
 // The pager's position as the page listener keeps it.

@@ -22,7 +22,6 @@
 #include "common/widgets/small_controls.h"
 #include "data/sync/file_rules.h"
 #include "data/sync/file_texts.h"
-#include "data/sync/vocabulary_services.h"
 #include "features/shared/file_actions.h"
 #include "features/shared/file_card_looks.h"
 
@@ -96,6 +95,12 @@ file_actions::FileActionKey fileActionKeyOf(FileActionKind kind) {
 std::vector<FileActionBarEntry> fileActionBarEntries(const db::File &file, bool pinnedByMe,
                                                      const std::optional<sync::AccountScope> &scope,
                                                      const sync::StoreRepository &repo) {
+    return fileActionBarEntries(file, pinnedByMe, scope, sync::checkFileEditAccess(repo, file).has_value());
+}
+
+std::vector<FileActionBarEntry> fileActionBarEntries(const db::File &file, bool pinnedByMe,
+                                                     const std::optional<sync::AccountScope> &scope,
+                                                     bool editRefused) {
     std::vector<FileActionBarEntry> out;
     if (file.draft) return out;
     auto add = [&out](FileActionKind kind, bool other = false) {
@@ -113,7 +118,7 @@ std::vector<FileActionBarEntry> fileActionBarEntries(const db::File &file, bool 
     if (mayDelete) add(FileActionKind::bin);
     // The card's archive entry keeps its one look, also on an archived file.
     if (scope && sync::canArchiveFile(*scope, file)) add(FileActionKind::archive);
-    if (!sync::checkFileEditAccess(repo, file)) add(FileActionKind::hashtags);
+    if (!editRefused) add(FileActionKind::hashtags);
     if (scope && sync::isIndependentAccount(*scope)) add(FileActionKind::send);
     add(FileActionKind::story);
     return out;
@@ -280,9 +285,9 @@ void FilePageCard::rebuildBars() {
 }
 
 std::vector<FileActionBarEntry> FilePageCard::entries() const {
-    if (!inputs_.local) return {};
-    return fileActionBarEntries(inputs_.view.item.file, pinnedByMe_, inputs_.scope,
-                                inputs_.local->entityBox<sync::UserRepository>());
+    if (!inputs_.editRefusal) return {};
+    const db::File &file = inputs_.view.item.file;
+    return fileActionBarEntries(file, pinnedByMe_, inputs_.scope, inputs_.editRefusal(file).has_value());
 }
 
 void FilePageCard::setFile(const db::FileItem &item) {
@@ -464,10 +469,9 @@ void FilePageCard::runAction(FileActionKind kind) {
         pickArchiveDate();
         break;
     case FileActionKind::hashtags: {
-        if (!inputs_.local || !inputs_.hub) return;
-        sync::HashtagService hashtags(*inputs_.hub, *inputs_.local);
+        if (!inputs_.hashtags) return;
         QPointer<FilePageCard> self(this);
-        showFileLabelPicker(this, file, inputs_.index, hashtags, [self](FileDetailsEvent e) {
+        showFileLabelPicker(this, file, inputs_.index, inputs_.hashtags(), [self](FileDetailsEvent e) {
             if (!self) return;
             if (auto *changed = std::get_if<FileHashtagsChanged>(&e)) self->send(*changed);
         });

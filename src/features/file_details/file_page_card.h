@@ -5,7 +5,7 @@
 // and the label bar (six colour dots). Every action ends in one event of the details holder;
 // confirmation sheets, the archive date, the hashtag chooser and two routes stand in between.
 //
-//   FilePageCard card({viewInputs, scope, index, &local, &hub, [holder](auto e) { holder->add(e); }});
+//   FilePageCard card({viewInputs, scope, index, editRefusal, hashtags, [holder](auto e) { holder->add(e); }});
 //   card.setFile(updatedItem);
 
 #include <QPointer>
@@ -23,7 +23,6 @@ class QVariantAnimation;
 class QLabel;
 
 namespace kelvaro {
-class ApiHub;
 class ColorDot;
 class Tappable;
 }  // namespace kelvaro
@@ -44,6 +43,10 @@ struct FileActionBarEntry {
 std::vector<FileActionBarEntry> fileActionBarEntries(const db::File &file, bool pinnedByMe,
                                                      const std::optional<sync::AccountScope> &scope,
                                                      const sync::StoreRepository &repo);
+// The same with the edit right already asked: editRefused is the refusal's presence.
+std::vector<FileActionBarEntry> fileActionBarEntries(const db::File &file, bool pinnedByMe,
+                                                     const std::optional<sync::AccountScope> &scope,
+                                                     bool editRefused);
 
 using file_actions::archiveMessage;
 using file_actions::archiveTradeTarget;
@@ -57,8 +60,10 @@ struct FilePageCardInputs {
     file_views::FileViewInputs view;
     std::optional<sync::AccountScope> scope;
     int index = 0;
-    sync::LocalStore *local = nullptr;
-    ApiHub *hub = nullptr;
+    // Asked of the details holder: why this user may not edit the file (none: may), and the
+    // stored hashtags the hashtag chooser offers. Without them the card offers no actions.
+    std::function<std::optional<QString>(const db::File &)> editRefusal;
+    std::function<std::vector<db::Hashtag>()> hashtags;
     std::function<void(FileDetailsStateHolder::Event)> send;
 };
 

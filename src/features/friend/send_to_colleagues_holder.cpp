@@ -1,5 +1,6 @@
 #include "features/friend/send_to_colleagues_holder.h"
 
+#include <QPointer>
 #include <algorithm>
 
 namespace kelvaro::friends {
@@ -50,8 +51,12 @@ SendToColleaguesHolder::SendToColleaguesHolder(ApiHub &hub, sync::LocalStore &lo
 }
 
 QCoro::Task<> SendToColleaguesHolder::handle(const LoadColleagues &) {
-    auto fetch = service_.fetchFriends();
+    // The page (and this holder) may close while the service answers: the call runs on a copy.
+    QPointer<SendToColleaguesHolder> self(this);
+    sync::FriendService service = service_;
+    auto fetch = service.fetchFriends();
     std::vector<db::User> friends = co_await std::move(fetch);
+    if (!self) co_return;
     std::vector<ColleagueRef> list;
     list.reserve(friends.size());
     for (db::User &u : friends) list.push_back(std::make_shared<db::User>(std::move(u)));
@@ -74,12 +79,15 @@ void SendToColleaguesHolder::handle(const FilterColleagues &e) {
 }
 
 QCoro::Task<> SendToColleaguesHolder::handle(const AddColleague &e) {
-    auto adding = service_.addFriend(e.user.serverId.value_or(QString()));
+    QPointer<SendToColleaguesHolder> self(this);
+    sync::FriendService service = service_;
+    const db::User user = e.user;
+    auto adding = service.addFriend(user.serverId.value_or(QString()));
     const bool added = co_await std::move(adding);
-    if (!added) co_return;
+    if (!self || !added) co_return;
     // The state as it stands now: another handler may have emitted while the service was asked.
     std::vector<ColleagueRef> list = state().colleagues;
-    auto colleague = std::make_shared<db::User>(e.user);
+    auto colleague = std::make_shared<db::User>(user);
     colleague->selected = false;
     list.push_back(std::move(colleague));
     emitState(sendToColleaguesStateCopyWith(state(), [] { return FriendStatus::normal; }, [list] { return list; },
@@ -88,9 +96,11 @@ QCoro::Task<> SendToColleaguesHolder::handle(const AddColleague &e) {
 
 QCoro::Task<> SendToColleaguesHolder::handle(const RemoveColleague &e) {
     const QString id = e.user.serverId.value_or(QString());
-    auto removing = service_.removeFriend(id);
+    QPointer<SendToColleaguesHolder> self(this);
+    sync::FriendService service = service_;
+    auto removing = service.removeFriend(id);
     const bool removed = co_await std::move(removing);
-    if (!removed) co_return;
+    if (!self || !removed) co_return;
     std::vector<ColleagueRef> list = state().colleagues;
     auto it = std::find_if(list.begin(), list.end(),
                            [&](const ColleagueRef &c) { return c->serverId.value_or(QString()) == id; });
@@ -103,6 +113,13 @@ void SendToColleaguesHolder::handle(const SendToSelectedColleagues &) {
     // Delivering empties the opener's slot: the callback runs once, and no later page reaches it.
     if (deliver_) deliver_(QVariant(markedColleagueIds(state().colleagues)));
     emitState(sendToColleaguesStateCopyWith(state(), [] { return FriendStatus::close; }));
+}
+
+QCoro::Task<std::optional<db::User>> SendToColleaguesHolder::findUserByMobile(QString mobile) const {
+    // A copy of the service: the dialog may outlive the page and its holder.
+    sync::FriendService friends = service_;
+    auto lookUp = friends.findUserByMobile(std::move(mobile));
+    co_return co_await std::move(lookUp);
 }
 
 }  // namespace kelvaro::friends

@@ -90,6 +90,9 @@ public:
     QCoro::Task<> handle(const RemoveColleague &e);
     void handle(const SendToSelectedColleagues &e);
 
+    // The user search dialog's look-up; it outlasts the holder once started.
+    QCoro::Task<std::optional<db::User>> findUserByMobile(QString mobile) const;
+
 private:
     sync::FriendService service_;
     DeliverResult deliver_;

@@ -46,7 +46,7 @@ protected:
 }  // namespace
 
 SendToColleaguesPage::SendToColleaguesPage(ApiHub &hub, sync::LocalStore &local, QString query, QWidget *parent)
-    : QWidget(parent), hub_(&hub), local_(&local) {
+    : QWidget(parent) {
     setObjectName(QStringLiteral("sendToColleaguesPage"));
     area_ = new QWidget;
     area_->setLayoutDirection(Qt::RightToLeft);
@@ -146,8 +146,10 @@ SearchDialog *SendToColleaguesPage::openUserSearch() {
     UserSearchDialog record;
     record.addLabel = kAddFriendLabel;
     record.friendMode = true;
-    record.hub = hub_;
-    record.local = local_;
+    QPointer<SendToColleaguesHolder> holder(holder_.get());
+    record.lookUp = [holder](QString mobile) {
+        return holder ? holder->findUserByMobile(std::move(mobile)) : noUserFound();
+    };
     QPointer<SendToColleaguesPage> self(this);
     record.onAdd = [self](const db::User &user) {
         if (self) self->holder_->add(AddColleague{user});

@@ -49,8 +49,6 @@ private:
     void onState();
     void render();
 
-    ApiHub *hub_;
-    sync::LocalStore *local_;
     std::unique_ptr<SendToColleaguesHolder> holder_;
     PageScaffold *scaffold_ = nullptr;
     QWidget *area_ = nullptr;

@@ -3,6 +3,8 @@
 #include <QPointer>
 
 #include "common/widgets/toast.h"
+#include "data/sync/account_members.h"
+#include "data/sync/form_choices.h"
 
 namespace kelvaro::kelvaro_create {
 
@@ -157,6 +159,51 @@ QCoro::Task<> BinderEditorHolder::handle(const BinderCreateRequested &e) {
     BinderEditorState next = state();
     next.status = BinderEditorStatus::close;
     emitState(std::move(next));
+}
+
+std::vector<db::FormToggle> BinderEditorHolder::tradeTypes() const {
+    return sync::loadTradeTypes(services_.local->entityBox<sync::FormRepository>());
+}
+
+std::vector<db::FormToggle> BinderEditorHolder::propertyTypes() const {
+    return binderPropertyTypes(services_.local->entityBox<sync::FormRepository>(), entryCode(state(), 0));
+}
+
+std::vector<BinderFilterChoiceEntry> BinderEditorHolder::filterChoices() const {
+    return binderFilterChoices(services_.local->entityBox<sync::FormRepository>(), entryCode(state(), 0),
+                               entryCode(state(), 1));
+}
+
+std::optional<db::FormInput> BinderEditorHolder::formInput(std::int64_t id) const {
+    return getFormInputById(services_.local->entityBox<sync::FormRepository>(), id);
+}
+
+std::optional<db::FormCard> BinderEditorHolder::formCard(std::int64_t id) const {
+    return getFormCardById(services_.local->entityBox<sync::FormRepository>(), id);
+}
+
+std::vector<db::District> BinderEditorHolder::districts() const {
+    return services_.local->store()->box<db::District>().getAll();
+}
+
+std::vector<db::City> BinderEditorHolder::cities() const {
+    return sync::storedCities(*services_.local);
+}
+
+std::vector<db::Hashtag> BinderEditorHolder::hashtags() const {
+    return services_.local->store()->box<db::Hashtag>().getAll();
+}
+
+std::vector<db::User> BinderEditorHolder::accountMembers() const {
+    if (!state().account) return {};
+    return sync::membersOfAccount(*services_.local, sync::managingAccountOf(*state().account));
+}
+
+FilterItem BinderEditorHolder::rangeFilterEntry(const db::FormInput &input, const QString &lower,
+                                                const QString &upper) const {
+    const std::int64_t trade = entryCode(state(), 0);
+    return rangeEntry(*services_.local, input, lower, upper,
+                      trade != 0 ? std::optional<std::int64_t>(trade) : std::nullopt);
 }
 
 }  // namespace kelvaro::kelvaro_create

@@ -13,6 +13,7 @@
 #include "common/state_holder.h"
 #include "data/sync/binders/binder_services.h"
 #include "features/kelvaro_create/binder_editor_state.h"
+#include "features/kelvaro_create/binder_filter_choices.h"
 
 namespace kelvaro::kelvaro_create {
 
@@ -41,6 +42,22 @@ public:
     // True while the binder's POST runs: a second confirmation then sends nothing.
     bool creating() const { return creating_; }
     sync::LocalStore &localStore() const { return *services_.local; }
+
+    // What the filter dialogs and the access sheet offer, read from the store as they open: the
+    // trade types, the property types of the chosen trade, the filter list of the chosen kinds,
+    // a form input or card by id, and the stored districts, cities, hashtags and members of the
+    // state's account (none without an account).
+    std::vector<db::FormToggle> tradeTypes() const;
+    std::vector<db::FormToggle> propertyTypes() const;
+    std::vector<BinderFilterChoiceEntry> filterChoices() const;
+    std::optional<db::FormInput> formInput(std::int64_t id) const;
+    std::optional<db::FormCard> formCard(std::int64_t id) const;
+    std::vector<db::District> districts() const;
+    std::vector<db::City> cities() const;
+    std::vector<db::Hashtag> hashtags() const;
+    std::vector<db::User> accountMembers() const;
+    // The range entry of the input, titled for the chosen trade (1 when none is chosen).
+    FilterItem rangeFilterEntry(const db::FormInput &input, const QString &lower, const QString &upper) const;
 
     void handle(const BinderEditorStarted &e);
     void handle(const BinderColorStepRequested &);

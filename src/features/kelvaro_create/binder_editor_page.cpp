@@ -22,7 +22,6 @@
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/search_field.h"
 #include "common/widgets/small_controls.h"
-#include "data/sync/account_members.h"
 #include "features/kelvaro_create/binder_filter_dialogs.h"
 #include "features/shared/binders/binder_menu.h"
 #include "features/shared/binders/binder_tiles.h"
@@ -460,9 +459,7 @@ SearchDialog *BinderEditorPage::openRename() {
 
 SearchDialog *BinderEditorPage::openAccessSheet() {
     if (holder_->creating()) return nullptr;
-    const BinderEditorState &s = holder_->state();
-    std::vector<db::User> users;
-    if (s.account) users = sync::membersOfAccount(holder_->localStore(), sync::managingAccountOf(*s.account));
+    const std::vector<db::User> users = holder_->accountMembers();
     MultiSelectSheet sheet;
     sheet.title = kAccessTitle;
     sheet.icon = AppIcon::account;

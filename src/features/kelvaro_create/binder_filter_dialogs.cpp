@@ -17,9 +17,7 @@
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
 #include "common/widgets/toast.h"
-#include "data/sync/account_members.h"
 #include "data/sync/file_record/file_values.h"
-#include "data/sync/form_choices.h"
 
 namespace kelvaro::kelvaro_create {
 
@@ -49,10 +47,6 @@ void addEntry(QPointer<BinderEditorHolder> holder, FilterItem item) {
     if (holder) holder->add(BinderFilterAdded{std::move(item)});
 }
 
-const sync::FormRepository &formsOf(BinderEditorHolder *holder) {
-    return holder->localStore().entityBox<sync::FormRepository>();
-}
-
 QLineEdit *rangeField(const QString &label, QWidget *parent, QVBoxLayout *&column) {
     auto *box = new QWidget(parent);
     column = new QVBoxLayout(box);
@@ -77,7 +71,7 @@ QLineEdit *rangeField(const QString &label, QWidget *parent, QVBoxLayout *&colum
 
 SearchDialog *openBinderTradePicker(QWidget *context, BinderEditorHolder *holder) {
     if (!holder) return nullptr;
-    const std::vector<db::FormToggle> trades = loadTradeTypes(formsOf(holder));
+    const std::vector<db::FormToggle> trades = holder->tradeTypes();
     QStringList labels;
     for (const auto &t : trades) labels << t.title.value_or(QString());
     QPointer<BinderEditorHolder> guard(holder);
@@ -90,8 +84,7 @@ SearchDialog *openBinderTradePicker(QWidget *context, BinderEditorHolder *holder
 
 SearchDialog *openBinderPropertyPicker(QWidget *context, BinderEditorHolder *holder) {
     if (!holder) return nullptr;
-    const std::vector<db::FormToggle> types =
-        binderPropertyTypes(formsOf(holder), entryCode(holder->state(), 0));
+    const std::vector<db::FormToggle> types = holder->propertyTypes();
     QStringList labels;
     for (const auto &t : types) labels << t.title.value_or(QString());
     QPointer<BinderEditorHolder> guard(holder);
@@ -104,9 +97,7 @@ SearchDialog *openBinderPropertyPicker(QWidget *context, BinderEditorHolder *hol
 
 SearchDialog *openBinderFilterChoice(QWidget *context, BinderEditorHolder *holder) {
     if (!holder) return nullptr;
-    const auto &s = holder->state();
-    const std::vector<BinderFilterChoiceEntry> choices =
-        binderFilterChoices(formsOf(holder), entryCode(s, 0), entryCode(s, 1));
+    const std::vector<BinderFilterChoiceEntry> choices = holder->filterChoices();
     QStringList labels;
     for (const auto &c : choices) labels << c.label;
     QPointer<BinderEditorHolder> guard(holder);
@@ -134,18 +125,14 @@ SearchDialog *dispatchBinderFilterChoice(QWidget *context, BinderEditorHolder *h
     const auto choice = parseBinderFilterChoice(id);
     if (!choice) return nullptr;
     QPointer<BinderEditorHolder> guard(holder);
-    const auto &forms = formsOf(holder);
     if (choice->kind == u"input") {
-        const std::optional<db::FormInput> input = getFormInputById(forms, choice->number);
+        const std::optional<db::FormInput> input = holder->formInput(choice->number);
         const bool year = input && input->key.value_or(QString()) == u"build_year";
-        sync::LocalStore *local = &holder->localStore();
         AddBinderFilterDialog d = initBinderFilterDialog(
             input, std::nullopt, false, year, std::nullopt,
-            [guard, local, input](const QString &lower, const QString &upper) {
+            [guard, input](const QString &lower, const QString &upper) {
                 if (!guard || !input) return;
-                const std::int64_t trade = entryCode(guard->state(), 0);
-                addEntry(guard, rangeEntry(*local, *input, lower, upper,
-                                           trade != 0 ? std::optional<std::int64_t>(trade) : std::nullopt));
+                addEntry(guard, guard->rangeFilterEntry(*input, lower, upper));
             });
         d.empty = !input;
         return showAddBinderFilterDialog(context, std::move(d));
@@ -170,7 +157,7 @@ SearchDialog *dispatchBinderFilterChoice(QWidget *context, BinderEditorHolder *h
         default:
             break;
     }
-    const std::optional<db::FormCard> card = getFormCardById(forms, choice->number);
+    const std::optional<db::FormCard> card = holder->formCard(choice->number);
     AddBinderFilterDialog d =
         initBinderFilterDialog(std::nullopt, std::nullopt, false, false, card,
                                [guard, card](const QString &value, const QString &title) {
@@ -183,7 +170,7 @@ SearchDialog *dispatchBinderFilterChoice(QWidget *context, BinderEditorHolder *h
 
 SearchDialog *openBinderDistrictPicker(QWidget *context, BinderEditorHolder *holder) {
     if (!holder) return nullptr;
-    const auto districts = holder->localStore().store()->box<db::District>().getAll();
+    const auto districts = holder->districts();
     QStringList labels;
     for (const auto &d : districts) labels << d.title.value_or(QString());
     QPointer<BinderEditorHolder> guard(holder);
@@ -197,7 +184,7 @@ SearchDialog *openBinderDistrictPicker(QWidget *context, BinderEditorHolder *hol
 
 SearchDialog *openBinderCityPicker(QWidget *context, BinderEditorHolder *holder) {
     if (!holder) return nullptr;
-    const auto cities = sync::storedCities(holder->localStore());
+    const auto cities = holder->cities();
     QStringList labels;
     for (const auto &c : cities) labels << c.title.value_or(QString());
     QPointer<BinderEditorHolder> guard(holder);
@@ -211,7 +198,7 @@ SearchDialog *openBinderCityPicker(QWidget *context, BinderEditorHolder *holder)
 
 SearchDialog *openBinderHashtagPicker(QWidget *context, BinderEditorHolder *holder) {
     if (!holder) return nullptr;
-    const auto tags = holder->localStore().store()->box<db::Hashtag>().getAll();
+    const auto tags = holder->hashtags();
     QStringList labels;
     for (const auto &t : tags) labels << t.title.value_or(QString());
     QPointer<BinderEditorHolder> guard(holder);
@@ -225,9 +212,7 @@ SearchDialog *openBinderHashtagPicker(QWidget *context, BinderEditorHolder *hold
 
 SearchDialog *openBinderAgentPicker(QWidget *context, BinderEditorHolder *holder) {
     if (!holder) return nullptr;
-    std::vector<db::User> users;
-    if (const auto &account = holder->state().account)
-        users = sync::membersOfAccount(holder->localStore(), sync::managingAccountOf(*account));
+    const std::vector<db::User> users = holder->accountMembers();
     QStringList labels;
     for (const auto &u : users) labels << u.fullName.value_or(QString());
     QPointer<BinderEditorHolder> guard(holder);

@@ -239,4 +239,10 @@ QCoro::Task<> MyAgencyHolder::changeAccess(AccessKind kind, QStringList add, QSt
     handle(ReloadMembers{});
 }
 
+QCoro::Task<std::optional<db::User>> MyAgencyHolder::findAgentByMobile(QString mobile) const {
+    sync::AgencyService agency(*hub_, *local_);
+    auto lookUp = agency.findAgentByMobile(std::move(mobile));
+    co_return co_await std::move(lookUp);
+}
+
 }  // namespace kelvaro::my_agency

@@ -126,6 +126,8 @@ public:
     void closeHolder();
     // The state's account may add, change the status of, remove and grant access to members.
     bool mayManage() const;
+    // The user search dialog's look-up of an agent; it outlasts the holder once started.
+    QCoro::Task<std::optional<db::User>> findAgentByMobile(QString mobile) const;
 
     sync::LocalStore &local() const { return *local_; }
     ApiHub &hub() const { return *hub_; }

@@ -315,8 +315,10 @@ void MyAgencyPage::openUserSearch(const MyAgencyState &state) {
     record.friendMode = false;
     record.members = state.members;
     record.account = state.scope;
-    record.hub = &holder_->hub();
-    record.local = &holder_->local();
+    QPointer<MyAgencyHolder> holder(holder_.get());
+    record.lookUp = [holder](QString mobile) {
+        return holder ? holder->findAgentByMobile(std::move(mobile)) : noUserFound();
+    };
     QPointer<MyAgencyPage> self(this);
     record.onAdd = [self](const db::User &found) {
         if (self) self->openEditor(found, false);

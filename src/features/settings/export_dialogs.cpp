@@ -16,8 +16,6 @@
 #include "common/widgets/small_controls.h"
 #include "common/widgets/toast.h"
 #include "features/settings/export_common.h"
-#include "features/settings/spreadsheet_export.h"
-#include "features/settings/vcard_export.h"
 #include "platform/shell_links.h"
 
 namespace kelvaro::settings {
@@ -79,7 +77,7 @@ ExportDialogServices defaultExportServices(sync::LocalStore &local, const QStrin
 }
 
 ExportProgressView::ExportProgressView(ExportKind kind, ExportDialogServices services, QWidget *parent)
-    : QWidget(parent), kind_(kind), services_(std::move(services)) {
+    : QWidget(parent), kind_(kind), services_(services), holder_(new ExportHolder(std::move(services), this)) {
     setObjectName(QStringLiteral("exportProgressView"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 10, 20, 20);
@@ -98,6 +96,7 @@ ExportProgressView::ExportProgressView(ExportKind kind, ExportDialogServices ser
         if (auto *line = static_cast<ProgressLine *>(bar_)) line->setFraction(shownFraction_);
     });
     rebuildStep();
+    connect(holder_, &StateHolderBase::stateChanged, this, &ExportProgressView::render);
 }
 
 QString ExportProgressView::percentText() const {
@@ -177,90 +176,44 @@ void ExportProgressView::showProgress(std::int64_t done, std::int64_t total) {
     barAnimation_->start();
 }
 
-void ExportProgressView::failed(const QString &text) {
-    if (services_.toast) services_.toast(text, true);
-    done_ = 0;
-    shownFraction_ = 0;
-    setStep(0);
-    emit finished();
+void ExportProgressView::render() {
+    const ExportState &s = holder_->state();
+    switch (s.status) {
+        case ExportStatus::ready:
+            break;
+        case ExportStatus::running:
+            if (step_ != 1) {
+                done_ = 0;
+                total_ = 0;
+                shownFraction_ = 0;
+                setStep(1);
+            }
+            if (s.done != done_ || s.total != total_) showProgress(s.done, s.total);
+            break;
+        case ExportStatus::written:
+            path_ = s.path;
+            setStep(2);
+            emit finished();
+            break;
+        case ExportStatus::failed:
+            done_ = 0;
+            shownFraction_ = 0;
+            setStep(0);
+            emit finished();
+            break;
+    }
 }
 
 void ExportProgressView::startVcard() {
-    if (step_ == 1 || services_.local == nullptr) return;
-    done_ = 0;
-    total_ = 0;
-    shownFraction_ = 0;
-    setStep(1);
-    QPointer<ExportProgressView> self(this);
-    const QString documents = services_.documentsFolder ? services_.documentsFolder() : userDocumentsFolder();
-    auto clock = services_.clock ? services_.clock : [] { return QDateTime::currentDateTime(); };
-    [](QPointer<ExportProgressView> view, sync::LocalStore *local, QString documents,
-       std::function<QDateTime()> clock, std::chrono::milliseconds pause) -> QCoro::Task<> {
-        VcardExportResult result;
-        try {
-            auto task = exportContactsVcard(
-                *local, documents, clock,
-                [view](std::int64_t d, std::int64_t t) {
-                    if (view) view->showProgress(d, t);
-                },
-                pause);
-            result = co_await std::move(task);
-        } catch (const std::exception &e) {
-            qWarning().noquote() << "the phone book export failed:" << e.what();
-        }
-        if (!view) co_return;
-        if (!result.path) {
-            view->failed(exportFolderIn(documents, QStringLiteral("kelvaro")) ? kExportFailedText : kNoDocumentsText);
-            co_return;
-        }
-        view->path_ = *result.path;
-        view->setStep(2);
-        emit view->finished();
-    }(self, services_.local, documents, clock, services_.pauseInterval);
+    holder_->add(ExportStarted{ExportWork::vcard});
 }
 
 void ExportProgressView::startFiles() {
-    startSpreadsheet(false);
+    holder_->add(ExportStarted{ExportWork::files});
 }
 
 void ExportProgressView::startPhones() {
-    startSpreadsheet(true);
-}
-
-void ExportProgressView::startSpreadsheet(bool phones) {
-    if (step_ == 1 || services_.local == nullptr) return;
-    done_ = 0;
-    total_ = 0;
-    shownFraction_ = 0;
-    setStep(1);
-    const QString documents = services_.documentsFolder ? services_.documentsFolder() : userDocumentsFolder();
-    const QDateTime now = services_.clock ? services_.clock() : QDateTime::currentDateTime();
-    [](QPointer<ExportProgressView> view, sync::LocalStore *local, QString documents, QDateTime now,
-       std::chrono::milliseconds pause, bool phones) -> QCoro::Task<> {
-        SpreadsheetExportResult result;
-        try {
-            auto progress = [view](std::int64_t d, std::int64_t t) {
-                if (view) view->showProgress(d, t);
-            };
-            if (phones) {
-                auto task = exportPhonesSpreadsheet(*local, documents, now, progress, pause);
-                result = co_await std::move(task);
-            } else {
-                auto task = exportFilesSpreadsheet(*local, documents, now, progress, pause);
-                result = co_await std::move(task);
-            }
-        } catch (const std::exception &e) {
-            qWarning().noquote() << "the spreadsheet export failed:" << e.what();
-        }
-        if (!view) co_return;
-        if (!result.path) {
-            view->failed(result.noFolder ? kNoDocumentsText : kExportFailedText);
-            co_return;
-        }
-        view->path_ = *result.path;
-        view->setStep(2);
-        emit view->finished();
-    }(QPointer<ExportProgressView>(this), services_.local, documents, now, services_.pauseInterval, phones);
+    holder_->add(ExportStarted{ExportWork::phones});
 }
 
 void ExportProgressView::openResult() {

@@ -9,15 +9,14 @@
 #include <QWidget>
 #include <functional>
 
+#include "features/settings/export_holder.h"
+
 class QLabel;
 class QVariantAnimation;
 
 namespace kelvaro {
 class AppButton;
 class SearchDialog;
-namespace sync {
-class LocalStore;
-}
 }  // namespace kelvaro
 
 namespace kelvaro::settings {
@@ -25,24 +24,6 @@ namespace kelvaro::settings {
 inline const QString kVcardDialogTitle = QStringLiteral("خروجی vcf از دفترچه تلفن کلوارو");
 inline const QString kSpreadsheetDialogTitle = QStringLiteral("خروجی اکسل فایلها");
 inline const QString kPreparingText = QStringLiteral("در حال آماده سازی اطلاعات");
-inline const QString kExportFailedText = QStringLiteral("ذخیره فایل خروجی ممکن نشد.");
-inline const QString kNoDocumentsText = QStringLiteral("پوشه اسناد در دسترس نیست؛ فایل خروجی ذخیره نشد.");
-
-struct ExportDialogServices {
-    sync::LocalStore *local = nullptr;
-    // The documents folder; the user's by default.
-    std::function<QString()> documentsFolder;
-    std::function<QDateTime()> clock;
-    // Folder and file openers (the platform's by default); tests record the path.
-    std::function<bool(const QString &)> openFolder;
-    std::function<bool(const QString &)> openFile;
-    std::function<void(const QString &text, bool error)> toast;
-    // The phones button: the account may use the phone book.
-    bool canUsePhoneBook = false;
-    QString assetsFolder;
-    std::chrono::milliseconds pauseInterval = std::chrono::milliseconds(16);
-};
-
 enum class ExportKind { vcard, spreadsheet };
 
 // The dialog's body: the animation and, by step, the start buttons, the progress, or the done
@@ -70,14 +51,14 @@ signals:
     void finished();
 
 private:
-    void startSpreadsheet(bool phones);
+    void render();
     void setStep(int step);
     void showProgress(std::int64_t done, std::int64_t total);
-    void failed(const QString &text);
     void rebuildStep();
 
     ExportKind kind_;
     ExportDialogServices services_;
+    ExportHolder *holder_;
     int step_ = 0;
     std::int64_t done_ = 0;
     std::int64_t total_ = 0;

@@ -30,19 +30,6 @@ const QString kAboutText = QStringLiteral(
     "خواهد شد. امید است کاربران محترم کلوارو انتقادات و پیشنهادات و مشکلات برنامه را با بخش فنی نرم افزار در میان گذاشته "
     "و ما را در هر چه بهتر شدن این اپلیکیشن یاری نمایند.");
 
-SettingsPageHolder::SettingsPageHolder(std::function<sync::AccountScope()> account, bool loadNow,
-                                               QObject *parent)
-    : StateHolder(SettingsPageState{}, parent), account_(std::move(account)) {
-    if (loadNow) add(LoadSettingsPage{});
-}
-
-void SettingsPageHolder::handle(const LoadSettingsPage &) {
-    SettingsPageState next;
-    next.status = SettingsPageStatus::normal;
-    next.account = account_ ? account_() : sync::AccountScope{};
-    emitState(std::move(next));
-}
-
 std::vector<SettingsSection> settingsSections(const SettingsPageState &state) {
     const bool managerLevel = state.account && sync::isManagerLevel(*state.account);
     std::vector<SettingsSection> sections;

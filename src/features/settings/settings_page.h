@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "common/navigation.h"
-#include "common/state_holder.h"
 #include "common/widgets/icons.h"
-#include "data/sync/account_scope.h"
+#include "features/settings/settings_page_holder.h"
 
 class QVBoxLayout;
 
@@ -26,28 +25,6 @@ namespace kelvaro::settings {
 
 inline const QString kSettingsTitle = QStringLiteral("تنظیمات");
 inline const QString kAboutTitle = QStringLiteral("درباره ما");
-
-enum class SettingsPageStatus { open, normal };
-
-struct SettingsPageState {
-    SettingsPageStatus status = SettingsPageStatus::open;
-    std::optional<sync::AccountScope> account;
-};
-
-struct LoadSettingsPage {};
-
-class SettingsPageHolder
-    : public StateHolder<SettingsPageHolder, SettingsPageState, LoadSettingsPage> {
-    Q_OBJECT
-public:
-    // Receives the load event at once unless told not to.
-    explicit SettingsPageHolder(std::function<sync::AccountScope()> account, bool loadNow = true,
-                                    QObject *parent = nullptr);
-    void handle(const LoadSettingsPage &);
-
-private:
-    std::function<sync::AccountScope()> account_;
-};
 
 struct SettingsMenuEntry {
     QString label;

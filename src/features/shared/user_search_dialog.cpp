@@ -13,13 +13,16 @@
 #include "common/widgets/small_controls.h"
 #include "common/widgets/text_fields.h"
 #include "common/widgets/toast.h"
-#include "features/shared/user_search_holder.h"
 
 namespace kelvaro {
 
 bool isIranianMobile(const QString &number) {
     static const QRegularExpression pattern(QStringLiteral("^09[0-9]{9}$"));
     return pattern.match(number).hasMatch();
+}
+
+QCoro::Task<std::optional<db::User>> noUserFound() {
+    co_return std::nullopt;
 }
 
 UserSearchView::UserSearchView(UserSearchDialog record, SearchDialog *dialog, QWidget *parent)
@@ -171,13 +174,12 @@ QCoro::Task<> UserSearchView::searchUserByMobile() {
         refuse(kOwnMobileText);
         co_return;
     }
-    const UserSearchHolder holder(record_.hub, record_.local, record_.friendMode);
-    if (!holder.reaches()) co_return;
+    if (!record_.lookUp) co_return;
     record_.attempted = true;
     record_.busy = true;
     refresh();
     QPointer<UserSearchView> self(this);
-    auto lookUp = holder.findByMobile(number);
+    auto lookUp = record_.lookUp(number);
     std::optional<db::User> user = co_await std::move(lookUp);
     // The dialog may have gone while the service was asked.
     if (!self) co_return;

@@ -17,7 +17,6 @@ class QVBoxLayout;
 
 namespace kelvaro {
 
-class ApiHub;
 class AppButton;
 class AppTextField;
 class SearchDialog;
@@ -32,15 +31,18 @@ inline const QString kOwnMobileText = QStringLiteral("این شماره همرا
 // "09" and nine ASCII digits, nothing else.
 bool isIranianMobile(const QString &number);
 
+// The look-up of a holder that has gone: nobody is found.
+QCoro::Task<std::optional<db::User>> noUserFound();
+
 struct UserSearchDialog {
     std::function<void(const db::User &)> onAdd;
     std::vector<db::User> members;
     std::optional<sync::AccountScope> account;
     QString addLabel;
     bool friendMode = true;
-    // Where the look-up goes, with the signed-in user's tokens.
-    ApiHub *hub = nullptr;
-    sync::LocalStore *local = nullptr;
+    // The opening page's holder looks the number up (the friend or the agency search); none:
+    // the search button checks the number and sends nothing.
+    std::function<QCoro::Task<std::optional<db::User>>(QString mobile)> lookUp;
 
     bool attempted = false;
     bool busy = false;

@@ -333,7 +333,7 @@ void SplashPage::render() {
 
 StoreFailurePage::StoreFailurePage(std::function<QCoro::Task<bool>()> startOver, StoreFailureKind kind,
                                    QWidget *parent)
-    : QWidget(parent), startOver_(std::move(startOver)) {
+    : QWidget(parent), holder_(new StoreFailureHolder(std::move(startOver), this)) {
     const bool noRoom = kind == StoreFailureKind::noRoomOnDisk;
     QString explanationText = kStoreFailureText;
     if (noRoom) explanationText = kStoreNoRoomText;
@@ -373,7 +373,7 @@ StoreFailurePage::StoreFailurePage(std::function<QCoro::Task<bool>()> startOver,
     AppButtonOptions button;
     button.height = 50;
     button.text = noRoom ? kStoreNoRoomAction : kStoreFailureAction;
-    button.onTap = [this] { runStartOver(); };
+    button.onTap = [this] { holder_->add(StartOverAsked{}); };
     action_ = new AppButton(button, card);
     action_->setObjectName(QStringLiteral("storeFailureAction"));
     column->addWidget(action_);
@@ -384,26 +384,13 @@ StoreFailurePage::StoreFailurePage(std::function<QCoro::Task<bool>()> startOver,
     centre->addWidget(card, 10);
     centre->addStretch(1);
     grid->addLayout(centre, 0, 0, Qt::AlignVCenter);
+    connect(holder_, &StateHolderBase::stateChanged, this, &StoreFailurePage::render);
 }
 
-QCoro::Task<> StoreFailurePage::runStartOver() {
-    if (running_ || !startOver_) co_return;
-    running_ = true;
-    failure_->hide();
-    action_->setBusy(true);
-    QPointer<StoreFailurePage> self(this);
-    const auto startOver = startOver_;
-    bool done = false;
-    try {
-        done = co_await startOver();
-    } catch (...) {
-        done = false;
-    }
-    // On success the router has gone back to the splash and drops this page.
-    if (!self || done) co_return;
-    self->running_ = false;
-    self->action_->setBusy(false);
-    self->failure_->show();
+void StoreFailurePage::render() {
+    const StoreFailureState &s = holder_->state();
+    failure_->setVisible(s.failed && !s.running);
+    action_->setBusy(s.running);
 }
 
 SheetRoute *showAppUpdatePrompt(QWidget *page, const QString &url) {

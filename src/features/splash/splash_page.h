@@ -12,6 +12,7 @@
 
 #include "common/widgets/lottie_view.h"
 #include "features/splash/app_update_holder.h"
+#include "features/splash/store_failure_holder.h"
 
 class QStackedLayout;
 
@@ -190,14 +191,14 @@ public:
     AppButton *actionButton() const { return action_; }
     // Shown only after a start-over that failed.
     AppText *failureLine() const { return failure_; }
+    StoreFailureHolder *holder() const { return holder_; }
 
 private:
-    QCoro::Task<> runStartOver();
+    void render();
 
-    std::function<QCoro::Task<bool>()> startOver_;
+    StoreFailureHolder *holder_;
     AppButton *action_ = nullptr;
     AppText *failure_ = nullptr;
-    bool running_ = false;
 };
 
 // The sheet that asks for the new build on the page; its one action opens the link (web
