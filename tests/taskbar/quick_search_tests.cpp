@@ -7,6 +7,7 @@
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/toast.h"
 #include "features/desktop/quick_search.h"
+#include "features/desktop/taskbar_holder.h"
 #include "taskbar_fixture.h"
 #include "kit_host_edit.h"
 #include "features/shared/routes/open_routes.h"
@@ -153,6 +154,23 @@ TEST_F(QuickSearchTest, TaskbarModes) {
     EXPECT_EQ(args["page_title"], "فایل های شناسه A-12");
     const auto all = runTaskbarQuickSearch(kSearchModeAll, "ویلا", files());
     EXPECT_EQ(Json::parse(all.page->query.value("query").toStdString())["page_title"], "نتایج جستجو \"ویلا\"");
+}
+
+TEST_F(QuickSearchTest, TaskbarHolderSearchesTheOpenStoreOnly) {
+    const Id found = file(123, owner.id);
+    TaskbarHolder holder(&local);
+    EXPECT_EQ(holder.accountScope().account.id, owner.id);
+    const TaskbarSearchResult code = holder.search(kSearchModeCode, "123");
+    ASSERT_TRUE(code.page.has_value());
+    EXPECT_EQ(Json::parse(code.page->query.value("params").toStdString())["file_id"], found);
+    EXPECT_EQ(holder.search(kSearchModeCode, "999").toast, sync::kFileCodeNotFound);
+    // A store that is not open, or none at all: nobody signed in and nothing found, no throw.
+    sync::LocalStore closed;
+    for (TaskbarHolder none : {TaskbarHolder(&closed), TaskbarHolder(nullptr)}) {
+        EXPECT_FALSE(none.search(kSearchModeCode, "123").page.has_value());
+        EXPECT_TRUE(none.search(kSearchModeCode, "123").toast.isEmpty());
+        EXPECT_EQ(none.accountScope().account.id, User{}.id);
+    }
 }
 
 TEST_F(QuickSearchTest, RightsOfTheShortcutsAndTheAdvancedSearch) {

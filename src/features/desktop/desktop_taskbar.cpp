@@ -347,7 +347,7 @@ void TaskbarCloseMenu::paintTransition(QPainter &painter, const QPixmap &snapsho
 // ---- DesktopTaskbar ----
 
 DesktopTaskbar::DesktopTaskbar(DesktopPagePanel &panel, TaskbarOptions options, QWidget *parent)
-    : QWidget(parent), panel_(panel), options_(std::move(options)), mode_(kSearchModeAll) {
+    : QWidget(parent), panel_(panel), options_(std::move(options)), holder_(options_.local), mode_(kSearchModeAll) {
     setObjectName(QStringLiteral("desktopTaskbar"));
     setLayoutDirection(Qt::RightToLeft);
     setFixedHeight(kTaskbarHeight);
@@ -476,15 +476,7 @@ QPointF DesktopTaskbar::buttonCentre(const QString &id) const {
     return taskbarPosition(panel_.taskbarSlotOf(id), w != nullptr ? w->height() : height());
 }
 
-sync::AccountScope DesktopTaskbar::accountScope() const {
-    if (options_.local == nullptr) return {};
-    try {
-        return sync::currentAccount(*options_.local);
-    } catch (const std::exception &) {
-        // Before a store is open nobody is signed in.
-        return {};
-    }
-}
+sync::AccountScope DesktopTaskbar::accountScope() const { return holder_.accountScope(); }
 
 void DesktopTaskbar::rebuildShortcuts() {
     const sync::AccountScope scope = accountScope();
@@ -570,15 +562,7 @@ void DesktopTaskbar::openModeMenu() {
 }
 
 void DesktopTaskbar::submitSearch() {
-    const QString text = field_->text();
-    if (text.isEmpty() || options_.local == nullptr) return;
-    TaskbarSearchResult result;
-    try {
-        result = runTaskbarQuickSearch(mode_, text, options_.local->entityBox<sync::FileRepository>());
-    } catch (const std::exception &) {
-        // No open store: nothing to search.
-        return;
-    }
+    const TaskbarSearchResult result = holder_.search(mode_, field_->text());
     if (result.page) {
         openPage(result.page->title, result.page->routeName, result.page->iconKind, result.page->iconValue,
                  result.page->query);

@@ -21,6 +21,7 @@
 #include "common/widgets/small_controls.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/local_store.h"
+#include "features/desktop/taskbar_holder.h"
 
 class QHBoxLayout;
 class QScrollArea;
@@ -162,6 +163,7 @@ private:
 
     DesktopPagePanel &panel_;
     TaskbarOptions options_;
+    TaskbarHolder holder_;
     int colorIndex_ = 0;
     QColor painted_;
     QVariantAnimation *colourAnimation_;
