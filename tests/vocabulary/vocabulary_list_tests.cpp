@@ -93,7 +93,7 @@ protected:
     }
     std::unique_ptr<hashtag::HashtagListHolder> hashtagHolder() {
         return std::make_unique<hashtag::HashtagListHolder>(
-            std::make_shared<sync::HashtagService>(hub, local), emitter,
+            local, std::make_shared<sync::HashtagService>(hub, local), emitter,
             [this](const QString &text, bool error) { toasts << (error ? QStringLiteral("!") : QString()) + text; });
     }
     std::size_t requestCount() { return serviceRequests(scope).size(); }
@@ -322,6 +322,28 @@ TEST_F(VocabularyListTest, DistrictHolderRunsTheListSteps) {
     EXPECT_EQ(sync::DistrictLocalSource(local).loadDistricts().size(), 3u);
 }
 
+// The rows count through their holder: the files carrying each record, the recycle bin too.
+TEST_F(VocabularyListTest, HoldersCountTheFilesOfTheirRows) {
+    seed(Json::array({rec("d1", "ونک"), rec("d2", "پونک")}));
+    storeFile({"d1"}, QStringLiteral("ونک#,#,#,#"), {"h1"}, QStringLiteral("فوری#,#,#,#"));
+    storeFile({"d1"}, QStringLiteral("ونک#,#,#,#"), {}, {}, true);
+    auto districts = districtHolder();
+    const DistrictListCallbacks d = districts->rowCallbacks();
+    ASSERT_TRUE(d.count);
+    ASSERT_TRUE(waitUntil([&] { return districts->state().all.size() == 2; }));
+    const auto &all = districts->state().all;
+    const auto byServer = [&](const char *id) {
+        return *std::find_if(all.begin(), all.end(), [&](const db::District &x) { return x.serverId == id; });
+    };
+    EXPECT_EQ(d.count(byServer("d1")), 2u);
+    EXPECT_EQ(d.count(byServer("d2")), 0u);
+    db::Hashtag label;
+    label.serverId = QStringLiteral("h1");
+    const HashtagListCallbacks h = hashtagHolder()->rowCallbacks();
+    ASSERT_TRUE(h.count);
+    EXPECT_EQ(h.count(label), 1u);
+}
+
 // Equal states are not emitted: a second rename request of the same row opens no dialog.
 TEST_F(VocabularyListTest, AnEqualStateIsNotEmitted) {
     seed(Json::array({rec("d1", "ونک"), rec("d2", "پونک")}));
@@ -342,7 +364,7 @@ TEST_F(VocabularyListTest, AnEqualStateIsNotEmitted) {
     QWidget host;
     host.resize(900, 700);
     host.show();
-    auto *page = new district::DistrictListPage(local, districtHolder(), &host);
+    auto *page = new district::DistrictListPage(districtHolder(), &host);
     page->resize(900, 700);
     page->show();
     EXPECT_FALSE(page->lastDialog());
@@ -369,7 +391,7 @@ TEST_F(VocabularyListTest, ARefusedOrDismissedRenameCanBeTriedAgain) {
         QTest::keyClick(line, Qt::Key_Return);
     };
 
-    auto *districts = new district::DistrictListPage(local, districtHolder(), &host);
+    auto *districts = new district::DistrictListPage(districtHolder(), &host);
     districts->resize(900, 700);
     districts->show();
     districts->holder()->add(district::EditDistrict{1});
@@ -391,7 +413,7 @@ TEST_F(VocabularyListTest, ARefusedOrDismissedRenameCanBeTriedAgain) {
     ASSERT_TRUE(waitUntil([&] { return districts->holder()->state().shown[1].title == QStringLiteral("پونک بالا"); }));
     delete districts;
 
-    auto *labels = new hashtag::HashtagListPage(local, hashtagHolder(), &host);
+    auto *labels = new hashtag::HashtagListPage(hashtagHolder(), &host);
     labels->resize(900, 700);
     labels->show();
     labels->holder()->add(hashtag::EditHashtag{0});
@@ -572,7 +594,7 @@ TEST_F(VocabularyListTest, RedrawKeepsTheScrolledPlace) {
         districts.push_back(d);
     }
     QWidget host;
-    auto *list = new DistrictList(local, {}, &host);
+    auto *list = new DistrictList({}, &host);
     list->setGeometry(0, 0, 600, 400);
     host.resize(600, 400);
     host.show();
@@ -600,8 +622,8 @@ TEST_F(VocabularyListTest, TheAddButtonLeavesTheLastRowFree) {
     QWidget host;
     host.resize(800, 600);
     host.show();
-    auto *districtPage = new district::DistrictListPage(local, districtHolder(), &host);
-    auto *hashtagPage = new hashtag::HashtagListPage(local, hashtagHolder(), &host);
+    auto *districtPage = new district::DistrictListPage(districtHolder(), &host);
+    auto *hashtagPage = new hashtag::HashtagListPage(hashtagHolder(), &host);
     struct Case {
         const char *name;
         QWidget *page;

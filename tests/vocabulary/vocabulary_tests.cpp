@@ -19,8 +19,10 @@
 #include "data/sync/import/record_import.h"
 #include "data/sync/repositories.h"
 #include "data/sync/vocabulary_services.h"
+#include "features/district/district_list_holder.h"
 #include "features/district/district_tile.h"
 #include "features/friend/colleague_row.h"
+#include "features/hashtag/hashtag_list_holder.h"
 #include "features/hashtag/hashtag_row.h"
 #include "run_task.h"
 
@@ -321,7 +323,8 @@ TEST_F(VocabularyTest, DistrictTilesCountOneOpenAtATimeAndCancelSendsNothing) {
     callbacks.onCounted = [&](std::uint64_t n, db::Id id) { counted.emplace_back(n, id); };
     callbacks.onDelete = [&](int i) { deletes.push_back(i); };
     callbacks.onMerge = [&](const QString &a, const QString &b) { merges.emplace_back(a, b); };
-    auto *list = new DistrictList(local, callbacks, host.get());
+    callbacks.count = [&](const db::District &d) { return district::loadDistrictFileCount(local, d); };
+    auto *list = new DistrictList(callbacks, host.get());
     list->resize(700, 400);
     list->show();
     list->setDistricts({vanak, empty});
@@ -381,7 +384,8 @@ TEST_F(VocabularyTest, HashtagRowsAndTheColleagueRow) {
     callbacks.onCounted = [&](std::uint64_t n, db::Id id) { counted.emplace_back(n, id); };
     callbacks.onEdit = [&](int i) { edits.push_back(i); };
     callbacks.onDelete = [&](int i) { deletes.push_back(i); };
-    auto *list = new HashtagRowList(local, callbacks, host.get());
+    callbacks.count = [&](const db::Hashtag &h) { return hashtag::countHashtagFiles(local, h); };
+    auto *list = new HashtagRowList(callbacks, host.get());
     list->resize(700, 300);
     list->show();
     list->setHashtags({h, g});
@@ -479,9 +483,9 @@ TEST_F(VocabularyTest, Screenshots) {
     colleague.mobile = QStringLiteral("09120000101");
     left->addWidget(new ColleagueRow(&colleague, {}, host.get()));
     left->addStretch(1);
-    auto *districtList = new DistrictList(local, {}, host.get());
+    auto *districtList = new DistrictList({}, host.get());
     right->addWidget(districtList, 1);
-    auto *hashtagList = new HashtagRowList(local, {}, host.get());
+    auto *hashtagList = new HashtagRowList({}, host.get());
     right->addWidget(hashtagList, 1);
     districtList->setDistricts(districtService.loadDistricts());
     hashtagList->setHashtags(hashtagService.getHashtags());

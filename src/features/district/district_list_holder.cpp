@@ -17,6 +17,10 @@ DistrictListHolder::DistrictListHolder(sync::LocalStore &local, std::shared_ptr<
     add(LoadDistricts{});
 }
 
+std::uint64_t loadDistrictFileCount(sync::LocalStore &local, const db::District &district) {
+    return sync::countDistrictFiles(local.entityBox<sync::FileRepository>(), district);
+}
+
 DistrictListCallbacks DistrictListHolder::rowCallbacks() {
     QPointer<DistrictListHolder> self(this);
     DistrictListCallbacks c;
@@ -26,6 +30,7 @@ DistrictListCallbacks DistrictListHolder::rowCallbacks() {
         if (self) self->add(MergeDistricts{from, into});
     };
     c.onCounted = countedCallback();
+    c.count = [local = local_](const db::District &district) { return loadDistrictFileCount(*local, district); };
     return c;
 }
 

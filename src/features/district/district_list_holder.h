@@ -42,6 +42,9 @@ struct MergeDistricts {
     QString into;
 };
 
+// The files of a district its tile counts: district_ref = its server id, the recycle bin too.
+std::uint64_t loadDistrictFileCount(sync::LocalStore &local, const db::District &district);
+
 class DistrictListHolder
     : public vocabulary::VocabularyListHolder<DistrictListHolder, db::District, sync::DistrictService, MergeDistricts> {
     using Base = vocabulary::VocabularyListHolder<DistrictListHolder, db::District, sync::DistrictService, MergeDistricts>;

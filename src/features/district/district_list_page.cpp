@@ -17,9 +17,8 @@ vocabulary::VocabularyPageLooks districtLooks() {
 
 }  // namespace
 
-DistrictListPage::DistrictListPage(sync::LocalStore &local, std::unique_ptr<DistrictListHolder> holder,
-                                   QWidget *parent)
-    : VocabularyPage(districtLooks(), local, std::move(holder),
+DistrictListPage::DistrictListPage(std::unique_ptr<DistrictListHolder> holder, QWidget *parent)
+    : VocabularyPage(districtLooks(), std::move(holder),
                      [](DistrictList &list, const DistrictListState &s) { list.setDistricts(s.shown, s.all); },
                      parent) {}
 

@@ -12,7 +12,7 @@ namespace kelvaro::district {
 class DistrictListPage : public vocabulary::VocabularyPage<DistrictListHolder, DistrictList> {
     Q_OBJECT
 public:
-    DistrictListPage(sync::LocalStore &local, std::unique_ptr<DistrictListHolder> holder, QWidget *parent = nullptr);
+    explicit DistrictListPage(std::unique_ptr<DistrictListHolder> holder, QWidget *parent = nullptr);
 };
 
 }  // namespace kelvaro::district

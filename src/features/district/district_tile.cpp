@@ -10,9 +10,6 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "features/shared/routes/file_routes.h"
-#include "data/sync/local_store.h"
-#include "data/sync/query/file_list_services.h"
-#include "data/sync/repositories.h"
 #include "features/shared/vocabulary_list_page.h"
 #include "features/shared/routes/open_routes.h"
 
@@ -25,7 +22,7 @@ inline const QString kSure = QStringLiteral("آیا مطمئن هستید؟");
 inline const QString kYes = QStringLiteral("آره، مطمئنم");
 inline const QString kNo = QStringLiteral("منصـــرف شدم");
 
-VocabularyRowOptions tileOptions(const db::District &district, sync::LocalStore &local, OneOpenRow *openRow,
+VocabularyRowOptions tileOptions(const db::District &district, OneOpenRow *openRow,
                                  const DistrictListCallbacks *callbacks) {
     VocabularyRowOptions o;
     o.icon = AppIcon::mapMarker;
@@ -35,8 +32,7 @@ VocabularyRowOptions tileOptions(const db::District &district, sync::LocalStore 
     o.actions = {{AppIcon::pencil, kit_colors::green, {}},
                  {AppIcon::merge, kDeepPurple500, {}},
                  {AppIcon::deleteForever, kit_colors::red, {}}};
-    sync::LocalStore *store = &local;
-    o.count = [store, district] { return loadDistrictFileCount(*store, district); };
+    if (callbacks && callbacks->count) o.count = [callbacks, district] { return callbacks->count(district); };
     o.onCounted = [callbacks, id = district.id](std::uint64_t n) {
         if (callbacks && callbacks->onCounted) callbacks->onCounted(n, id);
     };
@@ -48,14 +44,9 @@ VocabularyRowOptions tileOptions(const db::District &district, sync::LocalStore 
 
 }  // namespace
 
-std::uint64_t loadDistrictFileCount(sync::LocalStore &local, const db::District &district) {
-    return sync::countDistrictFiles(local.entityBox<sync::FileRepository>(), district);
-}
-
 DistrictTile::DistrictTile(db::District district, int index, const std::vector<db::District> *all,
-                           sync::LocalStore &local, OneOpenRow *openRow,
-                           const DistrictListCallbacks *callbacks, QWidget *parent)
-    : VocabularyRow(tileOptions(district, local, openRow, callbacks), parent),
+                           OneOpenRow *openRow, const DistrictListCallbacks *callbacks, QWidget *parent)
+    : VocabularyRow(tileOptions(district, openRow, callbacks), parent),
       district_(std::move(district)),
       index_(index),
       all_(all),
@@ -130,8 +121,8 @@ void DistrictTile::confirmMerge() {
     sheet_ = showAppSheet(std::move(sheet), this);
 }
 
-DistrictList::DistrictList(sync::LocalStore &local, DistrictListCallbacks callbacks, QWidget *parent)
-    : QWidget(parent), local_(&local), callbacks_(std::move(callbacks)) {
+DistrictList::DistrictList(DistrictListCallbacks callbacks, QWidget *parent)
+    : QWidget(parent), callbacks_(std::move(callbacks)) {
     setObjectName(QStringLiteral("districtList"));
     scroll_ = addVocabularyScroll(this);
 }
@@ -142,7 +133,7 @@ void DistrictList::setDistricts(std::vector<db::District> districts, std::option
     rows_ = refillVocabularyRows(scroll_, [this](QWidget *rows, QVBoxLayout *column) {
         for (std::size_t i = 0; i < districts_.size(); ++i)
             column->addWidget(
-                new DistrictTile(districts_[i], int(i), &all_, *local_, &openRow_, &callbacks_, rows));
+                new DistrictTile(districts_[i], int(i), &all_, &openRow_, &callbacks_, rows));
     });
 }
 

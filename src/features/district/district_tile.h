@@ -16,10 +16,6 @@
 
 class QScrollArea;
 
-namespace kelvaro::sync {
-class LocalStore;
-}
-
 namespace kelvaro {
 
 class SearchDialog;
@@ -32,14 +28,15 @@ struct DistrictListCallbacks {
     std::function<void(int index)> onDelete;
     std::function<void(const QString &from, const QString &to)> onMerge;
     std::function<void(std::uint64_t count, db::Id districtId)> onCounted;
+    // The district's files the tile shows; none: no count.
+    std::function<std::uint64_t(const db::District &district)> count;
 };
 
 class DistrictTile : public VocabularyRow {
     Q_OBJECT
 public:
     DistrictTile(db::District district, int index, const std::vector<db::District> *all,
-                 sync::LocalStore &local, OneOpenRow *openRow, const DistrictListCallbacks *callbacks,
-                 QWidget *parent = nullptr);
+                 OneOpenRow *openRow, const DistrictListCallbacks *callbacks, QWidget *parent = nullptr);
 
     const db::District &district() const { return district_; }
     // The sheets and the drop-down the actions open, for hosts that drive them.
@@ -58,13 +55,10 @@ private:
     QPointer<SearchDialog> dropdown_;
 };
 
-// The files of a district the tile counts: district_ref = its server id, the recycle bin too.
-std::uint64_t loadDistrictFileCount(sync::LocalStore &local, const db::District &district);
-
 class DistrictList : public QWidget {
     Q_OBJECT
 public:
-    DistrictList(sync::LocalStore &local, DistrictListCallbacks callbacks, QWidget *parent = nullptr);
+    explicit DistrictList(DistrictListCallbacks callbacks, QWidget *parent = nullptr);
     // New tiles for the page's list: strips closed, counts taken again. The merge drop-down
     // offers `all` (the account's every district), or the shown ones without it.
     void setDistricts(std::vector<db::District> districts,
@@ -72,7 +66,6 @@ public:
     QList<DistrictTile *> tiles() const;
 
 private:
-    sync::LocalStore *local_;
     DistrictListCallbacks callbacks_;
     std::vector<db::District> districts_;
     std::vector<db::District> all_;

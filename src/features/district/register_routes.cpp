@@ -10,7 +10,7 @@ void registerRoutes(RouteTable &routes, const ScreenContextRef &context) {
         auto holder = std::make_unique<district::DistrictListHolder>(
             *context->local, std::make_shared<sync::DistrictService>(*context->hub, *context->local),
             *context->emitter, context->toast);
-        return new district::DistrictListPage(*context->local, std::move(holder));
+        return new district::DistrictListPage(std::move(holder));
     });
 }
 

@@ -1,12 +1,21 @@
 #include "features/hashtag/hashtag_list_holder.h"
 
+#include "data/sync/local_store.h"
+#include "data/sync/query/file_list_services.h"
+#include "data/sync/repositories.h"
 #include "data/sync/vocabulary_services.h"
 
 namespace kelvaro::hashtag {
 
-HashtagListHolder::HashtagListHolder(std::shared_ptr<sync::HashtagService> service, EventEmitter &emitter,
-                                     Toast toast)
-    : Base(std::move(service), emitter, QString::fromLatin1(listener_id::kHashtagPage), std::move(toast)) {
+std::uint64_t countHashtagFiles(sync::LocalStore &local, const db::Hashtag &hashtag) {
+    return sync::countFilesReferring(local.entityBox<sync::FileRepository>(), "hashtag_ref",
+                                     hashtag.serverId.value_or(QString()));
+}
+
+HashtagListHolder::HashtagListHolder(sync::LocalStore &local, std::shared_ptr<sync::HashtagService> service,
+                                     EventEmitter &emitter, Toast toast)
+    : Base(std::move(service), emitter, QString::fromLatin1(listener_id::kHashtagPage), std::move(toast)),
+      local_(&local) {
     add(LoadHashtags{});
 }
 
@@ -15,6 +24,7 @@ HashtagListCallbacks HashtagListHolder::rowCallbacks() {
     c.onEdit = editRowCallback();
     c.onDelete = deleteRowCallback();
     c.onCounted = countedCallback();
+    c.count = [local = local_](const db::Hashtag &hashtag) { return countHashtagFiles(*local, hashtag); };
     return c;
 }
 

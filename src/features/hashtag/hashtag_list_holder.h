@@ -15,6 +15,7 @@
 
 namespace kelvaro::sync {
 class HashtagService;
+class LocalStore;
 }  // namespace kelvaro::sync
 
 namespace kelvaro::hashtag {
@@ -33,13 +34,17 @@ using EditHashtag = vocabulary::EditRow<db::Hashtag>;
 using DeleteHashtag = vocabulary::DeleteRow<db::Hashtag>;
 using HashtagChanged = vocabulary::RowsChanged<db::Hashtag>;
 
+// The files carrying the hashtag its row counts: hashtag_ref = its server id, the recycle bin too.
+std::uint64_t countHashtagFiles(sync::LocalStore &local, const db::Hashtag &hashtag);
+
 class HashtagListHolder
     : public vocabulary::VocabularyListHolder<HashtagListHolder, db::Hashtag, sync::HashtagService> {
     using Base = vocabulary::VocabularyListHolder<HashtagListHolder, db::Hashtag, sync::HashtagService>;
     friend Base;
 
 public:
-    HashtagListHolder(std::shared_ptr<sync::HashtagService> service, EventEmitter &emitter, Toast toast = {});
+    HashtagListHolder(sync::LocalStore &local, std::shared_ptr<sync::HashtagService> service, EventEmitter &emitter,
+                      Toast toast = {});
 
     HashtagListCallbacks rowCallbacks();
 
@@ -55,6 +60,8 @@ private:
     static QCoro::Task<bool> remove(sync::HashtagService &service, QString serverId);
     // The files carrying the label lose it.
     static void removed(sync::HashtagService &service, const QString &serverId);
+
+    sync::LocalStore *local_;
 };
 
 }  // namespace kelvaro::hashtag

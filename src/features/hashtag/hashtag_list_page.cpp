@@ -17,9 +17,8 @@ vocabulary::VocabularyPageLooks hashtagLooks() {
 
 }  // namespace
 
-HashtagListPage::HashtagListPage(sync::LocalStore &local, std::unique_ptr<HashtagListHolder> holder,
-                                 QWidget *parent)
-    : VocabularyPage(hashtagLooks(), local, std::move(holder),
+HashtagListPage::HashtagListPage(std::unique_ptr<HashtagListHolder> holder, QWidget *parent)
+    : VocabularyPage(hashtagLooks(), std::move(holder),
                      [](HashtagRowList &list, const HashtagListState &s) { list.setHashtags(s.shown); }, parent) {}
 
 }  // namespace kelvaro::hashtag

@@ -12,7 +12,7 @@ namespace kelvaro::hashtag {
 class HashtagListPage : public vocabulary::VocabularyPage<HashtagListHolder, HashtagRowList> {
     Q_OBJECT
 public:
-    HashtagListPage(sync::LocalStore &local, std::unique_ptr<HashtagListHolder> holder, QWidget *parent = nullptr);
+    explicit HashtagListPage(std::unique_ptr<HashtagListHolder> holder, QWidget *parent = nullptr);
 };
 
 }  // namespace kelvaro::hashtag

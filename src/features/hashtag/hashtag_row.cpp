@@ -9,9 +9,6 @@
 #include "common/widgets/app_sheet.h"
 #include "common/widgets/palette.h"
 #include "features/shared/routes/file_routes.h"
-#include "data/sync/local_store.h"
-#include "data/sync/query/file_list_services.h"
-#include "data/sync/repositories.h"
 #include "features/shared/vocabulary_list_page.h"
 #include "features/shared/routes/open_routes.h"
 
@@ -19,7 +16,7 @@ namespace kelvaro {
 
 namespace {
 
-VocabularyRowOptions rowOptions(const db::Hashtag &hashtag, sync::LocalStore &local, OneOpenRow *openRow,
+VocabularyRowOptions rowOptions(const db::Hashtag &hashtag, OneOpenRow *openRow,
                                 const HashtagListCallbacks *callbacks) {
     const bool night = nightMode();
     VocabularyRowOptions o;
@@ -31,8 +28,7 @@ VocabularyRowOptions rowOptions(const db::Hashtag &hashtag, sync::LocalStore &lo
     o.menuColour = night ? QColor(0xB0, 0xBE, 0xC5) : QColor(0x37, 0x47, 0x4F);
     o.actions = {{AppIcon::pencil, QColor(0x4C, 0xAF, 0x50), {}},
                  {AppIcon::deleteForever, QColor(0xF4, 0x43, 0x36), {}}};
-    sync::LocalStore *store = &local;
-    o.count = [store, hashtag] { return countHashtagFiles(*store, hashtag); };
+    if (callbacks && callbacks->count) o.count = [callbacks, hashtag] { return callbacks->count(hashtag); };
     o.onCounted = [callbacks, id = hashtag.id](std::uint64_t n) {
         if (callbacks && callbacks->onCounted) callbacks->onCounted(n, id);
     };
@@ -44,14 +40,9 @@ VocabularyRowOptions rowOptions(const db::Hashtag &hashtag, sync::LocalStore &lo
 
 }  // namespace
 
-std::uint64_t countHashtagFiles(sync::LocalStore &local, const db::Hashtag &hashtag) {
-    return sync::countFilesReferring(local.entityBox<sync::FileRepository>(), "hashtag_ref",
-                                     hashtag.serverId.value_or(QString()));
-}
-
-HashtagRow::HashtagRow(db::Hashtag hashtag, int position, sync::LocalStore &local, OneOpenRow *openRow,
-                       const HashtagListCallbacks *callbacks, QWidget *parent)
-    : VocabularyRow(rowOptions(hashtag, local, openRow, callbacks), parent),
+HashtagRow::HashtagRow(db::Hashtag hashtag, int position, OneOpenRow *openRow, const HashtagListCallbacks *callbacks,
+                       QWidget *parent)
+    : VocabularyRow(rowOptions(hashtag, openRow, callbacks), parent),
       hashtag_(std::move(hashtag)),
       position_(position),
       callbacks_(callbacks) {
@@ -88,8 +79,8 @@ void HashtagRow::openFiles() {
     routes::openFileList(this, args);
 }
 
-HashtagRowList::HashtagRowList(sync::LocalStore &local, HashtagListCallbacks callbacks, QWidget *parent)
-    : QWidget(parent), local_(&local), callbacks_(std::move(callbacks)) {
+HashtagRowList::HashtagRowList(HashtagListCallbacks callbacks, QWidget *parent)
+    : QWidget(parent), callbacks_(std::move(callbacks)) {
     setObjectName(QStringLiteral("hashtagRowList"));
     scroll_ = addVocabularyScroll(this);
 }
@@ -97,7 +88,7 @@ HashtagRowList::HashtagRowList(sync::LocalStore &local, HashtagListCallbacks cal
 void HashtagRowList::setHashtags(std::vector<db::Hashtag> shown) {
     rows_ = refillVocabularyRows(scroll_, [this, &shown](QWidget *rows, QVBoxLayout *column) {
         for (std::size_t i = 0; i < shown.size(); ++i)
-            column->addWidget(new HashtagRow(shown[i], int(i), *local_, &openRow_, &callbacks_, rows));
+            column->addWidget(new HashtagRow(shown[i], int(i), &openRow_, &callbacks_, rows));
     });
 }
 

@@ -15,10 +15,6 @@
 
 class QScrollArea;
 
-namespace kelvaro::sync {
-class LocalStore;
-}
-
 namespace kelvaro {
 
 class SheetRoute;
@@ -28,16 +24,15 @@ struct HashtagListCallbacks {
     std::function<void(std::uint64_t count, db::Id hashtagId)> onCounted;
     std::function<void(int position)> onEdit;
     std::function<void(int position)> onDelete;
+    // The label's files the row shows; none: no count.
+    std::function<std::uint64_t(const db::Hashtag &hashtag)> count;
 };
-
-// The files carrying the hashtag: hashtag_ref = its server id, the recycle bin too.
-std::uint64_t countHashtagFiles(sync::LocalStore &local, const db::Hashtag &hashtag);
 
 class HashtagRow : public VocabularyRow {
     Q_OBJECT
 public:
-    HashtagRow(db::Hashtag hashtag, int position, sync::LocalStore &local, OneOpenRow *openRow,
-               const HashtagListCallbacks *callbacks, QWidget *parent = nullptr);
+    HashtagRow(db::Hashtag hashtag, int position, OneOpenRow *openRow, const HashtagListCallbacks *callbacks,
+               QWidget *parent = nullptr);
 
     const db::Hashtag &hashtag() const { return hashtag_; }
     SheetRoute *lastSheet() const { return sheet_; }
@@ -56,13 +51,12 @@ private:
 class HashtagRowList : public QWidget {
     Q_OBJECT
 public:
-    HashtagRowList(sync::LocalStore &local, HashtagListCallbacks callbacks, QWidget *parent = nullptr);
+    explicit HashtagRowList(HashtagListCallbacks callbacks, QWidget *parent = nullptr);
     // New rows for the shown list: menus closed, counts taken again.
     void setHashtags(std::vector<db::Hashtag> shown);
     QList<HashtagRow *> rows() const;
 
 private:
-    sync::LocalStore *local_;
     HashtagListCallbacks callbacks_;
     OneOpenRow openRow_;
     QWidget *rows_ = nullptr;

@@ -8,9 +8,9 @@ namespace kelvaro::hashtag {
 void registerRoutes(RouteTable &routes, const ScreenContextRef &context) {
     routes.add(QStringLiteral("hashtag"), [context](const RouteArgument &) -> QWidget * {
         auto holder = std::make_unique<hashtag::HashtagListHolder>(
-            std::make_shared<sync::HashtagService>(*context->hub, *context->local), *context->emitter,
+            *context->local, std::make_shared<sync::HashtagService>(*context->hub, *context->local), *context->emitter,
             context->toast);
-        return new hashtag::HashtagListPage(*context->local, std::move(holder));
+        return new hashtag::HashtagListPage(std::move(holder));
     });
 }
 

@@ -20,10 +20,6 @@
 #include "features/shared/vocabulary_list.h"
 #include "features/shared/vocabulary_list_page.h"
 
-namespace kelvaro::sync {
-class LocalStore;
-}
-
 namespace kelvaro::vocabulary {
 
 struct VocabularyPageLooks {
@@ -42,11 +38,10 @@ public:
     using State = typename Holder::State;
     using Show = std::function<void(List &list, const State &state)>;
 
-    VocabularyPage(VocabularyPageLooks looks, sync::LocalStore &local, std::unique_ptr<Holder> holder, Show show,
-                   QWidget *parent = nullptr)
+    VocabularyPage(VocabularyPageLooks looks, std::unique_ptr<Holder> holder, Show show, QWidget *parent = nullptr)
         : QWidget(parent), looks_(std::move(looks)), holder_(std::move(holder)), show_(std::move(show)) {
         setObjectName(looks_.objectName);
-        list_ = new List(local, holder_->rowCallbacks());
+        list_ = new List(holder_->rowCallbacks());
         QPointer<Holder> guard(holder_.get());
         body_ = new VocabularyListBody(
             list_,
