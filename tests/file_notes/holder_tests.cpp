@@ -259,6 +259,30 @@ TEST_F(NotesHolder, LiveChangesFromOtherDevices) {
     EXPECT_EQ(ids(*h), QStringList({"i1", "t1"}));
 }
 
+// A code named in a note is looked up in the store once; its card shows the signed-in account's file.
+TEST_F(NotesHolder, NamedCodesAreLookedUpForTheirCards) {
+    const db::User owner = *local.currentUser;
+    db::File named;
+    named.serverId = QStringLiteral("file-2");
+    named.propertyType = 50;
+    named.autoCode = 4321;
+    named.userId.setTargetId(owner.id);
+    named.id = box<db::File>().put(named);
+    auto h = openHolder();
+    EXPECT_TRUE(h->referenceKnown(QStringLiteral("4321")));
+    // The file found is the one the card shows, even once the store changed.
+    box<db::File>().remove(named.id);
+    const auto card = h->referenceCard(QStringLiteral("4321"));
+    ASSERT_TRUE(card.has_value());
+    EXPECT_EQ(card->state.status, file_views::FileListStatus::chatMode);
+    ASSERT_EQ(card->state.files.size(), 1u);
+    EXPECT_EQ(card->state.files.front().file.id, named.id);
+    EXPECT_EQ(card->state.account->account.id, owner.id);
+    EXPECT_FALSE(h->referenceKnown(QStringLiteral("4321")));
+    EXPECT_FALSE(h->referenceCard(QStringLiteral("4321")).has_value());
+    h->closeHolder();
+}
+
 TEST_F(NotesHolder, AMissingFileLeavesTheThreadOpenAndTheColourIsStored) {
     FileNotesServices none;
     none.local = &local;

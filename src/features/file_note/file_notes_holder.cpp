@@ -42,6 +42,24 @@ void FileNotesStateHolder::closeHolder() {
     close();
 }
 
+bool FileNotesStateHolder::referenceKnown(const QString &code) {
+    lastReference_ = sync::findRecordByIdText(services_.local->entityBox<sync::FileRepository>(), code);
+    return lastReference_.has_value();
+}
+
+std::optional<FileNotesStateHolder::ReferenceCard> FileNotesStateHolder::referenceCard(const QString &code) {
+    std::optional<db::File> file;
+    if (lastReference_ && QString::number(lastReference_->autoCode) == code) file = lastReference_;
+    else file = sync::findRecordByIdText(services_.local->entityBox<sync::FileRepository>(), code);
+    if (!file) return std::nullopt;
+    ReferenceCard card;
+    card.state.status = file_views::FileListStatus::chatMode;
+    card.state.account = sync::currentAccount(*services_.local);
+    card.state.files = {db::FileItem{*file}};
+    card.look = file_views::currentCardLook(*services_.local);
+    return card;
+}
+
 std::optional<ThreadMessage> FileNotesStateHolder::quotedMessageOf(const QString &serverId) const {
     return quotedNoteMessage(*service_, serverId);
 }

@@ -17,6 +17,8 @@
 #include "data/sync/file_note_service.h"
 #include "features/file_note/file_note_thread.h"
 #include "features/file_note/file_notes_state.h"
+#include "features/shared/file_card_looks.h"
+#include "features/shared/file_list_state.h"
 #include "features/shared/thread/thread_core.h"
 #include "features/shared/thread_upload.h"
 
@@ -63,6 +65,16 @@ public:
     // The quote shown inside a replying message; none when the note is not stored.
     std::optional<ThreadMessage> quotedMessageOf(const QString &serverId) const;
 
+    // A file a note names by its code, as the bubble shows it; none when the store has none.
+    struct ReferenceCard {
+        file_views::FileListState state;
+        file_views::FileCardLook look;
+    };
+    // The card of a known code comes right after its lookup: the file found is kept for it, so
+    // each reference is looked up once per bubble.
+    bool referenceKnown(const QString &code);
+    std::optional<ReferenceCard> referenceCard(const QString &code);
+
 private:
     void onFileNotesActivity(const std::optional<Json> &payload);
     ThreadMessages &messages() { return *mutableState().messages; }
@@ -73,6 +85,7 @@ private:
     std::shared_ptr<FileNoteThread> thread_;
     std::unique_ptr<thread::ThreadCore> core_;
     std::unique_ptr<PageSubscriptions> subscriptions_;
+    std::optional<db::File> lastReference_;
 };
 
 }  // namespace kelvaro::file_note

@@ -21,7 +21,6 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/small_controls.h"
 #include "data/sync/file_texts.h"
-#include "data/sync/store_access.h"
 #include "features/shared/file_card.h"
 #include "features/shared/file_card_looks.h"
 #include "features/shared/file_view.h"
@@ -299,27 +298,14 @@ MessageThreadOptions FileNotesPage::threadOptions() {
     o.actions.remove = [self](const QString &id) {
         if (self) self->holder_->add(FileNoteDeleteRequested{id});
     };
-    sync::LocalStore *local = services_.local;
-    // The card of a known code comes right after its lookup: the file found is kept for it, so
-    // each reference is looked up once per bubble.
-    auto lastFound = std::make_shared<std::optional<db::File>>();
-    o.referenceKnown = [local, lastFound](const QString &code) {
-        *lastFound = sync::findRecordByIdText(local->entityBox<sync::FileRepository>(), code);
-        return lastFound->has_value();
-    };
-    o.referenceCard = [local, lastFound](const QString &code) -> QWidget * {
-        std::optional<db::File> file;
-        if (*lastFound && QString::number(lastFound->value().autoCode) == code) file = *lastFound;
-        else file = sync::findRecordByIdText(local->entityBox<sync::FileRepository>(), code);
-        if (!file) return nullptr;
-        file_views::FileListState state;
-        state.status = file_views::FileListStatus::chatMode;
-        state.account = sync::currentAccount(*local);
-        state.files = {db::FileItem{*file}};
+    o.referenceKnown = [self](const QString &code) { return self && self->holder_->referenceKnown(code); };
+    o.referenceCard = [self, local = services_.local](const QString &code) -> QWidget * {
+        if (!self) return nullptr;
+        auto card = self->holder_->referenceCard(code);
+        if (!card) return nullptr;
         auto context = std::make_shared<file_views::FileCardContext>();
         context->local = local;
-        return new file_views::FileCard(context, state, state.files.front(), 0,
-                                        file_views::currentCardLook(*local));
+        return new file_views::FileCard(context, card->state, card->state.files.front(), 0, card->look);
     };
     return o;
 }
