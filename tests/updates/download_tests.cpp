@@ -210,6 +210,30 @@ TEST_F(Downloads, SecondDownloadIntoTheSameFileWaitsForTheFirstAndFindsItWhole) 
     EXPECT_EQ(getRanges(QStringLiteral("twice.bin")).size(), 1u);  // one body, never two writers
 }
 
+// A manager deletes its replies without finishing them, so the first download never ends: the
+// file must not stay claimed by it (a start begun again after the old one was closed).
+TEST_F(Downloads, DownloadLeftByItsClosedManagerDoesNotHoldTheFile) {
+    const QByteArray source = noise(64 * 1024, 5);
+    writeFile(served + QStringLiteral("/left.bin"), source);
+    setUpdates({{"stall", {{"left.bin", {{"after", 1000}, {"times", 1}}}}}});
+    CacheDownload d;
+    d.fileName = QStringLiteral("left.bin");
+    d.forced = true;
+    d.url = QUrl(link(QStringLiteral("left.bin")));
+    d.folder = local;
+    bool started = false;
+    d.progress = [&started](qint64, qint64, double) { started = true; };
+    {
+        QNetworkAccessManager closing;
+        auto abandoned = downloads::downloadFileToCache(closing, d);
+        ASSERT_TRUE(waitUntil([&] { return started; }));
+    }
+    d.progress = {};
+    const DownloadResult again = runTask(downloads::downloadFileToCache(nam, d));
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_TRUE(readAll(again.path) == source);
+}
+
 TEST_F(Downloads, TheLimitIsOnSilenceNeverOnTheWholeTransfer) {
     const ScopedSetting limit("KELVARO_REQUEST_TIMEOUT", "1");
     const QByteArray source = noise(64 * 1024, 3);

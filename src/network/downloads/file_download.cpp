@@ -7,11 +7,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTimer>
 #include <memory>
 
@@ -281,17 +282,44 @@ QCoro::Task<Attempt> fetchFrom(QNetworkAccessManager &nam, const CacheDownload &
 
 // Files being written right now; a second download into the same file would interleave
 // its bytes with the first one's.
-QSet<QString> &filesInFlight() {
-    static QSet<QString> files;
+struct FileClaim {
+    // A manager deletes its replies without finishing them, so a download whose manager is gone
+    // is never resumed and never lets go of its file: its claim no longer counts.
+    QPointer<QNetworkAccessManager> manager;
+    quint64 token = 0;
+};
+
+QHash<QString, FileClaim> &filesInFlight() {
+    static QHash<QString, FileClaim> files;
     return files;
+}
+
+bool fileInFlight(const QString &path) {
+    auto &files = filesInFlight();
+    const auto it = files.constFind(path);
+    if (it == files.constEnd()) return false;
+    if (it->manager) return true;
+    files.erase(it);
+    return false;
 }
 
 constexpr std::chrono::milliseconds kInFlightPoll{25};
 
 struct InFlight {
     QString path;
+    quint64 token = 0;
+    void claim(const QString &key, QNetworkAccessManager &nam) {
+        static quint64 lastToken = 0;
+        path = key;
+        token = ++lastToken;
+        filesInFlight().insert(key, FileClaim{&nam, token});
+    }
     ~InFlight() {
-        if (!path.isEmpty()) filesInFlight().remove(path);
+        if (path.isEmpty()) return;
+        // Only its own claim: a stale one may have been taken over by a later download.
+        auto &files = filesInFlight();
+        const auto it = files.constFind(path);
+        if (it != files.constEnd() && it->token == token) files.erase(it);
     }
 };
 
@@ -327,14 +355,13 @@ QCoro::Task<DownloadResult> fetchIntoFile(QNetworkAccessManager &nam, CacheDownl
     const QString key = QFileInfo(result.path).absoluteFilePath();
     // One writer per file: a second download of it (a start-up begun again while the first one
     // still fetches) waits for the first, then finds the file whole or resumes it.
-    while (filesInFlight().contains(key)) {
+    while (fileInFlight(key)) {
         QTimer pause;
         pause.setSingleShot(true);
         pause.start(kInFlightPoll);
         co_await pause;
     }
-    filesInFlight().insert(key);
-    claim.path = key;
+    claim.claim(key, nam);
 
     if (QFileInfo::exists(result.path) && !d.forced && trustedStart < 0) {
         // Only a file its note calls whole; a partial one goes on from where it ends.
