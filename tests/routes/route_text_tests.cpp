@@ -1,4 +1,4 @@
-// Every file, note and thread route's text read and written again: what an opener writes (and a stored
+// Every file, note, thread and home route's text read and written again: what an opener writes (and a stored
 // or deep link holds) reads back to the same arguments and gives the same bytes, and a text of
 // another shape reads as nothing rather than throwing into the page.
 
@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "features/shared/routes/home_routes.h"
 #include "features/shared/routes/open_routes.h"
 #include "features/shared/routes/thread_routes.h"
 
@@ -37,6 +38,8 @@ const RouteCodec kNote = codec<NoteFormArgs>("note_create", readNoteEditorRoute)
 const RouteCodec kTask = codec<TaskFormArgs>("task_create", readTaskEditorRoute);
 const RouteCodec kFileNotes = codec<FileNotesArgs>("file_note", readFileNotesRoute);
 const RouteCodec kChatThread = codec<ChatThreadArgs>("message_list", readChatThreadRoute);
+const RouteCodec kCabinetEditor = codec<FirstCabinetQuery>("shelves", readCabinetEditorRoute);
+const RouteCodec kReport = codec<UserIdQuery>("report", readReportRoute);
 const RouteCodec kFileEditor{"file", [](const QString &text) -> std::optional<QString> {
                                  return routeText(readFileEditorRoute(text));
                              }};
@@ -123,7 +126,13 @@ TEST(RouteText, WhatAnOpenerWritesReadsBackToTheSameBytes) {
         {kFileNotes, routeText(fileNotesArgs(db::File{}))},
         {kChatThread, routeText(chat)},
         {kChatThread, routeText(bareChat)},
+        {kCabinetEditor, routeText(FirstCabinetQuery{true, std::nullopt})},
+        {kCabinetEditor, routeText(FirstCabinetQuery{false, 7})},
+        {kReport, routeText(UserIdQuery{41})},
+        {kReport, routeText(UserIdQuery{})},
         // Texts as links stored by earlier versions hold them.
+        {kCabinetEditor, QStringLiteral(R"({"first_shelves":false,"shelves_id":3})")},
+        {kReport, QStringLiteral(R"({"user_id":9})")},
         {kFileNotes, QStringLiteral(R"({"file_id":7})")},
         {kFileNotes, QStringLiteral("{}")},
         {kFileLog, QStringLiteral(R"({"file_id":"a-2"})")},
@@ -164,6 +173,8 @@ TEST(RouteText, ATextOfAnotherShapeReadsAsNothing) {
         {kTask, QStringLiteral(R"({"note_id":"x"})")},
         {kFileNotes, QStringLiteral(R"({"file_id":"12"})")},
         {kChatThread, QStringLiteral(R"({"name":"بی شناسه"})")},
+        {kCabinetEditor, QStringLiteral(R"({"shelves_id":"x"})")},
+        {kReport, QStringLiteral(R"({"user_id":1.5})")},
     };
     for (const Case &c : cases) {
         for (const QString &text : notAnObject) {
