@@ -11,10 +11,6 @@ namespace {
 
 const QString kQuery = QStringLiteral("query");
 
-QString jsonText(const Json &json) {
-    return QString::fromStdString(json.dump());
-}
-
 }  // namespace
 
 Json FirstCabinetQuery::toJson() const {
@@ -50,10 +46,10 @@ UserIdQuery UserIdQuery::fromJson(const Json &map) {
 }
 
 QString routeText(const FirstCabinetQuery &query) {
-    return jsonText(query.toJson());
+    return routeJsonText(query.toJson());
 }
 QString routeText(const UserIdQuery &query) {
-    return jsonText(query.toJson());
+    return routeJsonText(query.toJson());
 }
 
 std::optional<FirstCabinetQuery> readCabinetEditorRoute(const QString &text) {

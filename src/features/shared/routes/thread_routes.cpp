@@ -9,10 +9,6 @@ namespace {
 
 const QString kQuery = QStringLiteral("query");
 
-QString jsonText(const Json &json) {
-    return QString::fromStdString(json.dump());
-}
-
 }  // namespace
 
 Json FileNotesArgs::toJson() const {
@@ -42,10 +38,10 @@ ChatThreadArgs ChatThreadArgs::fromJson(const Json &map) {
 }
 
 QString routeText(const FileNotesArgs &args) {
-    return jsonText(args.toJson());
+    return routeJsonText(args.toJson());
 }
 QString routeText(const ChatThreadArgs &args) {
-    return jsonText(args.toJson());
+    return routeJsonText(args.toJson());
 }
 
 std::optional<FileNotesArgs> readFileNotesRoute(const QString &text) {
