@@ -143,7 +143,9 @@ TEST_F(ChatListPageTest, LoadsOnceAndATapOpensTheThread) {
     seed(Json::array({conversationJson("c-1"), Json{{"_id", "c-2"}, {"name", "بدون پیام"}}}));
     ChatListPage page(std::make_unique<ChatListHolder>(service()));
     std::vector<QMap<QString, QString>> opened;
-    page.openThread = [&](QWidget *, const QMap<QString, QString> &q) { opened.push_back(q); };
+    page.openThread = [&](QWidget *, const routes::ChatThreadArgs &a) {
+        opened.push_back(conversationQuery(a.conversation));
+    };
     page.resize(1100, 700);
     page.show();
     ASSERT_TRUE(waitUntil([&] { return page.rows().size() == 2; }));

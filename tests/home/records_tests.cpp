@@ -2,16 +2,17 @@
 
 #include "data/db/agency_rights.h"
 #include "data/sync/home_records.h"
+#include "features/shared/routes/home_routes.h"
 
 namespace kelvaro::test {
 namespace {
 
 using sync::Announcement;
 using sync::AnnouncementList;
-using sync::FirstCabinetQuery;
+using routes::FirstCabinetQuery;
 using sync::Json;
 using sync::UnreadCounts;
-using sync::UserIdQuery;
+using routes::UserIdQuery;
 
 TEST(HomeRecords, CountsAndAnnouncementsRead) {
     const UnreadCounts counts = UnreadCounts::fromJson(Json::parse(R"({"conversation": 3.0})"));
@@ -40,17 +41,19 @@ TEST(HomeRecords, WrongKindsFail) {
 }
 
 TEST(HomeRecords, RouteQueries) {
-    EXPECT_EQ((FirstCabinetQuery{true, std::nullopt}).toText(), R"({"first_shelves":true})");
-    EXPECT_EQ((FirstCabinetQuery{false, 7}).toText(), R"({"first_shelves":false,"shelves_id":7})");
-    const FirstCabinetQuery read = FirstCabinetQuery::fromText(R"({"first_shelves":false,"shelves_id":7})");
+    EXPECT_EQ(routes::routeText(FirstCabinetQuery{true, std::nullopt}), R"({"first_shelves":true})");
+    EXPECT_EQ(routes::routeText(FirstCabinetQuery{false, 7}), R"({"first_shelves":false,"shelves_id":7})");
+    const FirstCabinetQuery read =
+        routes::readCabinetEditorRoute(R"({"first_shelves":false,"shelves_id":7})").value_or(FirstCabinetQuery{});
     EXPECT_FALSE(read.first_shelves);
     EXPECT_EQ(read.shelves_id, 7);
     for (const char *bad : {"", "{}", "[1]", R"({"shelves_id":"x"})", "not json"}) {
-        const FirstCabinetQuery q = FirstCabinetQuery::fromText(QString::fromUtf8(bad));
+        const FirstCabinetQuery q =
+            routes::readCabinetEditorRoute(QString::fromUtf8(bad)).value_or(FirstCabinetQuery{});
         EXPECT_FALSE(q.first_shelves) << bad;
         EXPECT_FALSE(q.shelves_id) << bad;
     }
-    EXPECT_EQ(UserIdQuery{}.toText(), QStringLiteral("{}"));
+    EXPECT_EQ(routes::routeText(UserIdQuery{}), QStringLiteral("{}"));
 }
 
 TEST(AgencyRights, MasksHoldTheirRights) {

@@ -1,4 +1,4 @@
-// Every file and note route's text read and written again: what an opener writes (and a stored
+// Every file, note, thread and home route's text read and written again: what an opener writes (and a stored
 // or deep link holds) reads back to the same arguments and gives the same bytes, and a text of
 // another shape reads as nothing rather than throwing into the page.
 
@@ -6,7 +6,9 @@
 
 #include <functional>
 
+#include "features/shared/routes/home_routes.h"
 #include "features/shared/routes/open_routes.h"
+#include "features/shared/routes/thread_routes.h"
 
 namespace kelvaro::test {
 namespace {
@@ -34,6 +36,10 @@ const RouteCodec kFileLog = codec<FileLogQuery>("file_log", readFileLogRoute);
 const RouteCodec kFilter = codec<FileFilterArgs>("filter", readFilterRoute);
 const RouteCodec kNote = codec<NoteFormArgs>("note_create", readNoteEditorRoute);
 const RouteCodec kTask = codec<TaskFormArgs>("task_create", readTaskEditorRoute);
+const RouteCodec kFileNotes = codec<FileNotesArgs>("file_note", readFileNotesRoute);
+const RouteCodec kChatThread = codec<ChatThreadArgs>("message_list", readChatThreadRoute);
+const RouteCodec kCabinetEditor = codec<FirstCabinetQuery>("shelves", readCabinetEditorRoute);
+const RouteCodec kReport = codec<UserIdQuery>("report", readReportRoute);
 const RouteCodec kFileEditor{"file", [](const QString &text) -> std::optional<QString> {
                                  return routeText(readFileEditorRoute(text));
                              }};
@@ -89,6 +95,13 @@ TEST(RouteText, WhatAnOpenerWritesReadsBackToTheSameBytes) {
     note.title = QString::fromUtf8("یادداشت");
     note.body = QString::fromUtf8("متن\tبا فاصله");
 
+    ChatThreadArgs chat;
+    chat.conversation.id = QString("c-1");
+    chat.conversation.name = QString::fromUtf8("گروه \"مشاوران\"");
+    chat.conversation.admins = QStringList{"u-1", "u-2"};
+    ChatThreadArgs bareChat;
+    bareChat.conversation.id = QString("c-2");
+
     const struct Case {
         const RouteCodec &codec;
         QString text;
@@ -109,7 +122,19 @@ TEST(RouteText, WhatAnOpenerWritesReadsBackToTheSameBytes) {
         {kTask, routeText(TaskFormArgs{})},
         {kFileEditor, routeText(FileEditorArgs{db::Id(6), 2})},
         {kFileEditor, routeText(FileEditorArgs{})},
+        {kFileNotes, routeText(FileNotesArgs{db::Id(12)})},
+        {kFileNotes, routeText(fileNotesArgs(db::File{}))},
+        {kChatThread, routeText(chat)},
+        {kChatThread, routeText(bareChat)},
+        {kCabinetEditor, routeText(FirstCabinetQuery{true, std::nullopt})},
+        {kCabinetEditor, routeText(FirstCabinetQuery{false, 7})},
+        {kReport, routeText(UserIdQuery{41})},
+        {kReport, routeText(UserIdQuery{})},
         // Texts as links stored by earlier versions hold them.
+        {kCabinetEditor, QStringLiteral(R"({"first_shelves":false,"shelves_id":3})")},
+        {kReport, QStringLiteral(R"({"user_id":9})")},
+        {kFileNotes, QStringLiteral(R"({"file_id":7})")},
+        {kFileNotes, QStringLiteral("{}")},
         {kFileLog, QStringLiteral(R"({"file_id":"a-2"})")},
         {kFilter,
          QStringLiteral(R"({"filters":[],"can_change_trade":false,"return_results":true,"trade_type":5})")},
@@ -127,6 +152,7 @@ TEST(RouteText, WhatAnOpenerWritesReadsBackToTheSameBytes) {
     // The typed reading keeps every field the equality looks at.
     EXPECT_EQ(readFileListRoute(routeText(list)), list);
     EXPECT_EQ(readFileDetailsRoute(routeText(details)), details);
+    EXPECT_EQ(readChatThreadRoute(routeText(chat)), chat);
     EXPECT_EQ(readFileEditorRoute(routeText(FileEditorArgs{db::Id(6), 2})), (FileEditorArgs{db::Id(6), 2}));
 }
 
@@ -145,6 +171,10 @@ TEST(RouteText, ATextOfAnotherShapeReadsAsNothing) {
         {kFilter, QStringLiteral(R"({"filters":[],"can_change_trade":"yes","return_results":false})")},
         {kNote, QStringLiteral(R"({"color":"#ffffff"})")},
         {kTask, QStringLiteral(R"({"note_id":"x"})")},
+        {kFileNotes, QStringLiteral(R"({"file_id":"12"})")},
+        {kChatThread, QStringLiteral(R"({"name":"بی شناسه"})")},
+        {kCabinetEditor, QStringLiteral(R"({"shelves_id":"x"})")},
+        {kReport, QStringLiteral(R"({"user_id":1.5})")},
     };
     for (const Case &c : cases) {
         for (const QString &text : notAnObject) {

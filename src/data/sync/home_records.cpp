@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "common/json_reader.h"
-
 namespace kelvaro::sync {
 
 namespace {
@@ -73,49 +71,5 @@ Json AnnouncementList::toJson() const {
     for (const Announcement &a : *data) items.push_back(a.toJson());
     return Json{{"data", std::move(items)}};
 }
-
-FirstCabinetQuery FirstCabinetQuery::fromJson(const Json &map) {
-    if (!map.is_object()) throw JsonTypeError("cabinet query is not an object");
-    FirstCabinetQuery query;
-    query.first_shelves = jsonBool(map, "first_shelves").value_or(false);
-    query.shelves_id = optionalWholeNumber(map, "shelves_id");
-    return query;
-}
-
-Json FirstCabinetQuery::toJson() const {
-    Json map{{"first_shelves", first_shelves}};
-    if (shelves_id) map["shelves_id"] = *shelves_id;
-    return map;
-}
-
-FirstCabinetQuery FirstCabinetQuery::fromText(const QString &text) {
-    const std::optional<Json> map = tryParseJsonBounded(text.toStdString());
-    if (!map) return {};
-    try {
-        return fromJson(*map);
-    } catch (const JsonTypeError &) {
-        return {};
-    }
-}
-
-QString FirstCabinetQuery::toText() const { return QString::fromStdString(toJson().dump()); }
-
-UserIdQuery UserIdQuery::fromJson(const Json &map) {
-    if (!map.is_object()) throw JsonTypeError("user id query is not an object");
-    UserIdQuery q;
-    if (!jsonHas(map, "user_id") || jsonValue(map, "user_id")->is_null()) return q;
-    const Json &v = *jsonValue(map, "user_id");
-    if (!v.is_number_integer()) throw JsonTypeError("user_id is not an integer");
-    q.user_id = v.get<std::int64_t>();
-    return q;
-}
-
-Json UserIdQuery::toJson() const {
-    Json map = Json::object();
-    if (user_id) map["user_id"] = *user_id;
-    return map;
-}
-
-QString UserIdQuery::toText() const { return QString::fromStdString(toJson().dump()); }
 
 }  // namespace kelvaro::sync

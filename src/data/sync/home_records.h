@@ -1,8 +1,7 @@
 #pragma once
 // The small records the home desk exchanges with the service and with the pages it opens:
-// the header's unread counts, the latest announcements, the query records of the `shelves`
-// and `report` routes, and one slot of the desk's cabinet row. Readers are strict: a value of
-// the wrong kind throws JsonTypeError.
+// the header's unread counts, the latest announcements and one slot of the desk's cabinet row.
+// Readers are strict: a value of the wrong kind throws JsonTypeError.
 
 #include <QMetaType>
 #include <QString>
@@ -52,28 +51,6 @@ struct AnnouncementList {
 // The build number and platform code the announcement request sends.
 inline constexpr int kAnnouncementVersion = 230;
 inline constexpr int kAnnouncementPlatform = 64;
-
-// The `query` argument of the route `shelves`.
-struct FirstCabinetQuery {
-    bool first_shelves = false;            // the account has no cabinet yet
-    std::optional<std::int64_t> shelves_id;  // local id of the cabinet to edit
-
-    static FirstCabinetQuery fromJson(const Json &map);
-    Json toJson() const;
-    // The route text; unreadable text reads as a new cabinet that is not the first.
-    static FirstCabinetQuery fromText(const QString &text);
-    QString toText() const;
-};
-
-// The `query` argument of the route `report`.
-struct UserIdQuery {
-    std::optional<std::int64_t> user_id;  // local id of a User
-
-    // user_id of another type than an integer throws JsonTypeError.
-    static UserIdQuery fromJson(const Json &map);
-    Json toJson() const;
-    QString toText() const;
-};
 
 // One entry of the desk's cabinet row: a cabinet with its binder tiles (ending with the
 // pseudo-binders when the holder adds them), or an announcement.

@@ -80,7 +80,7 @@ int chatListInset(int width) {
 }
 
 QMap<QString, QString> conversationQuery(const Conversation &conversation) {
-    return {{QStringLiteral("query"), QString::fromStdString(conversationToJson(conversation).dump())}};
+    return routes::chatThreadQuery(routes::ChatThreadArgs{conversation});
 }
 
 // ---- ConversationRow ----
@@ -164,9 +164,7 @@ ChatListPage::ChatListPage(std::unique_ptr<ChatListHolder> holder, QWidget *pare
     : QWidget(parent), holder_(std::move(holder)) {
     setObjectName(QStringLiteral("chatListPage"));
     setLayoutDirection(Qt::RightToLeft);
-    openThread = [](QWidget *from, const QMap<QString, QString> &query) {
-        openPage(from, QStringLiteral("message_list"), query);
-    };
+    openThread = [](QWidget *from, const routes::ChatThreadArgs &args) { routes::openChatThread(from, args); };
     auto *body = new QWidget;
     body->setAutoFillBackground(true);
     QPalette background = body->palette();
@@ -227,7 +225,7 @@ void ChatListPage::render() {
         auto *row = new ConversationRow(c, content_);
         QPointer<ConversationRow> weak(row);
         connect(row, &ConversationRow::tapped, this, [this, weak] {
-            if (weak && openThread) openThread(this, conversationQuery(weak->conversation()));
+            if (weak && openThread) openThread(this, routes::ChatThreadArgs{weak->conversation()});
         });
         column_->insertWidget(at++, row);
         rows_.push_back(row);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "features/chat_list/chat_list_holder.h"
+#include "features/shared/routes/thread_routes.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -78,7 +79,7 @@ public:
     ChatListHolder *holder() const { return holder_.get(); }
     QList<ConversationRow *> rows() const { return rows_; }
     // Opening a thread; the page opener by default.
-    std::function<void(QWidget *from, const QMap<QString, QString> &query)> openThread;
+    std::function<void(QWidget *from, const routes::ChatThreadArgs &args)> openThread;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -14,6 +14,7 @@
 #include "features/file_details/file_share_menu.h"
 #include "features/shared/file_card.h"
 #include "features/shared/routes/open_routes.h"
+#include "features/shared/routes/thread_routes.h"
 
 namespace kelvaro::file_details {
 
@@ -56,8 +57,7 @@ bool openFileNotesPage(QWidget *from, const db::FileItem &item) {
     }
     labelHostTabAfterFrame(from, QStringLiteral("یادداشت ") + sync::fileCodeText(item), QStringLiteral("noteFile"),
                            QStringLiteral("icon"));
-    return openPage(from, QStringLiteral("file_note"),
-                    PageQuery{{QStringLiteral("query"), file_views::fileNotesQueryText(item.file)}});
+    return routes::openFileNotes(from, routes::fileNotesArgs(item.file));
 }
 
 bool openFilePrintPage(QWidget *from, const db::FileItem &item) {

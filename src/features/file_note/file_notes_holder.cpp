@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "common/json_reader.h"
 #include "data/sync/import/json_readers.h"
 #include "data/sync/settings_service.h"
 #include "data/sync/store_access.h"
+#include "features/shared/routes/thread_routes.h"
 
 namespace kelvaro::file_note {
 
@@ -73,18 +73,12 @@ void FileNotesStateHolder::emitTargets(bool clearEdit, bool clearReply) {
 }
 
 void FileNotesStateHolder::handle(const FileNotesStarted &e) {
-    std::int64_t fileId = 0;
-    try {
-        const QByteArray bytes = e.query.toUtf8();
-        const Json args = parseJsonBounded(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-        fileId = sync::jsonInt(args, "file_id").value_or(0);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "file notes: cannot read the arguments:" << error.what();
-        return;
-    }
+    const std::optional<routes::FileNotesArgs> args = routes::readFileNotesRoute(e.query);
+    if (!args) return;
     sync::LocalStore &local = *services_.local;
     sync::AccountScope scope = sync::currentAccount(local);
-    const auto file = fileId > 0 ? local.store()->box<db::File>().get(db::Id(fileId)) : std::nullopt;
+    const auto file = args->fileId && *args->fileId > 0 ? local.store()->box<db::File>().get(*args->fileId)
+                                                        : std::nullopt;
     const db::Settings settings = sync::getSettings(local.entityBox<sync::SettingsRepository>());
     if (!file) return;
     thread_->open(*file);

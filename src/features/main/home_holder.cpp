@@ -10,6 +10,7 @@
 #include "data/db/agency_rights.h"
 #include "data/sync/repositories.h"
 #include "data/sync/store_access.h"
+#include "features/shared/routes/home_routes.h"
 
 namespace kelvaro::main {
 
@@ -241,8 +242,7 @@ QCoro::Task<> HomeHolder::afterChangeCheck() {
         opened = opened || done;
     }
     if (cabinets.empty()) {
-        const PageQuery query{
-            {QStringLiteral("query"), sync::FirstCabinetQuery{true, std::nullopt}.toText()}};
+        const PageQuery query = routes::cabinetEditorQuery(routes::FirstCabinetQuery{true, std::nullopt});
         auto open = services_.openAndWait(QStringLiteral("shelves"), query);
         const bool done = co_await std::move(open);
         if (!self) co_return;

@@ -28,6 +28,7 @@
 #include "common/widgets/toast.h"
 #include "features/shared/binders/binder_tiles.h"
 #include "features/shared/binders/cabinet_binder_grid.h"
+#include "features/shared/routes/home_routes.h"
 #include "platform/shell_links.h"
 
 namespace kelvaro::main {
@@ -938,8 +939,7 @@ void CabinetSlotView::chooseBinders() {
 void CabinetSlotView::editCabinet() {
     QPointer<HomeHolder> holder(wall_->holder());
     const SlotRef ref = ref_;
-    const PageQuery query{
-        {QStringLiteral("query"), sync::FirstCabinetQuery{false, std::int64_t(slot_.shelf.id)}.toText()}};
+    const routes::FirstCabinetQuery args{false, std::int64_t(slot_.shelf.id)};
     PageCallbacks callbacks;
     callbacks.onResult = [holder, ref](const QVariant &result) {
         if (!holder || !result.canConvert<sync::CabinetSlot>()) return;
@@ -952,9 +952,10 @@ void CabinetSlotView::editCabinet() {
     };
     if (inDesktopMode()) {
         openDesktopPage(this, DesktopPageRequest{QStringLiteral("ویرایش کمد"), QStringLiteral("shelves"),
-                                                 QStringLiteral("icon"), QStringLiteral("wardrobe"), query});
+                                                 QStringLiteral("icon"), QStringLiteral("wardrobe"),
+                                                 routes::cabinetEditorQuery(args)});
     } else {
-        openPage(this, QStringLiteral("shelves"), query, std::move(callbacks));
+        routes::openCabinetEditor(this, args, std::move(callbacks));
     }
 }
 

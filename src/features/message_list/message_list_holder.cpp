@@ -7,6 +7,7 @@
 #include "common/widgets/app_sheet.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/store_access.h"
+#include "features/shared/routes/thread_routes.h"
 #include "network/channel_api.h"
 
 namespace kelvaro::message_list {
@@ -48,16 +49,12 @@ bool MessageListStateHolder::canManage() const {
 
 QCoro::Task<> MessageListStateHolder::handle(const MessagesLoadRequested &e) {
     const PendingSend pending(core_->pendingCount());
-    std::optional<Conversation> conversation;
-    try {
-        const Json json = Json::parse(e.query.toStdString());
-        conversation = conversationFromJson(json);
-    } catch (...) {
-        // Not a conversation (the route's "null" among them): the page stays empty.
-        co_return;
-    }
+    // Not a conversation (the route's "null" among them): the page stays empty.
+    const std::optional<routes::ChatThreadArgs> args = routes::readChatThreadRoute(e.query);
+    if (!args) co_return;
+    const std::optional<Conversation> conversation = args->conversation;
     // The id becomes a path segment: one that could reach another path is never sent.
-    if (!conversation || !isOnePathSegment(conversation->id)) co_return;
+    if (!isOnePathSegment(conversation->id)) co_return;
     QPointer<MessageListStateHolder> self(this);
     auto chat = chat_;
     const QString id = conversation->id;

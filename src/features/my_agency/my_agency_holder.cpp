@@ -10,6 +10,7 @@
 #include "data/sync/binders/binder_titles.h"
 #include "data/sync/query/binder_pages.h"
 #include "data/sync/repositories.h"
+#include "features/shared/routes/home_routes.h"
 
 namespace kelvaro::my_agency {
 
@@ -72,7 +73,7 @@ routes::FileListArgs memberFilesListArgs(const db::User &member, const QString &
 }
 
 QString userIdQuery(const db::User &member) {
-    return QString::fromStdString(Json{{"user_id", member.id}}.dump());
+    return routes::routeText(routes::UserIdQuery{std::int64_t(member.id)});
 }
 
 SelectOptions memberAccessOptions(sync::LocalStore &local, AccessKind kind, const QString &memberId) {

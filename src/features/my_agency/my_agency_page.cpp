@@ -26,6 +26,7 @@
 #include "data/sync/account_members.h"
 #include "features/shared/faint_divider.h"
 #include "features/shared/user_search_dialog.h"
+#include "features/shared/routes/home_routes.h"
 #include "features/shared/routes/open_routes.h"
 
 namespace kelvaro::my_agency {
@@ -379,7 +380,7 @@ void MyAgencyPage::runMenuAction(int position) {
             openEditor(*member, true);
             break;
         case 2:
-            openPage(this, QStringLiteral("report"), {{QStringLiteral("query"), userIdQuery(*member)}});
+            routes::openReport(this, routes::UserIdQuery{std::int64_t(member->id)});
             break;
         case 3: {
             const routes::FileListArgs args = memberFilesListArgs(*member, assetsFolder());

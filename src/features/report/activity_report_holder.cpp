@@ -6,8 +6,7 @@
 #include <stdexcept>
 
 #include "common/json_reader.h"
-#include "data/sync/home_records.h"
-#include "features/shared/routes/route_text.h"
+#include "features/shared/routes/home_routes.h"
 
 namespace kelvaro::report {
 
@@ -35,8 +34,7 @@ ActivityReportState ActivityReportHolder::withStatus(ActivityReportStatus status
 }
 
 QCoro::Task<> ActivityReportHolder::handle(const ReportOpened &e) {
-    const std::optional<sync::UserIdQuery> query =
-        routes::readRoute<sync::UserIdQuery>("report", e.query, &sync::UserIdQuery::fromJson);
+    const std::optional<routes::UserIdQuery> query = routes::readReportRoute(e.query);
     // The page keeps its initial state; the holder reports why.
     if (!query) throw std::runtime_error("report: the query is not the report's arguments");
     latest_.account = accountByIdOrCurrent(query->user_id);

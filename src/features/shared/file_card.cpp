@@ -2,8 +2,6 @@
 
 #include <QCursor>
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +20,7 @@
 #include "features/shared/file_card_holder.h"
 #include "features/shared/file_table_row.h"
 #include "features/shared/routes/open_routes.h"
+#include "features/shared/routes/thread_routes.h"
 
 namespace kelvaro::file_views {
 
@@ -609,9 +608,7 @@ void refreshFileFromStore(FileCard &card) {
 }
 
 QString fileNotesQueryText(const db::File &file) {
-    QJsonObject query;
-    if (file.id != 0) query.insert(QStringLiteral("file_id"), static_cast<qint64>(file.id));
-    return QString::fromUtf8(QJsonDocument(query).toJson(QJsonDocument::Compact));
+    return routes::routeText(routes::fileNotesArgs(file));
 }
 
 void openFileNotes(FileCard &card) {
@@ -620,8 +617,7 @@ void openFileNotes(FileCard &card) {
     callbacks.onClosed = [self] {
         if (self) refreshFileFromStore(*self);
     };
-    openPage(&card, QStringLiteral("file_note"), PageQuery{{QStringLiteral("query"), fileNotesQueryText(card.item().file)}},
-             std::move(callbacks));
+    routes::openFileNotes(&card, routes::fileNotesArgs(card.item().file), std::move(callbacks));
 }
 
 }  // namespace kelvaro::file_views

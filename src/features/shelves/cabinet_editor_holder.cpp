@@ -5,7 +5,7 @@
 #include "data/sync/account_members.h"
 #include "data/sync/account_scope.h"
 #include "data/sync/repositories.h"
-#include "features/shared/routes/route_text.h"
+#include "features/shared/routes/home_routes.h"
 
 namespace kelvaro::shelves {
 
@@ -24,11 +24,10 @@ CabinetEditorHolder::CabinetEditorHolder(CabinetEditorServices services, QObject
 
 void CabinetEditorHolder::handle(const CabinetEditorStarted &e) {
     const sync::AccountScope account = sync::currentAccount(*services_.local);
-    const std::optional<sync::FirstCabinetQuery> read =
-        routes::readRoute<sync::FirstCabinetQuery>("shelves", e.query, &sync::FirstCabinetQuery::fromJson);
+    const std::optional<routes::FirstCabinetQuery> read = routes::readCabinetEditorRoute(e.query);
     // Not a cabinet query: the editor stays closed to input and shows nothing.
     if (!read) return;
-    const sync::FirstCabinetQuery &query = *read;
+    const routes::FirstCabinetQuery &query = *read;
     std::optional<db::Shelves> cabinet;
     if (query.shelves_id) cabinet = shelves_->getShelfById(*query.shelves_id);
     std::vector<db::User> users;

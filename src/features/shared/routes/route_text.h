@@ -17,6 +17,11 @@
 
 namespace kelvaro::routes {
 
+// The compact text a route's writer gives for its JSON object.
+inline QString routeJsonText(const nlohmann::ordered_json &json) {
+    return QString::fromStdString(json.dump());
+}
+
 template <typename Args, typename Read>
 std::optional<Args> readRoute(const char *route, const QString &text, Read read) {
     try {
