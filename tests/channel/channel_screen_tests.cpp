@@ -213,7 +213,8 @@ TEST_F(ChannelScreens, APictureChosenIsUploadedAndTheSaveCarriesItsAddress) {
     // A new channel's empty picture says how to choose one, until one is chosen.
     ASSERT_TRUE(page.pictureHint());
     EXPECT_EQ(page.pictureHint()->fullText(), kChannelPictureHint);
-    EXPECT_TRUE(page.pictureHint()->isVisible());
+    // The built body is shown by its layout's queued show.
+    EXPECT_TRUE(waitUntil([&] { return page.pictureHint()->isVisible(); }));
     QTest::mouseClick(camera, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         const auto &item = page.holder()->state().image;
