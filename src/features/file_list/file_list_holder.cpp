@@ -421,11 +421,9 @@ void FileListStateHolder::handle(const FileListPrivateModeSet &e) {
 
 // ---- Quick search and colour label ----
 
-void FileListStateHolder::handle(const FileListQuickSearchShown &e) {
-    const FileListState &s = state();
-    if (s.status == FileListStatus::open) return;
+FileListState FileListStateHolder::withBarToggled(const FileListState &s, bool open) const {
     FileListState next = s;
-    if (!e.open) {
+    if (!open) {
         LoadedPage first = loadPage(next, modeConditions(s), 1, std::nullopt);
         showFirstPage(next, std::move(first));
     } else {
@@ -434,6 +432,13 @@ void FileListStateHolder::handle(const FileListQuickSearchShown &e) {
     }
     next.searchQuery = std::nullopt;
     next.searchController = std::make_shared<TextController>();
+    return next;
+}
+
+void FileListStateHolder::handle(const FileListQuickSearchShown &e) {
+    const FileListState &s = state();
+    if (s.status == FileListStatus::open) return;
+    FileListState next = withBarToggled(s, e.open);
     next.searchBarOpen = e.open;
     next.labelBarOpen = false;
     emitState(std::move(next));
@@ -453,15 +458,7 @@ void FileListStateHolder::handle(const FileListQuickSearchSubmitted &) {
 void FileListStateHolder::handle(const FileListLabelBarShown &e) {
     const FileListState &s = state();
     if (s.status == FileListStatus::open) return;
-    FileListState next = s;
-    if (!e.open) {
-        LoadedPage first = loadPage(next, modeConditions(s), 1, std::nullopt);
-        showFirstPage(next, std::move(first));
-    } else {
-        next.listReplaced = false;
-    }
-    next.searchQuery = std::nullopt;
-    next.searchController = std::make_shared<TextController>();
+    FileListState next = withBarToggled(s, e.open);
     next.labelBarOpen = e.open;
     next.searchBarOpen = false;
     next.titleIcon = e.open ? AppIcon::dotsHorizontalCircleOutline : AppIcon::dotsHorizontalCircle;

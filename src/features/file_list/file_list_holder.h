@@ -159,6 +159,9 @@ private:
                           const std::optional<QString> &orderField, const std::optional<QString> &orderType) const;
     LoadedPage loadPage(const FileListState &s, const std::vector<db::FilterItem> &conditions, int page,
                           const std::optional<QString> &keyword) const;
+    // The search or label bar opened or closed: closing shows the mode's first page again without
+    // the search; either way the search text starts empty.
+    FileListState withBarToggled(const FileListState &s, bool open) const;
     std::vector<sync::KelvaroListItem> bindersFor(std::int64_t propertyType, std::int64_t tradeType) const;
     void setVisitResults(const FileListState &s, std::vector<db::FileItem> &items) const;
     // The stored file as the list would show it now; none when it left the list's selection.
