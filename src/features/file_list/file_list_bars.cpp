@@ -336,6 +336,11 @@ void FileListBarStack::showState(const FileListState &s) {
     }
     place(changed && placed_);
     placed_ = true;
+    // An opened search bar takes the typing, once the tap that opened it is over.
+    if (changed && next == FileListBar::quickSearch) {
+        QLineEdit *field = searchBar_->input()->lineEdit();
+        QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+    }
     update();
 }
 
