@@ -619,6 +619,19 @@ inline void BM_Store_ContainsSixTextFields(benchmark::State &state) {
     state.counters["matches"] = double(n);
 }
 
+// The text counts' loop for both peers; only the statement and how it takes the text differ.
+inline void textCountLoop(benchmark::State &state, sqlite3_stmt *stmt, const std::string &text) {
+    int64_t n = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(stmt, 1, text.c_str(), int(text.size()), SQLITE_STATIC);
+        sqlite3_step(stmt);
+        n = sqlite3_column_int64(stmt, 0);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    state.counters["matches"] = double(n);
+}
+
 inline void BM_Sqlite_ContainsSixTextFields(benchmark::State &state) {
     Lite &s = filledLite();
     sqlite3_stmt *stmt;
@@ -628,16 +641,7 @@ inline void BM_Sqlite_ContainsSixTextFields(benchmark::State &state) {
         "SELECT count(*) FROM file WHERE (instr(address, ?1) > 0 OR instr(description, ?1) > 0 OR"
         " instr(district_names, ?1) > 0 OR instr(districts, ?1) > 0) AND recycle_bin = 0",
         -1, &stmt, nullptr);
-    const std::string word = "کوچه 17";
-    int64_t n = 0;
-    for (auto _ : state) {
-        sqlite3_bind_text(stmt, 1, word.c_str(), int(word.size()), SQLITE_STATIC);
-        sqlite3_step(stmt);
-        n = sqlite3_column_int64(stmt, 0);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    state.counters["matches"] = double(n);
+    textCountLoop(state, stmt, "کوچه 17");
 }
 
 inline void BM_SqliteTuned_ContainsSixTextFields(benchmark::State &state) {
@@ -647,16 +651,7 @@ inline void BM_SqliteTuned_ContainsSixTextFields(benchmark::State &state) {
     sqlite3_stmt *stmt = s.prepare(
         "SELECT count(*) FROM file WHERE id IN (SELECT rowid FROM file_text WHERE file_text MATCH ?1)"
         " AND recycle_bin = 0");
-    const std::string phrase = "\"کوچه 17\"";
-    int64_t n = 0;
-    for (auto _ : state) {
-        sqlite3_bind_text(stmt, 1, phrase.c_str(), int(phrase.size()), SQLITE_STATIC);
-        sqlite3_step(stmt);
-        n = sqlite3_column_int64(stmt, 0);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    state.counters["matches"] = double(n);
+    textCountLoop(state, stmt, "\"کوچه 17\"");
 }
 
 inline void BM_Store_FirstPageByDate(benchmark::State &state) {
