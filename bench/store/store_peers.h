@@ -558,21 +558,26 @@ inline void BM_Store_Count4Conditions(benchmark::State &state) {
     state.counters["matches"] = double(n);
 }
 
-// The same count loop for both peers (trade, property, then the price bounds); only the statement
-// differs.
-inline void countLoop(benchmark::State &state, sqlite3_stmt *stmt) {
+// One count loop for every SQLite count line: `bind` gives the statement its values each round.
+template <typename Bind>
+void countLoop(benchmark::State &state, sqlite3_stmt *stmt, Bind bind) {
     int64_t n = 0;
     for (auto _ : state) {
-        sqlite3_bind_int64(stmt, 1, kCount.trade);
-        sqlite3_bind_int64(stmt, 2, kCount.property);
-        sqlite3_bind_int64(stmt, 3, kCount.low);
-        sqlite3_bind_int64(stmt, 4, kCount.high);
+        bind(stmt);
         sqlite3_step(stmt);
         n = sqlite3_column_int64(stmt, 0);
         sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);
     state.counters["matches"] = double(n);
+}
+
+// The four conditions' values: trade, property, then the price bounds.
+inline void bindFourConditions(sqlite3_stmt *stmt) {
+    sqlite3_bind_int64(stmt, 1, kCount.trade);
+    sqlite3_bind_int64(stmt, 2, kCount.property);
+    sqlite3_bind_int64(stmt, 3, kCount.low);
+    sqlite3_bind_int64(stmt, 4, kCount.high);
 }
 
 inline void BM_Sqlite_Count4Conditions(benchmark::State &state) {
@@ -583,7 +588,7 @@ inline void BM_Sqlite_Count4Conditions(benchmark::State &state) {
         "SELECT count(*) FROM file WHERE trade_type = ? AND property_type = ? AND price1 BETWEEN ? AND ?"
         " AND is_private = 0",
         -1, &stmt, nullptr);
-    countLoop(state, stmt);
+    countLoop(state, stmt, bindFourConditions);
 }
 
 inline void BM_SqliteTuned_Count4Conditions(benchmark::State &state) {
@@ -591,7 +596,7 @@ inline void BM_SqliteTuned_Count4Conditions(benchmark::State &state) {
     sqlite3_stmt *stmt = s.prepare(
         "SELECT count(*) FROM file WHERE trade_type = ? AND property_type = ? AND is_private = 0"
         " AND price1 BETWEEN ? AND ?");
-    countLoop(state, stmt);
+    countLoop(state, stmt, bindFourConditions);
 }
 
 // The later file lists: a contains-search over six text fields, and the first page of 20 by date.
@@ -619,17 +624,11 @@ inline void BM_Store_ContainsSixTextFields(benchmark::State &state) {
     state.counters["matches"] = double(n);
 }
 
-// The text counts' loop for both peers; only the statement and how it takes the text differ.
+// A text count: the statement takes the text as its first value.
 inline void textCountLoop(benchmark::State &state, sqlite3_stmt *stmt, const std::string &text) {
-    int64_t n = 0;
-    for (auto _ : state) {
-        sqlite3_bind_text(stmt, 1, text.c_str(), int(text.size()), SQLITE_STATIC);
-        sqlite3_step(stmt);
-        n = sqlite3_column_int64(stmt, 0);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    state.counters["matches"] = double(n);
+    countLoop(state, stmt, [&text](sqlite3_stmt *st) {
+        sqlite3_bind_text(st, 1, text.c_str(), int(text.size()), SQLITE_STATIC);
+    });
 }
 
 inline void BM_Sqlite_ContainsSixTextFields(benchmark::State &state) {
