@@ -23,17 +23,27 @@ inline nlohmann::ordered_json textListJson(const QStringList &list) {
     return out;
 }
 
-// Writes a set value and leaves an unset one out: texts as UTF-8, text lists as arrays, numbers
-// and truth values as they are.
+// A value as JSON: texts as UTF-8, text lists as arrays, numbers and truth values as they are.
+template <class T>
+nlohmann::ordered_json jsonFromValue(const T &value) {
+    if constexpr (std::is_same_v<T, QString>)
+        return value.toStdString();
+    else if constexpr (std::is_same_v<T, QStringList>)
+        return textListJson(value);
+    else
+        return value;
+}
+
+// Writes a set value and leaves an unset one out.
 template <class T>
 void putOptional(nlohmann::ordered_json &json, const char *key, const std::optional<T> &value) {
-    if (!value) return;
-    if constexpr (std::is_same_v<T, QString>)
-        json[key] = value->toStdString();
-    else if constexpr (std::is_same_v<T, QStringList>)
-        json[key] = textListJson(*value);
-    else
-        json[key] = *value;
+    if (value) json[key] = jsonFromValue(*value);
+}
+
+// A set value as JSON, an unset one as null.
+template <class T>
+nlohmann::ordered_json jsonOrNull(const std::optional<T> &value) {
+    return value ? jsonFromValue(*value) : nlohmann::ordered_json(nullptr);
 }
 
 inline void putOptionalText(nlohmann::ordered_json &json, const char *key,

@@ -65,10 +65,6 @@ std::optional<QStringList> readTexts(const Json &json, const char *record, const
     return out;
 }
 
-Json textOrNull(const std::optional<QString> &v) { return v ? Json(v->toStdString()) : Json(nullptr); }
-Json numberOrNull(const std::optional<qint64> &v) { return v ? Json(*v) : Json(nullptr); }
-Json textsOrNull(const std::optional<QStringList> &v) { return v ? textListJson(*v) : Json(nullptr); }
-
 template <typename T, typename Read>
 std::optional<std::vector<T>> readList(const Json &json, Read read) {
     if (!json.is_object()) throw std::runtime_error("list answer: not a map");
@@ -122,14 +118,14 @@ ChatMessage chatMessageFromJson(const Json &json) {
 
 Json chatMessageToJson(const ChatMessage &m) {
     Json out = Json::object();
-    out["_id"] = textOrNull(m.id);
-    out["conversation_ref"] = textOrNull(m.conversationRef);
-    out["user_ref"] = textOrNull(m.userRef);
-    out["type"] = numberOrNull(m.type);
-    out["seen_count"] = numberOrNull(m.seenCount);
-    out["media_links"] = textsOrNull(m.mediaLinks);
-    out["message"] = textOrNull(m.message);
-    out["create"] = numberOrNull(m.create);
+    out["_id"] = jsonOrNull(m.id);
+    out["conversation_ref"] = jsonOrNull(m.conversationRef);
+    out["user_ref"] = jsonOrNull(m.userRef);
+    out["type"] = jsonOrNull(m.type);
+    out["seen_count"] = jsonOrNull(m.seenCount);
+    out["media_links"] = jsonOrNull(m.mediaLinks);
+    out["message"] = jsonOrNull(m.message);
+    out["create"] = jsonOrNull(m.create);
     return out;
 }
 
@@ -155,15 +151,15 @@ Conversation conversationFromJson(const Json &json) {
 Json conversationToJson(const Conversation &c) {
     Json out = Json::object();
     out["_id"] = c.id.toStdString();
-    out["members_count"] = numberOrNull(c.membersCount);
-    out["count"] = numberOrNull(c.count);
-    out["server"] = c.server ? Json(*c.server) : Json(nullptr);
-    out["admins"] = textsOrNull(c.admins);
-    out["description"] = textOrNull(c.description);
+    out["members_count"] = jsonOrNull(c.membersCount);
+    out["count"] = jsonOrNull(c.count);
+    out["server"] = jsonOrNull(c.server);
+    out["admins"] = jsonOrNull(c.admins);
+    out["description"] = jsonOrNull(c.description);
     out["last_message"] = c.lastMessage ? chatMessageToJson(*c.lastMessage) : Json(nullptr);
-    out["type"] = numberOrNull(c.type);
-    out["image"] = textOrNull(c.image);
-    out["name"] = textOrNull(c.name);
+    out["type"] = jsonOrNull(c.type);
+    out["image"] = jsonOrNull(c.image);
+    out["name"] = jsonOrNull(c.name);
     return out;
 }
 

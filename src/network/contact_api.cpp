@@ -1,24 +1,18 @@
 #include "network/contact_api.h"
 
+#include "common/json_fields.h"
+
 namespace kelvaro {
-
-namespace {
-
-Json textOrNull(const std::optional<QString> &text) {
-    return text ? Json(text->toStdString()) : Json(nullptr);
-}
-
-}  // namespace
 
 Json ContactApi::contactBody(const ContactFields &fields, std::optional<std::int64_t> kind) {
     Json body = Json::object();
-    body["name_family"] = textOrNull(fields.fullName);
-    body["mobile_1"] = textOrNull(fields.mobile);
-    body["mobile_2"] = textOrNull(fields.mobile2);
-    body["phone_1"] = textOrNull(fields.phone);
-    body["phone_2"] = textOrNull(fields.phone2);
-    body["address"] = textOrNull(fields.address);
-    body["job"] = textOrNull(fields.job);
+    body["name_family"] = jsonOrNull(fields.fullName);
+    body["mobile_1"] = jsonOrNull(fields.mobile);
+    body["mobile_2"] = jsonOrNull(fields.mobile2);
+    body["phone_1"] = jsonOrNull(fields.phone);
+    body["phone_2"] = jsonOrNull(fields.phone2);
+    body["address"] = jsonOrNull(fields.address);
+    body["job"] = jsonOrNull(fields.job);
     if (kind) body["type"] = *kind;
     return body;
 }

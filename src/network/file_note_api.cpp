@@ -12,7 +12,7 @@ Json fileNoteRequestBody(const FileNoteBody &body) {
     out["type"] = body.type;
     out["message"] = body.message.toStdString();
     out["media_links"] = textListJson(body.mediaLinks);
-    out["replied_to"] = body.repliedTo ? Json(body.repliedTo->toStdString()) : Json(nullptr);
+    out["replied_to"] = jsonOrNull(body.repliedTo);
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/json_fields.h"
 #include "common/reply_abort.h"
 
 namespace kelvaro {
@@ -243,7 +244,7 @@ QCoro::Task<std::optional<QString>> uploadFileParts(MultipartUploader &uploader,
         start.accessToken = accessToken;
         start.refreshToken = refreshToken;
         start.data = Json{{"type", type},
-                          {"mime", mime ? Json(mime->toStdString()) : Json(nullptr)},
+                          {"mime", jsonOrNull(mime)},
                           {"parts", partCount},
                           {"size", size}};
         const std::optional<Json> started =

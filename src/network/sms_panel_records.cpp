@@ -21,9 +21,6 @@ std::optional<std::int64_t> numberOf(const Json &map, const char *key) {
     return v ? wholeNumberOf(*v) : std::nullopt;
 }
 
-Json textOrNull(const std::optional<QString> &text) { return text ? Json(text->toStdString()) : Json(nullptr); }
-Json numberOrNull(const std::optional<std::int64_t> &n) { return n ? Json(*n) : Json(nullptr); }
-
 template <class T>
 std::optional<std::vector<T>> listOf(const Json &map, const char *key) {
     const Json *v = field(map, key);
@@ -69,10 +66,10 @@ SmsTemplate SmsTemplate::fromJson(const Json &map) {
 
 Json SmsTemplate::toJson() const {
     Json out = Json::object();
-    out["id"] = textOrNull(id);
-    out["subject"] = textOrNull(subject);
-    out["content"] = textOrNull(content);
-    out["type"] = numberOrNull(type);
+    out["id"] = jsonOrNull(id);
+    out["subject"] = jsonOrNull(subject);
+    out["content"] = jsonOrNull(content);
+    out["type"] = jsonOrNull(type);
     return out;
 }
 
@@ -83,12 +80,12 @@ SmsProviderSettings SmsProviderSettings::fromJson(const Json &map) {
 
 Json SmsProviderSettings::toJson() const {
     Json out = Json::object();
-    out["provider"] = numberOrNull(provider);
-    out["token"] = textOrNull(token);
-    out["username"] = textOrNull(username);
-    out["password"] = textOrNull(password);
-    out["sender"] = textOrNull(sender);
-    out["updatedAt"] = numberOrNull(updatedAt);
+    out["provider"] = jsonOrNull(provider);
+    out["token"] = jsonOrNull(token);
+    out["username"] = jsonOrNull(username);
+    out["password"] = jsonOrNull(password);
+    out["sender"] = jsonOrNull(sender);
+    out["updatedAt"] = jsonOrNull(updatedAt);
     return out;
 }
 
@@ -98,9 +95,9 @@ SmsProvider SmsProvider::fromJson(const Json &map) {
 
 Json SmsProvider::toJson() const {
     Json out = Json::object();
-    out["id"] = numberOrNull(id);
-    out["type"] = textOrNull(type);
-    out["name"] = textOrNull(name);
+    out["id"] = jsonOrNull(id);
+    out["type"] = jsonOrNull(type);
+    out["name"] = jsonOrNull(name);
     return out;
 }
 
@@ -118,7 +115,7 @@ std::optional<SmsPanel> SmsPanel::fromJson(const Json &map) {
 Json SmsPanel::toJson() const {
     Json out = Json::object();
     out["_id"] = id.toStdString();
-    out["user_ref"] = textOrNull(userRef);
+    out["user_ref"] = jsonOrNull(userRef);
     out["config"] = listJson(config);
     out["template"] = listJson(templates);
     return out;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/json_fields.h"
+
 namespace kelvaro::login {
 
 namespace {
@@ -82,16 +84,16 @@ std::int64_t intElement(const Json &e) {
 }
 
 Json out(const OptText &v) {
-    return v ? Json(v->toStdString()) : Json(nullptr);
+    return jsonOrNull(v);
 }
 Json out(const QString &v) {
     return Json(v.toStdString());
 }
 Json out(const OptInt &v) {
-    return v ? Json(*v) : Json(nullptr);
+    return jsonOrNull(v);
 }
 Json out(const std::optional<bool> &v) {
-    return v ? Json(*v) : Json(nullptr);
+    return jsonOrNull(v);
 }
 template <class T>
 Json out(const std::optional<T> &v) {
@@ -101,10 +103,10 @@ Json out(const std::optional<GeoPoint> &v) {
     return v ? sync::geoPointToJson(*v) : Json(nullptr);
 }
 Json out(const std::optional<std::vector<Json>> &v) {
-    return v ? Json(*v) : Json(nullptr);
+    return jsonOrNull(v);
 }
 Json out(const std::optional<std::vector<std::int64_t>> &v) {
-    return v ? Json(*v) : Json(nullptr);
+    return jsonOrNull(v);
 }
 template <class T>
 Json out(const std::optional<std::vector<T>> &v) {

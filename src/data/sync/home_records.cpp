@@ -2,18 +2,11 @@
 
 #include <cmath>
 
+#include "common/json_fields.h"
+
 namespace kelvaro::sync {
 
 namespace {
-
-Json textOrNull(const std::optional<QString> &text) {
-    return text ? Json(text->toStdString()) : Json(nullptr);
-}
-
-template <class T>
-Json valueOrNull(const std::optional<T> &value) {
-    return value ? Json(*value) : Json(nullptr);
-}
 
 // Any number cut to a whole number, or none; another type fails.
 std::optional<std::int64_t> optionalWholeNumber(const Json &map, std::string_view key) {
@@ -29,7 +22,7 @@ UnreadCounts UnreadCounts::fromJson(const Json &map) {
 }
 
 Json UnreadCounts::toJson() const {
-    return Json{{"task", valueOrNull(task)}, {"conversation", valueOrNull(conversation)}};
+    return Json{{"task", jsonOrNull(task)}, {"conversation", jsonOrNull(conversation)}};
 }
 
 Announcement Announcement::fromJson(const Json &map) {
@@ -48,11 +41,11 @@ Announcement Announcement::fromJson(const Json &map) {
 }
 
 Json Announcement::toJson() const {
-    return Json{{"_id", textOrNull(_id)},         {"url", textOrNull(url)},
-                {"image", textOrNull(image)},     {"lottie", textOrNull(lottie)},
-                {"unseen", valueOrNull(unseen)},  {"type", valueOrNull(type)},
-                {"force", valueOrNull(force)},    {"version", valueOrNull(version)},
-                {"platform", valueOrNull(platform)}};
+    return Json{{"_id", jsonOrNull(_id)},         {"url", jsonOrNull(url)},
+                {"image", jsonOrNull(image)},     {"lottie", jsonOrNull(lottie)},
+                {"unseen", jsonOrNull(unseen)},  {"type", jsonOrNull(type)},
+                {"force", jsonOrNull(force)},    {"version", jsonOrNull(version)},
+                {"platform", jsonOrNull(platform)}};
 }
 
 AnnouncementList AnnouncementList::fromJson(const Json &answer) {

@@ -3,16 +3,13 @@
 #include <QDebug>
 
 #include "common/digits.h"
+#include "common/json_fields.h"
 #include "data/sync/account_scope.h"
 #include "network/property_api.h"
 
 namespace kelvaro::sync {
 
 namespace {
-
-Json textOrNull(const std::optional<QString> &text) {
-    return text ? Json(text->toStdString()) : Json(nullptr);
-}
 
 void logUnread(const char *what, const std::exception &error) {
     qWarning().noquote() << what << "answer not read:" << error.what();
@@ -56,7 +53,7 @@ Json publicInfoToJson(const PublicInfo &info) {
         media = Json::array();
         for (const QString &name : *info.public_media) media.push_back(name.toStdString());
     }
-    return Json{{"public_description", textOrNull(info.public_description)},
+    return Json{{"public_description", jsonOrNull(info.public_description)},
                 {"public_map", info.public_map ? geoPointToJson(*info.public_map) : Json(nullptr)},
                 {"public_district",
                  info.public_district ? publicDistrictToJson(*info.public_district) : Json(nullptr)},

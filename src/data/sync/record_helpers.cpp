@@ -1,5 +1,7 @@
 #include "data/sync/record_helpers.h"
 
+#include "common/json_fields.h"
+
 namespace kelvaro::sync {
 
 GeoPoint readGeoPoint(const Json &map) {
@@ -7,8 +9,7 @@ GeoPoint readGeoPoint(const Json &map) {
 }
 
 Json geoPointToJson(const GeoPoint &point) {
-    auto value = [](const std::optional<double> &v) { return v ? Json(*v) : Json(nullptr); };
-    return Json{{"lat", value(point.lat)}, {"lng", value(point.lng)}};
+    return Json{{"lat", jsonOrNull(point.lat)}, {"lng", jsonOrNull(point.lng)}};
 }
 
 }  // namespace kelvaro::sync

@@ -10,15 +10,6 @@ std::string utf8(const QString &text) {
     return text.toStdString();
 }
 
-Json orNull(const db::OptText &v) {
-    return v ? Json(utf8(*v)) : Json(nullptr);
-}
-template <class T>
-Json orNull(const std::optional<T> &v) {
-    return v ? Json(*v) : Json(nullptr);
-}
-
-
 bool isOffer(std::int64_t tradeType) {
     return (tradeType >= 1 && tradeType <= 4) || (tradeType >= 9 && tradeType <= 12);
 }
@@ -51,7 +42,7 @@ Json vocabularyList(const FileRepository &files, const QStringList &ids, bool di
             serverId = h->serverId;
         }
         Json entry = Json::object();
-        entry["title"] = orNull(title);
+        entry["title"] = jsonOrNull(title);
         if (hasText(serverId)) entry["id"] = utf8(*serverId);
         list.push_back(std::move(entry));
     }
@@ -183,11 +174,11 @@ Json fileToServerJson(const FileRepository &files, const db::File &file) {
 
     if (customer) {
         Json c = Json::object();
-        c["name_family"] = orNull(customer->fullName);
-        c["mobile_1"] = orNull(customer->mobile);
-        c["mobile_2"] = orNull(customer->mobile2);
-        c["phone_1"] = orNull(customer->phone);
-        c["phone_2"] = orNull(customer->phone2);
+        c["name_family"] = jsonOrNull(customer->fullName);
+        c["mobile_1"] = jsonOrNull(customer->mobile);
+        c["mobile_2"] = jsonOrNull(customer->mobile2);
+        c["phone_1"] = jsonOrNull(customer->phone);
+        c["phone_2"] = jsonOrNull(customer->phone2);
         c["type"] = file.tradeType;
         c["gender"] = customer->gender.value_or(1);
         // An empty id names no contact of the service: the contact is sent as a new one.
@@ -197,18 +188,18 @@ Json fileToServerJson(const FileRepository &files, const db::File &file) {
     if (guard) {
         Json g = Json::object();
         g["type"] = 17;
-        g["name_family"] = orNull(guard->fullName);
-        g["mobile_1"] = orNull(guard->mobile);
-        g["mobile_2"] = orNull(guard->mobile2);
-        g["phone_1"] = orNull(guard->phone);
-        g["phone_2"] = orNull(guard->phone2);
-        g["address"] = orNull(guard->address);
+        g["name_family"] = jsonOrNull(guard->fullName);
+        g["mobile_1"] = jsonOrNull(guard->mobile);
+        g["mobile_2"] = jsonOrNull(guard->mobile2);
+        g["phone_1"] = jsonOrNull(guard->phone);
+        g["phone_2"] = jsonOrNull(guard->phone2);
+        g["address"] = jsonOrNull(guard->address);
         if (hasText(guardId)) g["id"] = utf8(*guardId);
         out["guard"] = std::move(g);
     }
     if (isOffer(file.tradeType)) {
         if (auto loc = file.locationId.target())
-            out["map"] = Json{{"lat", orNull(loc->lat)}, {"lng", orNull(loc->lng)}};
+            out["map"] = Json{{"lat", jsonOrNull(loc->lat)}, {"lng", jsonOrNull(loc->lng)}};
     }
     if (file.districts && !file.districts->isEmpty())
         out["district"] = vocabularyList(files, *file.districts, true);
@@ -222,16 +213,16 @@ Json fileToServerJson(const FileRepository &files, const db::File &file) {
     }
     if (auto v = file.visitId.target()) {
         Json visit = Json::object();
-        visit["free"] = orNull(v->free);
-        visit["morning_from"] = orNull(v->morningFrom);
-        visit["morning_to"] = orNull(v->morningTo);
-        visit["evening_from"] = orNull(v->eveningFrom);
-        visit["evening_to"] = orNull(v->eveningTo);
-        visit["days"] = orNull(v->days);
+        visit["free"] = jsonOrNull(v->free);
+        visit["morning_from"] = jsonOrNull(v->morningFrom);
+        visit["morning_to"] = jsonOrNull(v->morningTo);
+        visit["evening_from"] = jsonOrNull(v->eveningFrom);
+        visit["evening_to"] = jsonOrNull(v->eveningTo);
+        visit["days"] = jsonOrNull(v->days);
         out["visit_hour"] = std::move(visit);
     }
-    if (auto agent = linkedRow(files, file.agentId)) out["agent_ref"] = orNull(agent->serverId);
-    if (auto city = linkedRow(files, file.cityId)) out["city_ref"] = orNull(city->serverId);
+    if (auto agent = linkedRow(files, file.agentId)) out["agent_ref"] = jsonOrNull(agent->serverId);
+    if (auto city = linkedRow(files, file.cityId)) out["city_ref"] = jsonOrNull(city->serverId);
     out["label"] = file.label;
     if (hasDocuments) {
         QString cover;

@@ -3,13 +3,11 @@
 #include <QUrl>
 #include <cmath>
 
+#include "common/json_fields.h"
+
 namespace kelvaro::colleagues {
 
 namespace {
-
-Json textOrNull(const std::optional<QString> &text) {
-    return text ? Json(text->toStdString()) : Json(nullptr);
-}
 
 const Json &requireMap(const Json &value, const char *what) {
     if (!value.is_object()) throw sync::JsonTypeError(std::string(what) + " is not a map");
@@ -32,8 +30,8 @@ NearbyChannel nearbyChannelFromJson(const Json &value) {
 
 Json nearbyChannelToJson(const NearbyChannel &channel) {
     return Json{{"_id", channel._id.toStdString()},   {"user_ref", channel.user_ref.toStdString()},
-                {"title", textOrNull(channel.title)}, {"image", textOrNull(channel.image)},
-                {"link", textOrNull(channel.link)},   {"description", textOrNull(channel.description)}};
+                {"title", jsonOrNull(channel.title)}, {"image", jsonOrNull(channel.image)},
+                {"link", jsonOrNull(channel.link)},   {"description", jsonOrNull(channel.description)}};
 }
 
 NearbyColleague nearbyColleagueFromJson(const Json &value) {
@@ -52,11 +50,11 @@ NearbyColleague nearbyColleagueFromJson(const Json &value) {
 
 Json nearbyColleagueToJson(const NearbyColleague &colleague) {
     return Json{{"_id", colleague._id.toStdString()},
-                {"name_family", textOrNull(colleague.name_family)},
-                {"business_name", textOrNull(colleague.business_name)},
-                {"profile_image", textOrNull(colleague.profile_image)},
-                {"address", textOrNull(colleague.address)},
-                {"distance", colleague.distance ? Json(*colleague.distance) : Json(nullptr)},
+                {"name_family", jsonOrNull(colleague.name_family)},
+                {"business_name", jsonOrNull(colleague.business_name)},
+                {"profile_image", jsonOrNull(colleague.profile_image)},
+                {"address", jsonOrNull(colleague.address)},
+                {"distance", jsonOrNull(colleague.distance)},
                 {"channel", colleague.channel ? nearbyChannelToJson(*colleague.channel) : Json(nullptr)}};
 }
 

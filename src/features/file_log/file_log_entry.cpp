@@ -1,20 +1,10 @@
 #include "features/file_log/file_log_entry.h"
 
+#include "common/json_fields.h"
+
 namespace kelvaro::file_log {
 
 using namespace sync;
-
-namespace {
-
-Json textOrNull(const std::optional<QString> &v) {
-    return v ? Json(v->toStdString()) : Json(nullptr);
-}
-
-Json intOrNull(const std::optional<std::int64_t> &v) {
-    return v ? Json(*v) : Json(nullptr);
-}
-
-}  // namespace
 
 FileLogEntry fileLogEntryFromJson(const Json &record) {
     if (!record.is_object()) throw JsonTypeError("a file log entry is not an object");
@@ -29,9 +19,9 @@ FileLogEntry fileLogEntryFromJson(const Json &record) {
 }
 
 Json fileLogEntryToJson(const FileLogEntry &entry) {
-    return Json{{"_id", entry.id.toStdString()},    {"file_ref", textOrNull(entry.fileRef)},
-                {"user_ref", textOrNull(entry.userRef)}, {"type", intOrNull(entry.type)},
-                {"platform", intOrNull(entry.platform)}, {"desc", textOrNull(entry.desc)}};
+    return Json{{"_id", entry.id.toStdString()},    {"file_ref", jsonOrNull(entry.fileRef)},
+                {"user_ref", jsonOrNull(entry.userRef)}, {"type", jsonOrNull(entry.type)},
+                {"platform", jsonOrNull(entry.platform)}, {"desc", jsonOrNull(entry.desc)}};
 }
 
 std::optional<std::vector<FileLogEntry>> fileLogListFromJson(const Json &answer) {
