@@ -3,8 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -12,32 +10,13 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
+#include "common/widgets/small_views.h"
 
 namespace kelvaro {
 
 namespace {
 
 constexpr int kRows = 3;
-
-// A rounded box in one colour.
-class RoundedBox : public QWidget {
-public:
-    RoundedBox(double radius, QColor colour, QWidget *parent = nullptr)
-        : QWidget(parent), radius_(radius), colour_(colour) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), radius_, radius_);
-        p.fillPath(path, colour_);
-    }
-
-private:
-    double radius_;
-    QColor colour_;
-};
 
 bool isDistrict(VocabularyKind kind) {
     return kind == VocabularyKind::district;

@@ -328,4 +328,15 @@ void RevealBadge::mouseReleaseEvent(QMouseEvent *event) {
     }
 }
 
+RoundedBox::RoundedBox(double radius, const QColor &colour, QWidget *parent)
+    : QWidget(parent), radius_(radius), colour_(colour) {}
+
+void RoundedBox::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), radius_, radius_);
+    p.fillPath(path, colour_);
+}
+
 }  // namespace kelvaro

@@ -104,6 +104,21 @@ private:
     QVariantAnimation *pulse_;
 };
 
+// Fills itself with a rounded rectangle. The colour is one of the palette's, read at each paint,
+// so the box follows the theme.
+class RoundedBox : public QWidget {
+public:
+    RoundedBox(double radius, const QColor &colour, QWidget *parent = nullptr);
+    RoundedBox(double radius, QColor &&colour, QWidget *parent = nullptr) = delete;  // it would dangle
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double radius_;
+    const QColor &colour_;
+};
+
 // A round badge whose width animates between 0 (hidden) and 25 (shown).
 class RevealBadge : public QWidget {
     Q_OBJECT

@@ -1,7 +1,5 @@
 #include "features/friend/send_to_colleagues_page.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -17,6 +15,7 @@
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/small_controls.h"
+#include "common/widgets/small_views.h"
 #include "common/widgets/text_fields.h"
 #include "common/widgets/titled_page.h"
 #include "features/friend/colleague_row.h"
@@ -28,20 +27,6 @@ namespace {
 
 constexpr int kColumnWidth = 700;
 
-// The card behind the page's controls: the theme's card colour, corners of 10.
-class ColleaguesCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 10, 10);
-        p.fillPath(path, AppColors::surface);
-    }
-};
 
 }  // namespace
 
@@ -52,7 +37,8 @@ SendToColleaguesPage::SendToColleaguesPage(ApiHub &hub, sync::LocalStore &local,
     area_->setLayoutDirection(Qt::RightToLeft);
     auto *outer = new QVBoxLayout(area_);
     outer->setSpacing(0);
-    card_ = new ColleaguesCard(area_);
+    // The card behind the page's controls: the theme's card colour, corners of 10.
+    card_ = new RoundedBox(10, AppColors::surface, area_);
     card_->setObjectName(QStringLiteral("colleaguesCard"));
     outer->setContentsMargins(0, 10, 0, 10);
     outer->addWidget(contentRow(card_, kColumnWidth, 10));

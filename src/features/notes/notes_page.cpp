@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QEasingCurve>
 #include <QPainter>
-#include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,6 +17,7 @@
 #include "common/widgets/search_dialog.h"
 #include "common/widgets/segmented_tabs.h"
 #include "common/widgets/small_controls.h"
+#include "common/widgets/small_views.h"
 #include "features/shared/routes/note_routes.h"
 #include "data/sync/repositories.h"
 
@@ -57,20 +57,6 @@ protected:
         QPainter p(this);
         p.setOpacity(opacity);
         p.drawPixmap(0, 0, snapshot);
-    }
-};
-
-class RoundedPanel : public QWidget {
-public:
-    explicit RoundedPanel(QWidget *parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 5, 5);
-        p.fillPath(shape, AppColors::dialogBackground);
     }
 };
 
@@ -223,7 +209,7 @@ NotesPage::NotesPage(NotesServices services, QWidget *parent)
 
     // ---- wide
     wideRoot_ = new QWidget(body_);
-    highlight_ = new RoundedPanel(wideRoot_);
+    highlight_ = new RoundedBox(5, AppColors::dialogBackground, wideRoot_);
     highlight_->setObjectName(QStringLiteral("notesHighlight"));
     slide_ = new QVariantAnimation(this);
     slide_->setDuration(100);
@@ -241,7 +227,7 @@ NotesPage::NotesPage(NotesServices services, QWidget *parent)
         e->onTap = [this, m] { holder_->add(NotesTabChosen{m.kind, m.filter}); };
         entries_[i] = e;
     }
-    panel_ = new RoundedPanel(wideRoot_);
+    panel_ = new RoundedBox(5, AppColors::dialogBackground, wideRoot_);
     panel_->setObjectName(QStringLiteral("notesListPanel"));
     auto *panelCol = new QVBoxLayout(panel_);
     panelCol->setContentsMargins(10, 10, 10, 10);

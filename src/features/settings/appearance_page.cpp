@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -18,6 +17,7 @@
 #include "common/widgets/form_rows.h"
 #include "common/widgets/icons.h"
 #include "common/widgets/palette.h"
+#include "common/widgets/small_views.h"
 #include "common/widgets/text_fields.h"
 #include "features/settings/form_customization_page.h"
 
@@ -51,9 +51,9 @@ private:
 };
 
 // A card of the page in the card colour, corner radius 10.
-class SettingsCard : public QWidget {
+class SettingsCard : public RoundedBox {
 public:
-    explicit SettingsCard(QWidget *parent = nullptr) : QWidget(parent) {
+    explicit SettingsCard(QWidget *parent = nullptr) : RoundedBox(10, AppColors::surface, parent) {
         column = new QVBoxLayout(this);
         column->setContentsMargins(10, 10, 10, 10);
         column->setSpacing(0);
@@ -64,15 +64,6 @@ public:
         column->addSpacing(10);
     }
     QVBoxLayout *column;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 10, 10);
-        p.fillPath(path, AppColors::surface);
-    }
 };
 
 QString sliderStyle() {

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "common/media_cache.h"
@@ -12,6 +11,7 @@
 #include "common/widgets/media/media_upload_tile.h"
 #include "common/widgets/palette.h"
 #include "common/widgets/search_dialog.h"
+#include "common/widgets/small_views.h"
 
 namespace kelvaro {
 
@@ -20,20 +20,6 @@ namespace {
 constexpr int kSendSide = 40;
 // A status the tile draws with neither progress nor failure: the picked file before sending.
 constexpr int kPickedStatus = -2;
-
-class CaptionBox : public QWidget {
-public:
-    explicit CaptionBox(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 20, 20);
-        p.fillPath(shape, AppColors::pageBackground);
-    }
-};
 
 }  // namespace
 
@@ -84,7 +70,8 @@ MediaComposerView::MediaComposerView(MediaSendDialog dialog, QWidget *parent)
 
     auto *margin = new QVBoxLayout;
     margin->setContentsMargins(5, 0, 5, 5);
-    box_ = new CaptionBox(this);
+    box_ = new RoundedBox(20, AppColors::pageBackground, this);
+    box_->setAttribute(Qt::WA_TranslucentBackground);
     box_->setObjectName(QStringLiteral("mediaCaptionBox"));
     margin->addWidget(box_);
     column->addLayout(margin);
